@@ -1,0 +1,48 @@
+#pragma once
+
+// A curvature or torsion function of the arc length s.
+using CurveFunction = double (*)(double s);
+
+// The five parameters every ribbon build reads, and the current curve type's
+// two functions.
+struct CurveParams {
+  int steps = 125;
+  double stepSize = 0.1;
+  double width = 0.3;
+  double kappaMultiplier = 1.0;
+  double tauMultiplier = 1.0;
+  CurveFunction kappa = nullptr;
+  CurveFunction tau = nullptr;
+};
+
+// The program-wide parameters.
+extern CurveParams curveParams;
+
+enum class CurveType : int {
+  Pseudobaseball = 0,
+  Helix = 1,
+  Vortex = 2,
+  PhoneCord = 3,
+  Ruffle = 4,
+  Random = 5,
+};
+
+// Installs the type's functions and its steps, stepSize and width presets,
+// keeps both multipliers, and raises rebuildPending.
+void applyCurveType(CurveType type);
+// Both multipliers back to 1.0; raises rebuildPending.
+void resetMultipliers();
+
+// The functions of the six types; each reads the multipliers when called.
+double pseudobaseballKappa(double s);
+double pseudobaseballTau(double s);
+double helixKappa(double s);
+double helixTau(double s);
+double vortexKappa(double s);
+double vortexTau(double s);
+double phoneCordKappa(double s);
+double phoneCordTau(double s);
+double ruffleKappa(double s);
+double ruffleTau(double s);
+double randomKappa(double s);
+double randomTau(double s);

@@ -1,0 +1,1 @@
+#include "curve/curve_params.h"

@@ -1,0 +1,1 @@
+#include "curve/random_walk.h"

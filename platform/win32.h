@@ -1,0 +1,23 @@
+#pragma once
+
+// The one header through which the program reaches its platform. On Windows
+// it is the real Win32 API; elsewhere it is our own stand-in for the part of
+// Win32 the program calls, built on Qt.
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include "platform/qt/win32_api.h"
+#endif
+
+#include <cstdint>
+
+// Elapsed real time in whole milliseconds since the program started. On
+// Windows this is the C library's clock(), which counts real time there; the
+// stand-in measures real time too (clock() elsewhere counts processor time).
+std::uint32_t millisecondClock();

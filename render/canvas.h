@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+#include "math/vector3.h"
+#include "platform/win32.h"
+#include "ribbon/ribbon.h"
+#include "view/viewer.h"
+
+// The main window's off-screen surface, with its pens, brushes, colour ramps
+// and the two-colour flag, and the drawing of one frame into it.
+class Canvas {
+ public:
+  // Builds the surface at the screen's size for `window`. When the bitmap
+  // cannot be made it reports the failure, sends WM_DESTROY to the window and
+  // leaves the Canvas holding only the window, the screen size and the DC.
+  void create(HWND window);
+  void destroy();
+  // 0: fast shading (the display's nearest colours), 1: pretty shading (the
+  // exact ramps); any other mode changes nothing.
+  void setShading(std::uint8_t mode);
+  // Answers WM_PAINT: copies the invalid part of the surface to the window.
+  void paint();
+  void clear();
+  void clearAll();
+  void selectPen(HDC windowDC, COLORREF colour, int width, int style);
+  void restorePen(HDC windowDC);
+  void selectBrush(HDC windowDC, COLORREF colour);
+  void restoreBrush(HDC windowDC);
+
+  // Draws one frame by the painter's method and copies it to the window.
+  // ladder holds n - 1 Panels for the n stations of ribbon.
+  void renderFrame(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon, Panel* ladder,
+                   int n);
+  void drawPanel(HDC windowDC, const Viewer& viewer, const Panel& panel);
+
+  HBITMAP bitmap = nullptr;
+  HBITMAP replacedBitmap = nullptr;
+  HWND window = nullptr;
+  HDC memoryDC = nullptr;
+  std::int16_t screenWidth = 0;
+  std::int16_t screenHeight = 0;
+  HPEN pen = nullptr;
+  HGDIOBJ penReplacedInWindowDC = nullptr;
+  HGDIOBJ penReplacedInMemoryDC = nullptr;
+  HBRUSH brush = nullptr;
+  HGDIOBJ brushReplacedInWindowDC = nullptr;
+  HGDIOBJ brushReplacedInMemoryDC = nullptr;
+  HBRUSH backgroundBrush = nullptr;
+  COLORREF backgroundColour = 0;
+  COLORREF outlineColour = 0;
+  COLORREF ramps[3][256] = {};
+  bool twoColour = false;
+};

@@ -1,0 +1,1 @@
+#include "ribbon/ribbon.h"

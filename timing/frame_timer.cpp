@@ -1,0 +1,1 @@
+#include "timing/frame_timer.h"
