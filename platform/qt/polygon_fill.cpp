@@ -8,10 +8,20 @@ namespace {
 
 using Wide = __int128;
 
-std::int64_t floorDiv(Wide a, Wide b) {
-  Wide q = a / b;
+template <typename T>
+T floorDivOf(T a, T b) {
+  T q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return static_cast<std::int64_t>(q);
+  return q;
+}
+
+// Coordinates of the program's drawings are small; the wide division is only
+// for points near the ends of the 32-bit range.
+std::int64_t floorDiv(Wide a, Wide b) {
+  constexpr Wide limit = Wide{1} << 62;
+  if (a > -limit && a < limit && b > -limit && b < limit)
+    return floorDivOf(static_cast<std::int64_t>(a), static_cast<std::int64_t>(b));
+  return static_cast<std::int64_t>(floorDivOf(a, b));
 }
 
 std::int64_t ceilDiv(Wide a, Wide b) {
