@@ -88,7 +88,11 @@ void BM_quadOwnRasteriser(benchmark::State& state) {
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
   const standin::PixelSurface surface{reinterpret_cast<std::uint32_t*>(image.bits()),
-                                      static_cast<int>(image.bytesPerLine() / 4), kWidth, kHeight};
+                                      static_cast<int>(image.bytesPerLine() / 4),
+                                      0,
+                                      0,
+                                      kWidth,
+                                      kHeight};
   const auto& q = quads(static_cast<int>(state.range(0)));
   int i = 0;
   for (auto _ : state) {

@@ -41,9 +41,10 @@ std::vector<Case> readCases() {
   return cases;
 }
 
-std::vector<std::uint32_t> draw(const Case& c) {
-  std::vector<std::uint32_t> pixels(static_cast<size_t>(c.width) * c.height, kWhite | 0xff000000u);
-  const standin::PixelSurface surface{pixels.data(), c.width, c.width, c.height};
+std::vector<std::uint32_t> draw(const Case& c, const RECT& clip) {
+  std::vector<std::uint32_t> pixels(static_cast<size_t>(c.width) * c.height, kWhite);
+  const standin::PixelSurface surface{pixels.data(), c.width,    clip.left,
+                                      clip.top,      clip.right, clip.bottom};
   const int n = static_cast<int>(c.points.size());
   if (c.mode == 2) {
     for (int i = 0; i + 1 < n; ++i)
@@ -86,7 +87,7 @@ TEST(PolygonFill, DrawsExactlyTheReferencePixels) {
     const Case& c = cases[i];
     const int ox = static_cast<int>(i % kTilesPerRow) * c.width;
     const int oy = static_cast<int>(i / kTilesPerRow) * c.height;
-    const std::vector<std::uint32_t> ours = draw(c);
+    const std::vector<std::uint32_t> ours = draw(c, RECT{0, 0, c.width, c.height});
     int differing = 0;
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x)
@@ -98,6 +99,23 @@ TEST(PolygonFill, DrawsExactlyTheReferencePixels) {
   EXPECT_EQ(failures, 0);
 }
 
+// A drawable rectangle inside the surface cuts the drawing without moving it.
+TEST(PolygonFill, ClipRectangleCutsWithoutMovingPixels) {
+  const RECT clip{7, 5, 33, 29};
+  int failures = 0;
+  for (const Case& c : readCases()) {
+    const std::vector<std::uint32_t> whole = draw(c, RECT{0, 0, c.width, c.height});
+    const std::vector<std::uint32_t> cut = draw(c, clip);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const bool in = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+        const std::uint32_t want = in ? whole[y * c.width + x] : kWhite;
+        failures += cut[y * c.width + x] != want;
+      }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
 // Points at the ends of the coordinate range must neither overflow nor reach
 // outside the surface.
 TEST(PolygonFill, ExtremeCoordinatesStayOnTheSurface) {
@@ -105,7 +123,7 @@ TEST(PolygonFill, ExtremeCoordinatesStayOnTheSurface) {
   const POINT cover[] = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}};
   const POINT across[] = {{lo, 3}, {hi, 4}, {hi, 5}, {lo, 4}};
   std::vector<std::uint32_t> pixels(16 * 8 + 16, kWhite);  // one guard row
-  const standin::PixelSurface surface{pixels.data(), 16, 16, 8};
+  const standin::PixelSurface surface{pixels.data(), 16, 0, 0, 16, 8};
 
   standin::drawPolygon(surface, cover, 4, {true, kFill, true, kBlack, false});
   for (int i = 0; i < 16 * 8; ++i) ASSERT_EQ(pixels[i], kFill) << "pixel " << i;

@@ -76,8 +76,8 @@ void stepEdge(Edge& e) {
 
 void fillSpan(const PixelSurface& s, std::int64_t row, std::int64_t from, std::int64_t to,
               std::uint32_t pixel) {
-  from = std::max<std::int64_t>(from, 0);
-  to = std::min<std::int64_t>(to, s.width);
+  from = std::max<std::int64_t>(from, s.left);
+  to = std::min<std::int64_t>(to, s.right);
   if (from >= to) return;
   std::uint32_t* line = s.bits + row * s.stride;
   std::fill(line + from, line + to, pixel);
@@ -90,8 +90,8 @@ void fillRows(const PixelSurface& s, Edge* edges, int edgeCount, Crossing* cross
     top = std::min(top, edges[i].top);
     bottom = std::max(bottom, edges[i].bottom);
   }
-  top = std::max<std::int64_t>(top, 0);
-  bottom = std::min<std::int64_t>(bottom, s.height);
+  top = std::max<std::int64_t>(top, s.top);
+  bottom = std::min<std::int64_t>(bottom, s.bottom);
   for (std::int64_t y = top; y < bottom; ++y) {
     int n = 0;
     for (int i = 0; i < edgeCount; ++i) {
@@ -141,7 +141,7 @@ void fillPolygon(const PixelSurface& s, const POINT* points, int count, const Po
   for (int i = 0; i < count; ++i) {
     const POINT a = points[i], b = points[(i + 1) % count];
     if (a.y == b.y) continue;
-    startEdge(edges[edgeCount++], a, b, 0);
+    startEdge(edges[edgeCount++], a, b, s.top);
   }
   if (edgeCount > 0) fillRows(s, edges, edgeCount, crossings, style);
 }
@@ -160,17 +160,17 @@ void drawLineSegment(const PixelSurface& s, POINT from, POINT to, std::uint32_t 
   const std::int64_t majorStep = dMajor < 0 ? -1 : 1;
   const std::int64_t minorStep = dMinor < 0 ? -1 : 1;
   const std::int64_t absMinor = dMinor < 0 ? -dMinor : dMinor;
-  const std::int64_t majorLimit = xMajor ? s.width : s.height;
-  const std::int64_t minorLimit = xMajor ? s.height : s.width;
+  const std::int64_t majorFirst = xMajor ? s.left : s.top, majorEnd = xMajor ? s.right : s.bottom;
+  const std::int64_t minorFirst = xMajor ? s.top : s.left, minorEnd = xMajor ? s.bottom : s.right;
 
   // Only the steps whose major coordinate lies on the surface.
   std::int64_t first = 0, last = length - 1;
   if (majorStep > 0) {
-    first = std::max(first, -major0);
-    last = std::min(last, majorLimit - 1 - major0);
+    first = std::max(first, majorFirst - major0);
+    last = std::min(last, majorEnd - 1 - major0);
   } else {
-    first = std::max(first, major0 - (majorLimit - 1));
-    last = std::min(last, major0);
+    first = std::max(first, major0 - (majorEnd - 1));
+    last = std::min(last, major0 - majorFirst);
   }
   if (first > last) return;
 
@@ -184,7 +184,7 @@ void drawLineSegment(const PixelSurface& s, POINT from, POINT to, std::uint32_t 
   std::int64_t major = major0 + majorStep * first;
   for (std::int64_t k = first; k <= last; ++k, major += majorStep) {
     const std::int64_t minor = minor0 + q;
-    if (minor >= 0 && minor < minorLimit) {
+    if (minor >= minorFirst && minor < minorEnd) {
       const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
       s.bits[y * s.stride + x] = pixel;
     }
@@ -206,7 +206,7 @@ void drawLineSegment(const PixelSurface& s, POINT from, POINT to, std::uint32_t 
 
 void drawPolygon(const PixelSurface& surface, const POINT* points, int count,
                  const PolygonStyle& style) {
-  if (count < 2 || surface.width <= 0 || surface.height <= 0) return;
+  if (count < 2 || surface.right <= surface.left || surface.bottom <= surface.top) return;
   if (style.filled) fillPolygon(surface, points, count, style);
   if (style.outlined)
     for (int i = 0; i < count; ++i)

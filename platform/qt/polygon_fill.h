@@ -11,12 +11,15 @@
 
 namespace standin {
 
-// 32-bit pixels, `stride` pixels from one row to the next.
+// 32-bit pixels, `stride` pixels from one row to the next; only those in
+// the drawable rectangle [left, right) x [top, bottom) are ever written.
 struct PixelSurface {
   std::uint32_t* bits;
   int stride;
-  int width;
-  int height;
+  int left;
+  int top;
+  int right;
+  int bottom;
 };
 
 struct PolygonStyle {
