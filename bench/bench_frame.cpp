@@ -1,6 +1,7 @@
 // Cost of one frame on the stand-in: Canvas::renderFrame (clear, Panels,
 // copy to the window) for ribbons of 125 to 10^5 Panels in one and in two
-// colours, and the memory floor under it (clear and copy alone).
+// colours, longer or finer (see frame_scene.h), and the memory floor under
+// it (clear and copy alone).
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,8 @@ namespace {
 
 void BM_renderFrame(benchmark::State& state) {
   FrameScene scene;
-  if (!scene.open(static_cast<int>(state.range(0)), state.range(1) == 2)) {
+  const auto kind = state.range(2) ? FrameScene::Layout::finer : FrameScene::Layout::longer;
+  if (!scene.open(static_cast<int>(state.range(0)), state.range(1) == 2, kind)) {
     state.SkipWithError("scene could not be made");
     return;
   }
@@ -51,9 +53,13 @@ void BM_clearAndCopy(benchmark::State& state) {
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
-  for (int colours : {1, 2})
-    for (int panels : {125, 1000, 10000, 100000}) b->Args({panels, colours});
-  b->ArgNames({"panels", "colours"})->Unit(benchmark::kMillisecond);
+  for (int finer : {0, 1})
+    for (int colours : {1, 2})
+      for (int panels : {125, 1000, 10000, 100000}) {
+        if (finer && panels == 125) continue;  // the default scene itself
+        b->Args({panels, colours, finer});
+      }
+  b->ArgNames({"panels", "colours", "finer"})->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 // A main window that exists only in memory, 1280 x 800 on a 1920 x 1080
 // screen, with its Canvas and a Pseudobaseball ribbon of a chosen size: the
-// scene every frame benchmark draws.
+// scene every frame benchmark draws. A longer ribbon keeps the step size, as
+// the Steps command does, so the curve goes round again and again over the
+// same screen area with Panels of the default size; a finer one shares the
+// default curve's length among more, thinner Panels.
 
 #include "curve/curve_params.h"
 #include "platform/testing.h"
@@ -19,8 +22,10 @@ struct FrameScene {
   Canvas canvas;
   int stations = 0;
 
+  enum class Layout { longer, finer };
+
   // False when the window, the surface or the ribbon could not be made.
-  bool open(int panels, bool twoColour) {
+  bool open(int panels, bool twoColour, Layout layout = Layout::longer) {
     standin::resetWindows();
     standin::setMessageBoxHandler([](const standin::MessageBoxRecord&) { return IDOK; });
     standin::setScreenSize(screenWidth, screenHeight);
@@ -37,7 +42,9 @@ struct FrameScene {
     viewer.resize(96, 96, windowWidth, windowHeight);
     applyCurveType(CurveType::Pseudobaseball);
     stations = panels + 1;
-    return buildRibbon(window, stations, curveParams.stepSize, curveParams.width, curveParams.kappa,
+    const double length = curveParams.stepSize * (curveParams.steps - 1);
+    const double stepSize = layout == Layout::finer ? length / panels : curveParams.stepSize;
+    return buildRibbon(window, stations, stepSize, curveParams.width, curveParams.kappa,
                        curveParams.tau);
   }
 

@@ -57,21 +57,31 @@ void startEdge(Edge& e, POINT a, POINT b, std::int64_t firstRow) {
   e.dy = std::int64_t{b.y} - a.y;
   e.top = a.y;
   e.bottom = b.y;
-  const std::int64_t y = std::max(e.top, firstRow);
-  const Wide numerator = Wide{a.x} * e.dy + Wide{y - a.y} * dx;
-  e.x = ceilDiv(numerator, e.dy);
-  e.remainder = static_cast<std::int64_t>(Wide{e.x} * e.dy - numerator);
-  e.stepWhole = floorDiv(dx, e.dy);
+  // Divisions are the dearest part of a small polygon: skip them where the
+  // answer is plain (an edge that starts on the surface, a steep edge).
+  if (firstRow <= e.top) {
+    e.x = a.x;
+    e.remainder = 0;
+  } else {
+    const Wide numerator = Wide{a.x} * e.dy + Wide{firstRow - a.y} * dx;
+    e.x = ceilDiv(numerator, e.dy);
+    e.remainder = static_cast<std::int64_t>(Wide{e.x} * e.dy - numerator);
+  }
+  if (dx >= 0 && dx < e.dy)
+    e.stepWhole = 0;
+  else if (dx < 0 && -dx <= e.dy)
+    e.stepWhole = -1;
+  else
+    e.stepWhole = floorDiv(dx, e.dy);
   e.stepRemainder = dx - e.stepWhole * e.dy;
 }
 
-void stepEdge(Edge& e) {
-  e.x += e.stepWhole;
+// Branch-free: across a slanted edge the carry comes and goes unpredictably.
+inline void stepEdge(Edge& e) {
   e.remainder -= e.stepRemainder;
-  if (e.remainder < 0) {
-    e.x += 1;
-    e.remainder += e.dy;
-  }
+  const std::int64_t carry = e.remainder < 0;
+  e.x += e.stepWhole + carry;
+  e.remainder += e.dy & -carry;
 }
 
 void fillSpan(const PixelSurface& s, std::int64_t row, std::int64_t from, std::int64_t to,
@@ -83,38 +93,65 @@ void fillSpan(const PixelSurface& s, std::int64_t row, std::int64_t from, std::i
   std::fill(line + from, line + to, pixel);
 }
 
-void fillRows(const PixelSurface& s, Edge* edges, int edgeCount, Crossing* crossings,
+// One row's crossings, in order, and the spans between them.
+void fillRow(const PixelSurface& s, std::int64_t y, Edge* const* active, int count,
+             Crossing* crossings, const PolygonStyle& style) {
+  for (int i = 0; i < count; ++i) {
+    Edge& e = *active[i];
+    int j = i;
+    while (j > 0 && crossings[j - 1].x > e.x) {
+      crossings[j] = crossings[j - 1];
+      --j;
+    }
+    crossings[j] = {e.x, e.direction};
+    stepEdge(e);
+  }
+  if (style.winding) {
+    int wind = 0;
+    for (int k = 0; k + 1 < count; ++k) {
+      wind += crossings[k].direction;
+      if (wind != 0) fillSpan(s, y, crossings[k].x, crossings[k + 1].x, style.fillPixel);
+    }
+  } else {
+    for (int k = 0; k + 1 < count; k += 2)
+      fillSpan(s, y, crossings[k].x, crossings[k + 1].x, style.fillPixel);
+  }
+}
+
+void fillRows(const PixelSurface& s, Edge* edges, int edgeCount, Edge** active, Crossing* crossings,
               const PolygonStyle& style) {
   std::int64_t top = edges[0].top, bottom = edges[0].bottom;
   for (int i = 1; i < edgeCount; ++i) {
     top = std::min(top, edges[i].top);
     bottom = std::max(bottom, edges[i].bottom);
   }
-  top = std::max<std::int64_t>(top, s.top);
+  std::int64_t y = std::max<std::int64_t>(top, s.top);
   bottom = std::min<std::int64_t>(bottom, s.bottom);
-  for (std::int64_t y = top; y < bottom; ++y) {
-    int n = 0;
+  while (y < bottom) {
+    // The rows until the next edge starts or ends cross the same edges.
+    std::int64_t bandEnd = bottom;
+    int count = 0;
     for (int i = 0; i < edgeCount; ++i) {
       Edge& e = edges[i];
-      if (y < e.top || y >= e.bottom) continue;
-      // Insertion keeps the few crossings of a row in order as they come.
-      int j = n++;
-      while (j > 0 && crossings[j - 1].x > e.x) {
-        crossings[j] = crossings[j - 1];
-        --j;
+      if (e.top > y) {
+        bandEnd = std::min(bandEnd, e.top);
+      } else if (e.bottom > y) {
+        bandEnd = std::min(bandEnd, e.bottom);
+        active[count++] = &e;
       }
-      crossings[j] = {e.x, e.direction};
-      stepEdge(e);
     }
-    if (style.winding) {
-      int wind = 0;
-      for (int k = 0; k + 1 < n; ++k) {
-        wind += crossings[k].direction;
-        if (wind != 0) fillSpan(s, y, crossings[k].x, crossings[k + 1].x, style.fillPixel);
+    if (count == 2) {
+      // A closed outline crosses a row with directions that add up to zero,
+      // so two crossings bound one span under either fill mode.
+      Edge& a = *active[0];
+      Edge& b = *active[1];
+      for (; y < bandEnd; ++y) {
+        fillSpan(s, y, std::min(a.x, b.x), std::max(a.x, b.x), style.fillPixel);
+        stepEdge(a);
+        stepEdge(b);
       }
     } else {
-      for (int k = 0; k + 1 < n; k += 2)
-        fillSpan(s, y, crossings[k].x, crossings[k + 1].x, style.fillPixel);
+      for (; y < bandEnd; ++y) fillRow(s, y, active, count, crossings, style);
     }
   }
 }
@@ -124,17 +161,22 @@ void fillPolygon(const PixelSurface& s, const POINT* points, int count, const Po
   // the next one, so steady drawing allocates nothing.
   constexpr int kLocal = 16;
   Edge localEdges[kLocal];
+  Edge* localActive[kLocal];
   Crossing localCrossings[kLocal];
   static std::vector<Edge> moreEdges;
+  static std::vector<Edge*> moreActive;
   static std::vector<Crossing> moreCrossings;
   Edge* edges = localEdges;
+  Edge** active = localActive;
   Crossing* crossings = localCrossings;
   if (count > kLocal) {
     if (moreEdges.size() < static_cast<std::size_t>(count)) {
       moreEdges.resize(count);
+      moreActive.resize(count);
       moreCrossings.resize(count);
     }
     edges = moreEdges.data();
+    active = moreActive.data();
     crossings = moreCrossings.data();
   }
   int edgeCount = 0;
@@ -143,7 +185,30 @@ void fillPolygon(const PixelSurface& s, const POINT* points, int count, const Po
     if (a.y == b.y) continue;
     startEdge(edges[edgeCount++], a, b, s.top);
   }
-  if (edgeCount > 0) fillRows(s, edges, edgeCount, crossings, style);
+  if (edgeCount > 0) fillRows(s, edges, edgeCount, active, crossings, style);
+}
+
+// The pixels of a line that lies wholly inside the drawable rectangle,
+// walked by offset into the surface. `up`: the minor coordinate grows.
+template <bool up>
+void walkLine(std::uint32_t* bits, std::int64_t at, std::int64_t steps, std::int64_t majorDelta,
+              std::int64_t minorDelta, std::int64_t r, std::int64_t rise, std::int64_t d,
+              std::uint32_t pixel) {
+  for (; steps > 0; --steps) {
+    bits[at] = pixel;
+    at += majorDelta;
+    if constexpr (up) {
+      r -= rise;
+      const std::int64_t carry = r < 0;
+      r += d & -carry;
+      at += minorDelta & -carry;
+    } else {
+      r += rise;
+      const std::int64_t carry = r >= d;
+      r -= d & -carry;
+      at += minorDelta & -carry;
+    }
+  }
 }
 
 }  // namespace
@@ -177,29 +242,46 @@ void drawLineSegment(const PixelSurface& s, POINT from, POINT to, std::uint32_t 
   // minor = minor0 + ceil((2 * minorStep * k * absMinor - length) / (2 * length)),
   // kept as quotient and remainder: numerator = q * d - r, 0 <= r < d.
   const std::int64_t d = 2 * length;
-  const Wide numerator = Wide{2 * minorStep} * first * absMinor - length;
-  std::int64_t q = ceilDiv(numerator, d);
-  std::int64_t r = static_cast<std::int64_t>(Wide{q} * d - numerator);
+  std::int64_t q = 0, r = length;  // at k = 0
+  if (first != 0) {
+    const Wide numerator = Wide{2 * minorStep} * first * absMinor - length;
+    q = ceilDiv(numerator, d);
+    r = static_cast<std::int64_t>(Wide{q} * d - numerator);
+  }
   const std::int64_t rise = 2 * absMinor;
-  std::int64_t major = major0 + majorStep * first;
-  for (std::int64_t k = first; k <= last; ++k, major += majorStep) {
-    const std::int64_t minor = minor0 + q;
-    if (minor >= minorFirst && minor < minorEnd) {
-      const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+  const std::int64_t major = major0 + majorStep * first, minor = minor0 + q;
+
+  // The minor coordinate stays between those of the two end points.
+  const std::int64_t minorLow = std::min(minor0, minor0 + dMinor);
+  const std::int64_t minorHigh = std::max(minor0, minor0 + dMinor);
+  if (minorLow >= minorFirst && minorHigh < minorEnd) {
+    const std::int64_t stride = s.stride;
+    const std::int64_t at = xMajor ? minor * stride + major : major * stride + minor;
+    const std::int64_t majorDelta = xMajor ? majorStep : majorStep * stride;
+    const std::int64_t minorDelta = xMajor ? minorStep * stride : minorStep;
+    if (minorStep > 0)
+      walkLine<true>(s.bits, at, last - first + 1, majorDelta, minorDelta, r, rise, d, pixel);
+    else
+      walkLine<false>(s.bits, at, last - first + 1, majorDelta, minorDelta, r, rise, d, pixel);
+    return;
+  }
+
+  std::int64_t mj = major, mn = minor;
+  for (std::int64_t k = first; k <= last; ++k, mj += majorStep) {
+    if (mn >= minorFirst && mn < minorEnd) {
+      const std::int64_t x = xMajor ? mj : mn, y = xMajor ? mn : mj;
       s.bits[y * s.stride + x] = pixel;
     }
     if (minorStep > 0) {
       r -= rise;
-      if (r < 0) {
-        ++q;
-        r += d;
-      }
+      const std::int64_t carry = r < 0;
+      mn += carry;
+      r += d & -carry;
     } else {
       r += rise;
-      if (r >= d) {
-        --q;
-        r -= d;
-      }
+      const std::int64_t carry = r >= d;
+      mn -= carry;
+      r -= d & -carry;
     }
   }
 }
