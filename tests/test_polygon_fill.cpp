@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/qt/polygon_fill.h"
+#include "platform/testing.h"
+#include "platform/win32.h"
 
 namespace {
 
@@ -97,6 +99,53 @@ TEST(PolygonFill, DrawsExactlyTheReferencePixels) {
                     << describe(c, ours, ref, ox, oy);
   }
   EXPECT_EQ(failures, 0);
+}
+
+// The same pixels reach a window through the device context calls the
+// program makes: a solid brush, a one-pixel black pen, Polygon.
+TEST(PolygonFill, PolygonCallDrawsTheReferencePixels) {
+  const std::vector<Case> cases = readCases();
+  const QImage ref =
+      QImage(SPIRELLE_FIXTURES "/gdi_polygons.png").convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(ref.isNull());
+  standin::resetWindows();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "PolygonFill";
+  RegisterClassA(&wc);
+  HWND window = CreateWindowExA(0, "PolygonFill", "", 0, 0, 0, cases[0].width, cases[0].height,
+                                nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  HDC dc = GetDC(window);
+  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+  HBRUSH brush = CreateSolidBrush(RGB(128, 64, 32));
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  int failures = 0;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    if (c.mode != 0) continue;
+    HGDIOBJ old = SelectObject(dc, white);
+    PatBlt(dc, 0, 0, c.width, c.height, PATCOPY);
+    SelectObject(dc, brush);
+    Polygon(dc, c.points.data(), static_cast<int>(c.points.size()));
+    SelectObject(dc, old);
+    const QImage shown = standin::clientImage(window).convertToFormat(QImage::Format_RGB32);
+    const int ox = static_cast<int>(i % kTilesPerRow) * c.width;
+    const int oy = static_cast<int>(i / kTilesPerRow) * c.height;
+    bool same = shown.width() == c.width && shown.height() == c.height;
+    for (int y = 0; same && y < c.height; ++y)
+      for (int x = 0; same && x < c.width; ++x)
+        same = shown.pixel(x, y) == ref.pixel(ox + x, oy + y);
+    if (!same && ++failures <= 3) ADD_FAILURE() << "case " << i << " differs";
+  }
+  EXPECT_EQ(failures, 0);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+  DeleteObject(brush);
+  DeleteObject(white);
+  ReleaseDC(window, dc);
+  DestroyWindow(window);
 }
 
 // A drawable rectangle inside the surface cuts the drawing without moving it.
