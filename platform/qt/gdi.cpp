@@ -457,6 +457,11 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   return TRUE;
 }
 
+// Every call draws at once: nothing is batched.
+BOOL GdiFlush() {
+  return TRUE;
+}
+
 COLORREF GetNearestColor(HDC dc, COLORREF colour) {
   // Every surface is 32-bit: each colour is shown as it is.
   if (!liveDC(dc)) return 0xFFFFFFFF;  // CLR_INVALID
