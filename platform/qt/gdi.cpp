@@ -157,10 +157,11 @@ void freeDC(HDC__* dc) {
 
 // Fills [r] of the surface, already clipped, with one colour.
 void fillRect(QImage& surface, const RECT& r, QRgb colour) {
-  for (LONG y = r.top; y < r.bottom; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(surface.scanLine(y));
-    std::fill(line + r.left, line + r.right, colour);
-  }
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  auto* bits = reinterpret_cast<std::uint32_t*>(surface.bits());  // detaches once, not per row
+  const std::ptrdiff_t stride = surface.bytesPerLine() / 4;
+  for (LONG y = r.top; y < r.bottom; ++y)
+    standin::fillPixels(bits + y * stride + r.left, r.right - r.left, colour);
 }
 
 RECT intersect(RECT a, const RECT& b) {

@@ -89,8 +89,7 @@ void fillSpan(const PixelSurface& s, std::int64_t row, std::int64_t from, std::i
   from = std::max<std::int64_t>(from, s.left);
   to = std::min<std::int64_t>(to, s.right);
   if (from >= to) return;
-  std::uint32_t* line = s.bits + row * s.stride;
-  std::fill(line + from, line + to, pixel);
+  fillPixels(s.bits + row * s.stride + from, to - from, pixel);
 }
 
 // One row's crossings, in order, and the spans between them.
