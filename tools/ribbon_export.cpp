@@ -2,11 +2,18 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
-bool finite(const Vector3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+// Mesh tools read coordinates as single-precision floats: anything beyond
+// that range would arrive as infinity.
+bool meshable(double c) {
+  return std::isfinite(c) && std::abs(c) <= std::numeric_limits<float>::max();
+}
+
+bool meshable(const Vector3& v) {
+  return meshable(v.x) && meshable(v.y) && meshable(v.z);
 }
 
 // Closes the file and reports whether everything reached it.
@@ -24,9 +31,10 @@ bool finish(std::FILE* f, const std::string& path, std::string& problem) {
 bool writeObj(const std::string& path, const RibbonStation* stations, int n, std::string& problem) {
   for (int i = 0; i < n; ++i) {
     const RibbonStation& s = stations[i];
-    if (!finite(s.centre) || !finite(s.edge) || !finite(s.normal)) {
+    if (!meshable(s.centre) || !meshable(s.edge) || !meshable(s.normal)) {
       problem = "station " + std::to_string(i) +
-                " has a coordinate that is not a finite number; no mesh written";
+                " has a coordinate that a mesh cannot hold (not a finite number within "
+                "+-3.4e38); no mesh written";
       return false;
     }
   }

@@ -12,7 +12,8 @@
 // Wavefront OBJ: the centre and the edge point of every station (in that
 // order, station 0 first), one normal per station, one quad per Panel
 // (centre i, edge i, edge i + 1, centre i + 1). False with `problem` set when
-// a coordinate is not a finite number or the file cannot be written.
+// a coordinate is not a finite number within single precision's range (what
+// mesh tools read) or the file cannot be written.
 bool writeObj(const std::string& path, const RibbonStation* stations, int n, std::string& problem);
 
 // SVG of the frame the Canvas last drew for this Viewer and Ladder: the
