@@ -82,7 +82,6 @@ TEST_F(Loop, FirstStepBuildsAndDrawsAlsoWithoutTumbling) {
 TEST_F(Loop, SeveralChangesCostOneRebuildAndOneFrame) {
   tumbling = false;
   frameStep(window);
-  const Vector3 aimed = viewer.target;
 
   typeKey(window, 'N');
   typeKey(window, 'W');
@@ -94,8 +93,12 @@ TEST_F(Loop, SeveralChangesCostOneRebuildAndOneFrame) {
   EXPECT_FALSE(markerShown());
   ASSERT_NE(ladder, nullptr);
   EXPECT_EQ(ladder->length, 186);  // built with the new steps before drawing
-  // The rebuild re-aimed the viewer, undoing the pan.
-  EXPECT_EQ(viewer.target.x, aimed.x);
+  // The rebuild came after the pan and re-aimed the viewer, undoing it.
+  const Vector3 target = viewer.target;
+  ASSERT_TRUE(buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
+                          curveParams.kappa, curveParams.tau));
+  EXPECT_EQ(viewer.target.x, target.x);
+  EXPECT_EQ(viewer.target.y, target.y);
   EXPECT_FALSE(rebuildPending);
   EXPECT_FALSE(redrawPending);
 
