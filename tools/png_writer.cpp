@@ -1,7 +1,7 @@
 #include "tools/png_writer.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+#include <stb_image_write.h>
 
 bool writePng(const std::string& path, int width, int height,
               const std::vector<unsigned char>& rgb) {
