@@ -14,31 +14,11 @@
 #include <vector>
 
 #include "platform/qt/polygon_fill.h"
-#include "platform/testing.h"
-#include "tools/render_tool.h"
+#include "support/render_tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-  int status;
-  std::string err;
-};
-
-ToolRun run(std::vector<std::string> args) {
-  args.insert(args.begin(), "spirelle-render");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* err = open_memstream(&buffer, &size);
-  const int status = runRenderTool(static_cast<int>(argv.size()), argv.data(), err);
-  std::fclose(err);
-  ToolRun r{status, std::string(buffer, size)};
-  std::free(buffer);
-  return r;
-}
 
 std::vector<std::string> lines(const fs::path& p) {
   std::ifstream in(p);
@@ -55,26 +35,14 @@ std::vector<double> numbers(const std::string& text, char separator) {
   return out;
 }
 
-class RenderExports : public testing::Test {
- protected:
-  void SetUp() override {
-    standin::resetWindows();
-    dir =
-        fs::temp_directory_path() / ("spirelle-exports-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string path(const char* name) const { return (dir / name).string(); }
-  fs::path dir;
-};
+using RenderExports = ToolFolder;
 
 // Every vertex is a station's centre or edge, in station order; every face
 // is the Panel between two stations, with their normals; nothing else.
 TEST_F(RenderExports, ObjIsTheRibbonAsAMesh) {
   const std::string obj = path("ribbon.obj"), csv = path("stations.csv");
-  ASSERT_EQ(run({"--type", "vortex", "--steps", "7", "--obj", obj, "--stations", csv}).status, 0);
+  ASSERT_EQ(runTool({"--type", "vortex", "--steps", "7", "--obj", obj, "--stations", csv}).status,
+            0);
   std::vector<std::vector<double>> stations;
   for (const std::string& l : lines(csv))
     if (!l.empty() && l[0] != 's') stations.push_back(numbers(l, ','));
@@ -121,7 +89,7 @@ TEST_F(RenderExports, ObjIsTheRibbonAsAMesh) {
 // points as infinite. It is refused, and no file is left.
 TEST_F(RenderExports, ObjOfANonFiniteRibbonIsRefused) {
   const std::string obj = path("ribbon.obj");
-  const ToolRun r = run({"--step-size", "1e308", "--steps", "20", "--obj", obj});
+  const ToolRun r = runTool({"--step-size", "1e308", "--steps", "20", "--obj", obj});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("station 1 has a coordinate that a mesh cannot hold"), std::string::npos)
       << r.err;
@@ -134,8 +102,8 @@ TEST_F(RenderExports, ObjOfANonFiniteRibbonIsRefused) {
 TEST_F(RenderExports, SvgRedrawnGivesThePicture) {
   const std::string svg = path("frame.svg"), png = path("frame.png");
   for (const char* colours : {"--fast-shading", "--two-colour"}) {
-    ASSERT_EQ(run({"--type", "ruffle", "--size", "160x120", colours, "--rotate", "0.4,0.9,0",
-                   "--svg", svg, "--output", png})
+    ASSERT_EQ(runTool({"--type", "ruffle", "--size", "160x120", colours, "--rotate", "0.4,0.9,0",
+                       "--svg", svg, "--output", png})
                   .status,
               0);
     const QImage picture =
@@ -178,13 +146,9 @@ TEST_F(RenderExports, SvgRedrawnGivesThePicture) {
 }
 
 TEST_F(RenderExports, RepeatPrintsOneLineOfFrameTimes) {
-  const std::string command = std::string(SPIRELLE_RENDER) + " --steps 30 --size 64x48 --repeat 5";
-  std::FILE* out = popen(command.c_str(), "r");
-  ASSERT_NE(out, nullptr);
-  std::string text;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
-  EXPECT_EQ(pclose(out), 0);
+  int status = 0;
+  const std::string text = printedBy("--steps 30 --size 64x48 --repeat 5", status);
+  EXPECT_EQ(status, 0);
   std::smatch m;
   ASSERT_TRUE(std::regex_match(
       text, m,
@@ -196,7 +160,7 @@ TEST_F(RenderExports, RepeatPrintsOneLineOfFrameTimes) {
   EXPECT_LE(median, high);
 
   for (const char* bad : {"0", "x", "-3"}) {
-    const ToolRun r = run({"--repeat", bad});
+    const ToolRun r = runTool({"--repeat", bad});
     EXPECT_EQ(r.status, 2) << bad;
     EXPECT_EQ(r.err.rfind("spirelle-render: --repeat", 0), 0u) << r.err;
   }

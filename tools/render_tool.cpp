@@ -17,6 +17,7 @@
 #include "tools/frame_timing.h"
 #include "tools/headless_window.h"
 #include "tools/png_writer.h"
+#include "tools/program_input.h"
 #include "tools/ribbon_export.h"
 
 namespace {
@@ -36,6 +37,9 @@ const char* const usage =
     "  --dolly D            move the eye; repeatable\n"
     "  --lens F             multiply the field of view by F; repeatable\n"
     "  --light-below  --two-colour  --fast-shading\n"
+    "  --keys STRING        type these characters, as in the window; repeatable\n"
+    "  --command ID         choose the menu item of this number; repeatable, in order\n"
+    "                       with --keys, after the view and colour options\n"
     "  --output FILE.png    write the window's client area after one frame\n"
     "  --stations FILE.csv  write the Ribbon's stations\n"
     "  --obj FILE.obj       write the ribbon as a mesh (station centres and edges,\n"
@@ -66,6 +70,7 @@ struct Options {
   bool lightBelow = false, twoColour = false, fastShading = false;
   std::string output, stations, obj, svg;
   int repeat = 0;
+  std::vector<ProgramInput> inputs;
 };
 
 // Largest counts the tool accepts: beyond them a picture is no longer the point.
@@ -153,7 +158,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
         "--type",           "--steps", "--step-size", "--width",  "--kappa-multiplier",
         "--tau-multiplier", "--seed",  "--size",      "--screen", "--dpi",
         "--rotate",         "--pan",   "--dolly",     "--lens",   "--output",
-        "--stations",       "--obj",   "--svg",       "--repeat"};
+        "--stations",       "--obj",   "--svg",       "--repeat", "--keys",
+        "--command"};
     bool known = false;
     for (const char* v : valued) known = known || name == v;
     if (!known) {
@@ -221,6 +227,13 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
       o.obj = value;
     } else if (name == "--svg") {
       o.svg = value;
+    } else if (name == "--keys") {
+      for (char c : value) o.inputs.push_back({true, c, 0});
+    } else if (name == "--command") {
+      unsigned id = 0;
+      std::string why;
+      if (!parseMenuCommand(value, id, why)) return bad(why);
+      o.inputs.push_back({false, 0, id});
     } else if (name == "--repeat") {
       if (!parseInt(value, 1, maxRepeat, o.repeat))
         return bad("'" + value + "' is not a whole number from 1 to 1000000");
@@ -322,6 +335,10 @@ int render(const Options& o, HWND window, std::FILE* err) {
   if (o.lightBelow) light = Vector3(0.0, -1.0, 0.0);
   canvas.twoColour = o.twoColour;
   if (o.fastShading) canvas.setShading(0);
+  if (!runProgramInput(window, canvas, o.inputs, stdout)) {
+    std::fprintf(err, "spirelle-render: %s\n", lastFailure().c_str());
+    return 1;
+  }
   if (o.repeat) {
     const FrameTimes t = timeFrames(canvas, p.steps, o.repeat);
     std::printf("frame: median %.3f ms, min %.3f ms, max %.3f ms over %d frames\n", t.medianMs,
@@ -372,6 +389,7 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   }
 
   startAsTheProgramDoes();
+  startProgramInput();
   catchFailureMessages();
   if (o.hasScreen)
     useScreenSize(o.screenWidth, o.screenHeight);
