@@ -1,0 +1,30 @@
+# The Windows program, cross-built into build-windows/ by `make windows`, run
+# under Wine in Xvfb. Each test says SKIP and why when something is missing.
+set(SPIRELLE_WINDOWS_DIR ${CMAKE_SOURCE_DIR}/build-windows
+    CACHE PATH "The Windows build whose .exe files the Wine tests run")
+set(spirelle_wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
+set(spirelle_e2e ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+
+find_package(Qt6 REQUIRED COMPONENTS Gui)
+add_executable(frame_compare e2e/frame_compare.cpp)
+target_link_libraries(frame_compare PRIVATE Qt6::Gui)
+
+add_test(NAME windows_executables
+         COMMAND ${spirelle_e2e}/windows_executables.sh ${SPIRELLE_WINDOWS_DIR})
+set_tests_properties(windows_executables PROPERTIES SKIP_RETURN_CODE 77)
+
+# Sessions share the prefix and its wineserver: one at a time.
+add_test(NAME wine_program
+         COMMAND ${spirelle_e2e}/wine_program.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
+                 $<TARGET_FILE:frame_compare> ${CMAKE_CURRENT_BINARY_DIR}/wine-program)
+set_tests_properties(wine_program PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+                                             TIMEOUT 300)
+
+if(TARGET spirelle-render)
+  add_test(NAME wine_render_compare
+           COMMAND ${spirelle_e2e}/wine_render_compare.sh ${spirelle_wine_prefix}
+                   ${SPIRELLE_WINDOWS_DIR} $<TARGET_FILE:spirelle-render>
+                   $<TARGET_FILE:frame_compare> ${CMAKE_CURRENT_BINARY_DIR}/wine-frames)
+  set_tests_properties(wine_render_compare PROPERTIES SKIP_RETURN_CODE 77
+                                                      RESOURCE_LOCK wine_prefix TIMEOUT 600)
+endif()
