@@ -5,7 +5,6 @@ set(SPIRELLE_WINDOWS_DIR ${CMAKE_SOURCE_DIR}/build-windows
 set(spirelle_wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
 set(spirelle_e2e ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
 
-find_package(Qt6 REQUIRED COMPONENTS Gui)
 add_executable(frame_compare e2e/frame_compare.cpp)
 target_link_libraries(frame_compare PRIVATE Qt6::Gui)
 

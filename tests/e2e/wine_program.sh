@@ -16,7 +16,11 @@ if [ -z "${SPIRELLE_WINE_SESSION:-}" ]; then
     echo "SKIP: $program not found (make windows builds it; it needs mingw-w64)"
     exit 77
   fi
-  for tool in xdotool import; do
+  if [ ! -x "$frame_compare" ]; then
+    echo "FAIL: $frame_compare not built"
+    exit 1
+  fi
+  for tool in xdotool import convert; do
     if ! command -v "$tool" >/dev/null 2>&1; then
       echo "SKIP: $tool is not installed (scripts/install-deps installs it); Wine test not run"
       exit 77
@@ -64,12 +68,13 @@ shoot() {
   import -window "$wid" -gravity center -crop 50%x50%+0+0 +repage "$shot" 2>/dev/null
 }
 
-# Pixels of a screenshot that are not white: the ribbon.
+# A ribbon on the white background: both white and other pixels, in plenty
+# (a window never painted is all one colour).
 drawn() {
-  local n
-  n=$(convert "$1" -fill black +opaque white -fill white -opaque white -negate \
-    -format '%[fx:round(mean*w*h)]' info: 2>/dev/null)
-  [ "${n:-0}" -gt 500 ]
+  local white
+  white=$(convert "$1" -fill black +opaque white -format '%[fx:round(1000*mean)]' info: \
+    2>/dev/null)
+  [ "${white:-0}" -ge 100 ] && [ "${white:-1000}" -le 990 ]
 }
 
 same() { "$frame_compare" "$1" "$2" --max-share 0 >/dev/null 2>&1; }
@@ -87,7 +92,7 @@ first=$shot
 echo "ribbon drawn: $first"
 
 # It tumbles: the picture changes on its own.
-moved() { shoot tumbling && ! same "$first" "$shot"; }
+moved() { shoot tumbling && drawn "$shot" && ! same "$first" "$shot"; }
 poll 10 moved || fail "the ribbon does not tumble ($first, $shot)"
 echo "tumbles: $first differs from $shot"
 
