@@ -27,3 +27,10 @@ if(TARGET spirelle-render)
   set_tests_properties(wine_render_compare PROPERTIES SKIP_RETURN_CODE 77
                                                       RESOURCE_LOCK wine_prefix TIMEOUT 600)
 endif()
+
+# The platform's answers to what the program relies on, as Win32 gives them.
+add_test(NAME wine_platform_probe
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 ${SPIRELLE_WINDOWS_DIR}/platform_probe.exe ${spirelle_e2e}/wine_platform_probe.expected)
+set_tests_properties(wine_platform_probe PROPERTIES SKIP_RETURN_CODE 77
+                                                    RESOURCE_LOCK wine_prefix TIMEOUT 120)
