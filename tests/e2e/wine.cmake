@@ -34,3 +34,10 @@ add_test(NAME wine_platform_probe
                  ${SPIRELLE_WINDOWS_DIR}/platform_probe.exe ${spirelle_e2e}/wine_platform_probe.expected)
 set_tests_properties(wine_platform_probe PROPERTIES SKIP_RETURN_CODE 77
                                                     RESOURCE_LOCK wine_prefix TIMEOUT 120)
+
+# The stand-in must give the same answers, Wine or not.
+add_executable(platform_probe e2e/wine_platform_probe.cpp)
+target_link_libraries(platform_probe PRIVATE spirelle_platform)
+add_test(NAME platform_probe_standin
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 $<TARGET_FILE:platform_probe> ${spirelle_e2e}/wine_platform_probe.expected)
