@@ -5,6 +5,7 @@
 // are printed only as the relations the program depends on.
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,27 @@ void timer() {
   say("counter never runs back", second.QuadPart >= first.QuadPart);
 }
 
+// Marks replaced by setting each id's mark in turn, left to right.
+std::string check(HMENU menu, std::initializer_list<UINT> ids, UINT mark) {
+  std::string answers;
+  for (UINT id : ids) {
+    const DWORD was = CheckMenuItem(menu, id, MF_BYCOMMAND | mark);
+    answers += (answers.empty() ? "" : " ") + std::to_string(static_cast<int>(was));
+  }
+  return answers;
+}
+
+void menu(HINSTANCE instance) {
+  // Resource names are not case-sensitive: the script calls it SPIRELLEMENU.
+  HMENU menu = LoadMenuA(instance, "SpirelleMenu");
+  say("menu loaded", menu != nullptr);
+  if (!menu) return;
+  say("marks of the resource: 102 103 117 111 300 109 666 134",
+      check(menu, {102, 103, 117, 111, 300, 109, 666, 134}, MF_CHECKED));
+  say("clearing returns the mark it replaced", check(menu, {102, 102, 117}, MF_UNCHECKED));
+  say("an id without an item", check(menu, {9999}, MF_CHECKED));
+}
+
 void windowLife(HINSTANCE instance) {
   WNDCLASSA wc{};
   wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -255,6 +277,7 @@ void windowLife(HINSTANCE instance) {
 
 int main() {
   windowLife(GetModuleHandleA(nullptr));
+  menu(GetModuleHandleA(nullptr));
   timer();
   std::fflush(stdout);
   return 0;
