@@ -20,8 +20,8 @@ build: deps $(BUILD)/CMakeCache.txt
 
 # The Windows program, cross-built with mingw-w64 into $(WINDOWS_BUILD)/.
 define build-windows
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DSPIRELLE_TESTS=OFF
+	@[ -f $(WINDOWS_BUILD)/CMakeCache.txt ] || cmake -S . -B $(WINDOWS_BUILD) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DSPIRELLE_TESTS=OFF
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 endef
 

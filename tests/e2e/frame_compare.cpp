@@ -1,11 +1,12 @@
-// frame_compare A.png B.png [--max-share S] [--diff OUT.png]
+// frame_compare A.png B.png [--exact] [--max-outline-difference F] [--diff OUT.png]
 //
-// Passes when every differing pixel lies within one pixel of an outline (see
-// frame_compare.h) and the differing pixels make up at most the share S
-// (default 0.5) of the outline pixels.
+// Passes when the two pictures agree except for outline steps (see
+// frame_compare.h), and the numbers of outline pixels differ by at most the
+// share F (default 0.02) of the larger or by 16 pixels; with --exact, when
+// they are identical.
 //
-// Prints one line of figures; exit status 0 when the images agree within the
-// bound, 1 when they do not, 2 on a usage or file error.
+// Prints one line of figures; exit status 0 when the images agree, 1 when they
+// do not, 2 on a usage or file error.
 
 #include "frame_compare.h"
 
@@ -21,8 +22,8 @@ namespace {
 
 int usage(const char* why) {
   std::fprintf(stderr,
-               "frame_compare: %s\nusage: frame_compare A.png B.png [--max-share S] "
-               "[--diff OUT.png]\n",
+               "frame_compare: %s\nusage: frame_compare A.png B.png [--exact] "
+               "[--max-outline-difference F] [--diff OUT.png]\n",
                why);
   return 2;
 }
@@ -35,13 +36,17 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
 
   std::vector<std::string> files;
-  double maxShare = 0.5;
+  double maxOutlineDifference = 0.02;
+  bool exact = false;
   std::string diffFile;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--max-share") == 0 && i + 1 < argc) {
+    if (std::strcmp(argv[i], "--max-outline-difference") == 0 && i + 1 < argc) {
       char* end = nullptr;
-      maxShare = std::strtod(argv[++i], &end);
-      if (*end != '\0' || !(maxShare >= 0.0)) return usage("bad --max-share");
+      maxOutlineDifference = std::strtod(argv[++i], &end);
+      if (*end != '\0' || !(maxOutlineDifference >= 0.0))
+        return usage("bad --max-outline-difference");
+    } else if (std::strcmp(argv[i], "--exact") == 0) {
+      exact = true;
     } else if (std::strcmp(argv[i], "--diff") == 0 && i + 1 < argc) {
       diffFile = argv[++i];
     } else if (argv[i][0] == '-') {
@@ -52,8 +57,8 @@ int main(int argc, char** argv) {
   }
   if (files.size() != 2) return usage("two image files expected");
 
-  QImage a(QString::fromStdString(files[0]));
-  QImage b(QString::fromStdString(files[1]));
+  const QImage a(QString::fromStdString(files[0]));
+  const QImage b(QString::fromStdString(files[1]));
   if (a.isNull()) return usage(("cannot read " + files[0]).c_str());
   if (b.isNull()) return usage(("cannot read " + files[1]).c_str());
   if (a.size() != b.size()) {
@@ -62,35 +67,30 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  QImage diff;
-  if (!diffFile.empty()) {
-    diff = a.convertToFormat(QImage::Format_RGB32);
-    // Faded copy of A, differences painted over it.
-    for (int y = 0; y < diff.height(); ++y) {
-      QRgb* row = reinterpret_cast<QRgb*>(diff.scanLine(y));
-      for (int x = 0; x < diff.width(); ++x) {
-        const int g = 192 + qGray(row[x]) / 4;
-        row[x] = qRgb(g, g, g);
-      }
+  // A faded copy of A with the differences painted over it.
+  QImage diff = a.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < diff.height(); ++y) {
+    for (int x = 0; x < diff.width(); ++x) {
+      const int g = 192 + qGray(diff.pixel(x, y)) / 4;
+      diff.setPixel(x, y, qRgb(g, g, g));
     }
   }
-  const FrameDifference f = compareFrames(a, b, diffFile.empty() ? nullptr : &diff);
+  const FrameDifference f = compareFrames(a, b, &diff);
   if (!diffFile.empty() && f.differing > 0) diff.save(QString::fromStdString(diffFile));
 
-  const double share = f.outlineShare();
   std::printf(
-      "pixels %ld, outline %ld, differing %ld (%.3f%% of all, %.1f%% of outline), "
-      "away from outlines %ld\n",
-      f.pixels, f.outline, f.differing, 100.0 * f.differing / f.pixels, 100.0 * share,
-      f.farFromOutline);
-  if (f.farFromOutline > 0) {
-    std::printf("FAIL: %ld differing pixels lie away from every outline\n", f.farFromOutline);
-    return 1;
-  }
-  if (share > maxShare) {
-    std::printf("FAIL: differing pixels are %.1f%% of the outline pixels, bound %.1f%%\n",
-                100.0 * share, 100.0 * maxShare);
-    return 1;
-  }
-  return 0;
+      "pixels %ld, outline %ld/%ld, differing %ld (%.3f%% of all), colour mismatches %ld, "
+      "stray outline %ld (+%ld at the border)\n",
+      f.pixels, f.outlineA, f.outlineB, f.differing, 100.0 * f.differing / f.pixels,
+      f.colourMismatch, f.strayOutline, f.borderStray);
+  if (exact) return f.differing == 0 ? 0 : 1;
+  if (f.colourMismatch > 0)
+    std::printf("FAIL: %ld pixels differ that are outline in neither picture\n", f.colourMismatch);
+  if (f.strayOutline > 0)
+    std::printf("FAIL: %ld outline pixels have no outline within one pixel in the other\n",
+                f.strayOutline);
+  if (!f.countsAgree(maxOutlineDifference))
+    std::printf("FAIL: outline pixel counts differ by %.2f%%, bound %.2f%%\n",
+                100.0 * f.outlineCountDifference(), 100.0 * maxOutlineDifference);
+  return f.agree(maxOutlineDifference) ? 0 : 1;
 }

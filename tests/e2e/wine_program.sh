@@ -32,6 +32,10 @@ fi
 
 rm -rf "$out"
 mkdir -p "$out"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$out/runtime"
+  mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+fi
 caption="Spirelle, Ver 1.2, Feb 23, 2001"
 pid=""
 
@@ -77,7 +81,7 @@ drawn() {
   [ "${white:-0}" -ge 100 ] && [ "${white:-1000}" -le 990 ]
 }
 
-same() { "$frame_compare" "$1" "$2" --max-share 0 >/dev/null 2>&1; }
+same() { "$frame_compare" "$1" "$2" --exact >/dev/null 2>&1; }
 
 wine "$program" </dev/null >"$out/program.log" 2>&1 &
 pid=$!
