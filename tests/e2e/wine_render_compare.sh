@@ -87,6 +87,16 @@ for frame in "${frames[@]}"; do
   [ $share -gt $worst ] && worst=$share
 done
 
+# The Windows surface has the real screen's size (the X server's 1280x1024
+# here): a larger window is refused rather than written partly black.
+wine "$windows_render" --size 1600x1200 --output "$out/too-large.png" >"$out/too-large.log" 2>&1
+status=$?
+if [ $status -ne 1 ] || [ -e "$out/too-large.png" ]; then
+  echo "FAIL: a window larger than the screen gave status $status$([ -e "$out/too-large.png" ] &&
+    echo ' and a picture')"
+  failures=$((failures + 1))
+fi
+
 echo "total over ${#frames[@]} frames: $total_differing of $total_pixels pixels differ" \
   "($((total_differing * 100000 / total_pixels / 1000)).$(printf '%03d' $((total_differing * 100000 / total_pixels % 1000)))%)," \
   "all along outlines ($total_outline outline pixels on the Windows side); worst frame" \
