@@ -37,6 +37,7 @@ windows-if-possible: deps
 	else \
 	  echo "test: $(MINGW_CXX) not found: the Windows program is not built and its Wine tests skip"; \
 	fi
+	@command -v wine >/dev/null 2>&1 || echo "test: wine not found: the Wine tests skip"
 
 .PHONY: windows-build
 windows-build:
