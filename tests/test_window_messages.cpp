@@ -117,6 +117,33 @@ TEST_F(WindowMessages, DrawingReachesTheScreen) {
   EXPECT_EQ(shown.pixel(30, 30), qRgb(255, 255, 255));
 }
 
+TEST_F(WindowMessages, QtRepaintAsksForWmPaintButTheProgramsOwnDrawingDoesNot) {
+  ASSERT_NE(show(), nullptr);
+  QWidget* client = standin::clientWidget(window);
+  drain();
+  MSG msg;
+  ASSERT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+
+  // The program draws: the screen shows it, and that is all.
+  HDC dc = GetDC(window);
+  PatBlt(dc, 0, 0, 10, 10, PATCOPY);
+  ReleaseDC(window, dc);
+  standin::runPlatformEvents();
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "drawing must not ask for paint";
+
+  // Qt lost part of the picture (an expose): the program repaints it.
+  client->repaint(QRect(5, 6, 20, 30));
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
+  PAINTSTRUCT ps;
+  BeginPaint(window, &ps);
+  EXPECT_EQ(ps.rcPaint.left, 5);
+  EXPECT_EQ(ps.rcPaint.top, 6);
+  EXPECT_EQ(ps.rcPaint.right, 25);
+  EXPECT_EQ(ps.rcPaint.bottom, 36);
+  EndPaint(window, &ps);
+}
+
 struct KeyCase {
   Qt::Key key;
   Qt::KeyboardModifiers modifiers;
