@@ -168,6 +168,7 @@ TEST_F(WindowMessages, TypedKeysBecomeCharactersAsWindowsTranslatesThem) {
       {Qt::Key_Minus, Qt::NoModifier, "-", WM_KEYDOWN, VK_OEM_MINUS, WM_CHAR, '-'},
       // Alt with a letter that is no menu's mnemonic: the system's, not the program's.
       {Qt::Key_Q, Qt::AltModifier, "q", WM_SYSKEYDOWN, 'Q', WM_SYSCHAR, 'q'},
+      {Qt::Key_Tab, Qt::NoModifier, "\t", WM_KEYDOWN, VK_TAB, WM_CHAR, '\t'},
       {Qt::Key_Left, Qt::NoModifier, "", WM_KEYDOWN, VK_LEFT, WM_CHAR, -1},
   };
   QWidget* frame = show();
@@ -175,7 +176,9 @@ TEST_F(WindowMessages, TypedKeysBecomeCharactersAsWindowsTranslatesThem) {
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
     received().clear();
-    QTest::sendKeyEvent(QTest::Click, frame, c.key, QString::fromLatin1(c.text), c.modifiers);
+    // Typed into the client area, which has the focus, as the keyboard does.
+    QTest::sendKeyEvent(QTest::Click, standin::clientWidget(window), c.key,
+                        QString::fromLatin1(c.text), c.modifiers);
     drain();
     // Shift and Alt come down first, as on Windows; the key itself is last.
     auto downs = only({WM_KEYDOWN, WM_SYSKEYDOWN});
