@@ -61,6 +61,7 @@ class Loop : public testing::Test {
 
 TEST_F(Loop, FirstStepBuildsAndDrawsAlsoWithoutTumbling) {
   tumbling = false;
+  redrawPending = false;  // the rebuild alone must bring a frame
   paintMarker();
   frameStep(window);
   ASSERT_NE(ribbon, nullptr);
@@ -137,6 +138,22 @@ TEST_F(Loop, TumblingTurnsByTheCappedStepAndDraws) {
     EXPECT_EQ(viewer.orientation.X.x, expected.orientation.X.x);
     EXPECT_FALSE(redrawPending);
   }
+}
+
+// No parameter has a bound but the floor of steps: values that overflow to
+// infinity or vanish must still give a frame step that returns.
+TEST_F(Loop, ExtremeParametersStillStep) {
+  for (char key : {'W', 'w', 'S', 's', 'K', 'k', 'T', 't', 'L', 'l'}) {
+    window = startProgram();
+    for (int i = 0; i < 2000; ++i) typeKey(window, key);
+    frameStep(window);
+    frameStep(window);
+    EXPECT_TRUE(IsWindow(window)) << key;
+    EXPECT_TRUE(standin::messageBoxes().empty()) << key;
+  }
+  for (int i = 0; i < 100; ++i) SendMessageA(window, WM_LBUTTONDOWN, 0, 0);
+  frameStep(window);
+  EXPECT_TRUE(IsWindow(window));
 }
 
 TEST_F(Loop, ExitAndCloseEndTheLoopWithZero) {
