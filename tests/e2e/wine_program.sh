@@ -4,7 +4,8 @@
 # Runs spirelle.exe under Wine in Xvfb and drives it as a person would: its
 # window appears with the ribbon drawn, the ribbon tumbles, the space key stops
 # it, a curve key changes it, and a close request ends the program with exit
-# code 0. Screenshots of the middle of the window are kept in OUT_DIR.
+# code 0; a second run ends through File > Exit of the compiled menu.
+# Screenshots of the middle of the window are kept in OUT_DIR.
 set -uo pipefail
 
 prefix=$1 windows_dir=$2 frame_compare=$3 out=$4
@@ -125,17 +126,44 @@ sleep 0.3
 shoot helix-again
 same "$helix" "$shot" || fail "tumbling resumed after the curve key ($helix, $shot)"
 
+# Waits up to 10 s for the program to end; fails unless its exit code is 0.
+ends_with_zero() {
+  local code=""
+  for _ in $(seq 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      code=$?
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$code" ] || fail "spirelle.exe still runs 10 s after $1"
+  pid=""
+  [ "$code" -eq 0 ] || fail "spirelle.exe exited with code $code after $1, not 0"
+  echo "$1 ends it: exit code 0"
+}
+
 # A close request (WM_CLOSE, as from the close box) ends the program.
 wine taskkill /im spirelle.exe >/dev/null 2>&1
-code=""
-for _ in $(seq 100); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid"
-    code=$?
-    break
-  fi
-  sleep 0.1
+ends_with_zero "the close request"
+
+# Again through the menu compiled into the program: F10 enters the menu bar
+# (File has no mnemonic), Down opens File, x is E&xit.
+wine "$program" </dev/null >>"$out/program.log" 2>&1 &
+pid=$!
+poll 20 find_window || fail "no window in the second run"
+poll 10 drawn_now || fail "no ribbon drawn in the second run ($shot)"
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+for attempt in 1 2 3; do
+  xdotool key F10
+  sleep 0.2
+  xdotool key Down
+  sleep 0.2
+  xdotool key x
+  for _ in $(seq 20); do
+    kill -0 "$pid" 2>/dev/null || break 2
+    sleep 0.1
+  done
+  xdotool key Escape Escape
 done
-[ -n "$code" ] || fail "spirelle.exe still runs 10 s after the close request"
-[ "$code" -eq 0 ] || { pid=""; fail "spirelle.exe exited with code $code, not 0"; }
-echo "closed: exit code 0"
+ends_with_zero "File > Exit"
