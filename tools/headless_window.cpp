@@ -63,6 +63,9 @@ void useScreenSize(int, int) {}
 
 bool readClientPixels(HWND, const Canvas& canvas, int width, int height,
                       std::vector<unsigned char>& rgb) {
+  // The surface has the real screen's size: a larger window would read
+  // beyond it and come out partly black.
+  if (width > canvas.screenWidth || height > canvas.screenHeight) return false;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;

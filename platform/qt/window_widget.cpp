@@ -172,6 +172,8 @@ class ClientArea : public QWidget {
     const int oldW = window->clientWidth, oldH = window->clientHeight;
     if (w == oldW && h == oldH) return;
     standin::setClientSurfaceSize(window, w, h);
+    // Still being shown for the first time: ShowWindow sends the first WM_SIZE.
+    if (window->needSize) return;
     const bool wider = w != oldW && (window->classStyle & CS_HREDRAW);
     const bool taller = h != oldH && (window->classStyle & CS_VREDRAW);
     if (wider || taller) {
@@ -187,6 +189,9 @@ class ClientArea : public QWidget {
     standin::InsideQtHandler inside;
     SendMessageA(window, WM_SIZE, kind, MAKELPARAM(w, h));
   }
+
+  // Tab is the program's key, as in a Win32 window, not Qt's focus chain.
+  bool focusNextPrevChild(bool) override { return false; }
 
   void mousePressEvent(QMouseEvent* e) override { mouse(*e, true); }
   void mouseReleaseEvent(QMouseEvent* e) override { mouse(*e, false); }
@@ -245,8 +250,11 @@ class Frame : public QWidget {
                             eightBit(e->text()));
   }
 
+  bool focusNextPrevChild(bool) override { return false; }
+
   void keyReleaseEvent(QKeyEvent* e) override {
-    if (synthesising_ || !standin::isLiveWindow(window)) return;
+    // A held key repeats its WM_KEYDOWN only; X11's releases between are not real.
+    if (synthesising_ || e->isAutoRepeat() || !standin::isLiveWindow(window)) return;
     const bool alt = e->modifiers() & Qt::AltModifier;
     const UINT message =
         alt || e->key() == Qt::Key_Alt || e->key() == Qt::Key_F10 ? WM_SYSKEYUP : WM_KEYUP;

@@ -1,0 +1,5 @@
+# Programs of the Windows build that the Linux build's tests run under Wine.
+add_executable(platform_probe ${CMAKE_CURRENT_LIST_DIR}/wine_platform_probe.cpp
+                              ${PROJECT_SOURCE_DIR}/app/spirelle.rc)
+target_link_libraries(platform_probe PRIVATE spirelle_platform)
+set_target_properties(platform_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
