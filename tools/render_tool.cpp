@@ -340,6 +340,7 @@ int render(const Options& o, HWND window, std::FILE* err) {
     return 1;
   }
   if (o.repeat) {
+    showForTiming(window);
     const FrameTimes t = timeFrames(canvas, p.steps, o.repeat);
     std::printf("frame: median %.3f ms, min %.3f ms, max %.3f ms over %d frames\n", t.medianMs,
                 t.minMs, t.maxMs, t.frames);

@@ -48,8 +48,14 @@ void drawLineSegment(const PixelSurface& surface, POINT from, POINT to, std::uin
 // surface is a large part of every frame.
 inline void fillPixels(std::uint32_t* p, std::int64_t n, std::uint32_t pixel) {
 #if defined(__SSE2__)
-  const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
-  for (; n >= 4; n -= 4, p += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
+  if (n >= 4) {
+    // The last four overlap the ones before rather than leave a tail.
+    const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+    std::uint32_t* const last = p + n - 4;
+    for (; p < last; p += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last), four);
+    return;
+  }
 #endif
   for (; n > 0; --n) *p++ = pixel;
 }
