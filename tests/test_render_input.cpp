@@ -27,6 +27,10 @@ TEST_F(RenderInput, KeysAndCommandsChangeWhatTheOptionsChange) {
       {{"--command", "127"}, {"--width", printed(0.3 * 1.5)}},
       {{"--keys", "3"}, {"--type", "vortex"}},
       {{"--command", "666"}, {"--two-colour"}},
+      // A type's presets raise a rebuild that the first frame step already did:
+      // a random ribbon is not drawn again by a command that changes no curve.
+      {{"--type", "random", "--seed", "1", "--command", "666"},
+       {"--type", "random", "--seed", "1", "--two-colour"}},
       {{"--keys", "u"}, {"--light-below"}},
       {{"--command", "121"}, {"--rotate", "0,0.5235987755,0"}},
       {{"--keys", "KT"}, {"--kappa-multiplier", "1.5", "--tau-multiplier", "1.5"}},

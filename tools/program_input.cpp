@@ -86,6 +86,9 @@ bool runProgramInput(HWND window, Canvas& toolCanvas, const std::vector<ProgramI
                      std::FILE* out) {
   // The commands reach the Canvas through the main window's pointer.
   canvas = &toolCanvas;
+  // The frame step that made the first build cleared both flags.
+  rebuildPending = false;
+  redrawPending = false;
   bool built = true;
   for (const ProgramInput& in : inputs) {
     if (in.typed)
