@@ -5,7 +5,8 @@
 # window appears with the ribbon drawn, the ribbon tumbles, the space key stops
 # it, a curve key changes it, and a close request ends the program with exit
 # code 0; a second run ends through File > Exit of the compiled menu. On the
-# way, the modal parameter box holds the frame steps while it is open.
+# way, the modal parameter box holds the frame steps while it is open, and the
+# keypad + and a left click change the view.
 # Screenshots of the middle of the window are kept in OUT_DIR.
 set -uo pipefail
 
@@ -173,6 +174,19 @@ ends_with_zero() {
   [ "$code" -eq 0 ] || fail "spirelle.exe exited with code $code after $1, not 0"
   echo "$1 ends it: exit code 0"
 }
+
+# The keypad's + pans as the main keyboard's does, and a left click moves
+# the eye nearer: each changes the still picture.
+before=$shot
+xdotool key KP_Add
+panned() { shoot keypad-plus && ! same "$before" "$shot"; }
+poll 10 panned || fail "the keypad + did not pan the view ($before, $shot)"
+echo "keypad + pans: $shot"
+before=$shot
+xdotool mousemove --window "$wid" 200 200 click 1
+nearer() { shoot left-click && ! same "$before" "$shot"; }
+poll 10 nearer || fail "a left click did not move the view ($before, $shot)"
+echo "left click moves nearer: $shot"
 
 # A close request (WM_CLOSE, as from the close box) ends the program.
 wine taskkill /im spirelle.exe >/dev/null 2>&1
