@@ -41,3 +41,15 @@ target_link_libraries(platform_probe PRIVATE spirelle_platform)
 add_test(NAME platform_probe_standin
          COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
                  $<TARGET_FILE:platform_probe> ${spirelle_e2e}/wine_platform_probe.expected)
+
+# spirelle-render answers the failure message box itself, on both platforms.
+add_executable(quiet_failure_probe e2e/wine_quiet_failure.cpp)
+target_link_libraries(quiet_failure_probe PRIVATE spirelle_render_tool)
+add_test(NAME wine_quiet_failure
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 ${SPIRELLE_WINDOWS_DIR}/quiet_failure_probe.exe ${spirelle_e2e}/wine_quiet_failure.expected)
+set_tests_properties(wine_quiet_failure PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+                                                   TIMEOUT 60)
+add_test(NAME quiet_failure_standin
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 $<TARGET_FILE:quiet_failure_probe> ${spirelle_e2e}/wine_quiet_failure.expected)

@@ -4,7 +4,9 @@
 # Runs spirelle.exe under Wine in Xvfb and drives it as a person would: its
 # window appears with the ribbon drawn, the ribbon tumbles, the space key stops
 # it, a curve key changes it, and a close request ends the program with exit
-# code 0; a second run ends through File > Exit of the compiled menu.
+# code 0; a second run ends through File > Exit of the compiled menu. On the
+# way, the modal parameter box holds the frame steps while it is open, and the
+# keypad + and a left click change the view.
 # Screenshots of the middle of the window are kept in OUT_DIR.
 set -uo pipefail
 
@@ -101,17 +103,47 @@ moved() { shoot tumbling && drawn "$shot" && ! same "$first" "$shot"; }
 poll 10 moved || fail "the ribbon does not tumble ($first, $shot)"
 echo "tumbles: $first differs from $shot"
 
+# File > Show Current Params opens a modal message box titled "Spirelle":
+# while it is open no frame step runs, so the ribbon stands still; once it is
+# answered the ribbon tumbles again.
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+find_box() {
+  box=$(xdotool search --name '^Spirelle$' 2>/dev/null | head -n1)
+  [ -n "$box" ]
+}
+box=""
+for attempt in 1 2 3; do
+  xdotool key F10
+  sleep 0.2
+  xdotool key Down
+  sleep 0.2
+  xdotool key Return
+  poll 2 find_box && break
+  xdotool key Escape Escape
+done
+[ -n "$box" ] || fail "File > Show Current Params opened no message box"
+still() {
+  shoot "$1-a"
+  local a=$shot
+  sleep 0.3
+  shoot "$1-b"
+  same "$a" "$shot"
+}
+still box-open || fail "the ribbon turns while the message box is open ($shot)"
+echo "message box open: the frame steps wait"
+xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+xdotool key Return
+gone() { ! xdotool search --name '^Spirelle$' >/dev/null 2>&1; }
+poll 5 gone || fail "the message box did not close on Return"
+boxed=$shot
+moved_again() { shoot box-closed && ! same "$boxed" "$shot"; }
+poll 10 moved_again || fail "the ribbon does not tumble again after the message box"
+echo "message box answered: it tumbles again"
+
 # Space stops it: once the keypress is handled, two shots some frames apart agree.
 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
 xdotool key space
-still() {
-  shoot stopped-a
-  local a=$shot
-  sleep 0.3
-  shoot stopped-b
-  same "$a" "$shot"
-}
-poll 5 still || fail "the ribbon keeps turning after the space key"
+poll 5 still stopped || fail "the ribbon keeps turning after the space key"
 stopped=$shot
 echo "space stops it: $stopped unchanged"
 
@@ -142,6 +174,19 @@ ends_with_zero() {
   [ "$code" -eq 0 ] || fail "spirelle.exe exited with code $code after $1, not 0"
   echo "$1 ends it: exit code 0"
 }
+
+# The keypad's + pans as the main keyboard's does, and a left click moves
+# the eye nearer: each changes the still picture.
+before=$shot
+xdotool key KP_Add
+panned() { shoot keypad-plus && ! same "$before" "$shot"; }
+poll 10 panned || fail "the keypad + did not pan the view ($before, $shot)"
+echo "keypad + pans: $shot"
+before=$shot
+xdotool mousemove --window "$wid" 200 200 click 1
+nearer() { shoot left-click && ! same "$before" "$shot"; }
+poll 10 nearer || fail "a left click did not move the view ($before, $shot)"
+echo "left click moves nearer: $shot"
 
 # A close request (WM_CLOSE, as from the close box) ends the program.
 wine taskkill /im spirelle.exe >/dev/null 2>&1
