@@ -129,7 +129,9 @@ still() {
   shoot "$1-b"
   same "$a" "$shot"
 }
-still box-open || fail "the ribbon turns while the message box is open ($shot)"
+# The box itself may still be painting over the middle of the window: wait
+# for two shots that agree; a ribbon that kept turning never gives them.
+poll 15 still box-open || fail "the ribbon turns while the message box is open ($shot)"
 echo "message box open: the frame steps wait"
 xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
 xdotool key Return
