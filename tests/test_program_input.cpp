@@ -24,14 +24,7 @@ namespace {
 class Input : public testing::Test {
  protected:
   void SetUp() override {
-    static const bool fakeTime = [] {
-      standin::FakeTime t;
-      t.counter = 1LL << 40;
-      t.counterStep = t.frequency;
-      standin::useFakeTime(t);
-      return true;
-    }();
-    (void)fakeTime;
+    useOneSecondFakeClock();
     window = startProgram();
     ASSERT_NE(window, nullptr);
     ASSERT_NE(standin::windowWidget(window), nullptr);

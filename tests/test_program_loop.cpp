@@ -20,17 +20,7 @@ const QRgb marker = qRgb(1, 2, 3);
 class Loop : public testing::Test {
  protected:
   void SetUp() override {
-    // The frame step's timer lives for the whole process: one fake clock,
-    // never turned back, where every reading is a second after the last, so
-    // every step is capped at 0.1 s.
-    static const bool fakeTime = [] {
-      standin::FakeTime t;
-      t.counter = 1LL << 40;
-      t.counterStep = t.frequency;
-      standin::useFakeTime(t);
-      return true;
-    }();
-    (void)fakeTime;
+    useOneSecondFakeClock();
     window = startProgram();
     ASSERT_NE(window, nullptr);
   }

@@ -56,3 +56,14 @@ void command(HWND window, UINT id) {
 void typeKey(HWND window, char key) {
   SendMessageA(window, WM_CHAR, static_cast<unsigned char>(key), 0);
 }
+
+void useOneSecondFakeClock() {
+  static const bool installed = [] {
+    standin::FakeTime t;
+    t.counter = 1LL << 40;
+    t.counterStep = t.frequency;
+    standin::useFakeTime(t);
+    return true;
+  }();
+  (void)installed;
+}

@@ -6,6 +6,11 @@
 // window, so that each test starts from a program that has not run yet.
 void resetProgram();
 
+// The frame step's timer lives for the whole process: installs, once, a fake
+// clock that is never turned back and reads a second later at every reading,
+// so that every step is capped at 0.1 s and no test waits.
+void useOneSecondFakeClock();
+
 // Registers the class and creates and shows the main window, answering
 // message boxes with OK.
 HWND startProgram();
