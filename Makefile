@@ -3,7 +3,7 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build test run clean
+.PHONY: all deps build test run clean test-plain test-asan fuzz-build fuzz
 
 all: build
 
@@ -16,8 +16,66 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# The plain suite, then the whole suite again under the sanitizers. One after
+# the other, also under make -j.
+test:
+	$(MAKE) test-plain
+	$(MAKE) test-asan
+
+test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# --- reliability: sanitizer build and fuzzing ---------------------------------
+# Qt is not instrumented; the only suppressions are for leaks inside Qt and
+# the libraries under it (tests/sanitizers/lsan.supp), never for our code.
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+SANITIZERS := -fsanitize=address,undefined,float-cast-overflow,float-divide-by-zero \
+              -fno-sanitize-recover=all -fno-omit-frame-pointer
+SANITIZER_ENV := \
+  ASAN_OPTIONS=abort_on_error=0:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
+
+$(ASAN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_C_FLAGS="-O1 -g $(SANITIZERS)" \
+	  -DCMAKE_CXX_FLAGS="-O1 -g -D_GLIBCXX_ASSERTIONS $(SANITIZERS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZERS)" $(CMAKE_ARGS)
+
+# Test discovery runs the test programs at build time, so the build needs the
+# sanitizer settings as much as the run does.
+test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
+	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer needs clang; the program's code is instrumented for coverage, and
+# only the fuzz targets get libFuzzer's main.
+FUZZ_SECONDS ?= 45
+FUZZ_TARGETS := fuzz_inputs fuzz_render_options
+
+$(FUZZ_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DSPIRELLE_TESTS=OFF -DSPIRELLE_FUZZ=ON \
+	  -DCMAKE_C_FLAGS="-O1 -g -fsanitize=fuzzer-no-link $(SANITIZERS)" \
+	  -DCMAKE_CXX_FLAGS="-O1 -g -D_GLIBCXX_ASSERTIONS -fsanitize=fuzzer-no-link $(SANITIZERS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZERS)" $(CMAKE_ARGS)
+
+fuzz-build: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+
+# A short run of each target from its committed seed corpus; new inputs go to
+# a scratch corpus in the build folder, so the committed one stays as it is.
+fuzz: fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/artifacts/$$t && \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s" && \
+	  $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD)/fuzz/$$t \
+	    -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t/ \
+	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD) build-*
