@@ -48,4 +48,7 @@ class Viewer {
   int scaleY;
   int centreX;
   int centreY;
+
+ private:
+  void splitHalfSizes();
 };

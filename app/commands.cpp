@@ -1,0 +1,293 @@
+// The command table: every menu id and key, and what it changes.
+
+#include "app/commands.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "app/menu_ids.h"
+#include "app/program.h"
+#include "state/program_state.h"
+
+std::uint16_t markedTypeItem = IDM_TYPE_PSEUDOBASEBALL;
+bool lightOnTop = true;
+std::int16_t hScrollPos = 0;
+std::int16_t vScrollPos = 0;
+
+const char aboutText[] =
+    "Spirelle 1.2: curves from their curvature and torsion, swept into a ribbon.";
+
+namespace {
+
+constexpr double increase = 1.5;
+constexpr double decrease = 0.6666666666666666;
+constexpr double keyLensIncrease = 1.3;
+constexpr double keyLensDecrease = 0.7692307692307692;
+constexpr double rotationStep = 0.5235987755;
+constexpr int fewestSteps = 10;
+constexpr int keyPanStep = 50;
+constexpr double dollyStep = 0.5;
+
+const char programTitle[] = "Spirelle";
+const char helpFile[] = "spirelle.HLP";
+
+void setMark(HWND window, UINT id, bool on) {
+  CheckMenuItem(GetMenu(window), id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// --- curve ---
+
+void selectType(HWND window, std::uint16_t item) {
+  applyCurveType(static_cast<CurveType>(item - IDM_TYPE_PSEUDOBASEBALL));
+  setMark(window, markedTypeItem, false);
+  markedTypeItem = item;
+  setMark(window, markedTypeItem, true);
+}
+
+void scaleParam(double& value, double factor) {
+  value = value * factor;
+  rebuildPending = true;
+}
+
+void moreSteps() {
+  curveParams.steps = scaledSteps(curveParams.steps, increase);
+  rebuildPending = true;
+}
+
+void fewerSteps() {
+  const int steps = scaledSteps(curveParams.steps, decrease);
+  curveParams.steps = steps < fewestSteps ? fewestSteps : steps;
+  rebuildPending = true;
+}
+
+// --- view ---
+
+void lens(double factor) {
+  viewer.setFieldOfView(viewer.fieldOfView * factor);
+  redrawPending = true;
+}
+
+void rotate(double ax, double ay, double az) {
+  viewer.rotate(ax, ay, az);
+  redrawPending = true;
+}
+
+void pan(int dx, int dy) {
+  viewer.pan(dx, dy);
+  redrawPending = true;
+}
+
+void flipLight() {
+  light.x = -light.x;
+  light.y = -light.y;
+  light.z = -light.z;
+  redrawPending = true;
+}
+
+void shading(std::uint8_t mode) {
+  if (!canvas) return;
+  canvas->setShading(mode);
+  redrawPending = true;
+}
+
+void shadingFromMenu(HWND window, std::uint8_t mode) {
+  if (!canvas) return;
+  shading(mode);
+  setMark(window, IDM_FAST_SHADING, mode == 0);
+  setMark(window, IDM_PRETTY_SHADING, mode == 1);
+}
+
+void toggleTwoColour(HWND window) {
+  if (!canvas) return;
+  canvas->twoColour = !canvas->twoColour;
+  setMark(window, IDM_TWO_COLOR, canvas->twoColour);
+  redrawPending = true;
+}
+
+void toggleTumbling(HWND window) {
+  tumbling = !tumbling;
+  setMark(window, IDM_TUMBLE, tumbling);
+}
+
+void toggleLightOnTop(HWND window) {
+  lightOnTop = !lightOnTop;
+  flipLight();
+  setMark(window, IDM_LIGHT_ON_TOP, lightOnTop);
+}
+
+// --- messages ---
+
+void showParams(HWND window) {
+  const std::string text = parameterReport(curveParams);
+  MessageBoxA(window, text.c_str(), programTitle, MB_OK | MB_ICONINFORMATION);
+}
+
+void showAbout(HWND window) {
+  MessageBoxA(window, aboutText, programTitle, MB_OK | MB_ICONINFORMATION);
+}
+
+using Handler = void (*)(HWND window);
+
+struct MenuCommand {
+  UINT id;
+  Handler run;
+};
+
+struct KeyCommand {
+  char key;
+  Handler run;
+};
+
+const MenuCommand menuCommands[] = {
+    {IDM_SHOW_PARAMS, showParams},
+    {IDM_RESET_PARAMS, [](HWND) { resetMultipliers(); }},
+    {IDM_EXIT, [](HWND w) { SendMessageA(w, WM_CLOSE, 0, 0); }},
+    {IDM_TYPE_PSEUDOBASEBALL, [](HWND w) { selectType(w, IDM_TYPE_PSEUDOBASEBALL); }},
+    {IDM_TYPE_HELIX, [](HWND w) { selectType(w, IDM_TYPE_HELIX); }},
+    {IDM_TYPE_VORTEX, [](HWND w) { selectType(w, IDM_TYPE_VORTEX); }},
+    {IDM_TYPE_PHONE_CORD, [](HWND w) { selectType(w, IDM_TYPE_PHONE_CORD); }},
+    {IDM_TYPE_RUFFLE, [](HWND w) { selectType(w, IDM_TYPE_RUFFLE); }},
+    {IDM_TYPE_RANDOM, [](HWND w) { selectType(w, IDM_TYPE_RANDOM); }},
+    {IDM_TWO_COLOR, toggleTwoColour},
+    {IDM_FAST_SHADING, [](HWND w) { shadingFromMenu(w, 0); }},
+    {IDM_PRETTY_SHADING, [](HWND w) { shadingFromMenu(w, 1); }},
+    {IDM_TUMBLE, toggleTumbling},
+    {IDM_X_ROTATE, [](HWND) { rotate(rotationStep, 0.0, 0.0); }},
+    {IDM_Y_ROTATE, [](HWND) { rotate(0.0, rotationStep, 0.0); }},
+    {IDM_Z_ROTATE, [](HWND) { rotate(0.0, 0.0, rotationStep); }},
+    {IDM_WIDE_ANGLE, [](HWND) { lens(increase); }},
+    {IDM_TELEPHOTO, [](HWND) { lens(decrease); }},
+    {IDM_LIGHT_ON_TOP, toggleLightOnTop},
+    {IDM_STEPS_INCREASE, [](HWND) { moreSteps(); }},
+    {IDM_STEPS_DECREASE, [](HWND) { fewerSteps(); }},
+    {IDM_WIDTH_INCREASE, [](HWND) { scaleParam(curveParams.width, increase); }},
+    {IDM_WIDTH_DECREASE, [](HWND) { scaleParam(curveParams.width, decrease); }},
+    {IDM_STEP_SIZE_INCREASE, [](HWND) { scaleParam(curveParams.stepSize, increase); }},
+    {IDM_STEP_SIZE_DECREASE, [](HWND) { scaleParam(curveParams.stepSize, decrease); }},
+    {IDM_KAPPA_INCREASE, [](HWND) { scaleParam(curveParams.kappaMultiplier, increase); }},
+    {IDM_KAPPA_DECREASE, [](HWND) { scaleParam(curveParams.kappaMultiplier, decrease); }},
+    {IDM_TAU_INCREASE, [](HWND) { scaleParam(curveParams.tauMultiplier, increase); }},
+    {IDM_TAU_DECREASE, [](HWND) { scaleParam(curveParams.tauMultiplier, decrease); }},
+    {IDM_ABOUT, showAbout},
+    {IDM_HELP_CONTENTS, [](HWND w) { WinHelpA(w, helpFile, HELP_CONTENTS, 0); }},
+};
+
+// Keys 1 to 6 mark item 101 + digit, the same as the Types menu.
+const KeyCommand keyCommands[] = {
+    {'1', [](HWND w) { selectType(w, IDM_TYPE_PSEUDOBASEBALL); }},
+    {'2', [](HWND w) { selectType(w, IDM_TYPE_HELIX); }},
+    {'3', [](HWND w) { selectType(w, IDM_TYPE_VORTEX); }},
+    {'4', [](HWND w) { selectType(w, IDM_TYPE_PHONE_CORD); }},
+    {'5', [](HWND w) { selectType(w, IDM_TYPE_RUFFLE); }},
+    {'6', [](HWND w) { selectType(w, IDM_TYPE_RANDOM); }},
+    {'o', [](HWND) { shading(0); }},
+    {'O', [](HWND) { shading(1); }},
+    {' ', toggleTumbling},
+    {'L', [](HWND) { lens(keyLensIncrease); }},
+    {'l', [](HWND) { lens(keyLensDecrease); }},
+    {'u', [](HWND) { flipLight(); }},
+    {'N', [](HWND) { moreSteps(); }},
+    {'n', [](HWND) { fewerSteps(); }},
+    {'W', [](HWND) { scaleParam(curveParams.width, increase); }},
+    {'w', [](HWND) { scaleParam(curveParams.width, decrease); }},
+    {'S', [](HWND) { scaleParam(curveParams.stepSize, increase); }},
+    {'s', [](HWND) { scaleParam(curveParams.stepSize, decrease); }},
+    {'K', [](HWND) { scaleParam(curveParams.kappaMultiplier, increase); }},
+    {'k', [](HWND) { scaleParam(curveParams.kappaMultiplier, decrease); }},
+    {'T', [](HWND) { scaleParam(curveParams.tauMultiplier, increase); }},
+    {'t', [](HWND) { scaleParam(curveParams.tauMultiplier, decrease); }},
+    {'*', [](HWND) { pan(0, -keyPanStep); }},
+    {'+', [](HWND) { pan(-keyPanStep, 0); }},
+    {'-', [](HWND) { pan(keyPanStep, 0); }},
+    {'/', [](HWND) { pan(0, keyPanStep); }},
+    {'q', [](HWND) { redrawPending = true; }},
+};
+
+}  // namespace
+
+int scaledSteps(int steps, double factor) {
+  const double product = steps * factor;
+  // Converting a double outside int's range is undefined; saturate instead.
+  if (!(product < 2147483648.0)) return INT_MAX;
+  if (!(product > -2147483649.0)) return INT_MIN;
+  return static_cast<int>(product);
+}
+
+std::string parameterReport(const CurveParams& p) {
+  static const char format[] =
+      "Number of Steps = %d, Width = %6.3f, Step Size = %6.3f, Kappa Multiplier = %6.3f, "
+      "Tau Multiplier = %6.3f";
+  // A value made huge by many Increase commands prints with hundreds of
+  // digits: measure first, then write.
+  const int length = std::snprintf(nullptr, 0, format, p.steps, p.width, p.stepSize,
+                                   p.kappaMultiplier, p.tauMultiplier);
+  if (length <= 0) return std::string();
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, p.steps, p.width, p.stepSize, p.kappaMultiplier,
+                p.tauMultiplier);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+void onCommand(HWND window, UINT id) {
+  for (const MenuCommand& c : menuCommands) {
+    if (c.id == id) {
+      c.run(window);
+      return;
+    }
+  }
+}
+
+void onChar(HWND window, WPARAM character) {
+  for (const KeyCommand& c : keyCommands) {
+    if (static_cast<WPARAM>(static_cast<unsigned char>(c.key)) == character) {
+      c.run(window);
+      return;
+    }
+  }
+}
+
+void onMouseButton(UINT message) {
+  viewer.dolly(message == WM_LBUTTONDOWN ? -dollyStep : dollyStep);
+  redrawPending = true;
+}
+
+void onScroll(HWND window, int bar, WPARAM wParam) {
+  const int range = bar == SB_HORZ ? hScrollRange : vScrollRange;
+  std::int16_t& position = bar == SB_HORZ ? hScrollPos : vScrollPos;
+  const int half = range / 2;
+
+  int p = position;
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+      p = p - range / 32;
+      break;
+    case SB_LINEDOWN:
+      p = p + range / 32;
+      break;
+    case SB_PAGEUP:
+      p = p - range / 8;
+      break;
+    case SB_PAGEDOWN:
+      p = p + range / 8;
+      break;
+    case SB_THUMBPOSITION:
+      p = static_cast<std::int16_t>(HIWORD(wParam));
+      break;
+    default:  // dragging, top, bottom, end: the thumb's release decides
+      break;
+  }
+  if (p > half) p = half;
+  if (p < -half) p = -half;
+  position = static_cast<std::int16_t>(p);
+
+  const std::int16_t d = static_cast<std::int16_t>(GetScrollPos(window, bar) - position);
+  if (d == 0) return;
+  SetScrollPos(window, bar, position, TRUE);
+  if (bar == SB_HORZ) {
+    viewer.pan(-d, 0);
+  } else {
+    viewer.pan(0, d);
+  }
+  redrawPending = true;
+}

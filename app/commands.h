@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "curve/curve_params.h"
+#include "platform/win32.h"
+
+// Menu commands (WM_COMMAND), typed characters (WM_CHAR), mouse buttons and
+// scroll bars. None of them builds or draws: they change state and raise
+// rebuildPending or redrawPending for the next frame step.
+void onCommand(HWND window, UINT id);
+void onChar(HWND window, WPARAM character);
+void onMouseButton(UINT message);
+void onScroll(HWND window, int bar, WPARAM wParam);
+
+// The text of File > Show Current Params, as long as its values need.
+std::string parameterReport(const CurveParams& params);
+
+// steps * factor, truncated toward zero; a product outside int saturates.
+int scaledSteps(int steps, double factor);
+
+extern const char aboutText[];

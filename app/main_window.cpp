@@ -1,0 +1,155 @@
+// The entry point, the main window's life and the message loop.
+
+#include <new>
+
+#include "app/commands.h"
+#include "app/program.h"
+#include "curve/curve_params.h"
+#include "curve/random_walk.h"
+#include "state/program_state.h"
+
+Canvas* canvas = nullptr;
+int hScrollRange = 0;
+int vScrollRange = 0;
+
+const char mainWindowClass[] = "Spirelle";
+const char mainWindowCaption[] = "Spirelle, Ver 1.2, Feb 23, 2001";
+
+namespace {
+
+const char menuName[] = "SpirelleMenu";
+
+LRESULT onCreate(HWND window) {
+  // canvas stays null until create returns: a bitmap failure inside it sends
+  // WM_DESTROY, which must find nothing to release yet.
+  Canvas* made = new (std::nothrow) Canvas;
+  if (made) {
+    made->create(window);
+    canvas = made;
+  }
+  applyCurveType(CurveType::Pseudobaseball);
+
+  hScrollRange = GetSystemMetrics(SM_CXFULLSCREEN) - GetSystemMetrics(SM_CXVSCROLL) + 1;
+  vScrollRange = GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYHSCROLL) -
+                 GetSystemMetrics(SM_CYMENU) + 1;
+  SetScrollRange(window, SB_HORZ, -(hScrollRange / 2), hScrollRange / 2, FALSE);
+  SetScrollRange(window, SB_VERT, -(vScrollRange / 2), vScrollRange / 2, FALSE);
+  hScrollPos = 0;
+  vScrollPos = 0;
+  SetScrollPos(window, SB_HORZ, 0, TRUE);
+  SetScrollPos(window, SB_VERT, 0, TRUE);
+
+  seedRandom();
+  return 0;
+}
+
+// Also runs when the program itself sends WM_DESTROY after an allocation
+// failure; the window may then still exist.
+LRESULT onDestroy() {
+  if (canvas) {
+    canvas->destroy();
+    delete canvas;
+    canvas = nullptr;
+  }
+  PostQuitMessage(0);
+  return 0;
+}
+
+LRESULT onSize(HWND window, LPARAM lParam) {
+  HDC dc = GetDC(window);
+  viewer.resize(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY), LOWORD(lParam),
+                HIWORD(lParam));
+  redrawPending = true;
+  ReleaseDC(window, dc);
+  return 0;
+}
+
+LRESULT onPaint(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (!canvas) return DefWindowProcA(window, WM_PAINT, wParam, lParam);
+  canvas->paint();
+  return 0;
+}
+
+}  // namespace
+
+LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      return onCreate(window);
+    case WM_DESTROY:
+      return onDestroy();
+    case WM_SIZE:
+      return onSize(window, lParam);
+    case WM_PAINT:
+      return onPaint(window, wParam, lParam);
+    case WM_COMMAND:
+      onCommand(window, LOWORD(wParam));
+      return 0;
+    case WM_CHAR:
+      onChar(window, wParam);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      onMouseButton(message);
+      return 0;
+    case WM_HSCROLL:
+      onScroll(window, SB_HORZ, wParam);
+      return 0;
+    case WM_VSCROLL:
+      onScroll(window, SB_VERT, wParam);
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+void registerMainWindowClass(HINSTANCE instance) {
+  WNDCLASSA wc{};
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = mainWindowProc;
+  wc.cbClsExtra = 0;
+  wc.cbWndExtra = 0;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = CreateSolidBrush(RGB(255, 255, 255));
+  wc.lpszMenuName = menuName;
+  wc.lpszClassName = mainWindowClass;
+  RegisterClassA(&wc);
+}
+
+HWND createMainWindow(HINSTANCE instance, int showMode) {
+  HMENU menu = LoadMenuA(instance, menuName);
+  HWND window = CreateWindowA(
+      mainWindowClass, mainWindowCaption, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL,
+      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, menu, instance, nullptr);
+  if (!window) return nullptr;
+  ShowWindow(window, showMode);
+  UpdateWindow(window);
+  return window;
+}
+
+int runMessageLoop(HWND window) {
+  MSG msg;
+  for (;;) {
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      frameStep(window);
+      continue;
+    }
+    if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showMode) {
+  if (!previousInstance) registerMainWindowClass(instance);
+  HWND window = createMainWindow(instance, showMode);
+  if (!window) {
+    // Without a window nothing could ever end the loop.
+    MessageBoxA(nullptr, "The main window could not be created.", mainWindowClass,
+                MB_OK | MB_ICONWARNING);
+    return 1;
+  }
+  return runMessageLoop(window);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win32.h"
+#include "render/canvas.h"
+
+// The main window's Canvas: made at WM_CREATE, released at WM_DESTROY, null
+// before and after (and when it could not be allocated).
+extern Canvas* canvas;
+
+// Full ranges of the two scroll bars, fixed at WM_CREATE from the screen.
+extern int hScrollRange;
+extern int vScrollRange;
+
+// Command state: the Types item bearing the check mark, the Light on Top mark,
+// and the pan positions of the two scroll bars.
+extern std::uint16_t markedTypeItem;
+extern bool lightOnTop;
+extern std::int16_t hScrollPos;
+extern std::int16_t vScrollPos;
+
+extern const char mainWindowClass[];
+extern const char mainWindowCaption[];
+
+LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The body of the main loop, run whenever no message is waiting.
+void frameStep(HWND window);
+
+// The pieces of WinMain, separately callable so that tests can drive the
+// loop: register the class, create and show the window, run the loop until
+// the quit message and return its code.
+void registerMainWindowClass(HINSTANCE instance);
+HWND createMainWindow(HINSTANCE instance, int showMode);
+int runMessageLoop(HWND window);
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showMode);

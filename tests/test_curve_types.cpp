@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "curve/curve_params.h"
+#include "curve/random_walk.h"
+#include "state/program_state.h"
+
+namespace {
+
+class CurveTypes : public testing::Test {
+ protected:
+  void SetUp() override {
+    curveParams = CurveParams{};
+    rebuildPending = false;
+  }
+};
+
+struct PresetCase {
+  CurveType type;
+  CurveFunction kappa;
+  CurveFunction tau;
+  int steps;
+  double stepSize;
+  double width;
+};
+
+const PresetCase presetCases[] = {
+    {CurveType::Pseudobaseball, pseudobaseballKappa, pseudobaseballTau, 125, 0.1, 0.3},
+    {CurveType::Helix, helixKappa, helixTau, 125, 0.1, 0.3},
+    {CurveType::Vortex, vortexKappa, vortexTau, 200, 0.02, 0.1},
+    {CurveType::PhoneCord, phoneCordKappa, phoneCordTau, 160, 0.1, 0.2},
+    {CurveType::Ruffle, ruffleKappa, ruffleTau, 100, 0.37699111836, 3.5},
+    {CurveType::Random, randomKappa, randomTau, 125, 0.1, 0.3},
+};
+
+TEST_F(CurveTypes, SelectingATypeInstallsItsPresetsAndKeepsMultipliersAndWalks) {
+  for (const PresetCase& c : presetCases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    curveParams.steps = 7;
+    curveParams.stepSize = 9.0;
+    curveParams.width = 11.0;
+    curveParams.kappaMultiplier = 1.5;
+    curveParams.tauMultiplier = 2.0 / 3.0;
+    kappaWalk = -2.2;
+    tauWalk = 3.4;
+    rebuildPending = false;
+
+    applyCurveType(c.type);
+
+    EXPECT_TRUE(rebuildPending);
+    EXPECT_EQ(curveParams.kappa, c.kappa);
+    EXPECT_EQ(curveParams.tau, c.tau);
+    EXPECT_EQ(curveParams.steps, c.steps);
+    EXPECT_EQ(curveParams.stepSize, c.stepSize);
+    EXPECT_EQ(curveParams.width, c.width);
+    EXPECT_EQ(curveParams.kappaMultiplier, 1.5);
+    EXPECT_EQ(curveParams.tauMultiplier, 2.0 / 3.0);
+    EXPECT_EQ(kappaWalk, -2.2);
+    EXPECT_EQ(tauWalk, 3.4);
+  }
+}
+
+TEST_F(CurveTypes, ReselectingTheCurrentTypeStillRaisesRebuild) {
+  applyCurveType(CurveType::Helix);
+  rebuildPending = false;
+  applyCurveType(CurveType::Helix);
+  EXPECT_TRUE(rebuildPending);
+}
+
+// The functions read the multipliers at every call; the products are taken in
+// the order written, so the results must match to the bit.
+TEST_F(CurveTypes, FunctionsFollowTheirFormulasWithTheCurrentMultipliers) {
+  struct Case {
+    CurveFunction f;
+    double (*expected)(double s, double K, double M);
+  };
+  const Case cases[] = {
+      {pseudobaseballKappa, [](double, double K, double) { return K; }},
+      {pseudobaseballTau, [](double s, double, double M) { return std::sin(s) * M; }},
+      {helixKappa, [](double, double K, double) { return K; }},
+      {helixTau, [](double, double, double M) { return M; }},
+      {vortexKappa, [](double s, double K, double) { return K * s; }},
+      {vortexTau, [](double s, double, double M) { return (5 / (s + 1)) * M; }},
+      {phoneCordKappa, [](double s, double K, double) { return std::sin(s) * K * 10; }},
+      {phoneCordTau, [](double, double, double M) { return M * 3; }},
+      {ruffleKappa, [](double s, double K, double) { return std::cos(s) * K * 0.6; }},
+      {ruffleTau, [](double s, double, double M) { return std::sin(s) * M * 0.6; }},
+  };
+  const double multipliers[][2] = {{1.0, 1.0}, {1.5, 2.0 / 3.0}, {0.1 * 3, 7.7}};
+  for (const auto& km : multipliers) {
+    curveParams.kappaMultiplier = km[0];
+    curveParams.tauMultiplier = km[1];
+    for (double s : {0.02, 0.37699111836 * 7, 12.3}) {
+      for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "function " << i << " s " << s << " K " << km[0]);
+        EXPECT_EQ(cases[i].f(s), cases[i].expected(s, km[0], km[1]));
+      }
+    }
+  }
+}
+
+TEST_F(CurveTypes, VortexFirstStep) {
+  applyCurveType(CurveType::Vortex);
+  EXPECT_EQ(curveParams.kappa(0.02), 0.02);
+  EXPECT_EQ(curveParams.tau(0.02), 5.0 / 1.02);
+}
+
+TEST_F(CurveTypes, ResetMultipliersTouchesOnlyTheMultipliers) {
+  applyCurveType(CurveType::PhoneCord);
+  curveParams.steps = 240;
+  curveParams.width = 0.45;
+  curveParams.kappaMultiplier = 1.5;
+  curveParams.tauMultiplier = 0.25;
+  kappaWalk = 5.0;
+  rebuildPending = false;
+
+  resetMultipliers();
+
+  EXPECT_TRUE(rebuildPending);
+  EXPECT_EQ(curveParams.kappaMultiplier, 1.0);
+  EXPECT_EQ(curveParams.tauMultiplier, 1.0);
+  EXPECT_EQ(curveParams.steps, 240);
+  EXPECT_EQ(curveParams.width, 0.45);
+  EXPECT_EQ(curveParams.stepSize, 0.1);
+  EXPECT_EQ(curveParams.kappa, phoneCordKappa);
+  EXPECT_EQ(curveParams.tau, phoneCordTau);
+  EXPECT_EQ(kappaWalk, 5.0);
+}
+
+TEST_F(CurveTypes, UnknownTypeIndexKeepsTheCurrentCurve) {
+  applyCurveType(CurveType::Ruffle);
+  applyCurveType(static_cast<CurveType>(6));
+  applyCurveType(static_cast<CurveType>(-1));
+  EXPECT_EQ(curveParams.kappa, ruffleKappa);
+  EXPECT_EQ(curveParams.steps, 100);
+}
+
+}  // namespace
