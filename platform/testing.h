@@ -4,6 +4,7 @@
 // boxes without a person, reading what a window shows, making things fail.
 // Only non-Windows builds have them.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,5 +30,26 @@ void clearMessageBoxes();
 // Forgets every window, class and queued message, and the quit request, so
 // that a test starts from a program that has not created anything yet.
 void resetWindows();
+
+// Fake time, so that whatever measures time is tested exactly and without
+// sleeping. While it is in use, QueryPerformanceFrequency reports `frequency`
+// (or fails, when hasCounter is false), and every read of
+// QueryPerformanceCounter or millisecondClock returns the current value and
+// then advances it by its step. A busy wait on a step of 0 never ends.
+struct FakeTime {
+  bool hasCounter = true;
+  LONGLONG frequency = 1000000;  // counts per second
+  LONGLONG counter = 0;          // the next counter reading
+  LONGLONG counterStep = 1;
+  std::uint32_t clock = 0;  // the next millisecond clock reading
+  std::uint32_t clockStep = 1;
+  int counterReads = 0;
+  int clockReads = 0;
+};
+void useFakeTime(const FakeTime& start);
+// The fake time in use: move it between calls, or count the reads.
+FakeTime& fakeTime();
+// Back to the real counter and clock.
+void useRealTime();
 
 }  // namespace standin
