@@ -4,6 +4,7 @@
 // boxes without a person, reading what a window shows, making things fail.
 // Only non-Windows builds have them.
 
+#include <QImage>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,6 +31,25 @@ void clearMessageBoxes();
 // Forgets every window, class and queued message, and the quit request, so
 // that a test starts from a program that has not created anything yet.
 void resetWindows();
+
+// The next CreateCompatibleBitmap fails as if memory ran out.
+void failNextBitmapAllocation();
+
+// A copy of what a window's client area shows now (clientWidth x clientHeight,
+// RGB32); a null image for a window that does not exist.
+QImage clientImage(HWND window);
+
+// The screen size that GetSystemMetrics reports; 0, 0 asks Qt again (or, with
+// no Qt application, 1920 x 1080).
+void setScreenSize(int width, int height);
+
+// The resolution that GetDeviceCaps reports for LOGPIXELSX and LOGPIXELSY;
+// 0, 0 asks the screen again (96 x 96 without a Qt application).
+void setDeviceResolution(int dpiX, int dpiY);
+
+// Pens, brushes, bitmaps and device contexts made and not yet deleted or
+// released: what a leak test compares.
+int liveGdiObjects();
 
 // Fake time, so that whatever measures time is tested exactly and without
 // sleeping. While it is in use, QueryPerformanceFrequency reports `frequency`

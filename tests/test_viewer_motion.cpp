@@ -45,6 +45,14 @@ TEST(ViewerMotion, PanFollowsTheTurnedAxes) {
   expectVector(v.eye, 6, 0, -5.0 / 6.0);
 }
 
+TEST(ViewerMotion, PanWithoutAPixelScaleStaysPut) {
+  Viewer v = windowed();
+  v.scaleY = 0;
+  v.pan(50, 50);
+  expectVector(v.target, 0, 0, 0);
+  expectVector(v.eye, 0, 0, 6);
+}
+
 TEST(ViewerMotion, DollyMovesTheEyeAndRecomputesFocal) {
   Viewer v = windowed();
   v.dolly(-0.5);

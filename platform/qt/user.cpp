@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/qt/gdi_objects.h"
 #include "platform/qt/internal.h"
 #include "platform/testing.h"
 
@@ -171,16 +172,19 @@ BOOL DestroyWindow(HWND window) {
   return TRUE;
 }
 
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_CLOSE:
       DestroyWindow(window);
       return 0;
-    case WM_PAINT:
-      // Nothing to draw: validating is what BeginPaint/EndPaint would do.
-      window->hasInvalid = false;
-      window->eraseBackground = false;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(window, &paint);
+      EndPaint(window, &paint);
       return 0;
+    }
+    case WM_ERASEBKGND:
+      return standin::eraseWithClassBrush(window, reinterpret_cast<HDC>(wParam)) ? 1 : 0;
     default:
       return 0;
   }

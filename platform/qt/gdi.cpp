@@ -1,0 +1,489 @@
+// GDI32 stand-in: device contexts, bitmaps, pens, brushes, pattern fills,
+// polygons, block transfers, nearest colour, device resolution; and the
+// painting calls of USER32 that hand out device contexts.
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/qt/gdi_objects.h"
+#include "platform/qt/internal.h"
+#include "platform/testing.h"
+
+using standin::GdiHeader;
+using standin::GdiKind;
+
+namespace {
+
+// Records of one kind: stable addresses, reused after deletion so that
+// making and deleting a brush per polygon does not touch the heap.
+template <typename T>
+struct Pool {
+  std::deque<T> records;
+  std::vector<T*> unused;
+
+  T* make() {
+    T* r;
+    if (unused.empty()) {
+      records.emplace_back();
+      r = &records.back();
+    } else {
+      r = unused.back();
+      unused.pop_back();
+      *r = T{};
+    }
+    r->head.live = true;
+    return r;
+  }
+  void recycle(T* r) {
+    r->head.live = false;
+    unused.push_back(r);
+  }
+  int liveCount() const { return static_cast<int>(records.size() - unused.size()); }
+};
+
+struct GdiState {
+  Pool<HPEN__> pens;
+  Pool<HBRUSH__> brushes;
+  Pool<HBITMAP__> bitmaps;
+  Pool<HDC__> dcs;
+  HPEN__ stockPen;        // black, one pixel
+  HBRUSH__ stockBrush;    // white
+  HBITMAP__ stockBitmap;  // 1 x 1, what a new memory DC holds
+  bool failNextBitmap = false;
+  int dpiX = 0;  // 0: ask the screen
+  int dpiY = 0;
+
+  GdiState() {
+    for (GdiHeader* h : {&stockPen.head, &stockBrush.head, &stockBitmap.head}) {
+      h->live = true;
+      h->stock = true;
+    }
+    stockPen.colour = RGB(0, 0, 0);
+    stockBrush.colour = RGB(255, 255, 255);
+    stockBitmap.image = QImage(1, 1, QImage::Format_RGB32);
+    stockBitmap.image.fill(Qt::black);
+  }
+};
+
+GdiState& gdi() {
+  static GdiState s;
+  return s;
+}
+
+// Small integers are not objects (Win32 allows system colour indices as
+// class brushes); never look behind them.
+bool plausible(const void* p) {
+  return reinterpret_cast<std::uintptr_t>(p) >= 0x10000;
+}
+
+GdiHeader* headerOf(HGDIOBJ object) {
+  if (!plausible(object)) return nullptr;
+  auto* h = static_cast<GdiHeader*>(object);
+  return h->live ? h : nullptr;
+}
+
+template <typename T>
+T* resolve(HGDIOBJ object, GdiKind kind) {
+  GdiHeader* h = headerOf(object);
+  return h && h->kind == kind ? reinterpret_cast<T*>(h) : nullptr;
+}
+
+HDC__* liveDC(HDC dc) {
+  return resolve<HDC__>(dc, GdiKind::dc);
+}
+
+QRgb toQRgb(COLORREF c) {
+  return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+void hold(GdiHeader& h) {
+  if (!h.stock) ++h.selections;
+}
+void letGo(GdiHeader* h) {
+  if (h && h->live && !h->stock && h->selections > 0) --h->selections;
+}
+
+// Where a DC draws: the window's client surface or the selected bitmap.
+QImage* surfaceOf(HDC__* dc) {
+  if (dc->window) return IsWindow(dc->window) ? &dc->window->client : nullptr;
+  if (dc->memory && dc->bitmap && dc->bitmap->head.live) return &dc->bitmap->image;
+  return nullptr;
+}
+
+// The part of a DC's surface it may draw on, as left, top, right, bottom.
+RECT drawableArea(const HDC__* dc, const QImage& surface) {
+  RECT r{0, 0, surface.width(), surface.height()};
+  if (dc->window) {
+    r.right = std::min<LONG>(r.right, dc->window->clientWidth);
+    r.bottom = std::min<LONG>(r.bottom, dc->window->clientHeight);
+  }
+  if (dc->clipped) {
+    r.left = std::max(r.left, dc->clip.left);
+    r.top = std::max(r.top, dc->clip.top);
+    r.right = std::min(r.right, dc->clip.right);
+    r.bottom = std::min(r.bottom, dc->clip.bottom);
+  }
+  return r;
+}
+
+void changed(HDC__* dc, const RECT& area) {
+  if (dc->window && area.right > area.left && area.bottom > area.top)
+    standin::clientSurfaceChanged(dc->window, area);
+}
+
+HDC__* makeDC(HWND window, bool memory) {
+  HDC__* dc = gdi().dcs.make();
+  dc->window = window;
+  dc->memory = memory;
+  dc->pen = &gdi().stockPen;
+  dc->brush = &gdi().stockBrush;
+  dc->bitmap = memory ? &gdi().stockBitmap : nullptr;
+  return dc;
+}
+
+void freeDC(HDC__* dc) {
+  letGo(&dc->pen->head);
+  letGo(&dc->brush->head);
+  if (dc->bitmap) letGo(&dc->bitmap->head);
+  gdi().dcs.recycle(dc);
+}
+
+// Fills [r] of the surface, already clipped, with one colour.
+void fillRect(QImage& surface, const RECT& r, QRgb colour) {
+  for (LONG y = r.top; y < r.bottom; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(surface.scanLine(y));
+    std::fill(line + r.left, line + r.right, colour);
+  }
+}
+
+RECT intersect(RECT a, const RECT& b) {
+  a.left = std::max(a.left, b.left);
+  a.top = std::max(a.top, b.top);
+  a.right = std::min(a.right, b.right);
+  a.bottom = std::min(a.bottom, b.bottom);
+  if (a.right < a.left) a.right = a.left;
+  if (a.bottom < a.top) a.bottom = a.top;
+  return a;
+}
+
+// A rectangle from a corner and a size that may be negative (GDI normalises
+// it), kept inside the range of LONG.
+RECT rectFrom(int x, int y, int width, int height) {
+  long long l = x, t = y, r = static_cast<long long>(x) + width,
+            b = static_cast<long long>(y) + height;
+  if (r < l) std::swap(l, r);
+  if (b < t) std::swap(t, b);
+  auto fit = [](long long v) {
+    return static_cast<LONG>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+  };
+  return RECT{fit(l), fit(t), fit(r), fit(b)};
+}
+
+RECT shifted(const RECT& r, long long dx, long long dy) {
+  auto fit = [](long long v) {
+    return static_cast<LONG>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+  };
+  return RECT{fit(r.left + dx), fit(r.top + dy), fit(r.right + dx), fit(r.bottom + dy)};
+}
+
+}  // namespace
+
+namespace standin {
+
+bool eraseWithClassBrush(HWND window, HDC dc) {
+  HDC__* d = liveDC(dc);
+  auto* brush = resolve<HBRUSH__>(window ? window->background : nullptr, GdiKind::brush);
+  if (!d || !brush) return false;
+  QImage* surface = surfaceOf(d);
+  if (!surface) return false;
+  const RECT area = drawableArea(d, *surface);
+  fillRect(*surface, area, toQRgb(brush->colour));
+  changed(d, area);
+  return true;
+}
+
+void failNextBitmapAllocation() {
+  gdi().failNextBitmap = true;
+}
+
+QImage clientImage(HWND window) {
+  if (!IsWindow(window)) return QImage();
+  return window->client.copy(0, 0, window->clientWidth, window->clientHeight);
+}
+
+void setDeviceResolution(int dpiX, int dpiY) {
+  gdi().dpiX = dpiX;
+  gdi().dpiY = dpiY;
+}
+
+int liveGdiObjects() {
+  const GdiState& s = gdi();
+  return s.pens.liveCount() + s.brushes.liveCount() + s.bitmaps.liveCount() + s.dcs.liveCount();
+}
+
+}  // namespace standin
+
+HDC GetDC(HWND window) {
+  if (window && !IsWindow(window)) return nullptr;
+  return makeDC(window, false);
+}
+
+int ReleaseDC(HWND, HDC dc) {
+  HDC__* d = liveDC(dc);
+  if (!d || d->memory) return 0;
+  freeDC(d);
+  return 1;
+}
+
+HDC CreateCompatibleDC(HDC dc) {
+  if (dc && !liveDC(dc)) return nullptr;
+  return makeDC(nullptr, true);
+}
+
+BOOL DeleteDC(HDC dc) {
+  HDC__* d = liveDC(dc);
+  if (!d || !d->memory) return FALSE;
+  freeDC(d);
+  return TRUE;
+}
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+  if (!liveDC(dc) || width < 0 || height < 0) return nullptr;
+  if (gdi().failNextBitmap) {
+    gdi().failNextBitmap = false;
+    return nullptr;
+  }
+  QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  if (image.isNull()) return nullptr;  // out of memory, or too large for Qt
+  image.fill(Qt::black);
+  HBITMAP__* b = gdi().bitmaps.make();
+  b->image = std::move(image);
+  return b;
+}
+
+HBRUSH CreateSolidBrush(COLORREF colour) {
+  HBRUSH__* b = gdi().brushes.make();
+  b->colour = colour & 0x00FFFFFF;
+  return b;
+}
+
+HPEN CreatePen(int style, int width, COLORREF colour) {
+  HPEN__* p = gdi().pens.make();
+  p->style = style;
+  p->width = std::max(width, 1);
+  p->colour = colour & 0x00FFFFFF;
+  return p;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  HDC__* d = liveDC(dc);
+  GdiHeader* h = headerOf(object);
+  if (!d || !h) return nullptr;
+  switch (h->kind) {
+    case GdiKind::pen: {
+      HPEN old = d->pen;
+      d->pen = reinterpret_cast<HPEN>(h);
+      hold(*h);
+      letGo(&old->head);
+      return old;
+    }
+    case GdiKind::brush: {
+      HBRUSH old = d->brush;
+      d->brush = reinterpret_cast<HBRUSH>(h);
+      hold(*h);
+      letGo(&old->head);
+      return old;
+    }
+    case GdiKind::bitmap: {
+      // Only a memory DC holds a bitmap, and a bitmap lives in one DC at a time.
+      auto* b = reinterpret_cast<HBITMAP>(h);
+      if (!d->memory) return nullptr;
+      if (b == d->bitmap) return b;
+      if (!h->stock && h->selections > 0) return nullptr;
+      HBITMAP old = d->bitmap;
+      d->bitmap = b;
+      hold(*h);
+      letGo(&old->head);
+      return old;
+    }
+    case GdiKind::dc:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+  GdiHeader* h = headerOf(object);
+  if (!h || h->kind == GdiKind::dc) return FALSE;
+  if (h->stock) return TRUE;
+  if (h->selections > 0) return FALSE;  // still selected into a DC
+  switch (h->kind) {
+    case GdiKind::pen:
+      gdi().pens.recycle(reinterpret_cast<HPEN>(h));
+      break;
+    case GdiKind::brush:
+      gdi().brushes.recycle(reinterpret_cast<HBRUSH>(h));
+      break;
+    case GdiKind::bitmap: {
+      auto* b = reinterpret_cast<HBITMAP>(h);
+      b->image = QImage();
+      gdi().bitmaps.recycle(b);
+      break;
+    }
+    case GdiKind::dc:
+      return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+  HDC__* d = liveDC(dc);
+  if (!d || rop != PATCOPY) return FALSE;
+  QImage* surface = surfaceOf(d);
+  if (!surface) return FALSE;
+  const RECT area = intersect(rectFrom(x, y, width, height), drawableArea(d, *surface));
+  fillRect(*surface, area, toQRgb(d->brush->colour));
+  changed(d, area);
+  return TRUE;
+}
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+            DWORD rop) {
+  HDC__* d = liveDC(dest);
+  HDC__* s = liveDC(source);
+  if (!d || !s || rop != SRCCOPY) return FALSE;
+  QImage* to = surfaceOf(d);
+  QImage* from = surfaceOf(s);
+  if (!to || !from) return FALSE;
+  if (width <= 0 || height <= 0) return TRUE;
+
+  // Clip the destination rectangle to both surfaces, moving the source with it.
+  const RECT wanted = rectFrom(x, y, width, height);
+  const long long shiftX = static_cast<long long>(sourceX) - x;
+  const long long shiftY = static_cast<long long>(sourceY) - y;
+  const RECT sourceInDest = shifted(drawableArea(s, *from), -shiftX, -shiftY);
+  const RECT area = intersect(intersect(wanted, drawableArea(d, *to)), sourceInDest);
+  const int w = area.right - area.left;
+  if (w <= 0 || area.bottom <= area.top) return TRUE;
+
+  // Rows may overlap when a surface is copied onto itself.
+  const bool same = to == from;
+  const bool bottomUp = same && shiftY < 0;
+  for (LONG i = 0; i < area.bottom - area.top; ++i) {
+    const LONG row = bottomUp ? area.bottom - 1 - i : area.top + i;
+    auto* target = reinterpret_cast<QRgb*>(to->scanLine(row)) + area.left;
+    const auto* origin =
+        reinterpret_cast<const QRgb*>(from->constScanLine(row + shiftY)) + (area.left + shiftX);
+    std::memmove(target, origin, static_cast<std::size_t>(w) * sizeof(QRgb));
+  }
+  changed(d, area);
+  return TRUE;
+}
+
+BOOL Polygon(HDC dc, const POINT* points, int count) {
+  HDC__* d = liveDC(dc);
+  if (!d || !points || count < 2) return FALSE;
+  QImage* surface = surfaceOf(d);
+  if (!surface) return FALSE;
+
+  // The program draws quadrilaterals: keep their points off the heap.
+  constexpr int inlinePoints = 16;
+  QPoint local[inlinePoints];
+  std::vector<QPoint> many;
+  QPoint* qt = local;
+  if (count > inlinePoints) {
+    many.resize(static_cast<std::size_t>(count));
+    qt = many.data();
+  }
+  RECT bounds{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (int i = 0; i < count; ++i) {
+    qt[i] = QPoint(points[i].x, points[i].y);
+    bounds.left = std::min(bounds.left, points[i].x);
+    bounds.top = std::min(bounds.top, points[i].y);
+    bounds.right = std::max(bounds.right, points[i].x);
+    bounds.bottom = std::max(bounds.bottom, points[i].y);
+  }
+
+  const RECT area = drawableArea(d, *surface);
+  QPainter painter(surface);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setClipRect(QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
+  const HPEN__& pen = *d->pen;
+  if (pen.style == PS_SOLID) {
+    // Width 1 is cosmetic (width 0 in Qt): exactly one pixel whatever the transform.
+    QPen qpen(QColor(toQRgb(pen.colour)), pen.width <= 1 ? 0 : pen.width);
+    qpen.setCosmetic(true);
+    painter.setPen(qpen);
+  } else {
+    painter.setPen(Qt::NoPen);
+  }
+  painter.setBrush(QColor(toQRgb(d->brush->colour)));
+  painter.drawPolygon(qt, count, Qt::OddEvenFill);
+  painter.end();
+
+  const LONG grow = pen.width / 2 + 1;
+  changed(d, intersect(RECT{bounds.left - grow, bounds.top - grow, bounds.right + grow,
+                            bounds.bottom + grow},
+                       area));
+  return TRUE;
+}
+
+COLORREF GetNearestColor(HDC dc, COLORREF colour) {
+  // Every surface is 32-bit: each colour is shown as it is.
+  if (!liveDC(dc)) return 0xFFFFFFFF;  // CLR_INVALID
+  return colour & 0x00FFFFFF;
+}
+
+int GetDeviceCaps(HDC dc, int index) {
+  if (!liveDC(dc)) return 0;
+  const bool x = index == LOGPIXELSX;
+  if (!x && index != LOGPIXELSY) return 0;
+  const int chosen = x ? gdi().dpiX : gdi().dpiY;
+  if (chosen > 0) return chosen;
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const double dpi = x ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
+      if (dpi >= 1 && dpi <= 10000) return static_cast<int>(dpi);
+    }
+  }
+  return 96;
+}
+
+BOOL GetClientRect(HWND window, LPRECT rect) {
+  if (!rect || !IsWindow(window)) return FALSE;
+  *rect = RECT{0, 0, window->clientWidth, window->clientHeight};
+  return TRUE;
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+  if (!paint || !IsWindow(window)) return nullptr;
+  *paint = PAINTSTRUCT{};
+  HDC__* dc = makeDC(window, false);
+  dc->clipped = true;
+  dc->clip = window->hasInvalid ? window->invalid : RECT{0, 0, 0, 0};
+  paint->hdc = dc;
+  paint->rcPaint = dc->clip;
+  // As in Win32 the update region is validated here; what is invalidated
+  // while painting asks for another WM_PAINT.
+  const bool erase = window->eraseBackground;
+  window->hasInvalid = false;
+  window->eraseBackground = false;
+  if (erase)
+    paint->fErase =
+        window->proc(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+  return dc;
+}
+
+BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
+  if (!paint) return FALSE;
+  HDC__* d = liveDC(paint->hdc);
+  if (!d || d->memory) return FALSE;
+  freeDC(d);
+  return TRUE;
+}
