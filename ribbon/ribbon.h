@@ -26,7 +26,8 @@ struct Panel {
   std::uint8_t shade;
 };
 
-// steps - 1 Panels and their count.
+// steps - 1 Panels and their count. A present Ladder is always whole: every
+// Panel has its corner block.
 struct Ladder {
   Panel* panels = nullptr;
   int length = 0;
@@ -47,6 +48,8 @@ bool buildRibbon(HWND window, int steps, double stepSize, double width, CurveFun
 // Releases the current Ribbon and Ladder (at the end of the program).
 void releaseRibbon();
 
-// Test seam: the next allocation of this kind fails as if memory ran out.
+// Test seam: the next allocation of this kind fails as if memory ran out;
+// with `skip`, that many more succeed first (so that a corner block can fail
+// part-way through a Ladder).
 enum class RibbonAllocation { ribbon, ladder, cornerBlock };
-void failNextRibbonAllocation(RibbonAllocation which);
+void failNextRibbonAllocation(RibbonAllocation which, int skip = 0);
