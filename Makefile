@@ -76,6 +76,16 @@ fuzz: fuzz-build
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t/ \
 	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done
+# Opens the program; without a display it runs inside Xvfb and keeps writing
+# $(BUILD)/screenshot.png until Ctrl-C.
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: no display (neither DISPLAY nor WAYLAND_DISPLAY is set);"; \
+	  echo "make run: running Spirelle inside Xvfb, see $(BUILD)/screenshot.png; Ctrl-C ends it."; \
+	  scripts/run-headless $(BUILD)/spirelle $(BUILD)/screenshot.png; \
+	else \
+	  $(BUILD)/spirelle; \
+	fi
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -1,0 +1,368 @@
+// The command table, driven through the main window's procedure.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "app/commands.h"
+#include "app/menu_ids.h"
+#include "app/program.h"
+#include "curve/curve_params.h"
+#include "platform/testing.h"
+#include "state/program_state.h"
+#include "test_program_support.h"
+
+namespace {
+
+class Commands : public testing::Test {
+ protected:
+  void SetUp() override {
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    settle();
+  }
+  void TearDown() override { resetProgram(); }
+
+  // What a frame step would do to the flags, without building or drawing.
+  static void settle() {
+    rebuildPending = false;
+    redrawPending = false;
+  }
+
+  HWND window = nullptr;
+};
+
+TEST_F(Commands, StepsDecreaseFloorsAtTenAndIncreaseTruncates) {
+  struct Run {
+    int start;
+    char key;
+    UINT id;
+    std::vector<int> expected;
+  };
+  const Run runs[] = {
+      {125, 'n', IDM_STEPS_DECREASE, {83, 55, 36, 24, 16, 10, 10}},
+      {125, 'N', IDM_STEPS_INCREASE, {187}},
+      {10, 'N', IDM_STEPS_INCREASE, {15, 22, 33, 49}},
+  };
+  for (const Run& run : runs) {
+    for (bool byKey : {true, false}) {
+      curveParams.steps = run.start;
+      for (int want : run.expected) {
+        settle();
+        if (byKey) {
+          typeKey(window, run.key);
+        } else {
+          command(window, run.id);
+        }
+        EXPECT_EQ(curveParams.steps, want) << run.start << (byKey ? " key " : " menu ") << run.key;
+        EXPECT_TRUE(rebuildPending);
+        EXPECT_FALSE(redrawPending);
+      }
+    }
+  }
+}
+
+TEST(ScaledSteps, SaturatesOutsideInt) {
+  EXPECT_EQ(scaledSteps(INT_MAX, 1.5), INT_MAX);
+  EXPECT_EQ(scaledSteps(1431655765, 1.5), 2147483647);  // exactly representable
+  EXPECT_EQ(scaledSteps(1431655766, 1.5), INT_MAX);
+  EXPECT_EQ(scaledSteps(INT_MIN, 1.5), INT_MIN);
+  EXPECT_EQ(scaledSteps(83, 0.6666666666666666), 55);
+}
+
+TEST_F(Commands, ParameterCommandsScaleOneValueAndAskForARebuild) {
+  struct Case {
+    UINT id;
+    char key;
+    double CurveParams::*field;
+    double factor;
+  };
+  const double up = 1.5;
+  const double down = 0.6666666666666666;
+  const Case cases[] = {
+      {IDM_WIDTH_INCREASE, 'W', &CurveParams::width, up},
+      {IDM_WIDTH_DECREASE, 'w', &CurveParams::width, down},
+      {IDM_STEP_SIZE_INCREASE, 'S', &CurveParams::stepSize, up},
+      {IDM_STEP_SIZE_DECREASE, 's', &CurveParams::stepSize, down},
+      {IDM_KAPPA_INCREASE, 'K', &CurveParams::kappaMultiplier, up},
+      {IDM_KAPPA_DECREASE, 'k', &CurveParams::kappaMultiplier, down},
+      {IDM_TAU_INCREASE, 'T', &CurveParams::tauMultiplier, up},
+      {IDM_TAU_DECREASE, 't', &CurveParams::tauMultiplier, down},
+  };
+  for (const Case& c : cases) {
+    for (bool byKey : {false, true}) {
+      curveParams = CurveParams{};
+      settle();
+      if (byKey) {
+        typeKey(window, c.key);
+      } else {
+        command(window, c.id);
+      }
+      CurveParams expected{};
+      expected.*c.field = expected.*c.field * c.factor;
+      EXPECT_EQ(curveParams.width, expected.width) << c.key;
+      EXPECT_EQ(curveParams.stepSize, expected.stepSize) << c.key;
+      EXPECT_EQ(curveParams.kappaMultiplier, expected.kappaMultiplier) << c.key;
+      EXPECT_EQ(curveParams.tauMultiplier, expected.tauMultiplier) << c.key;
+      EXPECT_EQ(curveParams.steps, 125) << c.key;
+      EXPECT_TRUE(rebuildPending) << c.key;
+      EXPECT_FALSE(redrawPending) << c.key;
+    }
+  }
+}
+
+TEST_F(Commands, ResetParamsTouchesOnlyTheMultipliers) {
+  command(window, IDM_TYPE_VORTEX);
+  typeKey(window, 'N');
+  typeKey(window, 'W');
+  typeKey(window, 'K');
+  typeKey(window, 't');
+  settle();
+  command(window, IDM_RESET_PARAMS);
+  EXPECT_EQ(curveParams.kappaMultiplier, 1.0);
+  EXPECT_EQ(curveParams.tauMultiplier, 1.0);
+  EXPECT_EQ(curveParams.steps, 300);
+  EXPECT_EQ(curveParams.width, 0.1 * 1.5);
+  EXPECT_EQ(curveParams.stepSize, 0.02);
+  EXPECT_EQ(curveParams.kappa, &vortexKappa);
+  EXPECT_TRUE(rebuildPending);
+}
+
+TEST_F(Commands, MenuStartsWithTheMarksOfTheInitialState) {
+  for (UINT id : {IDM_TYPE_PSEUDOBASEBALL, IDM_PRETTY_SHADING, IDM_TUMBLE, IDM_LIGHT_ON_TOP})
+    EXPECT_TRUE(isChecked(window, id)) << id;
+  for (UINT id : {IDM_TYPE_HELIX, IDM_TWO_COLOR, IDM_FAST_SHADING})
+    EXPECT_FALSE(isChecked(window, id)) << id;
+}
+
+TEST_F(Commands, TypesMoveTheMarkByMenuAndByKey) {
+  command(window, IDM_TYPE_VORTEX);
+  EXPECT_EQ(curveParams.kappa, &vortexKappa);
+  EXPECT_EQ(curveParams.steps, 200);
+  EXPECT_EQ(markedTypeItem, IDM_TYPE_VORTEX);
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_VORTEX));
+  EXPECT_FALSE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
+  EXPECT_TRUE(rebuildPending);
+
+  settle();
+  typeKey(window, '6');
+  EXPECT_EQ(curveParams.kappa, &randomKappa);
+  EXPECT_EQ(markedTypeItem, IDM_TYPE_RANDOM);
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_RANDOM));
+  EXPECT_FALSE(isChecked(window, IDM_TYPE_VORTEX));
+  EXPECT_TRUE(rebuildPending);
+
+  // The marked type again: its presets come back and the curve is rebuilt.
+  typeKey(window, 'N');
+  settle();
+  typeKey(window, '6');
+  EXPECT_EQ(curveParams.steps, 125);
+  EXPECT_TRUE(rebuildPending);
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_RANDOM));
+}
+
+TEST_F(Commands, ShadingAndTwoColourMarks) {
+  command(window, IDM_TWO_COLOR);
+  EXPECT_TRUE(canvas->twoColour);
+  EXPECT_TRUE(isChecked(window, IDM_TWO_COLOR));
+  EXPECT_TRUE(redrawPending);
+  command(window, IDM_TWO_COLOR);
+  EXPECT_FALSE(canvas->twoColour);
+  EXPECT_FALSE(isChecked(window, IDM_TWO_COLOR));
+
+  settle();
+  command(window, IDM_FAST_SHADING);
+  EXPECT_TRUE(isChecked(window, IDM_FAST_SHADING));
+  EXPECT_FALSE(isChecked(window, IDM_PRETTY_SHADING));
+  EXPECT_TRUE(redrawPending);
+
+  // The keys change the shading but leave the marks where the menu put them.
+  settle();
+  typeKey(window, 'O');
+  EXPECT_TRUE(redrawPending);
+  EXPECT_TRUE(isChecked(window, IDM_FAST_SHADING));
+  EXPECT_FALSE(isChecked(window, IDM_PRETTY_SHADING));
+
+  command(window, IDM_PRETTY_SHADING);
+  settle();
+  typeKey(window, 'o');
+  EXPECT_TRUE(redrawPending);
+  EXPECT_TRUE(isChecked(window, IDM_PRETTY_SHADING));
+}
+
+TEST_F(Commands, CanvasCommandsDoNothingWithoutACanvas) {
+  Canvas* kept = canvas;
+  canvas = nullptr;
+  command(window, IDM_TWO_COLOR);
+  command(window, IDM_FAST_SHADING);
+  typeKey(window, 'o');
+  typeKey(window, 'O');
+  EXPECT_FALSE(redrawPending);
+  EXPECT_FALSE(isChecked(window, IDM_TWO_COLOR));
+  EXPECT_TRUE(isChecked(window, IDM_PRETTY_SHADING));
+  canvas = kept;
+}
+
+TEST_F(Commands, TumbleTogglesFlagAndMarkButAsksForNoFrame) {
+  command(window, IDM_TUMBLE);
+  EXPECT_FALSE(tumbling);
+  EXPECT_FALSE(isChecked(window, IDM_TUMBLE));
+  typeKey(window, ' ');
+  EXPECT_TRUE(tumbling);
+  EXPECT_TRUE(isChecked(window, IDM_TUMBLE));
+  EXPECT_FALSE(redrawPending);
+  EXPECT_FALSE(rebuildPending);
+}
+
+TEST_F(Commands, KeyUFlipsTheLightButNotTheMark) {
+  typeKey(window, 'u');
+  EXPECT_EQ(light.y, -1.0);
+  EXPECT_TRUE(lightOnTop);
+  EXPECT_TRUE(isChecked(window, IDM_LIGHT_ON_TOP));
+  EXPECT_TRUE(redrawPending);
+
+  command(window, IDM_LIGHT_ON_TOP);
+  EXPECT_EQ(light.x, 0.0);
+  EXPECT_EQ(light.y, 1.0);
+  EXPECT_EQ(light.z, 0.0);
+  EXPECT_FALSE(lightOnTop);
+  EXPECT_FALSE(isChecked(window, IDM_LIGHT_ON_TOP));
+}
+
+TEST_F(Commands, LensCommandsStopAtTheClamps) {
+  const double initial = viewer.fieldOfView;
+  EXPECT_EQ(initial, 1.047197551);
+  command(window, IDM_WIDE_ANGLE);
+  EXPECT_EQ(viewer.fieldOfView, initial * 1.5);
+  command(window, IDM_WIDE_ANGLE);
+  EXPECT_EQ(viewer.fieldOfView, initial * 1.5 * 1.5);
+  command(window, IDM_WIDE_ANGLE);
+  EXPECT_EQ(viewer.fieldOfView, 2.8274333877);
+  EXPECT_TRUE(redrawPending);
+
+  viewer.setFieldOfView(initial);
+  double expected = initial;
+  for (int i = 0; i < 4; ++i) {
+    command(window, IDM_TELEPHOTO);
+    expected = expected * 0.6666666666666666;
+    EXPECT_EQ(viewer.fieldOfView, expected);
+  }
+  command(window, IDM_TELEPHOTO);
+  EXPECT_EQ(viewer.fieldOfView, 0.1963495408125);
+
+  viewer.setFieldOfView(initial);
+  typeKey(window, 'L');
+  EXPECT_EQ(viewer.fieldOfView, initial * 1.3);
+  typeKey(window, 'l');
+  EXPECT_EQ(viewer.fieldOfView, initial * 1.3 * 0.7692307692307692);
+  EXPECT_FALSE(rebuildPending);
+}
+
+// Each view command must move the viewer exactly as the operation it names.
+TEST_F(Commands, ViewCommandsMoveTheViewerOnly) {
+  struct Case {
+    const char* name;
+    void (*send)(HWND);
+    void (*expect)(Viewer&);
+  };
+  const Case cases[] = {
+      {"X-Rotate", [](HWND w) { command(w, IDM_X_ROTATE); },
+       [](Viewer& v) { v.rotate(0.5235987755, 0, 0); }},
+      {"Y-Rotate", [](HWND w) { command(w, IDM_Y_ROTATE); },
+       [](Viewer& v) { v.rotate(0, 0.5235987755, 0); }},
+      {"Z-Rotate", [](HWND w) { command(w, IDM_Z_ROTATE); },
+       [](Viewer& v) { v.rotate(0, 0, 0.5235987755); }},
+      {"*", [](HWND w) { typeKey(w, '*'); }, [](Viewer& v) { v.pan(0, -50); }},
+      {"+", [](HWND w) { typeKey(w, '+'); }, [](Viewer& v) { v.pan(-50, 0); }},
+      {"-", [](HWND w) { typeKey(w, '-'); }, [](Viewer& v) { v.pan(50, 0); }},
+      {"/", [](HWND w) { typeKey(w, '/'); }, [](Viewer& v) { v.pan(0, 50); }},
+      {"q", [](HWND w) { typeKey(w, 'q'); }, [](Viewer&) {}},
+      {"left button", [](HWND w) { SendMessageA(w, WM_LBUTTONDOWN, 0, MAKELPARAM(7, 9)); },
+       [](Viewer& v) { v.dolly(-0.5); }},
+      {"right button", [](HWND w) { SendMessageA(w, WM_RBUTTONDOWN, 0, MAKELPARAM(300, 2)); },
+       [](Viewer& v) { v.dolly(0.5); }},
+  };
+  for (const Case& c : cases) {
+    Viewer expected = viewer;
+    c.expect(expected);
+    settle();
+    c.send(window);
+    EXPECT_EQ(viewer.target.x, expected.target.x) << c.name;
+    EXPECT_EQ(viewer.target.y, expected.target.y) << c.name;
+    EXPECT_EQ(viewer.target.z, expected.target.z) << c.name;
+    EXPECT_EQ(viewer.eye.x, expected.eye.x) << c.name;
+    EXPECT_EQ(viewer.eye.y, expected.eye.y) << c.name;
+    EXPECT_EQ(viewer.eye.z, expected.eye.z) << c.name;
+    EXPECT_EQ(viewer.distance, expected.distance) << c.name;
+    EXPECT_EQ(viewer.orientation.Z.y, expected.orientation.Z.y) << c.name;
+    EXPECT_EQ(viewer.orientation.X.z, expected.orientation.X.z) << c.name;
+    EXPECT_TRUE(redrawPending) << c.name;
+    EXPECT_FALSE(rebuildPending) << c.name;
+    EXPECT_EQ(hScrollPos, 0) << c.name;
+    EXPECT_EQ(vScrollPos, 0) << c.name;
+    EXPECT_EQ(GetScrollPos(window, SB_HORZ), 0) << c.name;
+  }
+}
+
+TEST_F(Commands, UnknownIdsAndCharactersAreIgnored) {
+  const CurveParams before = curveParams;
+  const Vector3 target = viewer.target;
+  command(window, 108);
+  command(window, 9999);
+  for (char c : {'x', 'Q', '0', '7', 'U', '\r'}) typeKey(window, c);
+  EXPECT_FALSE(rebuildPending);
+  EXPECT_FALSE(redrawPending);
+  EXPECT_EQ(curveParams.steps, before.steps);
+  EXPECT_EQ(viewer.target.x, target.x);
+  EXPECT_TRUE(standin::messageBoxes().empty());
+}
+
+TEST_F(Commands, ParameterReportText) {
+  EXPECT_EQ(parameterReport(curveParams),
+            "Number of Steps = 125, Width =  0.300, Step Size =  0.100, Kappa Multiplier =  "
+            "1.000, Tau Multiplier =  1.000");
+
+  command(window, IDM_TAU_INCREASE);
+  command(window, IDM_SHOW_PARAMS);
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  const standin::MessageBoxRecord& box = standin::messageBoxes()[0];
+  EXPECT_EQ(box.text,
+            "Number of Steps = 125, Width =  0.300, Step Size =  0.100, Kappa Multiplier =  "
+            "1.000, Tau Multiplier =  1.500");
+  EXPECT_EQ(box.caption, "Spirelle");
+  EXPECT_EQ(box.owner, window);
+  EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+  EXPECT_FALSE(rebuildPending && redrawPending);
+}
+
+TEST(ParameterReport, HugeValuesPrintInFull) {
+  CurveParams p;
+  p.steps = INT_MIN;
+  p.width = 1e300;
+  p.stepSize = -1e300;
+  p.kappaMultiplier = HUGE_VAL;
+  p.tauMultiplier = 1e-300;
+  // Each of width and step size takes over 300 characters.
+  const std::string text = parameterReport(p);
+  EXPECT_EQ(text.rfind("Number of Steps = -2147483648, Width = 1000000000", 0), 0u);
+  EXPECT_GT(text.size(), 700u);
+  const std::string tail = ".000, Kappa Multiplier =    inf, Tau Multiplier =  0.000";
+  ASSERT_GT(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+TEST_F(Commands, AboutAndExit) {
+  command(window, IDM_ABOUT);
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  EXPECT_EQ(standin::messageBoxes()[0].caption, "Spirelle");
+  EXPECT_EQ(standin::messageBoxes()[0].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+  EXPECT_FALSE(standin::messageBoxes()[0].text.empty());
+
+  command(window, IDM_EXIT);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(canvas, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "test_program_support.h"
+
+#include "app/program.h"
+#include "curve/curve_params.h"
+#include "curve/random_walk.h"
+#include "platform/testing.h"
+#include "ribbon/ribbon.h"
+#include "state/program_state.h"
+
+void resetProgram() {
+  if (canvas) {
+    canvas->destroy();
+    delete canvas;
+    canvas = nullptr;
+  }
+  releaseRibbon();
+  standin::resetWindows();
+  standin::clearMessageBoxes();
+  standin::setMessageBoxHandler([](const standin::MessageBoxRecord&) { return IDOK; });
+
+  viewer = Viewer(4.0);
+  light = Vector3(0.0, 1.0, 0.0);
+  rebuildPending = true;
+  redrawPending = false;
+  tumbling = true;
+  curveParams = CurveParams{};
+  kappaWalk = 1.0;
+  tauWalk = 1.0;
+  randomGenerator = RandomGenerator{};
+
+  markedTypeItem = 102;
+  lightOnTop = true;
+  hScrollPos = 0;
+  vScrollPos = 0;
+  hScrollRange = 0;
+  vScrollRange = 0;
+}
+
+HWND startProgram() {
+  resetProgram();
+  registerMainWindowClass(nullptr);
+  return createMainWindow(nullptr, SW_SHOWNORMAL);
+}
+
+bool isChecked(HWND window, UINT id) {
+  HMENU menu = GetMenu(window);
+  const DWORD previous = CheckMenuItem(menu, id, MF_BYCOMMAND | MF_UNCHECKED);
+  CheckMenuItem(menu, id, MF_BYCOMMAND | previous);
+  return previous == MF_CHECKED;
+}
+
+void command(HWND window, UINT id) { SendMessageA(window, WM_COMMAND, id, 0); }
+
+void typeKey(HWND window, char key) {
+  SendMessageA(window, WM_CHAR, static_cast<unsigned char>(key), 0);
+}
