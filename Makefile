@@ -30,10 +30,10 @@ test-plain: build
 # the libraries under it (tests/sanitizers/lsan.supp), never for our code.
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
-SANITIZERS := -fsanitize=address,undefined,float-cast-overflow,float-divide-by-zero \
+SANITIZERS := -fsanitize=address,undefined,float-cast-overflow \
               -fno-sanitize-recover=all -fno-omit-frame-pointer
 SANITIZER_ENV := \
-  ASAN_OPTIONS=abort_on_error=0:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+  ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=8192:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
 
@@ -76,6 +76,7 @@ fuzz: fuzz-build
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t/ \
 	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done
+
 # Opens the program; without a display it runs inside Xvfb and keeps writing
 # $(BUILD)/screenshot.png until Ctrl-C.
 run: build

@@ -133,25 +133,39 @@ class Player {
     }
   }
 
+  // Fields are read in the order written: each op is its code byte, its
+  // fields, then (for a message) one byte that picks sending or posting.
   void step() {
     switch (in_.byte() % 10) {
-      case 0:
-        send(WM_COMMAND, commandIds[in_.byte() % commandCount], 0);
-        break;
-      case 1: {  // any id, from a menu (high word 0) or an accelerator (1)
-        const std::uint16_t id = in_.word();
-        send(WM_COMMAND, MAKEWPARAM(id, in_.byte() & 1), 0);
+      case 0: {
+        const UINT id = commandIds[in_.byte() % commandCount];
+        send(WM_COMMAND, id, 0);
         break;
       }
-      case 2:
-        send(WM_CHAR, in_.byte(), 0);
+      case 1: {  // any id, from a menu (high word 0) or an accelerator (1)
+        const std::uint16_t id = in_.word();
+        const std::uint16_t source = in_.byte() & 1;
+        send(WM_COMMAND, MAKEWPARAM(id, source), 0);
         break;
-      case 3:  // characters no keyboard of ours types
-        send(WM_CHAR, static_cast<WPARAM>(in_.dword()), static_cast<LPARAM>(in_.dword()));
+      }
+      case 2: {
+        const WPARAM character = in_.byte();
+        send(WM_CHAR, character, 0);
         break;
-      case 4:
-        send(mouseMessages[in_.byte() % 8], in_.byte() & 3, static_cast<LPARAM>(in_.dword()));
+      }
+      case 3: {  // characters no keyboard of ours types
+        const WPARAM character = in_.dword();
+        const LPARAM keyData = static_cast<LPARAM>(in_.dword());
+        send(WM_CHAR, character, keyData);
         break;
+      }
+      case 4: {
+        const UINT message = mouseMessages[in_.byte() % 8];
+        const WPARAM buttons = in_.byte() & 3;
+        const LPARAM position = static_cast<LPARAM>(in_.dword());
+        send(message, buttons, position);
+        break;
+      }
       case 5: {
         const UINT bar = (in_.byte() & 1) ? WM_VSCROLL : WM_HSCROLL;
         const std::uint8_t code = in_.byte();
@@ -170,9 +184,11 @@ class Player {
         for (int i = 0; i < frames; ++i) frame();
         break;
       }
-      case 8:
-        InvalidateRect(window_, nullptr, in_.byte() & 1);
+      case 8: {
+        const BOOL erase = in_.byte() & 1;
+        InvalidateRect(window_, nullptr, erase);
         break;
+      }
       case 9:
         pendingFailure_ = 1 + in_.byte() % 3;
         break;

@@ -63,12 +63,11 @@ void resetProgram() {
   quitCode = 0;
 }
 
-void observeMessages(MessageObserver o) { observer = std::move(o); }
-
 HWND start(const StartOptions& options) {
   resetProgram();
   standin::setScreenSize(options.screenWidth, options.screenHeight);
   if (options.failBitmap) standin::failNextBitmapAllocation();
+  observer = options.observer;
   registerObservedClass();
   HWND window = createMainWindow(nullptr, SW_SHOWNORMAL);
   dispatchWaiting();

@@ -10,10 +10,15 @@
 
 namespace driver {
 
+using MessageObserver = std::function<void(UINT message, WPARAM wParam, LPARAM lParam)>;
+
 struct StartOptions {
   int screenWidth = 640;
   int screenHeight = 480;
   bool failBitmap = false;  // the Canvas's off-screen bitmap cannot be made
+  // Sees every message the window procedure gets, before it does, until
+  // finish().
+  MessageObserver observer;
 };
 
 // Every program-wide value back to its start-up state, every window, box
@@ -23,11 +28,8 @@ struct StartOptions {
 void resetProgram();
 
 // resetProgram, then what WinMain does before its loop: register the class,
-// create and show the main window. Every message the window procedure gets
-// is seen first by the observer, when one is set.
+// create and show the main window.
 HWND start(const StartOptions& options = {});
-using MessageObserver = std::function<void(UINT message, WPARAM wParam, LPARAM lParam)>;
-void observeMessages(MessageObserver observer);
 
 // Dispatches every waiting message (and the paint message an empty queue
 // makes) as the loop would, stopping at the quit message.
