@@ -1,0 +1,92 @@
+#include <algorithm>
+#include <cmath>
+
+#include "render/canvas.h"
+
+namespace {
+
+// (n . light + 1) x 127.5, truncated. Unit vectors keep it within 0..255;
+// anything else (rounding past 1, a degenerate normal, NaN) is held there
+// instead of overflowing the byte.
+std::uint8_t shadeOf(const Vector3& normal, const Vector3& light) {
+  const double s = (dot(normal, light) + 1.0) * 127.5;
+  if (!(s > 0.0)) return 0;
+  if (s >= 255.0) return 255;
+  return static_cast<std::uint8_t>(s);
+}
+
+// Farthest first. A Panel whose depth is not a number counts as farthest of
+// all, so that the order stays strict and the sort stays within the Ladder;
+// it is never drawn anyway, since its corners cannot be projected.
+bool fartherThan(const Panel& left, const Panel& right) {
+  const double a = left.centre.z, b = right.centre.z;
+  if (std::isnan(a)) return !std::isnan(b);
+  if (std::isnan(b)) return false;
+  return a < b;
+}
+
+}  // namespace
+
+void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
+                         Panel* ladder, int n) {
+  clear();
+  HDC windowDC = GetDC(window);
+
+  const int panels = ribbon && ladder && n >= 2 ? n - 1 : 0;
+  if (panels > 0) {
+    Vector3 previousCentre = viewer.toView(ribbon[0].centre);
+    Vector3 previousEdge = viewer.toView(ribbon[0].edge);
+    Vector3 previousNormal = ribbon[0].normal;
+    for (int i = 0; i < panels; ++i) {
+      const Vector3 centre = viewer.toView(ribbon[i + 1].centre);
+      const Vector3 edge = viewer.toView(ribbon[i + 1].edge);
+      Panel& panel = ladder[i];
+      panel.corners[0] = previousCentre;
+      panel.corners[1] = previousEdge;
+      panel.corners[2] = edge;
+      panel.corners[3] = centre;
+      panel.centre = scale(0.25, add(add(add(panel.corners[0], panel.corners[1]), panel.corners[2]),
+                                     panel.corners[3]));
+      panel.normal = previousNormal;
+      previousCentre = centre;
+      previousEdge = edge;
+      previousNormal = ribbon[i + 1].normal;
+    }
+    std::sort(ladder, ladder + panels, fartherThan);
+  }
+
+  selectPen(windowDC, outlineColour, 1, PS_SOLID);
+  for (int i = 0; i < panels; ++i) {
+    ladder[i].shade = shadeOf(ladder[i].normal, light);
+    drawPanel(windowDC, viewer, ladder[i]);
+  }
+  restorePen(windowDC);
+
+  BitBlt(windowDC, 0, 0, viewer.windowWidth, viewer.windowHeight, memoryDC, 0, 0, SRCCOPY);
+  ReleaseDC(window, windowDC);
+}
+
+void Canvas::drawPanel(HDC windowDC, const Viewer& viewer, const Panel& panel) {
+  POINT points[4];
+  bool anyRejected = false;
+  bool allOutside = true;
+  for (int k = 0; k < 4; ++k) {
+    const Vector3& c = panel.corners[k];
+    int px = 0, py = 0;
+    const ClipCode code = viewer.project(c.x, c.y, c.z, px, py);
+    points[k] = POINT{px, py};
+    anyRejected = anyRejected || code == ClipCode::rejected;
+    allOutside = allOutside && code == ClipCode::outside;
+  }
+  if (anyRejected || allOutside) return;
+
+  COLORREF colour = ramps[0][panel.shade];
+  if (twoColour) {
+    const Vector3 normal = viewer.orientation.coordinates(panel.normal);
+    colour = viewer.facesViewer(panel.corners[0], normal) ? ramps[1][panel.shade]
+                                                          : ramps[2][panel.shade];
+  }
+  selectBrush(windowDC, colour);
+  Polygon(memoryDC, points, 4);
+  restoreBrush(windowDC);
+}
