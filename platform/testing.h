@@ -12,6 +12,8 @@
 
 #include "platform/win32.h"
 
+class QWidget;
+
 namespace standin {
 
 struct MessageBoxRecord {
@@ -71,5 +73,34 @@ void useFakeTime(const FakeTime& start);
 FakeTime& fakeTime();
 // Back to the real counter and clock.
 void useRealTime();
+
+// Lets Qt deliver what is waiting (input, paints, deferred deletes), as the
+// program's PeekMessage does.
+void runPlatformEvents();
+
+// The Qt widgets of a shown window: the top-level frame (caption, menu bar,
+// scroll bars) and its client area; null for a window never shown.
+QWidget* windowWidget(HWND window);
+QWidget* clientWidget(HWND window);
+
+// Chooses a menu item of a shown window as the user would, through its Qt
+// action; false when the window shows no enabled item with that id.
+bool triggerMenuItem(HWND window, UINT id);
+
+// Opens the menu bar for the keyboard, as F10 does.
+void enterMenuBar(HWND window);
+
+// Help requests that found the help document, with its file URL. A handler
+// answers them instead of the desktop's viewer; null restores the viewer.
+struct HelpRequest {
+  HWND owner;
+  std::string url;
+};
+using HelpHandler = std::function<bool(const std::string& url)>;
+void setHelpHandler(HelpHandler handler);
+const std::vector<HelpRequest>& helpRequests();
+void clearHelpRequests();
+// Where WinHelp looks for the help document; empty: beside the executable.
+void setHelpDirectory(const std::string& directory);
 
 }  // namespace standin

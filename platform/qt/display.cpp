@@ -1,11 +1,73 @@
-// How stand-in windows reach the screen through Qt.
+// The Qt application under the stand-in's windows: made on demand, pumped by
+// PeekMessage, and absent where there is no display to show anything on.
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/qt/internal.h"
+#include "platform/testing.h"
+
+namespace {
+
+int handlerDepth = 0;
+
+bool hasEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// Without one of these Qt cannot open a platform and would end the process.
+bool displayAvailable() {
+  return hasEnvironment("QT_QPA_PLATFORM") || hasEnvironment("DISPLAY") ||
+         hasEnvironment("WAYLAND_DISPLAY");
+}
+
+}  // namespace
 
 namespace standin {
 
-void clientSurfaceChanged(HWND, const RECT&) {}
+InsideQtHandler::InsideQtHandler() {
+  ++handlerDepth;
+}
+InsideQtHandler::~InsideQtHandler() {
+  --handlerDepth;
+}
+int InsideQtHandler::depth() {
+  return handlerDepth;
+}
 
-void pumpPlatformEvents() {}
+QApplication* application(bool create) {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
+  // A plain Core or Gui application made by someone else cannot have widgets.
+  if (QCoreApplication::instance() || !create) return nullptr;
+  if (!displayAvailable()) {
+    static bool told = false;
+    if (!told)
+      std::fprintf(stderr, "No display (DISPLAY or WAYLAND_DISPLAY): windows stay hidden.\n");
+    told = true;
+    return nullptr;
+  }
+  static int argc = 1;
+  static char name[] = "spirelle";
+  static char* argv[] = {name, nullptr};
+  // Lives until the process ends, like the program's connection to Windows.
+  auto* app = new QApplication(argc, argv);
+  app->setQuitOnLastWindowClosed(false);
+  return app;
+}
+
+void pumpPlatformEvents() {
+  if (!QCoreApplication::instance()) return;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // Outside an event loop Qt keeps deleteLater()'d widgets; they may go now,
+  // unless a Qt handler of theirs is still on the stack.
+  if (InsideQtHandler::depth() == 0)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void runPlatformEvents() {
+  pumpPlatformEvents();
+}
 
 }  // namespace standin

@@ -1,7 +1,11 @@
 // System metrics of the stand-in.
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
+#include <QStyle>
 
 #include "platform/qt/internal.h"
 #include "platform/testing.h"
@@ -28,14 +32,67 @@ ScreenSize screenSize() {
   return {1920, 1080};  // headless, without a Qt application
 }
 
-// Fixed until they are read from the Qt style.
-constexpr int scrollBarExtent = 17;
-constexpr int menuBarHeight = 19;
-constexpr int captionHeight = 23;
+// Without a Qt application: what Windows' classic look has.
+constexpr int defaultScrollBarExtent = 17;
+constexpr int defaultMenuBarHeight = 19;
+constexpr int defaultCaptionHeight = 23;
+
+QStyle* widgetStyle() {
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::style()
+                                                                   : nullptr;
+}
+
+int scrollBarExtent() {
+  const QStyle* style = widgetStyle();
+  return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : defaultScrollBarExtent;
+}
+
+int captionHeight() {
+  const QStyle* style = widgetStyle();
+  return style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : defaultCaptionHeight;
+}
+
+// The height of a one-line menu bar as the style draws it, measured once per
+// style.
+int menuBarHeight() {
+  QStyle* style = widgetStyle();
+  if (!style) return defaultMenuBarHeight;
+  static QPointer<QStyle> measuredFor;
+  static int height = defaultMenuBarHeight;
+  if (measuredFor != style) {
+    QMenuBar bar;
+    bar.setNativeMenuBar(false);
+    bar.addMenu("File");
+    height = bar.sizeHint().height();
+    measuredFor = style;
+  }
+  return height;
+}
+
+// The work area: the screen without the desktop's panels.
+ScreenSize fullScreen() {
+  if (screenOverrideWidth > 0 && screenOverrideHeight > 0) return screenSize();
+  const RECT area = standin::availableScreenArea();
+  return {area.right - area.left, area.bottom - area.top};
+}
 
 }  // namespace
 
 namespace standin {
+
+RECT availableScreenArea() {
+  if (screenOverrideWidth > 0 && screenOverrideHeight > 0)
+    return RECT{0, 0, screenOverrideWidth, screenOverrideHeight};
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect r = screen->availableGeometry();
+      if (r.width() > 0 && r.height() > 0)
+        return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
+  }
+  const ScreenSize size = screenSize();
+  return RECT{0, 0, size.width, size.height};
+}
 
 void setScreenSize(int width, int height) {
   screenOverrideWidth = width;
@@ -51,16 +108,16 @@ int GetSystemMetrics(int index) {
     case SM_CYSCREEN:
       return screenSize().height;
     case SM_CXFULLSCREEN:
-      return screenSize().width;
+      return fullScreen().width;
     case SM_CYFULLSCREEN:
-      return screenSize().height - captionHeight;
+      return fullScreen().height - captionHeight();
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
-      return scrollBarExtent;
+      return scrollBarExtent();
     case SM_CYMENU:
-      return menuBarHeight;
+      return menuBarHeight();
     case SM_CYCAPTION:
-      return captionHeight;
+      return captionHeight();
     default:
       return 0;
   }

@@ -1,7 +1,9 @@
-// USER32 stand-in: window classes, windows, the message queue, message boxes.
+// USER32 stand-in: window classes, windows and the message queue.
 
 #include <QPainter>
+#include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
@@ -19,16 +21,26 @@ struct WindowClass {
   std::string menuName;
 };
 
+struct QueuedMessage {
+  MSG msg;
+  std::string chars;  // for key messages: what the key typed
+};
+
+struct KeyMessage {
+  bool valid = false;
+  MSG msg{};
+  std::string chars;
+};
+
 struct UserState {
   std::map<std::string, WindowClass> classes;
   // Windows are never freed while the program runs, so a stale handle stays
   // safe to look at; destroyed ones are only marked.
   std::vector<std::unique_ptr<HWND__>> windows;
-  std::deque<MSG> queue;
+  std::deque<QueuedMessage> queue;
   bool quitPosted = false;
   int quitCode = 0;
-  standin::MessageBoxHandler messageBoxHandler;
-  std::vector<standin::MessageBoxRecord> messageBoxes;
+  KeyMessage lastKey;  // the key message most recently taken from the queue
 };
 
 UserState& state() {
@@ -36,9 +48,13 @@ UserState& state() {
   return s;
 }
 
-// Default client size for CW_USEDEFAULT.
-constexpr int defaultClientWidth = 800;
-constexpr int defaultClientHeight = 600;
+// A message's time: milliseconds since the stand-in first needed one.
+DWORD messageTime() {
+  static const auto start = std::chrono::steady_clock::now();
+  return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - start)
+                                .count());
+}
 
 bool live(HWND window) {
   if (!window) return false;
@@ -59,9 +75,74 @@ bool matches(const MSG& m, HWND window, UINT filterMin, UINT filterMax) {
   return m.message >= filterMin && m.message <= filterMax;
 }
 
+bool sameMessage(const MSG& a, const MSG& b) {
+  return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam &&
+         a.lParam == b.lParam && a.time == b.time;
+}
+
+// What a key typed when nothing recorded it (a key message the program
+// posted itself): the unshifted character of the key, as with no modifiers.
+std::string charsOfKey(WPARAM key) {
+  if (key >= 'A' && key <= 'Z') return std::string(1, static_cast<char>(key - 'A' + 'a'));
+  if (key >= '0' && key <= '9') return std::string(1, static_cast<char>(key));
+  if (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9)
+    return std::string(1, static_cast<char>('0' + key - VK_NUMPAD0));
+  switch (key) {
+    case VK_SPACE:
+      return " ";
+    case VK_RETURN:
+      return "\r";
+    case VK_ESCAPE:
+      return "\x1b";
+    case VK_BACK:
+      return "\b";
+    case VK_TAB:
+      return "\t";
+    case VK_MULTIPLY:
+      return "*";
+    case VK_ADD:
+      return "+";
+    case VK_SUBTRACT:
+    case VK_OEM_MINUS:
+      return "-";
+    case VK_DIVIDE:
+    case VK_OEM_2:
+      return "/";
+    case VK_DECIMAL:
+    case VK_OEM_PERIOD:
+      return ".";
+    case VK_OEM_PLUS:
+      return "=";
+    case VK_OEM_COMMA:
+      return ",";
+    default:
+      return "";
+  }
+}
+
+// The default frame for CW_USEDEFAULT: two thirds of the free part of the
+// screen, in its middle.
+void placeDefault(HWND window, bool size, bool place) {
+  const RECT area = standin::availableScreenArea();
+  const int areaWidth = area.right - area.left;
+  const int areaHeight = area.bottom - area.top;
+  if (size) {
+    window->width = std::max(areaWidth * 2 / 3, 1);
+    window->height = std::max(areaHeight * 2 / 3, 1);
+  }
+  if (place) {
+    window->x = area.left + (areaWidth - window->width) / 2;
+    window->y = area.top + (areaHeight - window->height) / 2;
+  }
+}
+
 }  // namespace
 
 namespace standin {
+
+bool isLiveWindow(HWND window) {
+  return live(window);
+}
 
 void setClientSurfaceSize(HWND window, int width, int height) {
   width = std::max(width, 0);
@@ -96,21 +177,22 @@ void invalidate(HWND window, const RECT* rect, bool erase) {
   if (erase) window->eraseBackground = true;
 }
 
-void setMessageBoxHandler(MessageBoxHandler handler) {
-  state().messageBoxHandler = std::move(handler);
+void postKeyMessage(HWND window, UINT message, WPARAM key, LPARAM flags, const std::string& chars) {
+  if (!live(window)) return;
+  state().queue.push_back({MSG{window, message, key, flags, messageTime(), {0, 0}}, chars});
 }
-
-const std::vector<MessageBoxRecord>& messageBoxes() { return state().messageBoxes; }
-
-void clearMessageBoxes() { state().messageBoxes.clear(); }
 
 void resetWindows() {
   UserState& s = state();
-  for (auto& w : s.windows) w->destroyed = true;
+  for (auto& w : s.windows) {
+    if (!w->destroyed) destroyWindowWidget(w.get());
+    w->destroyed = true;
+  }
   s.classes.clear();
   s.queue.clear();
   s.quitPosted = false;
   s.quitCode = 0;
+  s.lastKey = KeyMessage{};
 }
 
 }  // namespace standin
@@ -121,10 +203,11 @@ ATOM RegisterClassA(const WNDCLASSA* wc) {
   auto [it, inserted] = state().classes.emplace(c.name, c);
   if (!inserted) return 0;
   it->second.wc.lpszClassName = it->second.name.c_str();
+  it->second.wc.lpszMenuName = it->second.menuName.empty() ? nullptr : it->second.menuName.c_str();
   return static_cast<ATOM>(state().classes.size());
 }
 
-HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int, int,
+HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND, HMENU menu, HINSTANCE instance, LPVOID) {
   if (!className) return nullptr;
   auto it = state().classes.find(className);
@@ -139,11 +222,21 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
   window->style = style;
   window->classStyle = wc.style;
   window->background = wc.hbrBackground;
-  window->menu = menu;
+  window->menu = menu ? menu : (wc.lpszMenuName ? LoadMenuA(instance, wc.lpszMenuName) : nullptr);
   window->instance = instance;
-  const int w = width == CW_USEDEFAULT ? defaultClientWidth : width;
-  const int h = height == CW_USEDEFAULT ? defaultClientHeight : height;
-  standin::setClientSurfaceSize(window, w, h);
+
+  window->x = x;
+  window->y = y;
+  window->width = std::max(width, 0);
+  window->height = std::max(height, 0);
+  window->defaultPlace = x == CW_USEDEFAULT;
+  placeDefault(window, width == CW_USEDEFAULT, x == CW_USEDEFAULT);
+  int clientWidth = window->width;
+  int clientHeight = window->height;
+  if (style & WS_VSCROLL) clientWidth -= GetSystemMetrics(SM_CXVSCROLL);
+  if (style & WS_HSCROLL) clientHeight -= GetSystemMetrics(SM_CYHSCROLL);
+  if (window->menu) clientHeight -= GetSystemMetrics(SM_CYMENU);
+  standin::setClientSurfaceSize(window, clientWidth, clientHeight);
   state().windows.push_back(std::move(record));
 
   if (window->proc(window, WM_CREATE, 0, 0) == -1) {
@@ -155,19 +248,69 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
   window->proc(window, WM_SIZE, SIZE_RESTORED,
                MAKELPARAM(window->clientWidth, window->clientHeight));
   standin::invalidate(window, nullptr, true);
+  if (style & WS_VISIBLE) ShowWindow(window, SW_SHOW);
   return window;
 }
 
-BOOL IsWindow(HWND window) { return live(window) ? TRUE : FALSE; }
+BOOL IsWindow(HWND window) {
+  return live(window) ? TRUE : FALSE;
+}
+
+BOOL ShowWindow(HWND window, int showMode) {
+  if (!live(window)) return FALSE;
+  const BOOL wasVisible = window->visible ? TRUE : FALSE;
+  window->visible = showMode != SW_HIDE;
+  if (window->visible && !window->widget) standin::createWindowWidget(window);
+  if (QWidget* w = window->widget) {
+    switch (showMode) {
+      case SW_HIDE:
+        w->hide();
+        break;
+      case SW_SHOWMAXIMIZED:
+        w->showMaximized();
+        break;
+      case SW_SHOWMINIMIZED:
+      case SW_MINIMIZE:
+        w->showMinimized();
+        break;
+      default:
+        w->showNormal();
+        break;
+    }
+  }
+  if (window->visible && !wasVisible) standin::invalidate(window, nullptr, true);
+  return wasVisible;
+}
+
+BOOL UpdateWindow(HWND window) {
+  if (!live(window)) return FALSE;
+  if (window->hasInvalid) window->proc(window, WM_PAINT, 0, 0);
+  return TRUE;
+}
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+  if (!window) {
+    for (const auto& w : state().windows)
+      if (!w->destroyed) standin::invalidate(w.get(), nullptr, erase != FALSE);
+    return TRUE;
+  }
+  if (!live(window)) return FALSE;
+  standin::invalidate(window, rect, erase != FALSE);
+  return TRUE;
+}
 
 BOOL DestroyWindow(HWND window) {
   if (!live(window)) return FALSE;
+  if (window->widget) window->widget->hide();
   window->proc(window, WM_DESTROY, 0, 0);
   window->proc(window, WM_NCDESTROY, 0, 0);
   window->destroyed = true;
+  window->visible = false;
   window->hasInvalid = false;
+  standin::destroyWindowWidget(window);
   auto& q = state().queue;
-  q.erase(std::remove_if(q.begin(), q.end(), [&](const MSG& m) { return m.hwnd == window; }),
+  q.erase(std::remove_if(q.begin(), q.end(),
+                         [&](const QueuedMessage& m) { return m.msg.hwnd == window; }),
           q.end());
   return TRUE;
 }
@@ -191,11 +334,14 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
 }
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage) {
+  if (!msg) return FALSE;
   standin::pumpPlatformEvents();
   UserState& s = state();
   for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
-    if (!matches(*it, window, filterMin, filterMax)) continue;
-    *msg = *it;
+    if (!matches(it->msg, window, filterMin, filterMax)) continue;
+    *msg = it->msg;
+    if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)
+      s.lastKey = KeyMessage{true, it->msg, it->chars};
     if (removeMessage & PM_REMOVE) s.queue.erase(it);
     return TRUE;
   }
@@ -214,7 +360,21 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
   return FALSE;
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
+BOOL TranslateMessage(const MSG* msg) {
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  if (!live(msg->hwnd)) return FALSE;
+  UserState& s = state();
+  const std::string chars = s.lastKey.valid && sameMessage(s.lastKey.msg, *msg)
+                                ? s.lastKey.chars
+                                : charsOfKey(msg->wParam);
+  const UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+  // The characters come next, before anything else waiting.
+  for (auto c = chars.rbegin(); c != chars.rend(); ++c)
+    s.queue.push_front({MSG{msg->hwnd, charMessage, static_cast<unsigned char>(*c), msg->lParam,
+                            msg->time, msg->pt},
+                        {}});
+  return TRUE;
+}
 
 LRESULT DispatchMessageA(const MSG* msg) {
   if (!msg || !live(msg->hwnd)) return 0;
@@ -223,7 +383,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window && !live(window)) return FALSE;
-  state().queue.push_back(MSG{window, message, wParam, lParam, 0, {0, 0}});
+  state().queue.push_back({MSG{window, message, wParam, lParam, messageTime(), {0, 0}}, {}});
   return TRUE;
 }
 
@@ -237,9 +397,19 @@ void PostQuitMessage(int exitCode) {
   state().quitCode = exitCode;
 }
 
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  standin::MessageBoxRecord record{owner, text ? text : "", caption ? caption : "Error", type};
-  state().messageBoxes.push_back(record);
-  if (state().messageBoxHandler) return state().messageBoxHandler(record);
-  return IDOK;
+// Standard icons and cursors need no pixels here: Qt gives the window its
+// own; any non-null handle tells the program that loading worked.
+HICON LoadIconA(HINSTANCE, LPCSTR) {
+  static int standardIcon;
+  return reinterpret_cast<HICON>(&standardIcon);
+}
+
+HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
+  static int standardCursor;
+  return reinterpret_cast<HCURSOR>(&standardCursor);
+}
+
+HINSTANCE GetModuleHandleA(LPCSTR moduleName) {
+  static int program;
+  return moduleName ? nullptr : reinterpret_cast<HINSTANCE>(&program);
 }

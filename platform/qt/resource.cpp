@@ -1,0 +1,735 @@
+// Reads MENU resources out of a resource script, the same text that the
+// Windows build compiles, so that the menu has one source. Only what menus
+// need is understood: the preprocessor's #include, #define and conditionals,
+// LANGUAGE, MENU with MENUITEM, SEPARATOR and POPUP; other resources are
+// skipped. Anything malformed is reported, never guessed at.
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "platform/qt/menu_model.h"
+
+namespace standin {
+namespace {
+
+enum class TokenKind { identifier, number, string, punctuation };
+
+struct Token {
+  TokenKind kind;
+  std::string text;  // identifier or punctuation as written; a string's bytes
+  long long value = 0;
+  int file = 0;
+  int line = 0;
+};
+
+std::string upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+bool isIdentifierStart(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool isIdentifierChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+class Failure {
+ public:
+  bool failed() const { return !message.empty(); }
+  void fail(const std::string& what, int line) {
+    if (message.empty()) message = "line " + std::to_string(line) + ": " + what;
+  }
+  std::string message;
+};
+
+// Splits text into tokens; strings get the script's escapes resolved.
+class Lexer {
+ public:
+  Lexer(const std::string& text, int file, Failure& failure)
+      : text_(text), file_(file), failure_(failure) {}
+
+  // Tokens of one logical line of the script; false at the end of the text.
+  bool nextLine(std::string& directive, std::vector<Token>& tokens, int& lineNumber) {
+    directive.clear();
+    tokens.clear();
+    if (pos_ >= text_.size()) return false;
+    lineNumber = line_;
+    skipBlanks();
+    if (pos_ < text_.size() && text_[pos_] == '#' && !inComment_) {
+      std::size_t end = text_.find('\n', pos_);
+      if (end == std::string::npos) end = text_.size();
+      directive = stripComment(text_.substr(pos_ + 1, end - pos_ - 1));
+      pos_ = end;
+      endLine();
+      return true;
+    }
+    while (pos_ < text_.size() && !failure_.failed()) {
+      if (inComment_) {
+        std::size_t end = text_.find("*/", pos_);
+        std::size_t newline = text_.find('\n', pos_);
+        if (end != std::string::npos && (newline == std::string::npos || end < newline)) {
+          pos_ = end + 2;
+          inComment_ = false;
+          continue;
+        }
+        if (newline == std::string::npos) {
+          pos_ = text_.size();
+          return true;
+        }
+        pos_ = newline;
+      }
+      char c = text_[pos_];
+      if (c == '\n') {
+        endLine();
+        return true;
+      }
+      if (std::isspace(static_cast<unsigned char>(c))) {
+        ++pos_;
+      } else if (text_.compare(pos_, 2, "//") == 0) {
+        while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
+      } else if (text_.compare(pos_, 2, "/*") == 0) {
+        inComment_ = true;
+        pos_ += 2;
+      } else if (c == '"') {
+        tokens.push_back(stringToken());
+      } else if (std::isdigit(static_cast<unsigned char>(c))) {
+        tokens.push_back(numberToken());
+      } else if (isIdentifierStart(c)) {
+        std::size_t start = pos_;
+        while (pos_ < text_.size() && isIdentifierChar(text_[pos_])) ++pos_;
+        tokens.push_back(make(TokenKind::identifier, text_.substr(start, pos_ - start)));
+      } else {
+        tokens.push_back(make(TokenKind::punctuation, std::string(1, c)));
+        ++pos_;
+      }
+    }
+    return true;
+  }
+
+ private:
+  Token make(TokenKind kind, std::string text) {
+    Token t{kind, std::move(text)};
+    t.file = file_;
+    t.line = line_;
+    return t;
+  }
+
+  void endLine() {
+    if (pos_ < text_.size()) ++pos_;
+    ++line_;
+  }
+
+  void skipBlanks() {
+    while (pos_ < text_.size() &&
+           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r'))
+      ++pos_;
+  }
+
+  static std::string stripComment(const std::string& s) {
+    std::size_t cut = std::min(s.find("//"), s.find("/*"));
+    return cut == std::string::npos ? s : s.substr(0, cut);
+  }
+
+  Token numberToken() {
+    std::size_t start = pos_;
+    int base = 10;
+    if (text_.compare(pos_, 2, "0x") == 0 || text_.compare(pos_, 2, "0X") == 0) {
+      base = 16;
+      pos_ += 2;
+    }
+    long long value = 0;
+    bool digits = false;
+    while (pos_ < text_.size()) {
+      int d = std::isdigit(static_cast<unsigned char>(text_[pos_]))
+                  ? text_[pos_] - '0'
+                  : (base == 16 && std::isxdigit(static_cast<unsigned char>(text_[pos_]))
+                         ? std::tolower(static_cast<unsigned char>(text_[pos_])) - 'a' + 10
+                         : -1);
+      if (d < 0) break;
+      digits = true;
+      if (value < (1LL << 40)) value = value * base + d;
+      ++pos_;
+    }
+    while (pos_ < text_.size() && (std::toupper(static_cast<unsigned char>(text_[pos_])) == 'L' ||
+                                   std::toupper(static_cast<unsigned char>(text_[pos_])) == 'U'))
+      ++pos_;
+    if (!digits || (pos_ < text_.size() && isIdentifierChar(text_[pos_])))
+      failure_.fail("malformed number", line_);
+    Token t = make(TokenKind::number, text_.substr(start, pos_ - start));
+    t.value = value;
+    return t;
+  }
+
+  Token stringToken() {
+    int startLine = line_;
+    ++pos_;
+    std::string bytes;
+    while (true) {
+      if (pos_ >= text_.size() || text_[pos_] == '\n') {
+        failure_.fail("unterminated string", startLine);
+        break;
+      }
+      char c = text_[pos_++];
+      if (c == '"') {
+        if (pos_ < text_.size() && text_[pos_] == '"') {  // "" stands for one quote
+          bytes += '"';
+          ++pos_;
+          continue;
+        }
+        break;
+      }
+      if (c != '\\' || pos_ >= text_.size()) {
+        bytes += c;
+        continue;
+      }
+      char e = text_[pos_++];
+      switch (e) {
+        case 'a':  // the script's old spelling of \b
+        case 'b':
+          bytes += '\b';
+          break;
+        case 't':
+          bytes += '\t';
+          break;
+        case 'n':
+          bytes += '\n';
+          break;
+        case 'r':
+          bytes += '\r';
+          break;
+        case '\\':
+          bytes += '\\';
+          break;
+        case '"':
+          bytes += '"';
+          break;
+        case 'x': {
+          int v = 0, n = 0;
+          while (n < 2 && pos_ < text_.size() &&
+                 std::isxdigit(static_cast<unsigned char>(text_[pos_]))) {
+            char h = static_cast<char>(std::tolower(static_cast<unsigned char>(text_[pos_++])));
+            v = v * 16 + (std::isdigit(static_cast<unsigned char>(h)) ? h - '0' : h - 'a' + 10);
+            ++n;
+          }
+          bytes += static_cast<char>(v);
+          break;
+        }
+        default:
+          if (e >= '0' && e <= '7') {
+            int v = e - '0', n = 1;
+            while (n < 3 && pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '7') {
+              v = v * 8 + (text_[pos_++] - '0');
+              ++n;
+            }
+            bytes += static_cast<char>(v);
+          } else {
+            bytes += '\\';
+            bytes += e;
+          }
+      }
+    }
+    Token t = make(TokenKind::string, bytes);
+    t.line = startLine;
+    return t;
+  }
+
+  const std::string text_;
+  int file_;
+  Failure& failure_;
+  std::size_t pos_ = 0;
+  int line_ = 1;
+  bool inComment_ = false;
+};
+
+using Macros = std::map<std::string, std::vector<Token>>;
+
+// Integer expressions of ids and conditionals: numbers, macros, ( ), unary
+// - ~ !, and * / + - & | in C's precedence.
+class Evaluator {
+ public:
+  Evaluator(const std::vector<Token>& tokens, std::size_t& pos, const Macros& macros,
+            Failure& failure, bool definedAllowed, int depth = 0)
+      : t_(tokens),
+        pos_(pos),
+        macros_(macros),
+        failure_(failure),
+        definedAllowed_(definedAllowed),
+        depth_(depth) {}
+
+  long long expression() { return orExpr(); }
+
+ private:
+  const Token* peek() const { return pos_ < t_.size() ? &t_[pos_] : nullptr; }
+  bool isPunct(const char* p) const {
+    const Token* t = peek();
+    return t && t->kind == TokenKind::punctuation && t->text == p;
+  }
+  int line() const { return peek() ? peek()->line : (t_.empty() ? 0 : t_.back().line); }
+
+  long long orExpr() {
+    long long v = andExpr();
+    while (isPunct("|")) {
+      ++pos_;
+      v |= andExpr();
+    }
+    return v;
+  }
+  long long andExpr() {
+    long long v = addExpr();
+    while (isPunct("&")) {
+      ++pos_;
+      v &= addExpr();
+    }
+    return v;
+  }
+  long long addExpr() {
+    long long v = mulExpr();
+    while (isPunct("+") || isPunct("-")) {
+      bool plus = peek()->text == "+";
+      ++pos_;
+      long long r = mulExpr();
+      v = plus ? v + r : v - r;
+    }
+    return v;
+  }
+  long long mulExpr() {
+    long long v = unary();
+    while (isPunct("*") || isPunct("/")) {
+      bool times = peek()->text == "*";
+      ++pos_;
+      long long r = unary();
+      if (!times && r == 0) {
+        failure_.fail("division by zero", line());
+        return 0;
+      }
+      v = times ? v * r : v / r;
+    }
+    return v;
+  }
+  long long unary() {
+    if (isPunct("-")) return ++pos_, -unary();
+    if (isPunct("~")) return ++pos_, ~unary();
+    if (isPunct("!")) return ++pos_, !unary();
+    if (isPunct("+")) return ++pos_, unary();
+    return primary();
+  }
+  long long primary() {
+    const Token* t = peek();
+    if (!t) {
+      failure_.fail("number expected", line());
+      return 0;
+    }
+    if (isPunct("(")) {
+      ++pos_;
+      long long v = orExpr();
+      if (!isPunct(")"))
+        failure_.fail("')' expected", line());
+      else
+        ++pos_;
+      return v;
+    }
+    if (t->kind == TokenKind::number) return ++pos_, t->value;
+    if (t->kind == TokenKind::identifier) {
+      ++pos_;
+      if (definedAllowed_ && t->text == "defined") return definedOperator();
+      auto m = macros_.find(t->text);
+      if (m == macros_.end()) {
+        if (definedAllowed_) return 0;  // as the C preprocessor reads unknown names
+        failure_.fail("unknown name " + t->text, t->line);
+        return 0;
+      }
+      if (depth_ > 32) {
+        failure_.fail("macro " + t->text + " refers to itself", t->line);
+        return 0;
+      }
+      std::size_t inner = 0;
+      Evaluator e(m->second, inner, macros_, failure_, definedAllowed_, depth_ + 1);
+      long long v = e.expression();
+      if (inner != m->second.size())
+        failure_.fail("macro " + t->text + " is not a number", t->line);
+      return v;
+    }
+    failure_.fail("number expected", t->line);
+    return 0;
+  }
+  long long definedOperator() {
+    bool paren = isPunct("(");
+    if (paren) ++pos_;
+    const Token* name = peek();
+    if (!name || name->kind != TokenKind::identifier) {
+      failure_.fail("name expected after defined", line());
+      return 0;
+    }
+    ++pos_;
+    if (paren) {
+      if (!isPunct(")"))
+        failure_.fail("')' expected", line());
+      else
+        ++pos_;
+    }
+    return macros_.count(name->text) ? 1 : 0;
+  }
+
+  const std::vector<Token>& t_;
+  std::size_t& pos_;
+  const Macros& macros_;
+  Failure& failure_;
+  bool definedAllowed_;
+  int depth_;
+};
+
+// The preprocessor: gives the script's tokens with includes read in,
+// conditionals decided and the #defines collected.
+class Preprocessor {
+ public:
+  Preprocessor(const std::vector<ResourceFile>& files, Failure& failure)
+      : files_(files), failure_(failure) {
+    macros_["RC_INVOKED"] = {Token{TokenKind::number, "1", 1}};
+  }
+
+  void run(int file, int depth) {
+    if (depth > 16) {
+      failure_.fail("#include nested too deeply", 0);
+      return;
+    }
+    Lexer lexer(files_[file].text, file, failure_);
+    std::string directive;
+    std::vector<Token> line;
+    int lineNumber = 0;
+    const std::size_t conditionalsAtStart = active_.size();
+    while (!failure_.failed() && lexer.nextLine(directive, line, lineNumber)) {
+      if (!directive.empty()) {
+        handleDirective(directive, file, lineNumber, depth);
+        continue;
+      }
+      if (!isActive()) continue;
+      tokens.insert(tokens.end(), line.begin(), line.end());
+    }
+    if (!failure_.failed() && active_.size() != conditionalsAtStart)
+      failure_.fail("#if without #endif", lineNumber);
+  }
+
+  std::vector<Token> tokens;
+  const Macros& macros() const { return macros_; }
+
+ private:
+  struct Conditional {
+    bool active;    // this branch is taken
+    bool taken;     // some branch of this #if has been taken
+    bool parentOn;  // the enclosing text is taken
+  };
+
+  bool isActive() const { return active_.empty() || active_.back().active; }
+
+  void handleDirective(const std::string& text, int file, int line, int depth) {
+    std::vector<Token> tokens;
+    Lexer lexer(text, file, failure_);
+    std::string unused;
+    int unusedLine;
+    lexer.nextLine(unused, tokens, unusedLine);
+    for (Token& t : tokens) t.line = line;
+    if (failure_.failed() || tokens.empty() || tokens[0].kind != TokenKind::identifier) return;
+    const std::string& name = tokens[0].text;
+    std::vector<Token> rest(tokens.begin() + 1, tokens.end());
+
+    if (name == "ifdef" || name == "ifndef") {
+      bool known = !rest.empty() && macros_.count(rest[0].text);
+      bool on = isActive() && (name == "ifdef" ? known : !known);
+      active_.push_back({on, on, isActive()});
+    } else if (name == "if") {
+      bool on = isActive() && evaluate(rest, line) != 0;
+      active_.push_back({on, on, isActive()});
+    } else if (name == "elif" || name == "else") {
+      if (active_.empty()) return failure_.fail("#" + name + " without #if", line);
+      Conditional& c = active_.back();
+      bool on = c.parentOn && !c.taken && (name == "else" || evaluate(rest, line) != 0);
+      c.active = on;
+      c.taken = c.taken || on;
+    } else if (name == "endif") {
+      if (active_.empty()) return failure_.fail("#endif without #if", line);
+      active_.pop_back();
+    } else if (!isActive()) {
+      return;
+    } else if (name == "define") {
+      if (rest.empty() || rest[0].kind != TokenKind::identifier)
+        return failure_.fail("#define without a name", line);
+      macros_[rest[0].text] = std::vector<Token>(rest.begin() + 1, rest.end());
+    } else if (name == "undef") {
+      if (!rest.empty()) macros_.erase(rest[0].text);
+    } else if (name == "include") {
+      include(rest, line, depth);
+    } else if (name == "error") {
+      failure_.fail("#error in the script", line);
+    }
+    // #pragma and anything else the compilers accept changes no menu.
+  }
+
+  long long evaluate(const std::vector<Token>& tokens, int line) {
+    std::size_t pos = 0;
+    Evaluator e(tokens, pos, macros_, failure_, true);
+    long long v = e.expression();
+    if (pos != tokens.size()) failure_.fail("malformed #if", line);
+    return v;
+  }
+
+  void include(const std::vector<Token>& rest, int line, int depth) {
+    std::string target;
+    if (!rest.empty() && rest[0].kind == TokenKind::string) {
+      target = rest[0].text;
+    } else {
+      for (const Token& t : rest) {
+        if (t.text == "<") continue;
+        if (t.text == ">") break;
+        target += t.text;
+      }
+    }
+    // Only embedded files can be read; system headers give no menu, so an
+    // unknown one is not an error (windres would find it, we need nothing).
+    std::string base = target.substr(target.find_last_of("/\\") + 1);
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+      std::string name = files_[i].name;
+      if (name == base) return run(static_cast<int>(i), depth + 1);
+    }
+    if (!rest.empty() && rest[0].kind == TokenKind::string)
+      failure_.fail("cannot find #include \"" + target + "\"", line);
+  }
+
+  const std::vector<ResourceFile>& files_;
+  Failure& failure_;
+  Macros macros_;
+  std::vector<Conditional> active_;
+};
+
+// The statements of the script.
+class Parser {
+ public:
+  Parser(const std::vector<Token>& tokens, const Macros& macros, Failure& failure)
+      : t_(tokens), macros_(macros), failure_(failure) {}
+
+  // Parses the whole script and keeps the menu whose name matches.
+  std::unique_ptr<HMENU__> findMenu(LPCSTR name) {
+    const bool numeric = reinterpret_cast<std::uintptr_t>(name) < 0x10000;
+    const long long wantedId =
+        numeric ? static_cast<long long>(reinterpret_cast<std::uintptr_t>(name)) : -1;
+    const std::string wantedName = numeric ? std::string() : upper(name);
+    std::unique_ptr<HMENU__> found;
+    while (pos_ < t_.size() && !failure_.failed()) {
+      if (isKeyword("LANGUAGE")) {
+        skipLine();
+        continue;
+      }
+      if (isKeyword("STRINGTABLE")) {
+        ++pos_;
+        skipResourceBody(t_[pos_ - 1]);
+        continue;
+      }
+      const Token nameToken = t_[pos_++];
+      if (pos_ >= t_.size())
+        return failure_.fail("resource type expected", nameToken.line), nullptr;
+      const Token type = t_[pos_++];
+      if (type.kind == TokenKind::identifier && upper(type.text) == "MENU") {
+        std::unique_ptr<HMENU__> menu = menuResource();
+        if (failure_.failed()) return nullptr;
+        if (!found && matches(nameToken, numeric, wantedId, wantedName)) found = std::move(menu);
+      } else {
+        skipResourceBody(type);
+      }
+    }
+    if (failure_.failed()) return nullptr;
+    if (!found) failure_.fail("no such MENU resource", 0);
+    return found;
+  }
+
+ private:
+  bool isKeyword(const char* word) const {
+    return pos_ < t_.size() && t_[pos_].kind == TokenKind::identifier &&
+           upper(t_[pos_].text) == word;
+  }
+  bool isPunct(const char* p) const {
+    return pos_ < t_.size() && t_[pos_].kind == TokenKind::punctuation && t_[pos_].text == p;
+  }
+  bool isBegin() const { return isKeyword("BEGIN") || isPunct("{"); }
+  bool isEnd() const { return isKeyword("END") || isPunct("}"); }
+  int line() const { return pos_ < t_.size() ? t_[pos_].line : (t_.empty() ? 0 : t_.back().line); }
+  bool sameLine(const Token& a) const {
+    return pos_ < t_.size() && t_[pos_].file == a.file && t_[pos_].line == a.line;
+  }
+
+  void skipLine() {
+    const Token first = t_[pos_];
+    while (pos_ < t_.size() && t_[pos_].file == first.file && t_[pos_].line == first.line) ++pos_;
+  }
+
+  bool matches(const Token& nameToken, bool numeric, long long id, const std::string& name) {
+    std::optional<long long> value;
+    if (nameToken.kind == TokenKind::number)
+      value = nameToken.value;
+    else if (nameToken.kind == TokenKind::identifier && macros_.count(nameToken.text)) {
+      std::vector<Token> one{nameToken};
+      std::size_t p = 0;
+      Evaluator e(one, p, macros_, failure_, false);
+      value = e.expression();
+    }
+    if (numeric) return value && *value == id;
+    if (value) return false;
+    return upper(nameToken.text) == name;
+  }
+
+  // Resources other than menus: the rest of their first line, the statements
+  // a dialog or version block puts before its body, and a BEGIN ... END body.
+  void skipResourceBody(const Token& type) {
+    while (sameLine(type)) ++pos_;
+    static const char* const statements[] = {
+        "STYLE",           "EXSTYLE", "CAPTION",  "CLASS",       "FONT",           "MENU",
+        "CHARACTERISTICS", "VERSION", "LANGUAGE", "FILEVERSION", "PRODUCTVERSION", "FILEFLAGSMASK",
+        "FILEFLAGS",       "FILEOS",  "FILETYPE", "FILESUBTYPE"};
+    for (bool more = true; more && pos_ < t_.size();) {
+      more = false;
+      for (const char* s : statements)
+        if (isKeyword(s)) {
+          skipLine();
+          more = true;
+          break;
+        }
+    }
+    if (!isBegin()) return;
+    int depth = 0;
+    do {
+      if (isBegin())
+        ++depth;
+      else if (isEnd())
+        --depth;
+      ++pos_;
+    } while (depth > 0 && pos_ < t_.size());
+    if (depth > 0) failure_.fail("BEGIN without END", line());
+  }
+
+  std::unique_ptr<HMENU__> menuResource() {
+    // Memory options and LANGUAGE/VERSION/CHARACTERISTICS may come first.
+    while (pos_ < t_.size() && !isBegin()) ++pos_;
+    auto menu = std::make_unique<HMENU__>();
+    block(*menu, 0);
+    return menu;
+  }
+
+  void block(HMENU__& menu, int depth) {
+    if (depth > 32) return failure_.fail("popups nested too deeply", line());
+    if (!isBegin()) return failure_.fail("BEGIN expected", line());
+    ++pos_;
+    while (!failure_.failed()) {
+      if (pos_ >= t_.size()) return failure_.fail("END expected", line());
+      if (isEnd()) {
+        ++pos_;
+        return;
+      }
+      if (isKeyword("MENUITEM"))
+        menuItem(menu);
+      else if (isKeyword("POPUP"))
+        popup(menu, depth);
+      else
+        return failure_.fail("MENUITEM or POPUP expected", line());
+    }
+  }
+
+  void menuItem(HMENU__& menu) {
+    ++pos_;
+    MenuItem item;
+    if (isKeyword("SEPARATOR")) {
+      ++pos_;
+      item.separator = true;
+      menu.items.push_back(std::move(item));
+      return;
+    }
+    if (pos_ >= t_.size() || t_[pos_].kind != TokenKind::string)
+      return failure_.fail("menu item text expected", line());
+    item.text = t_[pos_++].text;
+    if (isPunct(",")) ++pos_;
+    const int idLine = line();
+    Evaluator e(t_, pos_, macros_, failure_, false);
+    long long id = e.expression();
+    if (failure_.failed()) return;
+    if (id < 0 || id > 0xFFFF) return failure_.fail("menu id out of range", idLine);
+    item.id = static_cast<UINT>(id);
+    options(item);
+    menu.items.push_back(std::move(item));
+  }
+
+  void popup(HMENU__& menu, int depth) {
+    ++pos_;
+    MenuItem item;
+    if (pos_ >= t_.size() || t_[pos_].kind != TokenKind::string)
+      return failure_.fail("popup text expected", line());
+    item.text = t_[pos_++].text;
+    options(item);
+    if (failure_.failed()) return;
+    item.popup = std::make_unique<HMENU__>();
+    block(*item.popup, depth + 1);
+    menu.items.push_back(std::move(item));
+  }
+
+  void options(MenuItem& item) {
+    while (!failure_.failed()) {
+      if (isPunct(",")) {
+        ++pos_;
+        if (!optionWord(item)) return failure_.fail("menu option expected", line());
+      } else if (!optionWord(item)) {
+        return;
+      }
+    }
+  }
+
+  bool optionWord(MenuItem& item) {
+    if (isKeyword("CHECKED"))
+      item.checked = true;
+    else if (isKeyword("GRAYED") || isKeyword("INACTIVE"))
+      item.grayed = true;
+    else if (!isKeyword("MENUBARBREAK") && !isKeyword("MENUBREAK") && !isKeyword("HELP"))
+      return false;
+    ++pos_;
+    return true;
+  }
+
+  const std::vector<Token>& t_;
+  const Macros& macros_;
+  Failure& failure_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<HMENU__> parseMenuResource(const std::vector<ResourceFile>& files, LPCSTR name,
+                                           std::string* error) {
+  Failure failure;
+  std::unique_ptr<HMENU__> menu;
+  if (files.empty() || !name) {
+    failure.fail("no resource script", 0);
+  } else {
+    Preprocessor pre(files, failure);
+    pre.run(0, 0);
+    if (!failure.failed()) menu = Parser(pre.tokens, pre.macros(), failure).findMenu(name);
+  }
+  if (failure.failed()) {
+    if (error) *error = failure.message;
+    return nullptr;
+  }
+  return menu;
+}
+
+MenuItem* findMenuItem(HMENU menu, UINT id) {
+  if (!menu) return nullptr;
+  for (MenuItem& item : menu->items) {
+    if (item.popup) {
+      if (MenuItem* inner = findMenuItem(item.popup.get(), id)) return inner;
+    } else if (!item.separator && item.id == id) {
+      return &item;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace standin

@@ -1,0 +1,337 @@
+// The Qt widgets that show a stand-in window: a top-level frame with the
+// caption, the menu bar, the client area and the scroll bars. What the user
+// does to them arrives at the program as Win32 messages.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWidget>
+
+#include "platform/qt/internal.h"
+#include "platform/testing.h"
+
+namespace {
+
+// Win32's virtual key for a Qt key (US layout for the punctuation keys).
+WPARAM virtualKey(const QKeyEvent& e) {
+  const int key = e.key();
+  const bool keypad = e.modifiers() & Qt::KeypadModifier;
+  if (keypad) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return VK_NUMPAD0 + (key - Qt::Key_0);
+    switch (key) {
+      case Qt::Key_Asterisk:
+        return VK_MULTIPLY;
+      case Qt::Key_Plus:
+        return VK_ADD;
+      case Qt::Key_Minus:
+        return VK_SUBTRACT;
+      case Qt::Key_Slash:
+        return VK_DIVIDE;
+      case Qt::Key_Period:
+      case Qt::Key_Comma:
+        return VK_DECIMAL;
+      case Qt::Key_Enter:
+        return VK_RETURN;
+      default:
+        break;
+    }
+  }
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + (key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
+    case Qt::Key_Backspace:
+      return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return VK_TAB;
+    case Qt::Key_Shift:
+      return VK_SHIFT;
+    case Qt::Key_Control:
+      return VK_CONTROL;
+    case Qt::Key_Alt:
+      return VK_MENU;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Down:
+      return VK_DOWN;
+    case Qt::Key_PageUp:
+      return VK_PRIOR;
+    case Qt::Key_PageDown:
+      return VK_NEXT;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_End:
+      return VK_END;
+    case Qt::Key_Insert:
+      return VK_INSERT;
+    case Qt::Key_Delete:
+      return VK_DELETE;
+    case Qt::Key_Asterisk:
+      return '8';
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      return VK_OEM_PLUS;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+      return VK_OEM_MINUS;
+    case Qt::Key_Slash:
+    case Qt::Key_Question:
+      return VK_OEM_2;
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+      return VK_OEM_PERIOD;
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+      return VK_OEM_COMMA;
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon:
+      return VK_OEM_1;
+    default:
+      return 0;
+  }
+}
+
+// The typed text in the program's 8-bit character set; what it cannot hold
+// comes out as '?', as in Windows' conversion.
+std::string eightBit(const QString& text) {
+  std::string out;
+  for (QChar c : text) out += c.unicode() < 256 ? static_cast<char>(c.unicode()) : '?';
+  return out;
+}
+
+LPARAM keyFlags(const QKeyEvent& e, bool release) {
+  LPARAM flags = 1 | static_cast<LPARAM>((e.nativeScanCode() & 0xFF) << 16);
+  if (e.modifiers() & Qt::AltModifier) flags |= 1 << 29;
+  if (release)
+    flags |= static_cast<LPARAM>(3u << 30);
+  else if (e.isAutoRepeat())
+    flags |= 1 << 30;
+  return flags;
+}
+
+WPARAM mouseKeyState(const QMouseEvent& e) {
+  WPARAM state = 0;
+  if (e.buttons() & Qt::LeftButton) state |= MK_LBUTTON;
+  if (e.buttons() & Qt::RightButton) state |= MK_RBUTTON;
+  if (e.buttons() & Qt::MiddleButton) state |= MK_MBUTTON;
+  if (e.modifiers() & Qt::ShiftModifier) state |= MK_SHIFT;
+  if (e.modifiers() & Qt::ControlModifier) state |= MK_CONTROL;
+  return state;
+}
+
+class ClientArea : public QWidget {
+ public:
+  ClientArea(HWND window, QWidget* parent) : QWidget(parent), window(window) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumSize(0, 0);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+  HWND window;
+  QRegion ownUpdates;  // shown because the program drew, not because Qt lost them
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (!standin::isLiveWindow(window)) return;
+    const QRegion exposed = e->region() - ownUpdates;
+    ownUpdates = QRegion();
+    if (!exposed.isEmpty()) {
+      const QRect r = exposed.boundingRect();
+      const RECT rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+      standin::invalidate(window, &rect, true);
+    }
+    QPainter p(this);
+    p.setClipRegion(e->region());
+    p.fillRect(rect(), Qt::white);
+    p.drawImage(0, 0, window->client, 0, 0, window->clientWidth, window->clientHeight);
+  }
+
+  void resizeEvent(QResizeEvent*) override {
+    if (!standin::isLiveWindow(window)) return;
+    const int w = width(), h = height();
+    const int oldW = window->clientWidth, oldH = window->clientHeight;
+    if (w == oldW && h == oldH) return;
+    standin::setClientSurfaceSize(window, w, h);
+    const bool wider = w != oldW && (window->classStyle & CS_HREDRAW);
+    const bool taller = h != oldH && (window->classStyle & CS_VREDRAW);
+    if (wider || taller) {
+      standin::invalidate(window, nullptr, true);
+    } else {
+      // Only what the new size uncovered needs painting.
+      const RECT right{oldW, 0, w, h}, bottom{0, oldH, w, h};
+      standin::invalidate(window, &right, true);
+      standin::invalidate(window, &bottom, true);
+    }
+    const QWidget* frame = window->widget;
+    const WPARAM kind = frame && frame->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    standin::InsideQtHandler inside;
+    SendMessageA(window, WM_SIZE, kind, MAKELPARAM(w, h));
+  }
+
+  void mousePressEvent(QMouseEvent* e) override { mouse(*e, true); }
+  void mouseReleaseEvent(QMouseEvent* e) override { mouse(*e, false); }
+
+ private:
+  void mouse(const QMouseEvent& e, bool press) {
+    UINT message;
+    switch (e.button()) {
+      case Qt::LeftButton:
+        message = press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        break;
+      case Qt::RightButton:
+        message = press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        break;
+      case Qt::MiddleButton:
+        message = press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        break;
+      default:
+        return;
+    }
+    const QPoint at = e.position().toPoint();
+    PostMessageA(window, message, mouseKeyState(e), MAKELPARAM(at.x(), at.y()));
+  }
+};
+
+class Frame : public QWidget {
+ public:
+  explicit Frame(HWND window) : window(window) {}
+
+  HWND window;
+  QMenuBar* menuBar = nullptr;
+
+  // F10 enters the menu bar as on Windows; Qt's menu bar offers that on a
+  // lone Alt press and release, so give it one.
+  void enterMenuBar() {
+    if (!menuBar) return;
+    synthesising_ = true;
+    QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &over);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &release);
+    synthesising_ = false;
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!standin::isLiveWindow(window)) return;
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    const bool f10 = e->key() == Qt::Key_F10;
+    if (f10 && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+      enterMenuBar();
+      return;
+    }
+    const UINT message = alt || f10 || e->key() == Qt::Key_Alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    standin::postKeyMessage(window, message, virtualKey(*e), keyFlags(*e, false),
+                            eightBit(e->text()));
+  }
+
+  void keyReleaseEvent(QKeyEvent* e) override {
+    if (synthesising_ || !standin::isLiveWindow(window)) return;
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    const UINT message =
+        alt || e->key() == Qt::Key_Alt || e->key() == Qt::Key_F10 ? WM_SYSKEYUP : WM_KEYUP;
+    standin::postKeyMessage(window, message, virtualKey(*e), keyFlags(*e, true), {});
+  }
+
+  // The close box asks; the program's WM_CLOSE handling decides.
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (standin::isLiveWindow(window)) PostMessageA(window, WM_CLOSE, 0, 0);
+  }
+
+ private:
+  bool synthesising_ = false;
+};
+
+Frame* frameOf(HWND window) {
+  return window ? static_cast<Frame*>(window->widget) : nullptr;
+}
+
+}  // namespace
+
+namespace standin {
+
+void createWindowWidget(HWND window) {
+  if (window->widget || !application(true)) return;
+  auto* frame = new Frame(window);
+  frame->setWindowTitle(QString::fromLatin1(window->caption.c_str()));
+  auto* layout = new QGridLayout(frame);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  if (window->menu) {
+    frame->menuBar = createMenuBar(window, frame);
+    layout->setMenuBar(frame->menuBar);
+  }
+  auto* client = new ClientArea(window, frame);
+  layout->addWidget(client, 0, 0);
+  frame->setFocusProxy(client);
+  window->widget = frame;
+  window->clientWidget = client;
+  if (window->style & WS_VSCROLL) {
+    auto* bar = new QScrollBar(Qt::Vertical, frame);
+    layout->addWidget(bar, 0, 1);
+    attachScrollBar(window, SB_VERT, bar);
+  }
+  if (window->style & WS_HSCROLL) {
+    auto* bar = new QScrollBar(Qt::Horizontal, frame);
+    layout->addWidget(bar, 1, 0);
+    attachScrollBar(window, SB_HORZ, bar);
+  }
+  frame->resize(std::max(window->width, 1), std::max(window->height, 1));
+  if (window->x != CW_USEDEFAULT || window->defaultPlace) frame->move(window->x, window->y);
+}
+
+void destroyWindowWidget(HWND window) {
+  Frame* frame = frameOf(window);
+  if (!frame) return;
+  frame->window = nullptr;
+  if (auto* client = static_cast<ClientArea*>(window->clientWidget)) client->window = nullptr;
+  window->widget = nullptr;
+  window->clientWidget = nullptr;
+  window->scrollBars[0] = window->scrollBars[1] = nullptr;
+  frame->hide();
+  // Perhaps called from one of the frame's own event handlers.
+  frame->deleteLater();
+}
+
+void clientSurfaceChanged(HWND window, const RECT& area) {
+  auto* client = window ? static_cast<ClientArea*>(window->clientWidget) : nullptr;
+  if (!client) return;
+  const QRect r(area.left, area.top, area.right - area.left, area.bottom - area.top);
+  client->ownUpdates += r;
+  client->update(r);
+}
+
+QWidget* windowWidget(HWND window) {
+  return IsWindow(window) ? window->widget : nullptr;
+}
+
+QWidget* clientWidget(HWND window) {
+  return IsWindow(window) ? window->clientWidget : nullptr;
+}
+
+void enterMenuBar(HWND window) {
+  if (Frame* frame = IsWindow(window) ? frameOf(window) : nullptr) frame->enterMenuBar();
+}
+
+}  // namespace standin
