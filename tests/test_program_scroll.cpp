@@ -58,8 +58,8 @@ TEST_F(Scrolling, RequestsMoveThumbAndPan) {
     SendMessageA(window, c.bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, c.request, 0);
 
     const int pos = c.bar == SB_HORZ ? hScrollPos : vScrollPos;
-    SCOPED_TRACE(testing::Message() << "bar " << c.bar << " from " << c.start << " request "
-                                    << c.request);
+    SCOPED_TRACE(testing::Message()
+                 << "bar " << c.bar << " from " << c.start << " request " << c.request);
     EXPECT_EQ(pos, c.position);
     EXPECT_EQ(GetScrollPos(window, c.bar), c.position);
     EXPECT_EQ(viewer.target.x, expected.target.x);

@@ -49,7 +49,9 @@ bool isChecked(HWND window, UINT id) {
   return previous == MF_CHECKED;
 }
 
-void command(HWND window, UINT id) { SendMessageA(window, WM_COMMAND, id, 0); }
+void command(HWND window, UINT id) {
+  SendMessageA(window, WM_COMMAND, id, 0);
+}
 
 void typeKey(HWND window, char key) {
   SendMessageA(window, WM_CHAR, static_cast<unsigned char>(key), 0);

@@ -1,0 +1,187 @@
+// The frame step and the message loop: what gets built and drawn when, and
+// how the program ends.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "app/menu_ids.h"
+#include "app/program.h"
+#include "platform/testing.h"
+#include "ribbon/ribbon.h"
+#include "state/program_state.h"
+#include "test_program_support.h"
+
+namespace {
+
+constexpr double tumbleRate = 0.78539816325;
+const QRgb marker = qRgb(1, 2, 3);
+
+class Loop : public testing::Test {
+ protected:
+  void SetUp() override {
+    // The frame step's timer lives for the whole process: one fake clock,
+    // never turned back, where every reading is a second after the last, so
+    // every step is capped at 0.1 s.
+    static const bool fakeTime = [] {
+      standin::FakeTime t;
+      t.counter = 1LL << 40;
+      t.counterStep = t.frequency;
+      standin::useFakeTime(t);
+      return true;
+    }();
+    (void)fakeTime;
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+  }
+  void TearDown() override { resetProgram(); }
+
+  // Covers the client area with a colour the renderer never uses.
+  void paintMarker() {
+    // A pending paint would erase the marker before anything is drawn.
+    MSG paint;
+    while (PeekMessageA(&paint, window, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&paint);
+    HDC dc = GetDC(window);
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    HGDIOBJ old = SelectObject(dc, brush);
+    PatBlt(dc, 0, 0, 4000, 4000, PATCOPY);
+    SelectObject(dc, old);
+    DeleteObject(brush);
+    ReleaseDC(window, dc);
+  }
+
+  bool markerShown() {
+    const QImage image = standin::clientImage(window);
+    return !image.isNull() && image.pixel(image.width() / 2, image.height() / 2) == marker &&
+           image.pixel(0, 0) == marker;
+  }
+
+  HWND window = nullptr;
+};
+
+TEST_F(Loop, FirstStepBuildsAndDrawsAlsoWithoutTumbling) {
+  tumbling = false;
+  paintMarker();
+  frameStep(window);
+  ASSERT_NE(ribbon, nullptr);
+  ASSERT_NE(ladder, nullptr);
+  EXPECT_EQ(ladder->length, 124);
+  EXPECT_FALSE(markerShown());
+  EXPECT_FALSE(rebuildPending);
+  EXPECT_FALSE(redrawPending);
+
+  // Nothing changed: the next steps draw nothing and build nothing.
+  const RibbonStation* built = ribbon;
+  paintMarker();
+  frameStep(window);
+  frameStep(window);
+  EXPECT_TRUE(markerShown());
+  EXPECT_EQ(ribbon, built);
+}
+
+TEST_F(Loop, SeveralChangesCostOneRebuildAndOneFrame) {
+  tumbling = false;
+  frameStep(window);
+
+  typeKey(window, 'N');
+  typeKey(window, 'W');
+  typeKey(window, '+');
+  command(window, IDM_Y_ROTATE);
+  SendMessageA(window, WM_LBUTTONDOWN, 0, 0);
+  paintMarker();
+  frameStep(window);
+  EXPECT_FALSE(markerShown());
+  ASSERT_NE(ladder, nullptr);
+  EXPECT_EQ(ladder->length, 186);  // built with the new steps before drawing
+  // The rebuild came after the pan and re-aimed the viewer, undoing it.
+  const Vector3 target = viewer.target;
+  ASSERT_TRUE(buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
+                          curveParams.kappa, curveParams.tau));
+  EXPECT_EQ(viewer.target.x, target.x);
+  EXPECT_EQ(viewer.target.y, target.y);
+  EXPECT_FALSE(rebuildPending);
+  EXPECT_FALSE(redrawPending);
+
+  const RibbonStation* built = ribbon;
+  paintMarker();
+  frameStep(window);
+  EXPECT_TRUE(markerShown());
+  EXPECT_EQ(ribbon, built);
+}
+
+TEST_F(Loop, ViewChangesRedrawWithoutRebuilding) {
+  tumbling = false;
+  frameStep(window);
+  const RibbonStation* built = ribbon;
+  for (auto change : {+[](HWND w) { typeKey(w, 'q'); },
+                      +[](HWND w) { SendMessageA(w, WM_SIZE, 0, MAKELPARAM(500, 400)); },
+                      +[](HWND w) { SendMessageA(w, WM_HSCROLL, SB_PAGERIGHT, 0); }}) {
+    change(window);
+    paintMarker();
+    frameStep(window);
+    EXPECT_FALSE(markerShown());
+    EXPECT_EQ(ribbon, built);
+  }
+}
+
+TEST_F(Loop, TumblingTurnsByTheCappedStepAndDraws) {
+  frameStep(window);
+  for (int i = 0; i < 2; ++i) {
+    Viewer expected = viewer;
+    expected.rotate(0.0, 0.1 * tumbleRate, 0.0);
+    paintMarker();
+    frameStep(window);
+    EXPECT_FALSE(markerShown());
+    EXPECT_EQ(viewer.orientation.Z.x, expected.orientation.Z.x);
+    EXPECT_EQ(viewer.orientation.Z.z, expected.orientation.Z.z);
+    EXPECT_EQ(viewer.orientation.X.x, expected.orientation.X.x);
+    EXPECT_FALSE(redrawPending);
+  }
+}
+
+TEST_F(Loop, ExitAndCloseEndTheLoopWithZero) {
+  for (UINT message : {WM_COMMAND, WM_CLOSE}) {
+    window = startProgram();
+    PostMessageA(window, message, message == WM_COMMAND ? IDM_EXIT : 0, 0);
+    EXPECT_EQ(runMessageLoop(window), 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(canvas, nullptr);
+  }
+}
+
+TEST_F(Loop, RibbonAllocationFailureEndsTheLoopAfterItsMessage) {
+  struct Case {
+    RibbonAllocation which;
+    const char* text;
+  };
+  const Case cases[] = {
+      {RibbonAllocation::ribbon, "Failure in Ribbon Allocation!"},
+      {RibbonAllocation::ladder, "Failure in Ladder Allocation!"},
+  };
+  for (const Case& c : cases) {
+    window = startProgram();
+    failNextRibbonAllocation(c.which);
+    paintMarker();
+    EXPECT_EQ(runMessageLoop(window), 0) << c.text;
+    ASSERT_EQ(standin::messageBoxes().size(), 1u) << c.text;
+    const standin::MessageBoxRecord& box = standin::messageBoxes()[0];
+    EXPECT_EQ(box.text, c.text);
+    EXPECT_EQ(box.caption, "Memory Problems!");
+    EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+    EXPECT_EQ(box.owner, window);
+    EXPECT_EQ(canvas, nullptr);
+    EXPECT_TRUE(markerShown()) << "no frame after a failed rebuild";
+  }
+}
+
+TEST_F(Loop, BitmapFailureEndsTheProgramBeforeAnyRibbon) {
+  resetProgram();
+  standin::failNextBitmapAllocation();
+  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL), 0);
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  EXPECT_EQ(standin::messageBoxes()[0].text, "Failure in Bitmap Allocation!");
+  EXPECT_EQ(standin::messageBoxes()[0].caption, "Memory Problems!");
+  EXPECT_EQ(ribbon, nullptr);
+}
+
+}  // namespace
