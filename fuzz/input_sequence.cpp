@@ -36,25 +36,62 @@ class Reader {
 
 // Every id of the menu, then neighbours and others that name no command.
 const UINT commandIds[] = {
-    IDM_SHOW_PARAMS,        IDM_RESET_PARAMS,       IDM_EXIT,
-    IDM_TYPE_PSEUDOBASEBALL, IDM_TYPE_HELIX,        IDM_TYPE_VORTEX,
-    IDM_TYPE_PHONE_CORD,    IDM_TYPE_RUFFLE,        IDM_TYPE_RANDOM,
-    IDM_TWO_COLOR,          IDM_FAST_SHADING,       IDM_PRETTY_SHADING,
-    IDM_TUMBLE,             IDM_X_ROTATE,           IDM_Y_ROTATE,
-    IDM_Z_ROTATE,           IDM_WIDE_ANGLE,         IDM_TELEPHOTO,
-    IDM_LIGHT_ON_TOP,       IDM_STEPS_INCREASE,     IDM_STEPS_DECREASE,
-    IDM_WIDTH_INCREASE,     IDM_WIDTH_DECREASE,     IDM_STEP_SIZE_INCREASE,
-    IDM_STEP_SIZE_DECREASE, IDM_KAPPA_INCREASE,     IDM_KAPPA_DECREASE,
-    IDM_TAU_INCREASE,       IDM_TAU_DECREASE,       IDM_ABOUT,
+    IDM_SHOW_PARAMS,
+    IDM_RESET_PARAMS,
+    IDM_EXIT,
+    IDM_TYPE_PSEUDOBASEBALL,
+    IDM_TYPE_HELIX,
+    IDM_TYPE_VORTEX,
+    IDM_TYPE_PHONE_CORD,
+    IDM_TYPE_RUFFLE,
+    IDM_TYPE_RANDOM,
+    IDM_TWO_COLOR,
+    IDM_FAST_SHADING,
+    IDM_PRETTY_SHADING,
+    IDM_TUMBLE,
+    IDM_X_ROTATE,
+    IDM_Y_ROTATE,
+    IDM_Z_ROTATE,
+    IDM_WIDE_ANGLE,
+    IDM_TELEPHOTO,
+    IDM_LIGHT_ON_TOP,
+    IDM_STEPS_INCREASE,
+    IDM_STEPS_DECREASE,
+    IDM_WIDTH_INCREASE,
+    IDM_WIDTH_DECREASE,
+    IDM_STEP_SIZE_INCREASE,
+    IDM_STEP_SIZE_DECREASE,
+    IDM_KAPPA_INCREASE,
+    IDM_KAPPA_DECREASE,
+    IDM_TAU_INCREASE,
+    IDM_TAU_DECREASE,
+    IDM_ABOUT,
     IDM_HELP_CONTENTS,
-    0, 1, 4, 100, 108, 110, 115, 122, 126, 130, 133, 140, 299, 301, 665, 667, 0x7fff, 0xffff,
+    0,
+    1,
+    4,
+    100,
+    108,
+    110,
+    115,
+    122,
+    126,
+    130,
+    133,
+    140,
+    299,
+    301,
+    665,
+    667,
+    0x7fff,
+    0xffff,
 };
 constexpr std::size_t commandCount = sizeof(commandIds) / sizeof(commandIds[0]);
 
 // The two presses the program answers, and some it leaves to the default.
 constexpr UINT middleButtonDown = 0x0207;
-const UINT mouseMessages[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN,
-                              middleButtonDown, WM_LBUTTONUP, WM_RBUTTONUP,   WM_MOUSEMOVE};
+const UINT mouseMessages[] = {WM_LBUTTONDOWN,   WM_RBUTTONDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN,
+                              middleButtonDown, WM_LBUTTONUP,   WM_RBUTTONUP,   WM_MOUSEMOVE};
 
 struct Screen {
   int width, height;
@@ -128,8 +165,8 @@ class Player {
     if (which == 0) {
       failNextRibbonAllocation(RibbonAllocation::ribbon, 0);
     } else if (curveParams.steps >= 2) {
-      failNextRibbonAllocation(which == 1 ? RibbonAllocation::ladder : RibbonAllocation::cornerBlock,
-                               0);
+      failNextRibbonAllocation(
+          which == 1 ? RibbonAllocation::ladder : RibbonAllocation::cornerBlock, 0);
     }
   }
 

@@ -38,6 +38,8 @@ void resetProgram() {
   finish();
   standin::clearMessageBoxes();
   standin::setMessageBoxHandler([](const standin::MessageBoxRecord&) { return IDOK; });
+  standin::clearHelpRequests();
+  standin::setHelpHandler([](const std::string&) { return true; });
   standin::FakeTime time;
   time.counterStep = 2000;  // 2 ms per reading: no frame step ever waits
   standin::useFakeTime(time);
@@ -98,8 +100,12 @@ int close(HWND window) {
   return quitTaken ? quitCode : -1;
 }
 
-bool ended() { return quitTaken; }
-int exitCode() { return quitCode; }
+bool ended() {
+  return quitTaken;
+}
+int exitCode() {
+  return quitCode;
+}
 
 void finish() {
   if (canvas) {

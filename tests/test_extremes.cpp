@@ -8,6 +8,7 @@
 #include <QImage>
 #include <climits>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "app/menu_ids.h"
@@ -36,9 +37,15 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
-void command(HWND window, UINT id) { SendMessageA(window, WM_COMMAND, id, 0); }
-void key(HWND window, char c) { SendMessageA(window, WM_CHAR, static_cast<unsigned char>(c), 0); }
-void size(HWND window, int w, int h) { SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w, h)); }
+void command(HWND window, UINT id) {
+  SendMessageA(window, WM_COMMAND, id, 0);
+}
+void key(HWND window, char c) {
+  SendMessageA(window, WM_CHAR, static_cast<unsigned char>(c), 0);
+}
+void size(HWND window, int w, int h) {
+  SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w, h));
+}
 
 bool finite(const Vector3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -117,6 +124,9 @@ struct Extreme {
   UINT id;
   double* value;
 };
+void PrintTo(const Extreme& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ParameterExtreme : public testing::TestWithParam<Extreme> {};
 
@@ -178,8 +188,9 @@ TEST(LensExtreme, EachLensCommandStopsAtItsClamp) {
     char key;
     double limit;
   };
-  for (const Lens& lens : {Lens{IDM_WIDE_ANGLE, 0, 2.8274333877}, Lens{IDM_TELEPHOTO, 0, 0.1963495408125},
-                           Lens{0, 'L', 2.8274333877}, Lens{0, 'l', 0.1963495408125}}) {
+  for (const Lens& lens :
+       {Lens{IDM_WIDE_ANGLE, 0, 2.8274333877}, Lens{IDM_TELEPHOTO, 0, 0.1963495408125},
+        Lens{0, 'L', 2.8274333877}, Lens{0, 'l', 0.1963495408125}}) {
     HWND window = startStill();
     for (int i = 0; i < 40; ++i) {
       if (lens.id) {
@@ -261,8 +272,8 @@ TEST(ClientAreaExtreme, DegenerateAndHugeSizesThenNormalAgain) {
   };
   const int screenW = GetSystemMetrics(SM_CXSCREEN);
   const int screenH = GetSystemMetrics(SM_CYSCREEN);
-  for (const Size& s : {Size{0, 0}, Size{1, 1}, Size{1, 480}, Size{640, 1}, Size{0, 300}, Size{2, 2},
-                        Size{screenW, screenH}, Size{65535, 65535}, Size{0, 0}}) {
+  for (const Size& s : {Size{0, 0}, Size{1, 1}, Size{1, 480}, Size{640, 1}, Size{0, 300},
+                        Size{2, 2}, Size{screenW, screenH}, Size{65535, 65535}, Size{0, 0}}) {
     size(window, s.w, s.h);
     for (char c : {'+', '-', '*', '/'}) key(window, c);
     SendMessageA(window, WM_HSCROLL, MAKEWPARAM(SB_PAGERIGHT, 0), 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct FailureCase {
   bool onRebuild;  // at a later rebuild rather than at start-up
   const char* text;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // What the window procedure was sent, and the client area when WM_DESTROY
 // came.
@@ -90,16 +94,24 @@ TEST_P(AllocationFailure, IsReportedAndEndsTheProgram) {
   EXPECT_TRUE(record.destroyParamsZero);
   EXPECT_EQ(canvas == nullptr, c.what != Failing::bitmap)
       << "the Canvas is released unless it was still being made";
-  if (c.what == Failing::ladder || c.what == Failing::cornerBlock) EXPECT_EQ(ladder, nullptr);
-  if (c.what == Failing::ribbon) EXPECT_EQ(ribbon, nullptr);
+  if (c.what == Failing::ladder || c.what == Failing::cornerBlock) {
+    EXPECT_EQ(ladder, nullptr);
+  }
+  if (c.what == Failing::ribbon) {
+    EXPECT_EQ(ribbon, nullptr);
+  }
 
   // The loop takes the quit message next: no frame step, nothing drawn.
   const std::size_t seen = record.messages.size();
   for (int i = 0; i < 3; ++i) driver::frame(window);
   EXPECT_TRUE(driver::ended());
   EXPECT_EQ(driver::exitCode(), 0);
-  if (!record.atDestroy.isNull()) EXPECT_EQ(standin::clientImage(window), record.atDestroy);
-  if (c.what == Failing::bitmap) EXPECT_EQ(ribbon, nullptr) << "no ribbon is ever built";
+  if (!record.atDestroy.isNull()) {
+    EXPECT_TRUE(standin::clientImage(window) == record.atDestroy) << "drawn after WM_DESTROY";
+  }
+  if (c.what == Failing::bitmap) {
+    EXPECT_EQ(ribbon, nullptr) << "no ribbon is ever built";
+  }
   for (std::size_t i = seen; i < record.messages.size(); ++i)
     EXPECT_NE(record.messages[i], WM_DESTROY);
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
+#include <ostream>
 
 #include "app/menu_ids.h"
 #include "app/program.h"
@@ -42,13 +43,17 @@ void noteAllocation() {
 
 // The sanitizer owns malloc; it calls this for every allocation, operator new
 // included.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*malloc_hook)(const volatile void*, std::size_t), void (*free_hook)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*));
 
 namespace {
-void onMalloc(const volatile void*, std::size_t) { noteAllocation(); }
+void onMalloc(const volatile void*, std::size_t) {
+  noteAllocation();
+}
 void onFree(const volatile void*) {}
-[[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree);
+[[maybe_unused]] const int hooksInstalled =
+    __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree);
 }  // namespace
 
 #else
@@ -95,6 +100,9 @@ struct Mode {
   bool twoColour;
   UINT shading;
 };
+void PrintTo(const Mode& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class NoAllocationPerFrame : public testing::TestWithParam<Mode> {};
 
