@@ -67,12 +67,14 @@ fuzz-build: deps $(FUZZ_BUILD)/CMakeCache.txt
 
 # A short run of each target from its committed seed corpus; new inputs go to
 # a scratch corpus in the build folder, so the committed one stays as it is.
+# Leaks are looked for once, when the run ends (a search after every input
+# would cost four fifths of the run); what one input leaked is still there.
 fuzz: fuzz-build
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/artifacts/$$t && \
 	  echo "fuzz: $$t for $(FUZZ_SECONDS) s" && \
 	  $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD)/fuzz/$$t \
-	    -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -detect_leaks=0 \
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t/ \
 	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done

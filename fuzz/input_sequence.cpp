@@ -96,7 +96,9 @@ const UINT mouseMessages[] = {WM_LBUTTONDOWN,   WM_RBUTTONDOWN, WM_LBUTTONDOWN, 
 struct Screen {
   int width, height;
 };
-const Screen screens[] = {{640, 480}, {320, 240}, {800, 600}, {1, 1},
+// Small screens mostly, since every frame clears a surface of the screen's
+// size; some of them give scroll bars a range of nothing or less.
+const Screen screens[] = {{160, 120}, {320, 240}, {640, 480}, {1, 1},
                           {2, 2},     {17, 3},    {0, 0},     {1024, 64}};
 
 // A size from the message's 16 bits, weighted toward the degenerate ones.
