@@ -72,7 +72,7 @@ void Canvas::setShading(std::uint8_t mode) {
 }
 
 void Canvas::paint() {
-  PAINTSTRUCT ps;
+  PAINTSTRUCT ps{};
   HDC paintDC = BeginPaint(window, &ps);
   const RECT& r = ps.rcPaint;
   BitBlt(paintDC, r.left, r.top, r.right - r.left, r.bottom - r.top, memoryDC, r.left, r.top,

@@ -462,8 +462,9 @@ BOOL GetClientRect(HWND window, LPRECT rect) {
 }
 
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
-  if (!paint || !IsWindow(window)) return nullptr;
+  if (!paint) return nullptr;
   *paint = PAINTSTRUCT{};
+  if (!IsWindow(window)) return nullptr;
   HDC__* dc = makeDC(window, false);
   dc->clipped = true;
   dc->clip = window->hasInvalid ? window->invalid : RECT{0, 0, 0, 0};

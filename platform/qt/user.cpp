@@ -321,7 +321,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
       DestroyWindow(window);
       return 0;
     case WM_PAINT: {
-      PAINTSTRUCT paint;
+      PAINTSTRUCT paint{};
       BeginPaint(window, &paint);
       EndPaint(window, &paint);
       return 0;

@@ -1,0 +1,206 @@
+// spirelle-render, run in this process: its options, its outputs and its
+// failures.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "curve/curve_params.h"
+#include "platform/testing.h"
+#include "ribbon/ribbon.h"
+#include "tools/render_tool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int status;
+  std::string err;
+};
+
+ToolRun run(std::vector<std::string> args) {
+  args.insert(args.begin(), "spirelle-render");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* err = open_memstream(&buffer, &size);
+  const int status = runRenderTool(static_cast<int>(argv.size()), argv.data(), err);
+  std::fclose(err);
+  ToolRun r{status, std::string(buffer, size)};
+  std::free(buffer);
+  return r;
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class RenderTool : public testing::Test {
+ protected:
+  void SetUp() override {
+    standin::resetWindows();
+    dir =
+        fs::temp_directory_path() / ("spirelle-render-test-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    png = (dir / "frame.png").string();
+    csv = (dir / "stations.csv").string();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+  std::string png, csv;
+};
+
+TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineBeforeTheUsage) {
+  const struct {
+    std::vector<std::string> args;
+    const char* named;
+  } cases[] = {
+      {{"--frob"}, "--frob"},
+      {{"--type", "spiral"}, "--type"},
+      {{"--steps", "0"}, "--steps"},
+      {{"--steps", "12x"}, "--steps"},
+      {{"--step-size", "-0.1"}, "--step-size"},
+      {{"--width", "nan"}, "--width"},
+      {{"--kappa-multiplier", "inf"}, "--kappa-multiplier"},
+      {{"--seed", "65536"}, "--seed"},
+      {{"--size", "1x10"}, "--size"},
+      {{"--screen", "800"}, "--screen"},
+      {{"--dpi", "96"}, "--dpi"},
+      {{"--rotate", "1,2"}, "--rotate"},
+      {{"--pan", "1.5,2"}, "--pan"},
+      {{"--lens", "0"}, "--lens"},
+      {{"--output"}, "--output"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    if (c.args[0] != "--output") args.insert(args.end(), {"--output", png});
+    const ToolRun r = run(args);
+    EXPECT_EQ(r.status, 2) << c.named;
+    const std::string first = r.err.substr(0, r.err.find('\n'));
+    EXPECT_NE(first.find(c.named), std::string::npos) << first;
+    EXPECT_EQ(r.err.compare(first.size() + 1, 6, "usage:"), 0) << r.err;
+    EXPECT_FALSE(fs::exists(png)) << c.named;
+  }
+  const ToolRun none = run({"--type", "helix"});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.err.find("--output or --stations"), std::string::npos);
+}
+
+TEST_F(RenderTool, StationsAreWrittenWithEveryBitOfTheirNumbers) {
+  ASSERT_EQ(run({"--type", "vortex", "--steps", "7", "--stations", csv}).status, 0);
+  // The same build, made here directly.
+  applyCurveType(CurveType::Vortex);
+  ASSERT_TRUE(buildRibbon(nullptr, 7, curveParams.stepSize, curveParams.width, curveParams.kappa,
+                          curveParams.tau));
+  std::istringstream lines(slurp(csv));
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line,
+            "station,centre_x,centre_y,centre_z,edge_x,edge_y,edge_z,normal_x,normal_y,normal_z");
+  int i = 0;
+  for (; std::getline(lines, line); ++i) {
+    ASSERT_LT(i, 7);
+    std::vector<double> v;
+    std::stringstream fields(line);
+    std::string f;
+    std::getline(fields, f, ',');
+    EXPECT_EQ(f, std::to_string(i));
+    while (std::getline(fields, f, ',')) v.push_back(std::strtod(f.c_str(), nullptr));
+    ASSERT_EQ(v.size(), 9u);
+    const RibbonStation& s = ribbon[i];
+    const double expected[] = {s.centre.x, s.centre.y, s.centre.z, s.edge.x,  s.edge.y,
+                               s.edge.z,   s.normal.x, s.normal.y, s.normal.z};
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(v[k], expected[k]) << "station " << i << " field " << k;
+  }
+  EXPECT_EQ(i, 7);
+  releaseRibbon();
+}
+
+TEST_F(RenderTool, TheRandomCurveIsReproducibleAndFollowsTheSeed) {
+  auto stations = [&](std::vector<std::string> extra) {
+    extra.insert(extra.end(), {"--type", "random", "--stations", csv});
+    EXPECT_EQ(run(extra).status, 0);
+    return slurp(csv);
+  };
+  const std::string unseeded = stations({});
+  EXPECT_EQ(stations({}), unseeded);
+  const std::string one = stations({"--seed", "1"});
+  EXPECT_NE(one, unseeded);
+  EXPECT_EQ(stations({"--seed", "1"}), one);
+  EXPECT_NE(stations({"--seed", "2"}), one);
+}
+
+TEST_F(RenderTool, ThePictureHasTheWindowsSizeAndTheColoursAskedFor) {
+  enum Look { grey, twoColour };
+  const struct {
+    std::vector<std::string> flags;
+    Look look;
+  } cases[] = {
+      {{}, grey},
+      {{"--light-below", "--fast-shading"}, grey},
+      {{"--two-colour", "--rotate", "0.3,0.2,0.1", "--lens", "0.8"}, twoColour},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--type", "ruffle", "--size", "160x120", "--output", png};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    ASSERT_EQ(run(args).status, 0);
+    QImage image(QString::fromStdString(png));
+    ASSERT_EQ(image.size(), QSize(160, 120));
+    int drawn = 0, grey = 0, yellow = 0, magenta = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+        if (r == 255 && g == 255 && b == 255) continue;
+        ++drawn;
+        grey += r == g && g == b;
+        yellow += r == g && b == 0 && r > 0;
+        magenta += r == b && g == 0 && r > 0;
+      }
+    EXPECT_GT(drawn, 1000);
+    if (c.look == Look::grey) {
+      EXPECT_EQ(grey, drawn);
+    } else {
+      EXPECT_GT(yellow, 0);
+      EXPECT_GT(magenta, 0);
+    }
+    fs::remove(png);
+  }
+}
+
+TEST_F(RenderTool, AnAllocationFailureIsReportedAndWritesNothing) {
+  const struct {
+    void (*arrange)();
+    const char* text;
+  } cases[] = {
+      {[] { standin::failNextBitmapAllocation(); }, "Failure in Bitmap Allocation!"},
+      {[] { failNextRibbonAllocation(RibbonAllocation::ribbon); }, "Failure in Ribbon Allocation!"},
+      {[] { failNextRibbonAllocation(RibbonAllocation::ladder); }, "Failure in Ladder Allocation!"},
+  };
+  for (const auto& c : cases) {
+    c.arrange();
+    const ToolRun r = run({"--output", png, "--stations", csv});
+    EXPECT_EQ(r.status, 1) << c.text;
+    EXPECT_NE(r.err.find("Memory Problems!"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.text), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("usage:"), std::string::npos);
+    EXPECT_FALSE(fs::exists(png));
+    EXPECT_FALSE(fs::exists(csv));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "tools/headless_window.h"
+
+#include "render/canvas.h"
+
+namespace {
+
+std::string failure;
+
+}  // namespace
+
+const std::string& lastFailure() {
+  return failure;
+}
+
+#ifndef _WIN32
+
+#include "platform/testing.h"
+
+// The stand-in: the window exists only in memory and its client surface is
+// read directly.
+
+void catchFailureMessages() {
+  failure.clear();
+  standin::setMessageBoxHandler([](const standin::MessageBoxRecord& box) {
+    failure = box.caption + ": " + box.text;
+    return IDOK;
+  });
+}
+
+void useScreenSize(int width, int height) {
+  standin::setScreenSize(width, height);
+}
+
+bool readClientPixels(HWND window, const Canvas&, int width, int height,
+                      std::vector<unsigned char>& rgb) {
+  const QImage image = standin::clientImage(window);
+  if (image.width() < width || image.height() < height) return false;
+  rgb.resize(static_cast<std::size_t>(width) * height * 3);
+  std::size_t k = 0;
+  for (int y = 0; y < height; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < width; ++x) {
+      rgb[k++] = static_cast<unsigned char>(qRed(line[x]));
+      rgb[k++] = static_cast<unsigned char>(qGreen(line[x]));
+      rgb[k++] = static_cast<unsigned char>(qBlue(line[x]));
+    }
+  }
+  return true;
+}
+
+#else
+
+// Real Windows: the window is hidden, so its own pixels are not kept; the
+// frame is read from the Canvas's surface, whose top-left part renderFrame
+// copied to the window. The screen size is the real one, and a failure
+// still shows its message box (to be replaced by a quiet path later).
+
+void catchFailureMessages() {
+  failure.clear();
+}
+
+void useScreenSize(int, int) {}
+
+bool readClientPixels(HWND, const Canvas& canvas, int width, int height,
+                      std::vector<unsigned char>& rgb) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(canvas.memoryDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!section) return false;
+  HDC copyDC = CreateCompatibleDC(canvas.memoryDC);
+  HGDIOBJ old = SelectObject(copyDC, section);
+  BitBlt(copyDC, 0, 0, width, height, canvas.memoryDC, 0, 0, SRCCOPY);
+  GdiFlush();
+  rgb.resize(static_cast<std::size_t>(width) * height * 3);
+  const auto* bgra = static_cast<const unsigned char*>(bits);
+  for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i) {
+    rgb[3 * i] = bgra[4 * i + 2];
+    rgb[3 * i + 1] = bgra[4 * i + 1];
+    rgb[3 * i + 2] = bgra[4 * i];
+  }
+  SelectObject(copyDC, old);
+  DeleteDC(copyDC);
+  DeleteObject(section);
+  return true;
+}
+
+#endif

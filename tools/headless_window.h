@@ -1,0 +1,25 @@
+#pragma once
+
+// The few steps of spirelle-render that differ between the stand-in and real
+// Windows: where allocation failures are heard, what screen size the surface
+// takes, and how the drawn pixels are read back.
+
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+class Canvas;
+
+// From now on a failure message box is not shown but kept: its title and
+// text, joined, are what lastFailure() returns (empty while none came).
+void catchFailureMessages();
+const std::string& lastFailure();
+
+// The screen size that Canvas::create will read.
+void useScreenSize(int width, int height);
+
+// The window's client area after a frame, width x height, as rows of RGB bytes
+// from the top. False when the pixels cannot be read.
+bool readClientPixels(HWND window, const Canvas& canvas, int width, int height,
+                      std::vector<unsigned char>& rgb);
