@@ -63,6 +63,35 @@ def setup(screen=0, fail_bitmap=False):
     return bytes([screen | (0x18 if fail_bitmap else 0)])
 
 
+RENDER_SEEDS = [
+    ['--type', 'helix', '--size', '800x600', '--output', 'helix.png'],
+    ['--type', 'random', '--seed', '1', '--steps', '1000', '--stations', 's.csv'],
+    ['--type', 'ruffle', '--step-size', '0.2', '--width', '1e-3', '--kappa-multiplier', '-2',
+     '--tau-multiplier', '0', '--output', 'a.png'],
+    ['--screen', '1x1', '--size', '2x2', '--dpi', '120,96', '--output', 'a.png'],
+    ['--rotate', '0.1,0.2,0.3', '--pan', '-50,32767', '--dolly', '-0.5', '--lens', '1.3',
+     '--light-below', '--two-colour', '--fast-shading', '--output', 'a.png'],
+    ['--help'],
+    ['-h'],
+    [],
+    ['--steps', '0', '--output', 'a.png'],
+    ['--steps', '99999999999999999999', '--output', 'a.png'],
+    ['--size', '0x0', '--output', 'a.png'],
+    ['--size', '32768x2', '--output', 'a.png'],
+    ['--dpi', ',', '--output', 'a.png'],
+    ['--rotate', '1,2', '--output', 'a.png'],
+    ['--rotate', 'nan,inf,-inf', '--output', 'a.png'],
+    ['--width', '1e400', '--output', 'a.png'],
+    ['--lens', '-1', '--output', 'a.png'],
+    ['--seed', '65536', '--output', 'a.png'],
+    ['--type'],
+    ['--type', 'Helix', '--output', 'a.png'],
+    ['--frobnicate', '--output', 'a.png'],
+    ['--output', ''],
+    ['--pan', '1,2,3', '--stations', 'x'],
+]
+
+
 def main(folder):
     os.makedirs(folder, exist_ok=True)
     seeds = {}
@@ -99,6 +128,13 @@ def main(folder):
         with open(os.path.join(folder, name), 'wb') as out:
             out.write(data)
     print(f'{len(seeds)} seeds in {folder}')
+
+    options = os.path.join(os.path.dirname(folder), 'fuzz_render_options')
+    os.makedirs(options, exist_ok=True)
+    for n, arguments in enumerate(RENDER_SEEDS):
+        with open(os.path.join(options, f'options-{n:02d}'), 'wb') as out:
+            out.write(b'\0'.join(a.encode() for a in arguments))
+    print(f'{len(RENDER_SEEDS)} seeds in {options}')
 
 
 if __name__ == '__main__':
