@@ -3,7 +3,7 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build test run clean test-plain test-asan fuzz-build fuzz
+.PHONY: all deps build test run clean test-plain asan-configure test-asan fuzz-configure fuzz-build fuzz
 
 all: build
 
@@ -16,10 +16,11 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The plain suite, then the whole suite again under the sanitizers. One after
-# the other, also under make -j.
+# The plain suite, a short run of each fuzz target, then the whole suite again
+# under the sanitizers. One after the other, also under make -j.
 test:
 	$(MAKE) test-plain
+	$(MAKE) fuzz
 	$(MAKE) test-asan
 
 test-plain: build
@@ -37,7 +38,9 @@ SANITIZER_ENV := \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
 
-$(ASAN_BUILD)/CMakeCache.txt:
+# Configured at every run, so that a change of the flags here reaches the
+# build folder.
+asan-configure: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_C_FLAGS="-O1 -g $(SANITIZERS)" \
 	  -DCMAKE_CXX_FLAGS="-O1 -g -D_GLIBCXX_ASSERTIONS $(SANITIZERS)" \
@@ -45,7 +48,7 @@ $(ASAN_BUILD)/CMakeCache.txt:
 
 # Test discovery runs the test programs at build time, so the build needs the
 # sanitizer settings as much as the run does.
-test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
+test-asan: asan-configure
 	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
@@ -54,7 +57,7 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 FUZZ_SECONDS ?= 45
 FUZZ_TARGETS := fuzz_inputs fuzz_render_options
 
-$(FUZZ_BUILD)/CMakeCache.txt:
+fuzz-configure: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DSPIRELLE_TESTS=OFF -DSPIRELLE_FUZZ=ON \
@@ -62,7 +65,7 @@ $(FUZZ_BUILD)/CMakeCache.txt:
 	  -DCMAKE_CXX_FLAGS="-O1 -g -D_GLIBCXX_ASSERTIONS -fsanitize=fuzzer-no-link $(SANITIZERS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZERS)" $(CMAKE_ARGS)
 
-fuzz-build: deps $(FUZZ_BUILD)/CMakeCache.txt
+fuzz-build: fuzz-configure
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 
 # A short run of each target from its committed seed corpus; new inputs go to
