@@ -3,7 +3,7 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build test run clean test-plain asan-configure test-asan fuzz-configure fuzz-build fuzz
+.PHONY: all deps build test run clean test-plain asan-configure test-asan fuzz-configure fuzz-build fuzz bench
 
 all: build
 
@@ -92,6 +92,13 @@ run: build
 	else \
 	  $(BUILD)/spirelle; \
 	fi
+
+# Speed is measured here, on one processor, in an optimised build of its own.
+BENCH_BUILD ?= build-bench
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSPIRELLE_BENCH=ON -DSPIRELLE_TESTS=OFF $(CMAKE_ARGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	scripts/run-bench $(BENCH_BUILD) $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD) build-*

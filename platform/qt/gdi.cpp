@@ -13,6 +13,7 @@
 
 #include "platform/qt/gdi_objects.h"
 #include "platform/qt/internal.h"
+#include "platform/qt/polygon_fill.h"
 #include "platform/testing.h"
 
 using standin::GdiHeader;
@@ -386,51 +387,78 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
   return TRUE;
 }
 
+namespace {
+
+// The stand-in's own rasteriser draws polygons on 32-bit surfaces with no
+// pen or a solid one-pixel pen; wider pens go to Qt.
+bool drawnByOwnRasteriser(const QImage& surface, const HPEN__& pen) {
+  return surface.format() == QImage::Format_RGB32 && (pen.style != PS_SOLID || pen.width <= 1);
+}
+
+}  // namespace
+
 BOOL Polygon(HDC dc, const POINT* points, int count) {
   HDC__* d = liveDC(dc);
   if (!d || !points || count < 2) return FALSE;
   QImage* surface = surfaceOf(d);
   if (!surface) return FALSE;
 
-  // The program draws quadrilaterals: keep their points off the heap.
-  constexpr int inlinePoints = 16;
-  QPoint local[inlinePoints];
-  std::vector<QPoint> many;
-  QPoint* qt = local;
-  if (count > inlinePoints) {
-    many.resize(static_cast<std::size_t>(count));
-    qt = many.data();
-  }
   RECT bounds{points[0].x, points[0].y, points[0].x, points[0].y};
-  for (int i = 0; i < count; ++i) {
-    qt[i] = QPoint(points[i].x, points[i].y);
+  for (int i = 1; i < count; ++i) {
     bounds.left = std::min(bounds.left, points[i].x);
     bounds.top = std::min(bounds.top, points[i].y);
     bounds.right = std::max(bounds.right, points[i].x);
     bounds.bottom = std::max(bounds.bottom, points[i].y);
   }
-
   const RECT area = drawableArea(d, *surface);
-  QPainter painter(surface);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setClipRect(QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
   const HPEN__& pen = *d->pen;
-  if (pen.style == PS_SOLID) {
-    // Width 1 is cosmetic (width 0 in Qt): exactly one pixel whatever the transform.
-    QPen qpen(QColor(toQRgb(pen.colour)), pen.width <= 1 ? 0 : pen.width);
-    qpen.setCosmetic(true);
-    painter.setPen(qpen);
+
+  if (drawnByOwnRasteriser(*surface, pen)) {
+    // GDI's own pixels, and no painter to set up for every polygon.
+    const standin::PixelSurface pixels{reinterpret_cast<std::uint32_t*>(surface->bits()),
+                                       static_cast<int>(surface->bytesPerLine() / 4),
+                                       area.left,
+                                       area.top,
+                                       area.right,
+                                       area.bottom};
+    standin::drawPolygon(
+        pixels, points, count,
+        {true, toQRgb(d->brush->colour), pen.style == PS_SOLID, toQRgb(pen.colour), false});
   } else {
-    painter.setPen(Qt::NoPen);
+    // The program draws quadrilaterals: keep their points off the heap.
+    constexpr int inlinePoints = 16;
+    QPoint local[inlinePoints];
+    std::vector<QPoint> many;
+    QPoint* qt = local;
+    if (count > inlinePoints) {
+      many.resize(static_cast<std::size_t>(count));
+      qt = many.data();
+    }
+    for (int i = 0; i < count; ++i) qt[i] = QPoint(points[i].x, points[i].y);
+    QPainter painter(surface);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipRect(QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
+    if (pen.style == PS_SOLID) {
+      QPen qpen(QColor(toQRgb(pen.colour)), pen.width <= 1 ? 0 : pen.width);
+      qpen.setCosmetic(true);
+      painter.setPen(qpen);
+    } else {
+      painter.setPen(Qt::NoPen);
+    }
+    painter.setBrush(QColor(toQRgb(d->brush->colour)));
+    painter.drawPolygon(qt, count, Qt::OddEvenFill);
+    painter.end();
   }
-  painter.setBrush(QColor(toQRgb(d->brush->colour)));
-  painter.drawPolygon(qt, count, Qt::OddEvenFill);
-  painter.end();
 
   const LONG grow = pen.width / 2 + 1;
   changed(d, intersect(RECT{bounds.left - grow, bounds.top - grow, bounds.right + grow,
                             bounds.bottom + grow},
                        area));
+  return TRUE;
+}
+
+// Every call draws at once: nothing is batched.
+BOOL GdiFlush() {
   return TRUE;
 }
 

@@ -340,6 +340,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
             DWORD rop);
 BOOL Polygon(HDC dc, const POINT* points, int count);
 COLORREF GetNearestColor(HDC dc, COLORREF colour);
+BOOL GdiFlush();
 int GetDeviceCaps(HDC dc, int index);
 
 // KERNEL32.

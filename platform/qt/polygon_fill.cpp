@@ -1,0 +1,298 @@
+#include "platform/qt/polygon_fill.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace standin {
+namespace {
+
+using Wide = __int128;
+
+template <typename T>
+T floorDivOf(T a, T b) {
+  T q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+// Coordinates of the program's drawings are small; the wide division is only
+// for points near the ends of the 32-bit range.
+std::int64_t floorDiv(Wide a, Wide b) {
+  constexpr Wide limit = Wide{1} << 62;
+  if (a > -limit && a < limit && b > -limit && b < limit)
+    return floorDivOf(static_cast<std::int64_t>(a), static_cast<std::int64_t>(b));
+  return static_cast<std::int64_t>(floorDivOf(a, b));
+}
+
+std::int64_t ceilDiv(Wide a, Wide b) {
+  return -floorDiv(-a, b);
+}
+
+// A non-horizontal edge, walked one scanline at a time. On scanline y its
+// crossing is ceil(x0 + (y - y0) * dx / dy): x = that value, and
+// x * dy - remainder is the exact numerator.
+struct Edge {
+  std::int64_t top;     // first scanline, inclusive
+  std::int64_t bottom;  // last scanline, exclusive
+  std::int64_t x;
+  std::int64_t remainder;
+  std::int64_t stepWhole;
+  std::int64_t stepRemainder;
+  std::int64_t dy;
+  int direction;
+};
+
+struct Crossing {
+  std::int64_t x;
+  int direction;
+};
+
+void startEdge(Edge& e, POINT a, POINT b, std::int64_t firstRow) {
+  e.direction = 1;
+  if (a.y > b.y) {
+    std::swap(a, b);
+    e.direction = -1;
+  }
+  const std::int64_t dx = std::int64_t{b.x} - a.x;
+  e.dy = std::int64_t{b.y} - a.y;
+  e.top = a.y;
+  e.bottom = b.y;
+  // Divisions are the dearest part of a small polygon: skip them where the
+  // answer is plain (an edge that starts on the surface, a steep edge).
+  if (firstRow <= e.top) {
+    e.x = a.x;
+    e.remainder = 0;
+  } else {
+    const Wide numerator = Wide{a.x} * e.dy + Wide{firstRow - a.y} * dx;
+    e.x = ceilDiv(numerator, e.dy);
+    e.remainder = static_cast<std::int64_t>(Wide{e.x} * e.dy - numerator);
+  }
+  if (dx >= 0 && dx < e.dy)
+    e.stepWhole = 0;
+  else if (dx < 0 && -dx <= e.dy)
+    e.stepWhole = -1;
+  else
+    e.stepWhole = floorDiv(dx, e.dy);
+  e.stepRemainder = dx - e.stepWhole * e.dy;
+}
+
+// Branch-free: across a slanted edge the carry comes and goes unpredictably.
+inline void stepEdge(Edge& e) {
+  e.remainder -= e.stepRemainder;
+  const std::int64_t carry = e.remainder < 0;
+  e.x += e.stepWhole + carry;
+  e.remainder += e.dy & -carry;
+}
+
+void fillSpan(const PixelSurface& s, std::int64_t row, std::int64_t from, std::int64_t to,
+              std::uint32_t pixel) {
+  from = std::max<std::int64_t>(from, s.left);
+  to = std::min<std::int64_t>(to, s.right);
+  if (from >= to) return;
+  std::uint32_t* line = s.bits + row * s.stride;
+  std::fill(line + from, line + to, pixel);
+}
+
+// One row's crossings, in order, and the spans between them.
+void fillRow(const PixelSurface& s, std::int64_t y, Edge* const* active, int count,
+             Crossing* crossings, const PolygonStyle& style) {
+  for (int i = 0; i < count; ++i) {
+    Edge& e = *active[i];
+    int j = i;
+    while (j > 0 && crossings[j - 1].x > e.x) {
+      crossings[j] = crossings[j - 1];
+      --j;
+    }
+    crossings[j] = {e.x, e.direction};
+    stepEdge(e);
+  }
+  if (style.winding) {
+    int wind = 0;
+    for (int k = 0; k + 1 < count; ++k) {
+      wind += crossings[k].direction;
+      if (wind != 0) fillSpan(s, y, crossings[k].x, crossings[k + 1].x, style.fillPixel);
+    }
+  } else {
+    for (int k = 0; k + 1 < count; k += 2)
+      fillSpan(s, y, crossings[k].x, crossings[k + 1].x, style.fillPixel);
+  }
+}
+
+void fillRows(const PixelSurface& s, Edge* edges, int edgeCount, Edge** active, Crossing* crossings,
+              const PolygonStyle& style) {
+  std::int64_t top = edges[0].top, bottom = edges[0].bottom;
+  for (int i = 1; i < edgeCount; ++i) {
+    top = std::min(top, edges[i].top);
+    bottom = std::max(bottom, edges[i].bottom);
+  }
+  std::int64_t y = std::max<std::int64_t>(top, s.top);
+  bottom = std::min<std::int64_t>(bottom, s.bottom);
+  while (y < bottom) {
+    // The rows until the next edge starts or ends cross the same edges.
+    std::int64_t bandEnd = bottom;
+    int count = 0;
+    for (int i = 0; i < edgeCount; ++i) {
+      Edge& e = edges[i];
+      if (e.top > y) {
+        bandEnd = std::min(bandEnd, e.top);
+      } else if (e.bottom > y) {
+        bandEnd = std::min(bandEnd, e.bottom);
+        active[count++] = &e;
+      }
+    }
+    if (count == 2) {
+      // A closed outline crosses a row with directions that add up to zero,
+      // so two crossings bound one span under either fill mode.
+      Edge& a = *active[0];
+      Edge& b = *active[1];
+      for (; y < bandEnd; ++y) {
+        fillSpan(s, y, std::min(a.x, b.x), std::max(a.x, b.x), style.fillPixel);
+        stepEdge(a);
+        stepEdge(b);
+      }
+    } else {
+      for (; y < bandEnd; ++y) fillRow(s, y, active, count, crossings, style);
+    }
+  }
+}
+
+void fillPolygon(const PixelSurface& s, const POINT* points, int count, const PolygonStyle& style) {
+  // The program draws quadrilaterals; longer polygons use a buffer kept for
+  // the next one, so steady drawing allocates nothing.
+  constexpr int kLocal = 16;
+  Edge localEdges[kLocal];
+  Edge* localActive[kLocal];
+  Crossing localCrossings[kLocal];
+  static std::vector<Edge> moreEdges;
+  static std::vector<Edge*> moreActive;
+  static std::vector<Crossing> moreCrossings;
+  Edge* edges = localEdges;
+  Edge** active = localActive;
+  Crossing* crossings = localCrossings;
+  if (count > kLocal) {
+    if (moreEdges.size() < static_cast<std::size_t>(count)) {
+      moreEdges.resize(count);
+      moreActive.resize(count);
+      moreCrossings.resize(count);
+    }
+    edges = moreEdges.data();
+    active = moreActive.data();
+    crossings = moreCrossings.data();
+  }
+  int edgeCount = 0;
+  for (int i = 0; i < count; ++i) {
+    const POINT a = points[i], b = points[(i + 1) % count];
+    if (a.y == b.y) continue;
+    startEdge(edges[edgeCount++], a, b, s.top);
+  }
+  if (edgeCount > 0) fillRows(s, edges, edgeCount, active, crossings, style);
+}
+
+// The pixels of a line that lies wholly inside the drawable rectangle,
+// walked by offset into the surface. `up`: the minor coordinate grows.
+template <bool up>
+void walkLine(std::uint32_t* bits, std::int64_t at, std::int64_t steps, std::int64_t majorDelta,
+              std::int64_t minorDelta, std::int64_t r, std::int64_t rise, std::int64_t d,
+              std::uint32_t pixel) {
+  for (; steps > 0; --steps) {
+    bits[at] = pixel;
+    at += majorDelta;
+    if constexpr (up) {
+      r -= rise;
+      const std::int64_t carry = r < 0;
+      r += d & -carry;
+      at += minorDelta & -carry;
+    } else {
+      r += rise;
+      const std::int64_t carry = r >= d;
+      r -= d & -carry;
+      at += minorDelta & -carry;
+    }
+  }
+}
+
+}  // namespace
+
+void drawLineSegment(const PixelSurface& s, POINT from, POINT to, std::uint32_t pixel) {
+  const std::int64_t dx = std::int64_t{to.x} - from.x, dy = std::int64_t{to.y} - from.y;
+  const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+  // Walk the major axis; the minor coordinate is the exact one rounded to the
+  // nearest pixel, halves going to the smaller coordinate.
+  const std::int64_t major0 = xMajor ? from.x : from.y, minor0 = xMajor ? from.y : from.x;
+  const std::int64_t dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
+  const std::int64_t length = dMajor < 0 ? -dMajor : dMajor;
+  if (length == 0) return;
+  const std::int64_t majorStep = dMajor < 0 ? -1 : 1;
+  const std::int64_t minorStep = dMinor < 0 ? -1 : 1;
+  const std::int64_t absMinor = dMinor < 0 ? -dMinor : dMinor;
+  const std::int64_t majorFirst = xMajor ? s.left : s.top, majorEnd = xMajor ? s.right : s.bottom;
+  const std::int64_t minorFirst = xMajor ? s.top : s.left, minorEnd = xMajor ? s.bottom : s.right;
+
+  // Only the steps whose major coordinate lies on the surface.
+  std::int64_t first = 0, last = length - 1;
+  if (majorStep > 0) {
+    first = std::max(first, majorFirst - major0);
+    last = std::min(last, majorEnd - 1 - major0);
+  } else {
+    first = std::max(first, major0 - (majorEnd - 1));
+    last = std::min(last, major0 - majorFirst);
+  }
+  if (first > last) return;
+
+  // minor = minor0 + ceil((2 * minorStep * k * absMinor - length) / (2 * length)),
+  // kept as quotient and remainder: numerator = q * d - r, 0 <= r < d.
+  const std::int64_t d = 2 * length;
+  std::int64_t q = 0, r = length;  // at k = 0
+  if (first != 0) {
+    const Wide numerator = Wide{2 * minorStep} * first * absMinor - length;
+    q = ceilDiv(numerator, d);
+    r = static_cast<std::int64_t>(Wide{q} * d - numerator);
+  }
+  const std::int64_t rise = 2 * absMinor;
+  const std::int64_t major = major0 + majorStep * first, minor = minor0 + q;
+
+  // The minor coordinate stays between those of the two end points.
+  const std::int64_t minorLow = std::min(minor0, minor0 + dMinor);
+  const std::int64_t minorHigh = std::max(minor0, minor0 + dMinor);
+  if (minorLow >= minorFirst && minorHigh < minorEnd) {
+    const std::int64_t stride = s.stride;
+    const std::int64_t at = xMajor ? minor * stride + major : major * stride + minor;
+    const std::int64_t majorDelta = xMajor ? majorStep : majorStep * stride;
+    const std::int64_t minorDelta = xMajor ? minorStep * stride : minorStep;
+    if (minorStep > 0)
+      walkLine<true>(s.bits, at, last - first + 1, majorDelta, minorDelta, r, rise, d, pixel);
+    else
+      walkLine<false>(s.bits, at, last - first + 1, majorDelta, minorDelta, r, rise, d, pixel);
+    return;
+  }
+
+  std::int64_t mj = major, mn = minor;
+  for (std::int64_t k = first; k <= last; ++k, mj += majorStep) {
+    if (mn >= minorFirst && mn < minorEnd) {
+      const std::int64_t x = xMajor ? mj : mn, y = xMajor ? mn : mj;
+      s.bits[y * s.stride + x] = pixel;
+    }
+    if (minorStep > 0) {
+      r -= rise;
+      const std::int64_t carry = r < 0;
+      mn += carry;
+      r += d & -carry;
+    } else {
+      r += rise;
+      const std::int64_t carry = r >= d;
+      mn -= carry;
+      r -= d & -carry;
+    }
+  }
+}
+
+void drawPolygon(const PixelSurface& surface, const POINT* points, int count,
+                 const PolygonStyle& style) {
+  if (count < 2 || surface.right <= surface.left || surface.bottom <= surface.top) return;
+  if (style.filled) fillPolygon(surface, points, count, style);
+  if (style.outlined)
+    for (int i = 0; i < count; ++i)
+      drawLineSegment(surface, points[i], points[(i + 1) % count], style.outlinePixel);
+}
+
+}  // namespace standin

@@ -1,0 +1,42 @@
+#pragma once
+
+// The stand-in's own rasteriser for the one shape the program draws in bulk:
+// a polygon through integer points with a solid fill and a one-pixel solid
+// outline. It sets exactly the pixels that Windows' GDI sets for Polygon and
+// LineTo, and does it without the set-up cost of a general-purpose painter.
+
+#include <cstdint>
+
+#include "platform/qt/win32_api.h"
+
+namespace standin {
+
+// 32-bit pixels, `stride` pixels from one row to the next; only those in
+// the drawable rectangle [left, right) x [top, bottom) are ever written.
+struct PixelSurface {
+  std::uint32_t* bits;
+  int stride;
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+
+struct PolygonStyle {
+  bool filled;
+  std::uint32_t fillPixel;
+  bool outlined;
+  std::uint32_t outlinePixel;
+  bool winding;  // WINDING fill mode; ALTERNATE otherwise
+};
+
+// Fills (pixel (x, y) is inside when the point (x, y) is, counting left and
+// top boundaries in and right and bottom ones out), then outlines every edge
+// from each point to the next and from the last back to the first.
+void drawPolygon(const PixelSurface& surface, const POINT* points, int count,
+                 const PolygonStyle& style);
+
+// The pixels of a one-pixel line from `from` up to, not including, `to`.
+void drawLineSegment(const PixelSurface& surface, POINT from, POINT to, std::uint32_t pixel);
+
+}  // namespace standin
