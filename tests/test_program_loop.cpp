@@ -61,6 +61,7 @@ class Loop : public testing::Test {
 
 TEST_F(Loop, FirstStepBuildsAndDrawsAlsoWithoutTumbling) {
   tumbling = false;
+  redrawPending = false;  // the rebuild alone must bring a frame
   paintMarker();
   frameStep(window);
   ASSERT_NE(ribbon, nullptr);

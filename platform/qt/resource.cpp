@@ -541,7 +541,10 @@ class Parser {
       }
     }
     if (failure_.failed()) return nullptr;
-    if (!found) failure_.fail("no such MENU resource", 0);
+    if (!found)
+      failure_.fail(numeric ? "no MENU resource with that number"
+                            : "no MENU resource named " + std::string(name),
+                    0);
     return found;
   }
 

@@ -23,7 +23,8 @@ struct WindowClass {
 
 struct QueuedMessage {
   MSG msg;
-  std::string chars;  // for key messages: what the key typed
+  bool typed = false;  // a key message from the keyboard, with what it typed
+  std::string chars;
 };
 
 struct KeyMessage {
@@ -179,7 +180,7 @@ void invalidate(HWND window, const RECT* rect, bool erase) {
 
 void postKeyMessage(HWND window, UINT message, WPARAM key, LPARAM flags, const std::string& chars) {
   if (!live(window)) return;
-  state().queue.push_back({MSG{window, message, key, flags, messageTime(), {0, 0}}, chars});
+  state().queue.push_back({MSG{window, message, key, flags, messageTime(), {0, 0}}, true, chars});
 }
 
 void resetWindows() {
@@ -213,6 +214,9 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
   auto it = state().classes.find(className);
   if (it == state().classes.end()) return nullptr;
   const WNDCLASSA& wc = it->second.wc;
+  // A captioned window is meant for the screen: what its WM_CREATE reads of
+  // the screen must be that screen's, so Qt starts now (where it can).
+  if (style & WS_CAPTION) standin::application(true);
 
   auto record = std::make_unique<HWND__>();
   HWND window = record.get();
@@ -340,8 +344,7 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
   for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
     if (!matches(it->msg, window, filterMin, filterMax)) continue;
     *msg = it->msg;
-    if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)
-      s.lastKey = KeyMessage{true, it->msg, it->chars};
+    if (it->typed) s.lastKey = KeyMessage{true, it->msg, it->chars};
     if (removeMessage & PM_REMOVE) s.queue.erase(it);
     return TRUE;
   }
@@ -372,6 +375,7 @@ BOOL TranslateMessage(const MSG* msg) {
   for (auto c = chars.rbegin(); c != chars.rend(); ++c)
     s.queue.push_front({MSG{msg->hwnd, charMessage, static_cast<unsigned char>(*c), msg->lParam,
                             msg->time, msg->pt},
+                        false,
                         {}});
   return TRUE;
 }
@@ -383,7 +387,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window && !live(window)) return FALSE;
-  state().queue.push_back({MSG{window, message, wParam, lParam, messageTime(), {0, 0}}, {}});
+  state().queue.push_back({MSG{window, message, wParam, lParam, messageTime(), {0, 0}}, false, {}});
   return TRUE;
 }
 

@@ -59,10 +59,13 @@ export QT_QPA_PLATFORM=xcb
 # A window manager, for focus and for the close request (alt+F4).
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
+# Ready once it has made its own (unnamed) support window; a program window
+# mapped while it starts up can stay hidden.
+waitFor 10 sh -c 'xdotool search --class . >/dev/null 2>&1' || fail "openbox did not start"
 
 wid=""
 findWindow() {
-  wid=$(xdotool search --name "$caption" 2>/dev/null | head -n1)
+  wid=$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n1)
   [ -n "$wid" ]
 }
 
@@ -135,7 +138,11 @@ endsWithZero() {  # seconds
 
 # --- run 1: picture, tumbling, space, curve change, File > Exit ---
 launch
-waitFor 10 rampDrawn || fail "no ribbon in the grey ramp in the client area"
+if ! waitFor 10 rampDrawn; then
+  xdotool getwindowgeometry "$wid"
+  import -window root "${E2E_KEEP:-$work}/failed-root.png" 2>/dev/null
+  fail "no ribbon in the grey ramp in the client area"
+fi
 echo "ok: window appeared with the ribbon drawn"
 
 shot "$work/before.png"
@@ -154,9 +161,12 @@ xdotool key 3
 changesWithin 5 || fail "key 3 did not change the curve"
 echo "ok: key 3 changes the curve"
 
-# The menu needs a moment to open; try again if the x came too early.
+# F10 opens the menu bar, Down opens File, x is Exit's mnemonic. The menu
+# needs a moment to open; try again if the x came too early.
 for attempt in 1 2 3; do
-  xdotool key alt+f
+  xdotool key F10
+  sleep 0.2
+  xdotool key Down
   sleep 0.3
   xdotool key x
   waitFor 3 sh -c "! kill -0 $app 2>/dev/null" && break

@@ -1,0 +1,201 @@
+// The program driven through real Qt events on its shown window: typed keys,
+// menu actions, scroll bar actions, mouse presses, resizes, help.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWidget>
+#include <string>
+
+#include "app/menu_ids.h"
+#include "app/program.h"
+#include "curve/curve_params.h"
+#include "platform/testing.h"
+#include "ribbon/ribbon.h"
+#include "state/program_state.h"
+#include "test_program_support.h"
+
+namespace {
+
+class Input : public testing::Test {
+ protected:
+  void SetUp() override {
+    static const bool fakeTime = [] {
+      standin::FakeTime t;
+      t.counter = 1LL << 40;
+      t.counterStep = t.frequency;
+      standin::useFakeTime(t);
+      return true;
+    }();
+    (void)fakeTime;
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(standin::windowWidget(window), nullptr);
+    tumbling = false;
+    frameStep(window);
+  }
+  void TearDown() override { resetProgram(); }
+
+  // The message loop without its frame steps, until the queue is empty.
+  void deliver() {
+    standin::runPlatformEvents();
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) break;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+
+  void type(int key, const char* text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = standin::windowWidget(window);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString::fromLatin1(text));
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString::fromLatin1(text));
+    QCoreApplication::sendEvent(target, &release);
+    deliver();
+  }
+
+  void click(Qt::MouseButton button, QPoint at) {
+    QWidget* client = standin::clientWidget(window);
+    QMouseEvent press(QEvent::MouseButtonPress, at, client->mapToGlobal(at), button, button,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(client, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, client->mapToGlobal(at), button,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(client, &release);
+    deliver();
+  }
+
+  QScrollBar* scrollBar(Qt::Orientation orientation) {
+    for (QScrollBar* bar : standin::windowWidget(window)->findChildren<QScrollBar*>())
+      if (bar->orientation() == orientation) return bar;
+    return nullptr;
+  }
+
+  HWND window = nullptr;
+};
+
+TEST_F(Input, TypedKeysAreCaseSensitiveAndTheKeypadCounts) {
+  type(Qt::Key_N, "N", Qt::ShiftModifier);
+  EXPECT_EQ(curveParams.steps, 187);
+  type(Qt::Key_N, "n");
+  EXPECT_EQ(curveParams.steps, 124);
+
+  Viewer expected = viewer;
+  expected.pan(-50, 0);
+  type(Qt::Key_Plus, "+", Qt::KeypadModifier);
+  EXPECT_EQ(viewer.target.x, expected.target.x);
+  expected.pan(0, -50);
+  type(Qt::Key_Asterisk, "*", Qt::KeypadModifier);
+  EXPECT_EQ(viewer.target.y, expected.target.y);
+
+  type(Qt::Key_3, "3");
+  EXPECT_EQ(curveParams.kappa, &vortexKappa);
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_VORTEX));
+
+  type(Qt::Key_Space, " ");
+  EXPECT_TRUE(tumbling);
+}
+
+TEST_F(Input, KeyChangesTheCurveAndTheNextStepThePicture) {
+  const QImage before = standin::clientImage(window);
+  type(Qt::Key_2, "2");
+  frameStep(window);
+  deliver();
+  const QImage after = standin::clientImage(window);
+  EXPECT_NE(before, after);
+  EXPECT_EQ(curveParams.kappa, &helixKappa);
+}
+
+TEST_F(Input, MenuActionsRunTheirCommands) {
+  ASSERT_TRUE(standin::triggerMenuItem(window, IDM_TYPE_RUFFLE));
+  deliver();
+  EXPECT_EQ(curveParams.kappa, &ruffleKappa);
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_RUFFLE));
+  EXPECT_FALSE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
+
+  ASSERT_TRUE(standin::triggerMenuItem(window, IDM_TAU_INCREASE));
+  ASSERT_TRUE(standin::triggerMenuItem(window, IDM_SHOW_PARAMS));
+  deliver();
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  EXPECT_EQ(standin::messageBoxes()[0].text,
+            "Number of Steps = 100, Width =  3.500, Step Size =  0.377, Kappa Multiplier =  "
+            "1.000, Tau Multiplier =  1.500");
+
+  ASSERT_TRUE(standin::triggerMenuItem(window, IDM_EXIT));
+  EXPECT_EQ(runMessageLoop(window), 0);
+  EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(Input, HelpContentsOpensTheShippedDocument) {
+  standin::setHelpDirectory(SPIRELLE_BUILD_DIR);
+  standin::setHelpHandler([](const std::string&) { return true; });
+  ASSERT_TRUE(standin::triggerMenuItem(window, IDM_HELP_CONTENTS));
+  deliver();
+  ASSERT_EQ(standin::helpRequests().size(), 1u);
+  const std::string& url = standin::helpRequests()[0].url;
+  EXPECT_EQ(url.substr(url.size() - 19), "/spirelle-help.html");
+  EXPECT_TRUE(standin::messageBoxes().empty());
+  standin::setHelpHandler(nullptr);
+  standin::clearHelpRequests();
+  standin::setHelpDirectory("");
+}
+
+TEST_F(Input, ScrollBarActionsPanAndMoveTheThumb) {
+  QScrollBar* bar = scrollBar(Qt::Horizontal);
+  ASSERT_NE(bar, nullptr);
+  Viewer expected = viewer;
+  expected.pan(hScrollRange / 32, 0);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  deliver();
+  EXPECT_EQ(hScrollPos, hScrollRange / 32);
+  EXPECT_EQ(bar->value(), hScrollRange / 32);
+  EXPECT_EQ(viewer.target.x, expected.target.x);
+
+  // A drag moves nothing until the thumb is let go.
+  QScrollBar* vertical = scrollBar(Qt::Vertical);
+  ASSERT_NE(vertical, nullptr);
+  const Vector3 target = viewer.target;
+  vertical->setSliderDown(true);
+  vertical->setSliderPosition(40);
+  deliver();
+  EXPECT_EQ(vScrollPos, 0);
+  EXPECT_EQ(viewer.target.y, target.y);
+  expected = viewer;
+  expected.pan(0, -40);
+  vertical->setSliderDown(false);
+  deliver();
+  EXPECT_EQ(vScrollPos, 40);
+  EXPECT_EQ(vertical->value(), 40);
+  EXPECT_EQ(viewer.target.y, expected.target.y);
+}
+
+TEST_F(Input, MouseButtonsDollyWhereverTheyPress) {
+  const double distance = viewer.distance;
+  click(Qt::LeftButton, QPoint(3, 4));
+  EXPECT_EQ(viewer.distance, distance - 0.5);
+  click(Qt::RightButton, QPoint(200, 100));
+  click(Qt::RightButton, QPoint(10, 300));
+  EXPECT_EQ(viewer.distance, distance - 0.5 + 0.5 + 0.5);
+  EXPECT_TRUE(redrawPending);
+}
+
+TEST_F(Input, ResizeReachesTheViewerAndAsksForAFrame) {
+  const int hRange = hScrollRange;
+  redrawPending = false;
+  standin::windowWidget(window)->resize(520, 410);
+  deliver();
+  QWidget* client = standin::clientWidget(window);
+  EXPECT_EQ(viewer.windowWidth, client->width());
+  EXPECT_EQ(viewer.windowHeight, client->height());
+  EXPECT_LT(client->width(), 520);
+  EXPECT_TRUE(redrawPending);
+  EXPECT_EQ(hScrollRange, hRange);
+}
+
+}  // namespace
