@@ -117,6 +117,33 @@ TEST_F(WindowMessages, DrawingReachesTheScreen) {
   EXPECT_EQ(shown.pixel(30, 30), qRgb(255, 255, 255));
 }
 
+TEST_F(WindowMessages, QtRepaintAsksForWmPaintButTheProgramsOwnDrawingDoesNot) {
+  ASSERT_NE(show(), nullptr);
+  QWidget* client = standin::clientWidget(window);
+  drain();
+  MSG msg;
+  ASSERT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+
+  // The program draws: the screen shows it, and that is all.
+  HDC dc = GetDC(window);
+  PatBlt(dc, 0, 0, 10, 10, PATCOPY);
+  ReleaseDC(window, dc);
+  standin::runPlatformEvents();
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "drawing must not ask for paint";
+
+  // Qt lost part of the picture (an expose): the program repaints it.
+  client->repaint(QRect(5, 6, 20, 30));
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
+  PAINTSTRUCT ps;
+  BeginPaint(window, &ps);
+  EXPECT_EQ(ps.rcPaint.left, 5);
+  EXPECT_EQ(ps.rcPaint.top, 6);
+  EXPECT_EQ(ps.rcPaint.right, 25);
+  EXPECT_EQ(ps.rcPaint.bottom, 36);
+  EndPaint(window, &ps);
+}
+
 struct KeyCase {
   Qt::Key key;
   Qt::KeyboardModifiers modifiers;
@@ -141,6 +168,7 @@ TEST_F(WindowMessages, TypedKeysBecomeCharactersAsWindowsTranslatesThem) {
       {Qt::Key_Minus, Qt::NoModifier, "-", WM_KEYDOWN, VK_OEM_MINUS, WM_CHAR, '-'},
       // Alt with a letter that is no menu's mnemonic: the system's, not the program's.
       {Qt::Key_Q, Qt::AltModifier, "q", WM_SYSKEYDOWN, 'Q', WM_SYSCHAR, 'q'},
+      {Qt::Key_Tab, Qt::NoModifier, "\t", WM_KEYDOWN, VK_TAB, WM_CHAR, '\t'},
       {Qt::Key_Left, Qt::NoModifier, "", WM_KEYDOWN, VK_LEFT, WM_CHAR, -1},
   };
   QWidget* frame = show();
@@ -148,7 +176,9 @@ TEST_F(WindowMessages, TypedKeysBecomeCharactersAsWindowsTranslatesThem) {
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
     received().clear();
-    QTest::sendKeyEvent(QTest::Click, frame, c.key, QString::fromLatin1(c.text), c.modifiers);
+    // Typed into the client area, which has the focus, as the keyboard does.
+    QTest::sendKeyEvent(QTest::Click, standin::clientWidget(window), c.key,
+                        QString::fromLatin1(c.text), c.modifiers);
     drain();
     // Shift and Alt come down first, as on Windows; the key itself is last.
     auto downs = only({WM_KEYDOWN, WM_SYSKEYDOWN});

@@ -60,16 +60,22 @@ QString qtText(const std::string& text) {
   return QString::fromLatin1(text.c_str());
 }
 
+// Only a marked item is checkable: Qt draws an empty box beside the others,
+// where Win32 draws nothing.
+void showMark(QAction* action, bool checked) {
+  action->setCheckable(checked);
+  action->setChecked(checked);
+}
+
 void addCommand(QWidget* menu, HWND window, standin::MenuItem& item) {
   auto* action = new QAction(qtText(item.text), menu);
-  action->setCheckable(true);
-  action->setChecked(item.checked);
+  showMark(action, item.checked);
   action->setEnabled(!item.grayed);
   standin::MenuItem* model = &item;
   QObject::connect(action, &QAction::triggered, action, [window, model, action] {
     // Qt toggles a checkable action by itself; in Win32 only the program's
     // CheckMenuItem moves a mark.
-    action->setChecked(model->checked);
+    showMark(action, model->checked);
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(model->id, 0), 0);
   });
   menu->addAction(action);
@@ -151,6 +157,6 @@ DWORD CheckMenuItem(HMENU menu, UINT id, UINT check) {
   if (!item) return static_cast<DWORD>(-1);
   const DWORD previous = item->checked ? MF_CHECKED : MF_UNCHECKED;
   item->checked = (check & MF_CHECKED) != 0;
-  if (item->action) item->action->setChecked(item->checked);
+  if (item->action) showMark(item->action, item->checked);
   return previous;
 }

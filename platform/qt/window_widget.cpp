@@ -188,6 +188,9 @@ class ClientArea : public QWidget {
     SendMessageA(window, WM_SIZE, kind, MAKELPARAM(w, h));
   }
 
+  // Tab is the program's key, as in a Win32 window, not Qt's focus chain.
+  bool focusNextPrevChild(bool) override { return false; }
+
   void mousePressEvent(QMouseEvent* e) override { mouse(*e, true); }
   void mouseReleaseEvent(QMouseEvent* e) override { mouse(*e, false); }
 
@@ -245,8 +248,11 @@ class Frame : public QWidget {
                             eightBit(e->text()));
   }
 
+  bool focusNextPrevChild(bool) override { return false; }
+
   void keyReleaseEvent(QKeyEvent* e) override {
-    if (synthesising_ || !standin::isLiveWindow(window)) return;
+    // A held key repeats its WM_KEYDOWN only; X11's releases between are not real.
+    if (synthesising_ || e->isAutoRepeat() || !standin::isLiveWindow(window)) return;
     const bool alt = e->modifiers() & Qt::AltModifier;
     const UINT message =
         alt || e->key() == Qt::Key_Alt || e->key() == Qt::Key_F10 ? WM_SYSKEYUP : WM_KEYUP;
