@@ -58,6 +58,7 @@ test-asan: asan-configure
 # libFuzzer needs clang; the program's code is instrumented for coverage, and
 # only the fuzz targets get libFuzzer's main.
 FUZZ_SECONDS ?= 45
+FUZZ_FLAGS   ?=
 FUZZ_TARGETS := fuzz_inputs fuzz_render_options
 
 fuzz-configure: deps
@@ -72,15 +73,17 @@ fuzz-build: fuzz-configure
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 
 # A short run of each target from its committed seed corpus; new inputs go to
-# a scratch corpus in the build folder, so the committed one stays as it is.
+# a scratch corpus in the build folder, emptied first so that every run starts
+# from the same seeds, and the committed corpus stays as it is.
 # Leaks are looked for once, when the run ends (a search after every input
 # would cost four fifths of the run); what one input leaked is still there.
 fuzz: fuzz-build
 	@for t in $(FUZZ_TARGETS); do \
+	  rm -rf $(FUZZ_BUILD)/corpus/$$t && \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/artifacts/$$t && \
 	  echo "fuzz: $$t for $(FUZZ_SECONDS) s" && \
 	  $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD)/fuzz/$$t \
-	    -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -detect_leaks=0 \
+	    -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -detect_leaks=0 $(FUZZ_FLAGS) \
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t/ \
 	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done
