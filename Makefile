@@ -2,8 +2,10 @@
 BUILD      ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
+WINDOWS_BUILD ?= build-windows
+MINGW_CXX  := x86_64-w64-mingw32-g++-posix
 
-.PHONY: all deps build test run clean test-plain asan-configure test-asan fuzz-configure fuzz-build fuzz bench
+.PHONY: all deps build test run clean test-plain asan-configure test-asan fuzz-configure fuzz-build fuzz bench windows windows-if-possible
 
 all: build
 
@@ -16,6 +18,31 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The Windows program, cross-built with mingw-w64 into $(WINDOWS_BUILD)/.
+define build-windows
+	@[ -f $(WINDOWS_BUILD)/CMakeCache.txt ] || cmake -S . -B $(WINDOWS_BUILD) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DSPIRELLE_TESTS=OFF
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+endef
+
+windows: deps
+	@command -v $(MINGW_CXX) >/dev/null 2>&1 || \
+	  { echo "windows: $(MINGW_CXX) not found; install mingw-w64 to cross-build" >&2; exit 1; }
+	$(build-windows)
+
+# make test also builds the Windows side for the Wine tests, when it can.
+windows-if-possible: deps
+	@if command -v $(MINGW_CXX) >/dev/null 2>&1; then \
+	  $(MAKE) --no-print-directory windows-build; \
+	else \
+	  echo "test: $(MINGW_CXX) not found: the Windows program is not built and its Wine tests skip"; \
+	fi
+	@command -v wine >/dev/null 2>&1 || echo "test: wine not found: the Wine tests skip"
+
+.PHONY: windows-build
+windows-build:
+	$(build-windows)
+
 # The plain suite, a short run of each fuzz target, then the whole suite again
 # under the sanitizers. One after the other, also under make -j.
 test:
@@ -23,7 +50,7 @@ test:
 	$(MAKE) fuzz
 	$(MAKE) test-asan
 
-test-plain: build
+test-plain: build windows-if-possible
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # --- reliability: sanitizer build and fuzzing ---------------------------------

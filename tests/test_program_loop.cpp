@@ -140,6 +140,22 @@ TEST_F(Loop, TumblingTurnsByTheCappedStepAndDraws) {
   }
 }
 
+// No parameter has a bound but the floor of steps: values that overflow to
+// infinity or vanish must still give a frame step that returns.
+TEST_F(Loop, ExtremeParametersStillStep) {
+  for (char key : {'W', 'w', 'S', 's', 'K', 'k', 'T', 't', 'L', 'l'}) {
+    window = startProgram();
+    for (int i = 0; i < 2000; ++i) typeKey(window, key);
+    frameStep(window);
+    frameStep(window);
+    EXPECT_TRUE(IsWindow(window)) << key;
+    EXPECT_TRUE(standin::messageBoxes().empty()) << key;
+  }
+  for (int i = 0; i < 100; ++i) SendMessageA(window, WM_LBUTTONDOWN, 0, 0);
+  frameStep(window);
+  EXPECT_TRUE(IsWindow(window));
+}
+
 TEST_F(Loop, ExitAndCloseEndTheLoopWithZero) {
   for (UINT message : {WM_COMMAND, WM_CLOSE}) {
     window = startProgram();

@@ -1,5 +1,7 @@
 #include "tools/headless_window.h"
 
+#include <cstring>
+
 #include "render/canvas.h"
 
 namespace {
@@ -52,17 +54,48 @@ bool readClientPixels(HWND window, const Canvas&, int width, int height,
 
 // Real Windows: the window is hidden, so its own pixels are not kept; the
 // frame is read from the Canvas's surface, whose top-left part renderFrame
-// copied to the window. The screen size is the real one, and a failure
-// still shows its message box (to be replaced by a quiet path later).
+// copied to the window. The screen size is the real one. A failure's message
+// box is read and answered as soon as it is shown, so that an unattended run
+// never waits for a person.
+
+namespace {
+
+HHOOK boxHook = nullptr;
+
+// Message boxes are dialogs of class "#32770" whose text is the static
+// control 0xFFFF.
+LRESULT CALLBACK answerMessageBoxes(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    HWND box = reinterpret_cast<HWND>(wParam);
+    char className[16] = "";
+    GetClassNameA(box, className, sizeof className);
+    if (std::strcmp(className, "#32770") == 0) {
+      char title[256] = "";
+      char text[1024] = "";
+      GetWindowTextA(box, title, sizeof title);
+      GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+      failure = std::string(title) + ": " + text;
+      PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+  }
+  return CallNextHookEx(boxHook, code, wParam, lParam);
+}
+
+}  // namespace
 
 void catchFailureMessages() {
   failure.clear();
+  if (!boxHook)
+    boxHook = SetWindowsHookExA(WH_CBT, answerMessageBoxes, nullptr, GetCurrentThreadId());
 }
 
 void useScreenSize(int, int) {}
 
 bool readClientPixels(HWND, const Canvas& canvas, int width, int height,
                       std::vector<unsigned char>& rgb) {
+  // The surface has the real screen's size: a larger window would read
+  // beyond it and come out partly black.
+  if (width > canvas.screenWidth || height > canvas.screenHeight) return false;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;

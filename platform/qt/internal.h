@@ -57,6 +57,8 @@ struct HWND__ {
   bool created = false;    // WM_CREATE has returned
   bool destroyed = false;  // DestroyWindow has run; the handle stays allocated
   bool visible = false;
+  // An overlapped window learns its size when first shown, as in Win32.
+  bool needSize = false;
 
   // The Qt widget that shows the window, made when the window is first shown;
   // null for a window that exists only in memory.

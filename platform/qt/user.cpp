@@ -249,8 +249,14 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
   }
   window->created = true;
   if (window->destroyed) return window;
-  window->proc(window, WM_SIZE, SIZE_RESTORED,
-               MAKELPARAM(window->clientWidth, window->clientHeight));
+  // Win32 sends an overlapped window its first WM_SIZE from ShowWindow;
+  // pop-ups get theirs now.
+  if (style & WS_POPUP) {
+    window->proc(window, WM_SIZE, SIZE_RESTORED,
+                 MAKELPARAM(window->clientWidth, window->clientHeight));
+  } else {
+    window->needSize = true;
+  }
   standin::invalidate(window, nullptr, true);
   if (style & WS_VISIBLE) ShowWindow(window, SW_SHOW);
   return window;
@@ -282,7 +288,19 @@ BOOL ShowWindow(HWND window, int showMode) {
         break;
     }
   }
-  if (window->visible && !wasVisible) standin::invalidate(window, nullptr, true);
+  if (window->visible && !wasVisible) {
+    // Showing erases the background at once and leaves the paint for later.
+    standin::invalidate(window, nullptr, false);
+    window->eraseBackground = false;
+    HDC dc = GetDC(window);
+    window->proc(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    ReleaseDC(window, dc);
+  }
+  if (window->visible && window->needSize && live(window)) {
+    window->needSize = false;
+    window->proc(window, WM_SIZE, SIZE_RESTORED,
+                 MAKELPARAM(window->clientWidth, window->clientHeight));
+  }
   return wasVisible;
 }
 

@@ -172,6 +172,8 @@ class ClientArea : public QWidget {
     const int oldW = window->clientWidth, oldH = window->clientHeight;
     if (w == oldW && h == oldH) return;
     standin::setClientSurfaceSize(window, w, h);
+    // Still being shown for the first time: ShowWindow sends the first WM_SIZE.
+    if (window->needSize) return;
     const bool wider = w != oldW && (window->classStyle & CS_HREDRAW);
     const bool taller = h != oldH && (window->classStyle & CS_VREDRAW);
     if (wider || taller) {

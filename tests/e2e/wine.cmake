@@ -1,0 +1,55 @@
+# The Windows program, cross-built into build-windows/ by `make windows`, run
+# under Wine in Xvfb. Each test says SKIP and why when something is missing.
+set(SPIRELLE_WINDOWS_DIR ${CMAKE_SOURCE_DIR}/build-windows
+    CACHE PATH "The Windows build whose .exe files the Wine tests run")
+set(spirelle_wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
+set(spirelle_e2e ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+
+add_executable(frame_compare e2e/frame_compare.cpp)
+target_link_libraries(frame_compare PRIVATE Qt6::Gui)
+
+add_test(NAME windows_executables
+         COMMAND ${spirelle_e2e}/windows_executables.sh ${SPIRELLE_WINDOWS_DIR})
+set_tests_properties(windows_executables PROPERTIES SKIP_RETURN_CODE 77)
+
+# Sessions share the prefix and its wineserver: one at a time.
+add_test(NAME wine_program
+         COMMAND ${spirelle_e2e}/wine_program.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
+                 $<TARGET_FILE:frame_compare> ${CMAKE_CURRENT_BINARY_DIR}/wine-program)
+set_tests_properties(wine_program PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+                                             TIMEOUT 300)
+
+if(TARGET spirelle-render)
+  add_test(NAME wine_render_compare
+           COMMAND ${spirelle_e2e}/wine_render_compare.sh ${spirelle_wine_prefix}
+                   ${SPIRELLE_WINDOWS_DIR} $<TARGET_FILE:spirelle-render>
+                   $<TARGET_FILE:frame_compare> ${CMAKE_CURRENT_BINARY_DIR}/wine-frames)
+  set_tests_properties(wine_render_compare PROPERTIES SKIP_RETURN_CODE 77
+                                                      RESOURCE_LOCK wine_prefix TIMEOUT 600)
+endif()
+
+# The platform's answers to what the program relies on, as Win32 gives them.
+add_test(NAME wine_platform_probe
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 ${SPIRELLE_WINDOWS_DIR}/platform_probe.exe ${spirelle_e2e}/wine_platform_probe.expected)
+set_tests_properties(wine_platform_probe PROPERTIES SKIP_RETURN_CODE 77
+                                                    RESOURCE_LOCK wine_prefix TIMEOUT 120)
+
+# The stand-in must give the same answers, Wine or not.
+add_executable(platform_probe e2e/wine_platform_probe.cpp)
+target_link_libraries(platform_probe PRIVATE spirelle_platform)
+add_test(NAME platform_probe_standin
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 $<TARGET_FILE:platform_probe> ${spirelle_e2e}/wine_platform_probe.expected)
+
+# spirelle-render answers the failure message box itself, on both platforms.
+add_executable(quiet_failure_probe e2e/wine_quiet_failure.cpp)
+target_link_libraries(quiet_failure_probe PRIVATE spirelle_render_tool)
+add_test(NAME wine_quiet_failure
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 ${SPIRELLE_WINDOWS_DIR}/quiet_failure_probe.exe ${spirelle_e2e}/wine_quiet_failure.expected)
+set_tests_properties(wine_quiet_failure PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+                                                   TIMEOUT 60)
+add_test(NAME quiet_failure_standin
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 $<TARGET_FILE:quiet_failure_probe> ${spirelle_e2e}/wine_quiet_failure.expected)

@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# wine_program.sh PREFIX WINDOWS_DIR FRAME_COMPARE OUT_DIR
+#
+# Runs spirelle.exe under Wine in Xvfb and drives it as a person would: its
+# window appears with the ribbon drawn, the ribbon tumbles, the space key stops
+# it, a curve key changes it, and a close request ends the program with exit
+# code 0; a second run ends through File > Exit of the compiled menu. On the
+# way, the modal parameter box holds the frame steps while it is open, and the
+# keypad + and a left click change the view.
+# Screenshots of the middle of the window are kept in OUT_DIR.
+set -uo pipefail
+
+prefix=$1 windows_dir=$2 frame_compare=$3 out=$4
+here=$(cd "$(dirname "$0")" && pwd)
+program="$windows_dir/spirelle.exe"
+
+if [ -z "${SPIRELLE_WINE_SESSION:-}" ]; then
+  if [ ! -f "$program" ]; then
+    echo "SKIP: $program not found (make windows builds it; it needs mingw-w64)"
+    exit 77
+  fi
+  if [ ! -x "$frame_compare" ]; then
+    echo "FAIL: $frame_compare not built"
+    exit 1
+  fi
+  for tool in xdotool import convert; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed (scripts/install-deps installs it); Wine test not run"
+      exit 77
+    fi
+  done
+  export SPIRELLE_WINE_SESSION=1
+  exec "$here/wine_session.sh" "$prefix" "$0" "$@"
+fi
+
+rm -rf "$out"
+mkdir -p "$out"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$out/runtime"
+  mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+fi
+caption="Spirelle, Ver 1.2, Feb 23, 2001"
+pid=""
+
+fail() {
+  echo "FAIL: $*"
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+
+# Polls COMMAND every 0.1 s until it succeeds or SECONDS pass; no fixed waits.
+poll() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  while [ $tries -gt 0 ]; do
+    "$@" && return 0
+    kill -0 "$pid" 2>/dev/null || fail "spirelle.exe ended early"
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+find_window() {
+  wid=$(xdotool search --name "^$caption\$" 2>/dev/null | head -n1)
+  [ -n "$wid" ] && xdotool getwindowgeometry "$wid" >/dev/null 2>&1
+}
+
+shot_count=0
+# Screenshot of the window's middle half: client area only, whatever the frame.
+shoot() {
+  shot_count=$((shot_count + 1))
+  shot="$out/$(printf '%02d' $shot_count)-$1.png"
+  import -window "$wid" -gravity center -crop 50%x50%+0+0 +repage "$shot" 2>/dev/null
+}
+
+# A ribbon on the white background: both white and other pixels, in plenty
+# (a window never painted is all one colour).
+drawn() {
+  local white
+  white=$(convert "$1" -fill black +opaque white -format '%[fx:round(1000*mean)]' info: \
+    2>/dev/null)
+  [ "${white:-0}" -ge 100 ] && [ "${white:-1000}" -le 990 ]
+}
+
+same() { "$frame_compare" "$1" "$2" --exact >/dev/null 2>&1; }
+
+wine "$program" </dev/null >"$out/program.log" 2>&1 &
+pid=$!
+
+poll 20 find_window || fail "no window titled \"$caption\" appeared"
+echo "window $wid: $(xdotool getwindowgeometry "$wid" | tr '\n' ' ')"
+
+# The ribbon is drawn.
+drawn_now() { shoot first && drawn "$shot"; }
+poll 10 drawn_now || fail "no ribbon drawn in the window ($shot)"
+first=$shot
+echo "ribbon drawn: $first"
+
+# It tumbles: the picture changes on its own.
+moved() { shoot tumbling && drawn "$shot" && ! same "$first" "$shot"; }
+poll 10 moved || fail "the ribbon does not tumble ($first, $shot)"
+echo "tumbles: $first differs from $shot"
+
+# File > Show Current Params opens a modal message box titled "Spirelle":
+# while it is open no frame step runs, so the ribbon stands still; once it is
+# answered the ribbon tumbles again.
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+find_box() {
+  box=$(xdotool search --name '^Spirelle$' 2>/dev/null | head -n1)
+  [ -n "$box" ]
+}
+box=""
+for attempt in 1 2 3; do
+  xdotool key F10
+  sleep 0.2
+  xdotool key Down
+  sleep 0.2
+  xdotool key Return
+  poll 2 find_box && break
+  xdotool key Escape Escape
+done
+[ -n "$box" ] || fail "File > Show Current Params opened no message box"
+still() {
+  shoot "$1-a"
+  local a=$shot
+  sleep 0.3
+  shoot "$1-b"
+  same "$a" "$shot"
+}
+still box-open || fail "the ribbon turns while the message box is open ($shot)"
+echo "message box open: the frame steps wait"
+xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+xdotool key Return
+gone() { ! xdotool search --name '^Spirelle$' >/dev/null 2>&1; }
+poll 5 gone || fail "the message box did not close on Return"
+boxed=$shot
+moved_again() { shoot box-closed && ! same "$boxed" "$shot"; }
+poll 10 moved_again || fail "the ribbon does not tumble again after the message box"
+echo "message box answered: it tumbles again"
+
+# Space stops it: once the keypress is handled, two shots some frames apart agree.
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+xdotool key space
+poll 5 still stopped || fail "the ribbon keeps turning after the space key"
+stopped=$shot
+echo "space stops it: $stopped unchanged"
+
+# A curve key changes it while the view stands still: 2 is the Helix.
+xdotool key 2
+changed() { shoot helix && drawn "$shot" && ! same "$stopped" "$shot"; }
+poll 10 changed || fail "the key 2 did not change the curve ($stopped, $shot)"
+helix=$shot
+echo "key 2 changes the curve: $helix"
+# ... and the picture stays put, since tumbling is still off.
+sleep 0.3
+shoot helix-again
+same "$helix" "$shot" || fail "tumbling resumed after the curve key ($helix, $shot)"
+
+# Waits up to 10 s for the program to end; fails unless its exit code is 0.
+ends_with_zero() {
+  local code=""
+  for _ in $(seq 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      code=$?
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$code" ] || fail "spirelle.exe still runs 10 s after $1"
+  pid=""
+  [ "$code" -eq 0 ] || fail "spirelle.exe exited with code $code after $1, not 0"
+  echo "$1 ends it: exit code 0"
+}
+
+# The keypad's + pans as the main keyboard's does, and a left click moves
+# the eye nearer: each changes the still picture.
+before=$shot
+xdotool key KP_Add
+panned() { shoot keypad-plus && ! same "$before" "$shot"; }
+poll 10 panned || fail "the keypad + did not pan the view ($before, $shot)"
+echo "keypad + pans: $shot"
+before=$shot
+xdotool mousemove --window "$wid" 200 200 click 1
+nearer() { shoot left-click && ! same "$before" "$shot"; }
+poll 10 nearer || fail "a left click did not move the view ($before, $shot)"
+echo "left click moves nearer: $shot"
+
+# A close request (WM_CLOSE, as from the close box) ends the program.
+wine taskkill /im spirelle.exe >/dev/null 2>&1
+ends_with_zero "the close request"
+
+# Again through the menu compiled into the program: F10 enters the menu bar
+# (File has no mnemonic), Down opens File, x is E&xit.
+wine "$program" </dev/null >>"$out/program.log" 2>&1 &
+pid=$!
+poll 20 find_window || fail "no window in the second run"
+poll 10 drawn_now || fail "no ribbon drawn in the second run ($shot)"
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+for attempt in 1 2 3; do
+  xdotool key F10
+  sleep 0.2
+  xdotool key Down
+  sleep 0.2
+  xdotool key x
+  for _ in $(seq 20); do
+    kill -0 "$pid" 2>/dev/null || break 2
+    sleep 0.1
+  done
+  xdotool key Escape Escape
+done
+ends_with_zero "File > Exit"

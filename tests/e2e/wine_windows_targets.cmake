@@ -1,0 +1,9 @@
+# Programs of the Windows build that the Linux build's tests run under Wine.
+add_executable(platform_probe ${CMAKE_CURRENT_LIST_DIR}/wine_platform_probe.cpp
+                              ${PROJECT_SOURCE_DIR}/app/spirelle.rc)
+target_link_libraries(platform_probe PRIVATE spirelle_platform)
+set_target_properties(platform_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+add_executable(quiet_failure_probe ${CMAKE_CURRENT_LIST_DIR}/wine_quiet_failure.cpp)
+target_link_libraries(quiet_failure_probe PRIVATE spirelle_render_tool)
+set_target_properties(quiet_failure_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
