@@ -33,6 +33,10 @@ class Canvas {
   void renderFrame(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon, Panel* ladder,
                    int n);
   void drawPanel(HDC windowDC, const Viewer& viewer, const Panel& panel);
+  // What drawPanel paints for a Panel: its four window points and its fill
+  // colour; false when the Panel is skipped. Exporters read frames with it.
+  bool panelPolygon(const Viewer& viewer, const Panel& panel, POINT points[4],
+                    COLORREF& fill) const;
 
   HBITMAP bitmap = nullptr;
   HBITMAP replacedBitmap = nullptr;

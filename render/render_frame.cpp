@@ -66,8 +66,8 @@ void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStatio
   ReleaseDC(window, windowDC);
 }
 
-void Canvas::drawPanel(HDC windowDC, const Viewer& viewer, const Panel& panel) {
-  POINT points[4];
+bool Canvas::panelPolygon(const Viewer& viewer, const Panel& panel, POINT points[4],
+                          COLORREF& fill) const {
   bool anyRejected = false;
   bool allOutside = true;
   for (int k = 0; k < 4; ++k) {
@@ -78,14 +78,21 @@ void Canvas::drawPanel(HDC windowDC, const Viewer& viewer, const Panel& panel) {
     anyRejected = anyRejected || code == ClipCode::rejected;
     allOutside = allOutside && code == ClipCode::outside;
   }
-  if (anyRejected || allOutside) return;
+  if (anyRejected || allOutside) return false;
 
-  COLORREF colour = ramps[0][panel.shade];
+  fill = ramps[0][panel.shade];
   if (twoColour) {
     const Vector3 normal = viewer.orientation.coordinates(panel.normal);
-    colour = viewer.facesViewer(panel.corners[0], normal) ? ramps[1][panel.shade]
-                                                          : ramps[2][panel.shade];
+    fill = viewer.facesViewer(panel.corners[0], normal) ? ramps[1][panel.shade]
+                                                        : ramps[2][panel.shade];
   }
+  return true;
+}
+
+void Canvas::drawPanel(HDC windowDC, const Viewer& viewer, const Panel& panel) {
+  POINT points[4];
+  COLORREF colour = 0;
+  if (!panelPolygon(viewer, panel, points, colour)) return;
   selectBrush(windowDC, colour);
   Polygon(memoryDC, points, 4);
   restoreBrush(windowDC);

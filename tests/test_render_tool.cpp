@@ -97,7 +97,7 @@ TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineBeforeTheUsage) {
   }
   const ToolRun none = run({"--type", "helix"});
   EXPECT_EQ(none.status, 2);
-  EXPECT_NE(none.err.find("--output or --stations"), std::string::npos);
+  EXPECT_NE(none.err.find("--output, --stations, --obj, --svg or --repeat"), std::string::npos);
 }
 
 TEST_F(RenderTool, StationsAreWrittenWithEveryBitOfTheirNumbers) {

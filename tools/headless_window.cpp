@@ -33,6 +33,8 @@ void useScreenSize(int width, int height) {
   standin::setScreenSize(width, height);
 }
 
+void showForTiming(HWND) {}
+
 bool readClientPixels(HWND window, const Canvas&, int width, int height,
                       std::vector<unsigned char>& rgb) {
   const QImage image = standin::clientImage(window);
@@ -90,6 +92,13 @@ void catchFailureMessages() {
 }
 
 void useScreenSize(int, int) {}
+
+void showForTiming(HWND window) {
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+  UpdateWindow(window);
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
 
 bool readClientPixels(HWND, const Canvas& canvas, int width, int height,
                       std::vector<unsigned char>& rgb) {

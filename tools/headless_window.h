@@ -19,6 +19,11 @@ const std::string& lastFailure();
 // The screen size that Canvas::create will read.
 void useScreenSize(int width, int height);
 
+// Frames being timed must really reach a window: real Windows shows it (a
+// hidden window's copy is clipped away to nothing); the stand-in's window
+// surface is already what a shown window displays.
+void showForTiming(HWND window);
+
 // The window's client area after a frame, width x height, as rows of RGB bytes
 // from the top. False when the pixels cannot be read.
 bool readClientPixels(HWND window, const Canvas& canvas, int width, int height,

@@ -14,13 +14,17 @@
 #include "render/canvas.h"
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
+#include "tools/frame_timing.h"
 #include "tools/headless_window.h"
 #include "tools/png_writer.h"
+#include "tools/program_input.h"
+#include "tools/ribbon_export.h"
 
 namespace {
 
 const char* const usage =
-    "usage: spirelle-render [options] (--output FILE.png | --stations FILE.csv)...\n"
+    "usage: spirelle-render [options] (--output FILE.png | --stations FILE.csv |\n"
+    "                        --obj FILE.obj | --svg FILE.svg | --repeat N)...\n"
     "  --type pseudobaseball|helix|vortex|phone-cord|ruffle|random  (default pseudobaseball)\n"
     "  --steps N  --step-size H  --width W  --kappa-multiplier K  --tau-multiplier M\n"
     "  --seed S             seed the generator as a time of day of S would (0..65535)\n"
@@ -33,8 +37,16 @@ const char* const usage =
     "  --dolly D            move the eye; repeatable\n"
     "  --lens F             multiply the field of view by F; repeatable\n"
     "  --light-below  --two-colour  --fast-shading\n"
+    "  --keys STRING        type these characters, as in the window; repeatable\n"
+    "  --command ID         choose the menu item of this number; repeatable, in order\n"
+    "                       with --keys, after the view and colour options\n"
     "  --output FILE.png    write the window's client area after one frame\n"
-    "  --stations FILE.csv  write the Ribbon's stations\n";
+    "  --stations FILE.csv  write the Ribbon's stations\n"
+    "  --obj FILE.obj       write the ribbon as a mesh (station centres and edges,\n"
+    "                       one quad per Panel, the station normals)\n"
+    "  --svg FILE.svg       write the frame as vector polygons in painter's order\n"
+    "  --repeat N           draw N frames, the view turning a little before each as\n"
+    "                       while tumbling, and print their times; the last is kept\n";
 
 enum class ViewChange { rotate, pan, dolly, lens };
 
@@ -56,12 +68,15 @@ struct Options {
   int dpiX = 96, dpiY = 96;
   std::vector<ViewStep> view;
   bool lightBelow = false, twoColour = false, fastShading = false;
-  std::string output, stations;
+  std::string output, stations, obj, svg;
+  int repeat = 0;
+  std::vector<ProgramInput> inputs;
 };
 
 // Largest counts the tool accepts: beyond them a picture is no longer the point.
 constexpr int maxSteps = 1000000;
 constexpr int maxPixels = 32767;
+constexpr int maxRepeat = 1000000;
 
 bool parseInt(const std::string& s, long lo, long hi, int& out) {
   if (s.empty()) return false;
@@ -140,9 +155,11 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
       continue;
     }
     static const char* const valued[] = {
-        "--type",  "--steps", "--step-size", "--width",   "--kappa-multiplier", "--tau-multiplier",
-        "--seed",  "--size",  "--screen",    "--dpi",     "--rotate",           "--pan",
-        "--dolly", "--lens",  "--output",    "--stations"};
+        "--type",           "--steps", "--step-size", "--width",  "--kappa-multiplier",
+        "--tau-multiplier", "--seed",  "--size",      "--screen", "--dpi",
+        "--rotate",         "--pan",   "--dolly",     "--lens",   "--output",
+        "--stations",       "--obj",   "--svg",       "--repeat", "--keys",
+        "--command"};
     bool known = false;
     for (const char* v : valued) known = known || name == v;
     if (!known) {
@@ -206,10 +223,24 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
       o.output = value;
     } else if (name == "--stations") {
       o.stations = value;
+    } else if (name == "--obj") {
+      o.obj = value;
+    } else if (name == "--svg") {
+      o.svg = value;
+    } else if (name == "--keys") {
+      for (char c : value) o.inputs.push_back({true, c, 0});
+    } else if (name == "--command") {
+      unsigned id = 0;
+      std::string why;
+      if (!parseMenuCommand(value, id, why)) return bad(why);
+      o.inputs.push_back({false, 0, id});
+    } else if (name == "--repeat") {
+      if (!parseInt(value, 1, maxRepeat, o.repeat))
+        return bad("'" + value + "' is not a whole number from 1 to 1000000");
     }
   }
-  if (o.output.empty() && o.stations.empty()) {
-    problem = "--output or --stations is required";
+  if (o.output.empty() && o.stations.empty() && o.obj.empty() && o.svg.empty() && !o.repeat) {
+    problem = "--output, --stations, --obj, --svg or --repeat is required";
     return false;
   }
   return true;
@@ -304,7 +335,18 @@ int render(const Options& o, HWND window, std::FILE* err) {
   if (o.lightBelow) light = Vector3(0.0, -1.0, 0.0);
   canvas.twoColour = o.twoColour;
   if (o.fastShading) canvas.setShading(0);
-  canvas.renderFrame(viewer, light, ribbon, ladder->panels, p.steps);
+  if (!runProgramInput(window, canvas, o.inputs, stdout)) {
+    std::fprintf(err, "spirelle-render: %s\n", lastFailure().c_str());
+    return 1;
+  }
+  if (o.repeat) {
+    showForTiming(window);
+    const FrameTimes t = timeFrames(canvas, p.steps, o.repeat);
+    std::printf("frame: median %.3f ms, min %.3f ms, max %.3f ms over %d frames\n", t.medianMs,
+                t.minMs, t.maxMs, t.frames);
+  } else {
+    canvas.renderFrame(viewer, light, ribbon, ladder->panels, p.steps);
+  }
 
   std::vector<unsigned char> rgb;
   if (!o.output.empty()) {
@@ -319,6 +361,15 @@ int render(const Options& o, HWND window, std::FILE* err) {
   }
   if (!o.stations.empty() && !writeStations(o.stations, ribbon, p.steps)) {
     std::fprintf(err, "spirelle-render: cannot write %s\n", o.stations.c_str());
+    return 1;
+  }
+  std::string problem;
+  if (!o.obj.empty() && !writeObj(o.obj, ribbon, p.steps, problem)) {
+    std::fprintf(err, "spirelle-render: %s\n", problem.c_str());
+    return 1;
+  }
+  if (!o.svg.empty() && !writeSvg(o.svg, canvas, viewer, ladder->panels, ladder->length, problem)) {
+    std::fprintf(err, "spirelle-render: %s\n", problem.c_str());
     return 1;
   }
   return 0;
@@ -351,6 +402,7 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   }
 
   startAsTheProgramDoes();
+  startProgramInput();
   catchFailureMessages();
   if (o.hasScreen)
     useScreenSize(o.screenWidth, o.screenHeight);

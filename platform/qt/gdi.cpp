@@ -157,9 +157,22 @@ void freeDC(HDC__* dc) {
 
 // Fills [r] of the surface, already clipped, with one colour.
 void fillRect(QImage& surface, const RECT& r, QRgb colour) {
-  for (LONG y = r.top; y < r.bottom; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(surface.scanLine(y));
-    std::fill(line + r.left, line + r.right, colour);
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  auto* bits = reinterpret_cast<std::uint32_t*>(surface.bits());  // detaches once, not per row
+  const std::ptrdiff_t stride = surface.bytesPerLine() / 4;
+  const std::ptrdiff_t width = r.right - r.left;
+  // A clear of whole rows is one block; white, the usual colour, is all bytes
+  // alike, which the C library's memset fills fastest.
+  const bool wholeRows = width == stride;
+  const std::ptrdiff_t rows = wholeRows ? 1 : r.bottom - r.top;
+  const std::ptrdiff_t run = wholeRows ? width * (r.bottom - r.top) : width;
+  const bool bytesAlike = (colour & 0xFF) * 0x01010101u == colour;
+  for (std::ptrdiff_t i = 0; i < rows; ++i) {
+    std::uint32_t* start = bits + (r.top + i) * stride + r.left;
+    if (bytesAlike)
+      std::memset(start, static_cast<int>(colour & 0xFF), static_cast<std::size_t>(run) * 4);
+    else
+      standin::fillPixels(start, run, colour);
   }
 }
 

@@ -89,8 +89,7 @@ void fillSpan(const PixelSurface& s, std::int64_t row, std::int64_t from, std::i
   from = std::max<std::int64_t>(from, s.left);
   to = std::min<std::int64_t>(to, s.right);
   if (from >= to) return;
-  std::uint32_t* line = s.bits + row * s.stride;
-  std::fill(line + from, line + to, pixel);
+  fillPixels(s.bits + row * s.stride + from, to - from, pixel);
 }
 
 // One row's crossings, in order, and the spans between them.
@@ -143,13 +142,21 @@ void fillRows(const PixelSurface& s, Edge* edges, int edgeCount, Edge** active, 
     if (count == 2) {
       // A closed outline crosses a row with directions that add up to zero,
       // so two crossings bound one span under either fill mode.
-      Edge& a = *active[0];
-      Edge& b = *active[1];
+      // Worked on copies: the pixel stores could otherwise alias the edges
+      // and the surface's fields and force them back to memory every row.
+      Edge a = *active[0], b = *active[1];
+      const std::int64_t left = s.left, right = s.right, stride = s.stride;
+      std::uint32_t* const bits = s.bits;
+      const std::uint32_t pixel = style.fillPixel;
       for (; y < bandEnd; ++y) {
-        fillSpan(s, y, std::min(a.x, b.x), std::max(a.x, b.x), style.fillPixel);
+        const std::int64_t from = std::max(std::min(a.x, b.x), left);
+        const std::int64_t to = std::min(std::max(a.x, b.x), right);
+        if (from < to) fillPixels(bits + y * stride + from, to - from, pixel);
         stepEdge(a);
         stepEdge(b);
       }
+      *active[0] = a;
+      *active[1] = b;
     } else {
       for (; y < bandEnd; ++y) fillRow(s, y, active, count, crossings, style);
     }

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/qt/win32_api.h"
 
 namespace standin {
@@ -38,5 +42,22 @@ void drawPolygon(const PixelSurface& surface, const POINT* points, int count,
 
 // The pixels of a one-pixel line from `from` up to, not including, `to`.
 void drawLineSegment(const PixelSurface& surface, POINT from, POINT to, std::uint32_t pixel);
+
+// n pixels from p on. Four at a time where the processor has 16-byte
+// stores: the compiler does not do it for us below -O3, and clearing the
+// surface is a large part of every frame.
+inline void fillPixels(std::uint32_t* p, std::int64_t n, std::uint32_t pixel) {
+#if defined(__SSE2__)
+  if (n >= 4) {
+    // The last four overlap the ones before rather than leave a tail.
+    const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+    std::uint32_t* const last = p + n - 4;
+    for (; p < last; p += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last), four);
+    return;
+  }
+#endif
+  for (; n > 0; --n) *p++ = pixel;
+}
 
 }  // namespace standin

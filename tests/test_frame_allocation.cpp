@@ -1,0 +1,71 @@
+// A frame obtains no memory: the Panels and their corners are reused, and
+// the stand-in's brushes, pens, device contexts and polygons come from
+// storage kept between frames.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "curve/curve_params.h"
+#include "render/canvas.h"
+#include "ribbon/ribbon.h"
+#include "state/program_state.h"
+#include "support/canvas_window.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using FrameAllocation = CanvasWindow;
+
+TEST_F(FrameAllocation, FramesObtainNoMemory) {
+  Canvas canvas;
+  canvas.create(window);
+  viewer.resize(96, 96, width, height);
+  applyCurveType(CurveType::Pseudobaseball);
+  ASSERT_TRUE(buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
+                          curveParams.kappa, curveParams.tau));
+  for (bool two : {false, true}) {
+    canvas.twoColour = two;
+    canvas.renderFrame(viewer, light, ribbon, ladder->panels, curveParams.steps);  // warm up
+    const long before = allocations;
+    for (int i = 0; i < 10; ++i) {
+      viewer.rotate(0.0, 0.05, 0.0);
+      canvas.renderFrame(viewer, light, ribbon, ladder->panels, curveParams.steps);
+    }
+    EXPECT_EQ(allocations - before, 0) << (two ? "two colours" : "one colour");
+  }
+  releaseRibbon();
+  canvas.destroy();
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+// Typed characters and menu commands for spirelle-render, handled by the
+// program's own command table exactly as in the window, each followed by
+// what the next frame step does before it draws: a rebuild when one is
+// pending. Nothing tumbles.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+#include "render/canvas.h"
+
+struct ProgramInput {
+  bool typed;  // a character, else a menu command
+  char character;
+  unsigned command;  // a menu id
+};
+
+// A --command value: the number of a menu item. False, with `problem` set,
+// for a number that is no menu item, or for Exit and Help Contents, which
+// would close the window or open the help viewer.
+bool parseMenuCommand(const std::string& value, unsigned& id, std::string& problem);
+
+// The command state of a fresh start (Pseudobaseball marked, light on top,
+// scroll bars centred), with tumbling off.
+void startProgramInput();
+
+// Runs the inputs in order on `window`, whose Canvas is `canvas`. Show
+// Params and About write their text to `out` instead of a message box.
+// False when a rebuild failed; the failure was reported as the program
+// reports it.
+bool runProgramInput(HWND window, Canvas& canvas, const std::vector<ProgramInput>& inputs,
+                     std::FILE* out);
