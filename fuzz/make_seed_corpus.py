@@ -129,7 +129,7 @@ def main(folder):
             out.write(data)
     print(f'{len(seeds)} seeds in {folder}')
 
-    options = os.path.join(os.path.dirname(folder), 'fuzz_render_options')
+    options = os.path.join(os.path.dirname(os.path.abspath(folder)), 'fuzz_render_options')
     os.makedirs(options, exist_ok=True)
     for n, arguments in enumerate(RENDER_SEEDS):
         with open(os.path.join(options, f'options-{n:02d}'), 'wb') as out:
