@@ -89,6 +89,14 @@ RENDER_SEEDS = [
     ['--frobnicate', '--output', 'a.png'],
     ['--output', ''],
     ['--pan', '1,2,3', '--stations', 'x'],
+    ['--keys', 'NnWwSsKkTtLlu*+-/qoO 123456', '--command', '666', '--command', '117',
+     '--repeat', '3'],
+    ['--command', '101', '--repeat', '1'],
+    ['--command', '135', '--obj', 'a.obj'],
+    ['--command', 'x', '--svg', 'a.svg'],
+    ['--repeat', '0'],
+    ['--repeat', '1000001'],
+    ['--obj', 'a.obj', '--svg', 'a.svg'],
 ]
 
 
