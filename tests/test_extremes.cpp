@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <QImage>
+#include <QWidget>
 #include <climits>
 #include <cmath>
 #include <ostream>
@@ -301,6 +302,58 @@ TEST(ClientAreaExtreme, DegenerateAndHugeSizesThenNormalAgain) {
   EXPECT_TRUE(standin::clientImage(window) == expected.picture);
   EXPECT_EQ(driver::close(window), 0);
   driver::finish();
+}
+
+// The same through the window itself: the smallest the frame allows, a thin
+// one each way, maximised (the largest the screen gives) and larger still,
+// then a normal size: the picture is the one a program shows that went
+// straight to that size.
+TEST(ClientAreaExtreme, RealResizesThenNormalAgain) {
+  auto resize = [](HWND window, int w, int h) {
+    QWidget* frame = standin::windowWidget(window);
+    frame->showNormal();
+    frame->resize(w, h);
+    standin::runPlatformEvents();
+  };
+  auto pictureAtNormalSize = [&](bool throughExtremes) {
+    HWND window = startStill();
+    if (throughExtremes) {
+      for (int i = 0; i < 6; ++i) {
+        if (i == 4) {
+          standin::windowWidget(window)->showMaximized();
+          standin::runPlatformEvents();
+        } else {
+          const int sizes[][2] = {{1, 1}, {1, 600}, {800, 1}, {0, 0}, {0, 0}, {5000, 5000}};
+          resize(window, sizes[i][0], sizes[i][1]);
+        }
+        for (char c : {'+', '*'}) key(window, c);
+        SendMessageA(window, WM_LBUTTONDOWN, 0, 0);
+        command(window, IDM_WIDTH_INCREASE);
+        driver::frame(window);
+        driver::frame(window);
+      }
+      command(window, IDM_WIDTH_DECREASE);
+      command(window, IDM_WIDTH_DECREASE);
+      command(window, IDM_WIDTH_DECREASE);
+      command(window, IDM_WIDTH_DECREASE);
+      command(window, IDM_WIDTH_DECREASE);
+    }
+    resize(window, 640, 480);
+    expectFiniteViewer(viewer);
+    command(window, IDM_TYPE_PSEUDOBASEBALL);
+    driver::frame(window);
+    const Viewer seen = viewer;
+    const QImage picture = standin::clientImage(window);
+    EXPECT_FALSE(driver::ended());
+    EXPECT_EQ(driver::close(window), 0);
+    driver::finish();
+    return std::make_pair(seen, picture);
+  };
+  const auto straight = pictureAtNormalSize(false);
+  const auto through = pictureAtNormalSize(true);
+  expectSameViewer(through.first, straight.first);
+  EXPECT_TRUE(through.second == straight.second);
+  EXPECT_GT(straight.first.windowWidth, 100);
 }
 
 }  // namespace
