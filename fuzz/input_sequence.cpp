@@ -1,11 +1,13 @@
 #include "fuzz/input_sequence.h"
 
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/menu_ids.h"
 #include "curve/curve_params.h"
 #include "fuzz/program_driver.h"
+#include "platform/testing.h"
 #include "platform/win32.h"
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
@@ -175,7 +177,7 @@ class Player {
   // Fields are read in the order written: each op is its code byte, its
   // fields, then (for a message) one byte that picks sending or posting.
   void step() {
-    switch (in_.byte() % 10) {
+    switch (in_.byte() % 11) {
       case 0: {
         const UINT id = commandIds[in_.byte() % commandCount];
         send(WM_COMMAND, id, 0);
@@ -231,7 +233,28 @@ class Player {
       case 9:
         pendingFailure_ = 1 + in_.byte() % 3;
         break;
+      case 10: {  // the window itself resized, as a user would
+        const std::uint8_t how = in_.byte();
+        const int width = in_.word() % 2048;
+        const int height = in_.word() % 2048;
+        resizeFrame(how, width, height);
+        break;
+      }
     }
+  }
+
+  void resizeFrame(std::uint8_t how, int width, int height) {
+    QWidget* frame = standin::windowWidget(window_);
+    if (!frame) return;
+    if (how % 4 == 0) {
+      frame->showMaximized();
+    } else if (how % 4 == 1) {
+      frame->showMinimized();
+    } else {
+      frame->showNormal();
+      frame->resize(width, height);
+    }
+    standin::runPlatformEvents();
   }
 
   Reader& in_;

@@ -3,7 +3,8 @@
 // Bytes read as a sequence of the program's own inputs: menu commands (every
 // id of the menu and some that are not), typed characters (every one and some
 // that no keyboard types), mouse presses, scroll requests of every code with
-// any position, client sizes from 0 x 0 up, paint requests, allocation
+// any position, client sizes from 0 x 0 up (as messages and as resizes of
+// the window), paint requests, allocation
 // failures, and frame steps in between. The same decoding serves the fuzz
 // target and the corpus replay tests.
 

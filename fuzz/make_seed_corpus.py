@@ -59,6 +59,10 @@ def fail(which):
     return bytes([9, which])
 
 
+def resize(how, w=0, h=0):
+    return bytes([10, how]) + struct.pack('<HH', w, h)
+
+
 def setup(screen=0, fail_bitmap=False):
     return bytes([screen | (0x18 if fail_bitmap else 0)])
 
@@ -128,6 +132,9 @@ def main(folder):
     seeds['fail-bitmap-then-commands'] = setup(0, True) + cmd(9) + cmd(10) + char(ord('o')) + frames()
     seeds['exit-then-more'] = setup() + frames() + cmd(2) + char(ord('N')) + frames()
     seeds['show-params-huge'] = setup() + char(ord('W')) * 200 + frames() + cmd(0) + frames()
+    seeds['resizes'] = (setup() + frames() + resize(2, 1, 1) + frames() + resize(2, 1, 600) + frames() +
+                        resize(2, 800, 1) + frames() + resize(0) + frames() + resize(1) + frames() +
+                        resize(3, 2047, 2047) + char(ord('+')) + frames() + resize(2, 640, 480) + frames())
     seeds['paint'] = setup() + frames() + paint(0) + paint(1) + size(0, 0) + paint(1) + frames()
     rng = random.Random(7)
     for n in range(8):
