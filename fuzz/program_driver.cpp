@@ -70,6 +70,7 @@ HWND start(const StartOptions& options) {
   standin::setScreenSize(options.screenWidth, options.screenHeight);
   if (options.failBitmap) standin::failNextBitmapAllocation();
   observer = options.observer;
+  if (options.messageBoxHandler) standin::setMessageBoxHandler(options.messageBoxHandler);
   registerObservedClass();
   HWND window = createMainWindow(nullptr, SW_SHOWNORMAL);
   dispatchWaiting();

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "platform/testing.h"
 #include "platform/win32.h"
 
 namespace driver {
@@ -19,6 +20,8 @@ struct StartOptions {
   // Sees every message the window procedure gets, before it does, until
   // finish().
   MessageObserver observer;
+  // Answers message boxes instead of OK.
+  standin::MessageBoxHandler messageBoxHandler;
 };
 
 // Every program-wide value back to its start-up state, every window, box

@@ -66,6 +66,12 @@ TEST_P(AllocationFailure, IsReportedAndEndsTheProgram) {
     record.destroyParamsZero = record.destroyParamsZero && wParam == 0 && lParam == 0;
     if (window) record.atDestroy = standin::clientImage(window);
   };
+  // The box comes first; WM_DESTROY once it is dismissed.
+  int destroysBeforeBox = -1;
+  options.messageBoxHandler = [&](const standin::MessageBoxRecord&) {
+    destroysBeforeBox = record.destroys;
+    return IDOK;
+  };
   window = driver::start(options);
   ASSERT_NE(window, nullptr);
 
@@ -90,6 +96,7 @@ TEST_P(AllocationFailure, IsReportedAndEndsTheProgram) {
   EXPECT_EQ(boxes[0].caption, "Memory Problems!");
   EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONWARNING | MB_OK));
 
+  EXPECT_EQ(destroysBeforeBox, 0);
   EXPECT_EQ(record.destroys, 1);
   EXPECT_TRUE(record.destroyParamsZero);
   EXPECT_EQ(canvas == nullptr, c.what != Failing::bitmap)
