@@ -39,6 +39,9 @@ struct FrameScene {
     canvas.create(window);
     if (!canvas.bitmap) return false;
     canvas.twoColour = twoColour;
+    // Every scene starts from the start-up view, whatever ran before it.
+    viewer = Viewer(4.0);
+    light = Vector3(0.0, 1.0, 0.0);
     viewer.resize(96, 96, windowWidth, windowHeight);
     applyCurveType(CurveType::Pseudobaseball);
     stations = panels + 1;

@@ -140,6 +140,17 @@ TEST(PolygonFill, PolygonCallDrawsTheReferencePixels) {
     if (!same && ++failures <= 3) ADD_FAILURE() << "case " << i << " differs";
   }
   EXPECT_EQ(failures, 0);
+
+  // Points at the ends of LONG: the whole window filled, nothing overflows.
+  constexpr LONG lo = std::numeric_limits<LONG>::min(), hi = std::numeric_limits<LONG>::max();
+  const POINT cover[] = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}};
+  HGDIOBJ old = SelectObject(dc, brush);
+  EXPECT_TRUE(Polygon(dc, cover, 4));
+  SelectObject(dc, old);
+  const QImage shown = standin::clientImage(window).convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown.pixel(0, 0), qRgb(128, 64, 32));
+  EXPECT_EQ(shown.pixel(shown.width() - 1, shown.height() - 1), qRgb(128, 64, 32));
+
   SelectObject(dc, oldPen);
   DeleteObject(pen);
   DeleteObject(brush);

@@ -145,6 +145,39 @@ TEST_F(RenderExports, SvgRedrawnGivesThePicture) {
   }
 }
 
+// An SVG renderer of its own (rsvg-convert) shows the same picture; it may
+// place an outline's pixels differently, so differences must lie within one
+// pixel of an outline.
+TEST_F(RenderExports, SvgRendersAsThePictureOutsideOutlines) {
+  if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "rsvg-convert is not installed (scripts/install-deps installs it)";
+  const std::string svg = path("frame.svg"), png = path("frame.png"), back = path("back.png");
+  ASSERT_EQ(runTool({"--type", "vortex", "--size", "200x150", "--two-colour", "--rotate",
+                     "0.4,0.7,0", "--svg", svg, "--output", png})
+                .status,
+            0);
+  ASSERT_EQ(std::system(("rsvg-convert '" + svg + "' -o '" + back + "'").c_str()), 0);
+  const QImage a = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+  const QImage b = QImage(QString::fromStdString(back)).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(b.size(), a.size());
+  int differing = 0, awayFromOutlines = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(q)) <= 8 && std::abs(qGreen(p) - qGreen(q)) <= 8 &&
+          std::abs(qBlue(p) - qBlue(q)) <= 8)
+        continue;
+      ++differing;
+      bool outline = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          outline =
+              outline || (a.valid(x + dx, y + dy) && a.pixel(x + dx, y + dy) == qRgb(0, 0, 0));
+      awayFromOutlines += !outline;
+    }
+  EXPECT_EQ(awayFromOutlines, 0) << differing << " pixels differ";
+}
+
 TEST_F(RenderExports, RepeatPrintsOneLineOfFrameTimes) {
   int status = 0;
   const std::string text = printedBy("--steps 30 --size 64x48 --repeat 5", status);

@@ -88,7 +88,7 @@ bool writeSvg(const std::string& path, const Canvas& canvas, const Viewer& viewe
   // one-pixel outline runs through the pixel centres.
   std::fprintf(f,
                "<g stroke=\"%s\" stroke-width=\"1\" stroke-linejoin=\"miter\" "
-               "fill-rule=\"evenodd\" transform=\"translate(0.5 0.5)\">\n",
+               "fill-rule=\"evenodd\" shape-rendering=\"crispEdges\" transform=\"translate(0.5 0.5)\">\n",
                hex(canvas.outlineColour).c_str());
   for (int i = 0; i < count; ++i) {
     POINT p[4];

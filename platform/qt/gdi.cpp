@@ -463,9 +463,13 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
     painter.end();
   }
 
-  const LONG grow = pen.width / 2 + 1;
-  changed(d, intersect(RECT{bounds.left - grow, bounds.top - grow, bounds.right + grow,
-                            bounds.bottom + grow},
+  // Grown by the pen's reach in 64 bits: points may lie at the ends of LONG.
+  const long long grow = pen.width / 2 + 1;
+  auto fit = [](long long v) {
+    return static_cast<LONG>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+  };
+  changed(d, intersect(RECT{fit(bounds.left - grow), fit(bounds.top - grow),
+                            fit(bounds.right + grow), fit(bounds.bottom + grow)},
                        area));
   return TRUE;
 }
