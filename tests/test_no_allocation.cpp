@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <QWidget>
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "fuzz/program_driver.h"
+#include "platform/qt/internal.h"
+#include "platform/testing.h"
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
 
@@ -165,6 +168,30 @@ TEST(CleanExit, ClosingTheWindowLeavesNoLeak) {
 #ifdef SPIRELLE_ASAN
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 #endif
+}
+
+// A window's pixels go with it: closed after a resize to a large size, or
+// ended by a failure and then forgotten, it keeps no surface behind (runs in
+// one process used to pile them up until memory ran out).
+TEST(CleanExit, AnEndedWindowKeepsNoSurface) {
+  for (bool closed : {true, false}) {
+    HWND window = driver::start();
+    standin::windowWidget(window)->resize(1900, 1900);
+    standin::runPlatformEvents();
+    driver::frame(window);
+    ASSERT_GT(window->client.width(), 1000);
+    if (closed) {
+      EXPECT_EQ(driver::close(window), 0);
+    } else {
+      failNextRibbonAllocation(RibbonAllocation::ribbon, 0);
+      SendMessageA(window, WM_CHAR, 'W', 0);
+      driver::frame(window);
+      driver::frame(window);
+      EXPECT_TRUE(driver::ended());
+    }
+    driver::finish();
+    EXPECT_TRUE(window->client.isNull()) << (closed ? "closed" : "ended by a failure");
+  }
 }
 
 }  // namespace
