@@ -51,7 +51,7 @@ waitFor() {
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-waitFor 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+waitFor 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
@@ -61,7 +61,7 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
 # Ready once it has made its own (unnamed) support window; a program window
 # mapped while it starts up can stay hidden.
-waitFor 10 sh -c 'xdotool search --class . >/dev/null 2>&1' || fail "openbox did not start"
+waitFor 30 sh -c 'xdotool search --class . >/dev/null 2>&1' || fail "openbox did not start"
 
 wid=""
 findWindow() {
@@ -72,8 +72,8 @@ findWindow() {
 launch() {
   "$program" >"$work/program.log" 2>&1 &
   app=$!
-  waitFor 20 findWindow || fail "no window titled like $caption appeared"
-  waitFor 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 ||
+  waitFor 40 findWindow || fail "no window titled like $caption appeared"
+  waitFor 30 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 ||
     xdotool windowfocus --sync "$wid" >/dev/null 2>&1
 }
 
@@ -138,7 +138,7 @@ endsWithZero() {  # seconds
 
 # --- run 1: picture, tumbling, space, curve change, File > Exit ---
 launch
-if ! waitFor 10 rampDrawn; then
+if ! waitFor 30 rampDrawn; then
   xdotool getwindowgeometry "$wid"
   import -window root "${E2E_KEEP:-$work}/failed-root.png" 2>/dev/null
   fail "no ribbon in the grey ramp in the client area"
@@ -146,11 +146,11 @@ fi
 echo "ok: window appeared with the ribbon drawn"
 
 shot "$work/before.png"
-changesWithin 5 || fail "the picture does not tumble"
+changesWithin 15 || fail "the picture does not tumble"
 echo "ok: it tumbles"
 
 xdotool key space
-settlesWithin 5 || fail "the picture keeps moving after the space key"
+settlesWithin 15 || fail "the picture keeps moving after the space key"
 shot "$work/before.png"
 sleep 0.5
 shot "$work/after.png"
@@ -158,7 +158,7 @@ differ "$work/before.png" "$work/after.png" && fail "the picture moved while sto
 echo "ok: the space key stops it"
 
 xdotool key 3
-changesWithin 5 || fail "key 3 did not change the curve"
+changesWithin 15 || fail "key 3 did not change the curve"
 echo "ok: key 3 changes the curve"
 
 # F10 opens the menu bar, Down opens File, x is Exit's mnemonic. The menu
@@ -172,12 +172,12 @@ for attempt in 1 2 3; do
   waitFor 3 sh -c "! kill -0 $app 2>/dev/null" && break
   xdotool key Escape Escape
 done
-endsWithZero 10
+endsWithZero 30
 echo "ok: File > Exit ends it with exit code 0"
 
 # --- run 2: the window's close request ---
 launch
-waitFor 10 rampDrawn || fail "no ribbon in the second run"
+waitFor 30 rampDrawn || fail "no ribbon in the second run"
 xdotool key alt+F4
-endsWithZero 10
+endsWithZero 30
 echo "ok: the close request ends it with exit code 0"

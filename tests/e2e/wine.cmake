@@ -16,7 +16,7 @@ set_tests_properties(windows_executables PROPERTIES SKIP_RETURN_CODE 77)
 add_test(NAME wine_program
          COMMAND ${spirelle_e2e}/wine_program.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
                  $<TARGET_FILE:frame_compare> ${CMAKE_CURRENT_BINARY_DIR}/wine-program)
-set_tests_properties(wine_program PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+set_tests_properties(wine_program PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix RUN_SERIAL TRUE
                                              TIMEOUT 300)
 
 if(TARGET spirelle-render)

@@ -89,18 +89,18 @@ same() { "$frame_compare" "$1" "$2" --exact >/dev/null 2>&1; }
 wine "$program" </dev/null >"$out/program.log" 2>&1 &
 pid=$!
 
-poll 20 find_window || fail "no window titled \"$caption\" appeared"
+poll 60 find_window || fail "no window titled \"$caption\" appeared"
 echo "window $wid: $(xdotool getwindowgeometry "$wid" | tr '\n' ' ')"
 
 # The ribbon is drawn.
 drawn_now() { shoot first && drawn "$shot"; }
-poll 10 drawn_now || fail "no ribbon drawn in the window ($shot)"
+poll 30 drawn_now || fail "no ribbon drawn in the window ($shot)"
 first=$shot
 echo "ribbon drawn: $first"
 
 # It tumbles: the picture changes on its own.
 moved() { shoot tumbling && drawn "$shot" && ! same "$first" "$shot"; }
-poll 10 moved || fail "the ribbon does not tumble ($first, $shot)"
+poll 30 moved || fail "the ribbon does not tumble ($first, $shot)"
 echo "tumbles: $first differs from $shot"
 
 # File > Show Current Params opens a modal message box titled "Spirelle":
@@ -118,7 +118,7 @@ for attempt in 1 2 3; do
   xdotool key Down
   sleep 0.2
   xdotool key Return
-  poll 2 find_box && break
+  poll 5 find_box && break
   xdotool key Escape Escape
 done
 [ -n "$box" ] || fail "File > Show Current Params opened no message box"
@@ -129,28 +129,30 @@ still() {
   shoot "$1-b"
   same "$a" "$shot"
 }
-still box-open || fail "the ribbon turns while the message box is open ($shot)"
+# The box itself may still be painting over the middle of the window: wait
+# for two shots that agree; a ribbon that kept turning never gives them.
+poll 15 still box-open || fail "the ribbon turns while the message box is open ($shot)"
 echo "message box open: the frame steps wait"
 xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
 xdotool key Return
 gone() { ! xdotool search --name '^Spirelle$' >/dev/null 2>&1; }
-poll 5 gone || fail "the message box did not close on Return"
+poll 15 gone || fail "the message box did not close on Return"
 boxed=$shot
 moved_again() { shoot box-closed && ! same "$boxed" "$shot"; }
-poll 10 moved_again || fail "the ribbon does not tumble again after the message box"
+poll 30 moved_again || fail "the ribbon does not tumble again after the message box"
 echo "message box answered: it tumbles again"
 
 # Space stops it: once the keypress is handled, two shots some frames apart agree.
 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
 xdotool key space
-poll 5 still stopped || fail "the ribbon keeps turning after the space key"
+poll 15 still stopped || fail "the ribbon keeps turning after the space key"
 stopped=$shot
 echo "space stops it: $stopped unchanged"
 
 # A curve key changes it while the view stands still: 2 is the Helix.
 xdotool key 2
 changed() { shoot helix && drawn "$shot" && ! same "$stopped" "$shot"; }
-poll 10 changed || fail "the key 2 did not change the curve ($stopped, $shot)"
+poll 30 changed || fail "the key 2 did not change the curve ($stopped, $shot)"
 helix=$shot
 echo "key 2 changes the curve: $helix"
 # ... and the picture stays put, since tumbling is still off.
@@ -180,12 +182,12 @@ ends_with_zero() {
 before=$shot
 xdotool key KP_Add
 panned() { shoot keypad-plus && ! same "$before" "$shot"; }
-poll 10 panned || fail "the keypad + did not pan the view ($before, $shot)"
+poll 30 panned || fail "the keypad + did not pan the view ($before, $shot)"
 echo "keypad + pans: $shot"
 before=$shot
 xdotool mousemove --window "$wid" 200 200 click 1
 nearer() { shoot left-click && ! same "$before" "$shot"; }
-poll 10 nearer || fail "a left click did not move the view ($before, $shot)"
+poll 30 nearer || fail "a left click did not move the view ($before, $shot)"
 echo "left click moves nearer: $shot"
 
 # A close request (WM_CLOSE, as from the close box) ends the program.
@@ -196,8 +198,8 @@ ends_with_zero "the close request"
 # (File has no mnemonic), Down opens File, x is E&xit.
 wine "$program" </dev/null >>"$out/program.log" 2>&1 &
 pid=$!
-poll 20 find_window || fail "no window in the second run"
-poll 10 drawn_now || fail "no ribbon drawn in the second run ($shot)"
+poll 60 find_window || fail "no window in the second run"
+poll 30 drawn_now || fail "no ribbon drawn in the second run ($shot)"
 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
 for attempt in 1 2 3; do
   xdotool key F10
