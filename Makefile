@@ -5,7 +5,7 @@ CMAKE_ARGS ?=
 WINDOWS_BUILD ?= build-windows
 MINGW_CXX  := x86_64-w64-mingw32-g++-posix
 
-.PHONY: all deps build test run bench clean windows windows-if-possible
+.PHONY: all deps build test run clean test-plain asan-configure test-asan fuzz-configure fuzz-build fuzz bench windows windows-if-possible
 
 all: build
 
@@ -43,8 +43,77 @@ windows-if-possible: deps
 windows-build:
 	$(build-windows)
 
-test: build windows-if-possible
+# The plain suite, a short run of each fuzz target, then the whole suite again
+# under the sanitizers. One after the other, also under make -j.
+test:
+	$(MAKE) test-plain
+	$(MAKE) fuzz
+	$(MAKE) test-asan
+
+test-plain: build windows-if-possible
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# --- reliability: sanitizer build and fuzzing ---------------------------------
+# Qt is not instrumented; the only suppressions are for leaks inside Qt and
+# the libraries under it (tests/sanitizers/lsan.supp), never for our code.
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+SANITIZERS := -fsanitize=address,undefined,float-cast-overflow \
+              -fno-sanitize-recover=all -fno-omit-frame-pointer
+# A request too large to be met returns null, as the program expects of
+# nothrow allocation. (strict_string_checks stays off: it misreads the bounded
+# string reads inside the X keyboard library.)
+SANITIZER_ENV := \
+  ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=8192:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
+
+# Configured at every run, so that a change of the flags here reaches the
+# build folder.
+asan-configure: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_C_FLAGS="-O1 -g $(SANITIZERS)" \
+	  -DCMAKE_CXX_FLAGS="-O1 -g -D_GLIBCXX_ASSERTIONS $(SANITIZERS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZERS)" $(CMAKE_ARGS)
+
+# Test discovery runs the test programs at build time, so the build needs the
+# sanitizer settings as much as the run does.
+test-asan: asan-configure
+	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer needs clang; the program's code is instrumented for coverage, and
+# only the fuzz targets get libFuzzer's main.
+FUZZ_SECONDS ?= 45
+FUZZ_FLAGS   ?=
+FUZZ_TARGETS := fuzz_inputs fuzz_render_options
+
+fuzz-configure: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DSPIRELLE_TESTS=OFF -DSPIRELLE_FUZZ=ON \
+	  -DCMAKE_C_FLAGS="-O1 -g -fsanitize=fuzzer-no-link $(SANITIZERS)" \
+	  -DCMAKE_CXX_FLAGS="-O1 -g -D_GLIBCXX_ASSERTIONS -fsanitize=fuzzer-no-link $(SANITIZERS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZERS)" $(CMAKE_ARGS)
+
+fuzz-build: fuzz-configure
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+
+# A short run of each target from its committed seed corpus; new inputs go to
+# a scratch corpus in the build folder, emptied first so that every run starts
+# from the same seeds, and the committed corpus stays as it is.
+# Leaks are looked for once, when the run ends (a search after every input
+# would cost four fifths of the run); what one input leaked is still there.
+fuzz: fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+	  rm -rf $(FUZZ_BUILD)/corpus/$$t && \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/artifacts/$$t && \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s" && \
+	  $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD)/fuzz/$$t \
+	    -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -detect_leaks=0 $(FUZZ_FLAGS) \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t/ \
+	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
 
 # Opens the program; without a display it runs inside Xvfb and keeps writing
 # $(BUILD)/screenshot.png until Ctrl-C.

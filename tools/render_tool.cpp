@@ -377,6 +377,18 @@ int render(const Options& o, HWND window, std::FILE* err) {
 
 }  // namespace
 
+int checkRenderOptions(int argc, char** argv, std::FILE* err) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+    return 0;
+  Options o;
+  std::string problem;
+  if (!parseOptions(argc, argv, o, problem)) {
+    std::fprintf(err, "spirelle-render: %s\n%s", problem.c_str(), usage);
+    return 2;
+  }
+  return 0;
+}
+
 int runRenderTool(int argc, char** argv, std::FILE* err) {
   Options o;
   std::string problem;

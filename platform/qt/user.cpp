@@ -188,6 +188,7 @@ void resetWindows() {
   for (auto& w : s.windows) {
     if (!w->destroyed) destroyWindowWidget(w.get());
     w->destroyed = true;
+    w->client = QImage();  // the record stays; its pixels need not
   }
   s.classes.clear();
   s.queue.clear();
@@ -329,6 +330,7 @@ BOOL DestroyWindow(HWND window) {
   window->destroyed = true;
   window->visible = false;
   window->hasInvalid = false;
+  window->client = QImage();  // nothing draws into a destroyed window
   standin::destroyWindowWidget(window);
   auto& q = state().queue;
   q.erase(std::remove_if(q.begin(), q.end(),
