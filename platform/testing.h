@@ -53,6 +53,10 @@ void setDeviceResolution(int dpiX, int dpiY);
 // released: what a leak test compares.
 int liveGdiObjects();
 
+// Makes obtainableMemory() report `bytes`; 0 goes back to the system's own
+// estimate.
+void setObtainableMemory(std::uint64_t bytes);
+
 // Fake time, so that whatever measures time is tested exactly and without
 // sleeping. While it is in use, QueryPerformanceFrequency reports `frequency`
 // (or fails, when hasCounter is false), and every read of

@@ -21,3 +21,10 @@
 // Windows this is the C library's clock(), which counts real time there; the
 // stand-in measures real time too (clock() elsewhere counts processor time).
 std::uint32_t millisecondClock();
+
+// How many bytes of memory the program could still obtain, as the system
+// estimates it now: on Windows the commit charge still available, elsewhere
+// the kernel's estimate of available memory. Linux grants requests it cannot
+// back and ends the process later, so a request larger than this is refused
+// up front instead.
+std::uint64_t obtainableMemory();

@@ -36,8 +36,20 @@ bool countFits(long long count, std::size_t size) {
   return count >= 0 && static_cast<unsigned long long>(count) <= PTRDIFF_MAX / size;
 }
 
+// What the allocator spends on one small block beyond the block itself.
+constexpr std::size_t blockOverhead = 16;
+
+// Whether `bytes` more could be obtained at all. Without this a huge step
+// count would be granted on Linux and the program ended by the system later,
+// with no message, when the zeroed blocks are written.
+bool memoryHolds(long long count, std::size_t perItem) {
+  const unsigned long long bytes = static_cast<unsigned long long>(count) * perItem;
+  return bytes <= obtainableMemory();
+}
+
 RibbonStation* obtainRibbon(int steps) {
   if (!countFits(steps, sizeof(RibbonStation))) return nullptr;
+  if (!memoryHolds(steps, sizeof(RibbonStation))) return nullptr;
   if (plannedFailure(RibbonAllocation::ribbon)) return nullptr;
   return new (std::nothrow) RibbonStation[static_cast<std::size_t>(steps)];
 }
@@ -53,6 +65,7 @@ void releaseLadder(Ladder* l) {
 // the renderer, so a failed corner block gives up the whole Ladder.
 Ladder* obtainLadder(long long count) {
   if (!countFits(count, sizeof(Panel))) return nullptr;
+  if (!memoryHolds(count, sizeof(Panel) + 4 * sizeof(Vector3) + blockOverhead)) return nullptr;
   if (plannedFailure(RibbonAllocation::ladder)) return nullptr;
   Ladder* l = new (std::nothrow) Ladder;
   if (!l) return nullptr;

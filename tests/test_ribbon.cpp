@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,8 @@ struct FailureCase {
   RibbonAllocation which;
   int skip;
   const char* text;
+  // What the system says could still be obtained; 0 leaves its own estimate.
+  std::uint64_t obtainable = 0;
 };
 
 const FailureCase failureCases[] = {
@@ -295,6 +298,20 @@ const FailureCase failureCases[] = {
      "Failure in Ladder Allocation!"},
     {"later corner block", 50, true, RibbonAllocation::cornerBlock, 20,
      "Failure in Ladder Allocation!"},
+    {"more stations than memory holds",
+     1000,
+     false,
+     {},
+     0,
+     "Failure in Ribbon Allocation!",
+     1000 * sizeof(RibbonStation) - 1},
+    {"room for the stations, not the panels",
+     1000,
+     false,
+     {},
+     0,
+     "Failure in Ladder Allocation!",
+     1000 * sizeof(RibbonStation)},
 };
 
 TEST_F(RibbonBuild, AllocationFailuresAreReportedAndEndTheProgram) {
@@ -308,7 +325,9 @@ TEST_F(RibbonBuild, AllocationFailuresAreReportedAndEndTheProgram) {
     events.clear();
 
     if (c.planned) failNextRibbonAllocation(c.which, c.skip);
+    standin::setObtainableMemory(c.obtainable);
     EXPECT_FALSE(buildRibbon(window, c.steps, 0.1, 0.3, helixKappa, helixTau));
+    standin::setObtainableMemory(0);
 
     ASSERT_EQ(standin::messageBoxes().size(), 1u);
     const standin::MessageBoxRecord& box = standin::messageBoxes()[0];
