@@ -35,4 +35,11 @@ void registerMainWindowClass(HINSTANCE instance);
 HWND createMainWindow(HINSTANCE instance, int showMode);
 int runMessageLoop(HWND window);
 
+// Every program-wide value back to its value at start-up: the viewer, the
+// light, the flags, the curve parameters, the walks and the generator, the
+// command state and the scroll ranges. For tests and the fuzzer, which run
+// the program many times in one process; the Canvas, the Ribbon and the
+// windows are theirs to release first.
+void resetProgramValues();
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showMode);

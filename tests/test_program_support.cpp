@@ -18,22 +18,7 @@ void resetProgram() {
   standin::clearMessageBoxes();
   standin::setMessageBoxHandler([](const standin::MessageBoxRecord&) { return IDOK; });
 
-  viewer = Viewer(4.0);
-  light = Vector3(0.0, 1.0, 0.0);
-  rebuildPending = true;
-  redrawPending = false;
-  tumbling = true;
-  curveParams = CurveParams{};
-  kappaWalk = 1.0;
-  tauWalk = 1.0;
-  randomGenerator = RandomGenerator{};
-
-  markedTypeItem = 102;
-  lightOnTop = true;
-  hScrollPos = 0;
-  vScrollPos = 0;
-  hScrollRange = 0;
-  vScrollRange = 0;
+  resetProgramValues();
 }
 
 HWND startProgram() {

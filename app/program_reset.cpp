@@ -1,0 +1,23 @@
+#include "app/program.h"
+#include "curve/curve_params.h"
+#include "curve/random_walk.h"
+#include "state/program_state.h"
+
+void resetProgramValues() {
+  viewer = Viewer(4.0);
+  light = Vector3(0.0, 1.0, 0.0);
+  rebuildPending = true;
+  redrawPending = false;
+  tumbling = true;
+  curveParams = CurveParams{};
+  kappaWalk = 1.0;
+  tauWalk = 1.0;
+  randomGenerator = RandomGenerator{};
+
+  markedTypeItem = 102;
+  lightOnTop = true;
+  hScrollPos = 0;
+  vScrollPos = 0;
+  hScrollRange = 0;
+  vScrollRange = 0;
+}
