@@ -10,35 +10,20 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "curve/curve_params.h"
 #include "platform/testing.h"
 #include "ribbon/ribbon.h"
+#include "support/render_tool_run.h"
 #include "tools/render_tool.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int status;
-  std::string err;
-};
-
-ToolRun run(std::vector<std::string> args) {
-  args.insert(args.begin(), "spirelle-render");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* err = open_memstream(&buffer, &size);
-  const int status = runRenderTool(static_cast<int>(argv.size()), argv.data(), err);
-  std::fclose(err);
-  ToolRun r{status, std::string(buffer, size)};
-  std::free(buffer);
-  return r;
-}
+ToolRun run(std::vector<std::string> args) { return runTool(std::move(args)); }
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p);
