@@ -19,13 +19,7 @@
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define SPIRELLE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SPIRELLE_ASAN 1
-#endif
-#endif
+#include "support/sanitizers.h"
 
 namespace {
 
