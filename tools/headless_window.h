@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "output/png_writer.h"
 #include "platform/win32.h"
 
 class Canvas;
@@ -24,7 +25,7 @@ void useScreenSize(int width, int height);
 // surface is already what a shown window displays.
 void showForTiming(HWND window);
 
-// The window's client area after a frame, width x height, as rows of RGB bytes
-// from the top. False when the pixels cannot be read.
-bool readClientPixels(HWND window, const Canvas& canvas, int width, int height,
-                      std::vector<unsigned char>& rgb);
+// The window's client area after a frame, width x height, read a row at a
+// time as RGB bytes (row 0 at the top) while the picture is written. False
+// when the pixels cannot be read.
+bool clientRows(HWND window, const Canvas& canvas, int width, int height, PictureRow& rows);
