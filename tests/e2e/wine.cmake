@@ -53,3 +53,10 @@ set_tests_properties(wine_quiet_failure PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_
 add_test(NAME quiet_failure_standin
          COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
                  $<TARGET_FILE:quiet_failure_probe> ${spirelle_e2e}/wine_quiet_failure.expected)
+
+# The Windows renderer's files: whole or not at all, under Wine.
+add_test(NAME wine_render_files
+         COMMAND ${spirelle_e2e}/wine_render_files.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/wine-render-files)
+set_tests_properties(wine_render_files PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+                                                  TIMEOUT 120)
