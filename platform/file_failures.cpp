@@ -16,6 +16,10 @@ void failFileStep(FileStep step, std::uint64_t afterBytes) {
   planned[static_cast<int>(step)] = {true, afterBytes};
 }
 
+void clearPlannedFileFailures() {
+  for (Planned& p : planned) p = Planned{};
+}
+
 bool plannedFileFailure(FileStep step, std::size_t size) {
   Planned& p = planned[static_cast<int>(step)];
   if (!p.armed) return false;

@@ -59,3 +59,5 @@ bool sameFile(const std::string& a, const std::string& b);
 // a full disk (a write only after `afterBytes` more bytes have been written).
 enum class FileStep { create, write, flush, close, replace };
 void failFileStep(FileStep step, std::uint64_t afterBytes = 0);
+// Takes back every planned failure that has not happened yet.
+void clearPlannedFileFailures();

@@ -34,6 +34,10 @@ void useScreenSize(int width, int height) {
   standin::setScreenSize(width, height);
 }
 
+bool fitSurfaceToScreen(Canvas&) {
+  return true;
+}
+
 void showForTiming(HWND) {}
 
 bool clientRows(HWND window, const Canvas&, int width, int height, PictureRow& rows) {
@@ -89,7 +93,35 @@ void catchFailureMessages() {
     boxHook = SetWindowsHookExA(WH_CBT, answerMessageBoxes, nullptr, GetCurrentThreadId());
 }
 
-void useScreenSize(int, int) {}
+namespace {
+
+int surfaceWidth = 0, surfaceHeight = 0;
+
+}  // namespace
+
+void useScreenSize(int width, int height) {
+  surfaceWidth = width;
+  surfaceHeight = height;
+}
+
+// The Canvas was made at the real screen's size; a surface of the asked size
+// takes its place in the memory DC, as Canvas::create would have made it.
+bool fitSurfaceToScreen(Canvas& canvas) {
+  if (surfaceWidth <= 0 || surfaceHeight <= 0 ||
+      (canvas.screenWidth == surfaceWidth && canvas.screenHeight == surfaceHeight))
+    return true;
+  HDC windowDC = GetDC(canvas.window);
+  HBITMAP fresh = CreateCompatibleBitmap(windowDC, surfaceWidth, surfaceHeight);
+  ReleaseDC(canvas.window, windowDC);
+  if (!fresh) return false;
+  HGDIOBJ old = SelectObject(canvas.memoryDC, fresh);
+  if (old == canvas.bitmap) DeleteObject(old);
+  canvas.bitmap = fresh;
+  canvas.screenWidth = static_cast<std::int16_t>(surfaceWidth);
+  canvas.screenHeight = static_cast<std::int16_t>(surfaceHeight);
+  canvas.clearAll();
+  return true;
+}
 
 void showForTiming(HWND window) {
   ShowWindow(window, SW_SHOWNOACTIVATE);

@@ -17,8 +17,15 @@ class Canvas;
 void catchFailureMessages();
 const std::string& lastFailure();
 
-// The screen size that Canvas::create will read.
+// The screen size the Canvas's surface takes: on the stand-in the size that
+// Canvas::create will read; on Windows, whose screen is the real one, the
+// size fitSurfaceToScreen gives the surface afterwards.
 void useScreenSize(int width, int height);
+
+// Gives the Canvas's surface the size useScreenSize asked for, where
+// Canvas::create could not. False when that surface cannot be had; the
+// Canvas keeps the one it had.
+bool fitSurfaceToScreen(Canvas& canvas);
 
 // Frames being timed must really reach a window: real Windows shows it (a
 // hidden window's copy is clipped away to nothing); the stand-in's window

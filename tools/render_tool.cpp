@@ -199,6 +199,18 @@ bool isFlag(const std::string& name) {
   return name == "--light-below" || name == "--two-colour" || name == "--fast-shading";
 }
 
+// The frame is drawn on a surface of the screen's size: a window larger
+// than the screen would be left partly undrawn.
+bool screenHoldsWindow(const Options& o, std::string& problem) {
+  if (!o.hasScreen || (o.windowWidth <= o.screenWidth && o.windowHeight <= o.screenHeight))
+    return true;
+  problem = "--size " + std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight) +
+            " is larger than --screen " + std::to_string(o.screenWidth) + "x" +
+            std::to_string(o.screenHeight) +
+            ": the frame is drawn on a surface of the screen's size and would not cover the window";
+  return false;
+}
+
 // Reads every option; on a bad one sets `problem` to a line naming it.
 bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
   for (int i = 1; i < argc; ++i) {
@@ -317,7 +329,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
     problem = "--output, --stations, --obj, --svg or --repeat is required";
     return false;
   }
-  return true;
+  return screenHoldsWindow(o, problem);
 }
 
 // The window the frame is drawn in: it owns the Canvas, as the program's
@@ -475,10 +487,11 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   startAsTheProgramDoes();
   startProgramInput();
   catchFailureMessages();
-  if (o.hasScreen)
-    useScreenSize(o.screenWidth, o.screenHeight);
-  else
-    useScreenSize(std::max(1920, o.windowWidth), std::max(1080, o.windowHeight));
+  // The surface: the screen asked for, else a common screen grown to hold
+  // the window. The picture is the same for any surface that holds it.
+  const int surfaceWidth = o.hasScreen ? o.screenWidth : std::max(1920, o.windowWidth);
+  const int surfaceHeight = o.hasScreen ? o.screenHeight : std::max(1080, o.windowHeight);
+  useScreenSize(surfaceWidth, surfaceHeight);
 
   // A second registration (a second run in one process) fails harmlessly.
   WNDCLASSA wc{};
@@ -494,6 +507,10 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
     status = 1;
   } else if (destroyRequested) {
     std::fprintf(err, "spirelle-render: %s\n", lastFailure().c_str());
+    status = 1;
+  } else if (!fitSurfaceToScreen(canvas)) {
+    std::fprintf(err, "spirelle-render: cannot make an off-screen surface of %d x %d pixels\n",
+                 surfaceWidth, surfaceHeight);
     status = 1;
   } else {
     status = render(o, window, outputs, err);

@@ -47,6 +47,21 @@ void flushFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// Where a link that names nothing yet points: the file is made there, as
+// the shell's redirection would make it, rather than in the link's place.
+std::string danglingLinkTarget(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char next[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), next, sizeof next - 1);
+    if (n <= 0) return path;
+    next[n] = '\0';
+    path = next[0] == '/' ? std::string(next) : folderOf(path) + "/" + next;
+  }
+  return path;
+}
+
 }  // namespace
 
 bool examinePath(const std::string& path, PathKind& kind, std::string& resolved,
@@ -56,7 +71,7 @@ bool examinePath(const std::string& path, PathKind& kind, std::string& resolved,
   if (::stat(path.c_str(), &st) != 0) {
     if (errno != ENOENT) return failWith(errno, reason);
     kind = PathKind::absent;
-    resolved = path;
+    resolved = danglingLinkTarget(path);
     return true;
   }
   if (S_ISDIR(st.st_mode)) {
