@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "curve/curve_params.h"
 #include "platform/win32.h"
@@ -12,6 +13,9 @@ void onCommand(HWND window, UINT id);
 void onChar(HWND window, WPARAM character);
 void onMouseButton(UINT message);
 void onScroll(HWND window, int bar, WPARAM wParam);
+
+// The id of every menu command, in the order of the command table.
+const std::vector<UINT>& menuCommandIds();
 
 // The text of File > Show Current Params, as long as its values need.
 std::string parameterReport(const CurveParams& params);

@@ -5,9 +5,8 @@
 // Records are pooled and never freed while the program runs: a handle that
 // was deleted stays safe to look at and is refused by every call.
 
-#include <QImage>
-
-#include "platform/qt/win32_api.h"
+#include "platform/standin/surface.h"
+#include "platform/standin/win32_api.h"
 
 namespace standin {
 
@@ -36,7 +35,7 @@ struct HBRUSH__ {
 
 struct HBITMAP__ {
   standin::GdiHeader head{standin::GdiKind::bitmap};
-  QImage image;  // RGB32
+  standin::Surface image;
 };
 
 struct HDC__ {
@@ -50,12 +49,3 @@ struct HDC__ {
   bool clipped = false;
   RECT clip{0, 0, 0, 0};
 };
-
-namespace standin {
-
-// The default answer to WM_ERASEBKGND: fills what the device context may
-// draw on (a paint DC: the invalid rectangle) with the window's class brush.
-// False when the class has no brush to fill with.
-bool eraseWithClassBrush(HWND window, HDC dc);
-
-}  // namespace standin
