@@ -106,7 +106,7 @@ void letGo(GdiHeader* h) {
 
 // Where a DC draws: the window's client surface or the selected bitmap.
 standin::Surface* surfaceOf(HDC__* dc) {
-  if (dc->window) return IsWindow(dc->window) ? &dc->window->client : nullptr;
+  if (dc->window) return standin::isLiveWindow(dc->window) ? &dc->window->client : nullptr;
   if (dc->memory && dc->bitmap && dc->bitmap->head.live) return &dc->bitmap->image;
   return nullptr;
 }
@@ -222,7 +222,7 @@ void failNextBitmapAllocation() {
 
 Image clientImage(HWND window) {
   Image image;
-  if (!IsWindow(window) || window->client.empty()) return image;
+  if (!standin::isLiveWindow(window) || window->client.empty()) return image;
   const Surface& client = window->client;
   image.width = std::min(window->clientWidth, client.width());
   image.height = std::min(window->clientHeight, client.height());
@@ -241,7 +241,7 @@ int liveGdiObjects() {
 }  // namespace standin
 
 HDC GetDC(HWND window) {
-  if (window && !IsWindow(window)) return nullptr;
+  if (window && !standin::isLiveWindow(window)) return nullptr;
   return makeDC(window, false);
 }
 
@@ -451,7 +451,7 @@ int GetDeviceCaps(HDC dc, int index) {
 }
 
 BOOL GetClientRect(HWND window, LPRECT rect) {
-  if (!rect || !IsWindow(window)) return FALSE;
+  if (!rect || !standin::isLiveWindow(window)) return FALSE;
   *rect = RECT{0, 0, window->clientWidth, window->clientHeight};
   return TRUE;
 }
@@ -459,7 +459,7 @@ BOOL GetClientRect(HWND window, LPRECT rect) {
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   if (!paint) return nullptr;
   *paint = PAINTSTRUCT{};
-  if (!IsWindow(window)) return nullptr;
+  if (!standin::isLiveWindow(window)) return nullptr;
   HDC__* dc = makeDC(window, false);
   dc->clipped = true;
   dc->clip = window->hasInvalid ? window->invalid : RECT{0, 0, 0, 0};

@@ -49,3 +49,12 @@ struct HDC__ {
   bool clipped = false;
   RECT clip{0, 0, 0, 0};
 };
+
+namespace standin {
+
+// The default answer to WM_ERASEBKGND: fills what the device context may
+// draw on (a paint DC: the invalid rectangle) with the window's class brush.
+// False when the class has no brush to fill with.
+bool eraseWithClassBrush(HWND window, HDC dc);
+
+}  // namespace standin

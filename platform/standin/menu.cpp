@@ -44,7 +44,7 @@ HMENU LoadMenuA(HINSTANCE, LPCSTR name) {
 }
 
 HMENU GetMenu(HWND window) {
-  return IsWindow(window) ? window->menu : nullptr;
+  return standin::isLiveWindow(window) ? window->menu : nullptr;
 }
 
 DWORD CheckMenuItem(HMENU menu, UINT id, UINT check) {

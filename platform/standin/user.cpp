@@ -35,9 +35,6 @@ struct KeyMessage {
 
 struct UserState {
   std::map<std::string, WindowClass> classes;
-  // Windows are never freed while the program runs, so a stale handle stays
-  // safe to look at; destroyed ones are only marked.
-  std::vector<std::unique_ptr<HWND__>> windows;
   std::deque<QueuedMessage> queue;
   bool quitPosted = false;
   int quitCode = 0;
@@ -58,14 +55,11 @@ DWORD messageTime() {
 }
 
 bool live(HWND window) {
-  if (!window) return false;
-  for (const auto& w : state().windows)
-    if (w.get() == window) return !w->destroyed;
-  return false;
+  return standin::isLiveWindow(window);
 }
 
 HWND firstInvalidWindow() {
-  for (const auto& w : state().windows)
+  for (const auto& w : standin::allWindows())
     if (!w->destroyed && w->hasInvalid) return w.get();
   return nullptr;
 }
@@ -141,50 +135,13 @@ void placeDefault(HWND window, bool size, bool place) {
 
 namespace standin {
 
-bool isLiveWindow(HWND window) {
-  return live(window);
-}
-
-void setClientSurfaceSize(HWND window, int width, int height) {
-  width = std::max(width, 0);
-  height = std::max(height, 0);
-  window->clientWidth = width;
-  window->clientHeight = height;
-  Surface surface = Surface::make(std::max(width, 1), std::max(height, 1), 0xFFFFFFFF);
-  surface.copyFrom(window->client);
-  window->client = std::move(surface);
-}
-
-void clientSurfaceChanged(HWND window, const RECT& area) {
-  if (window->shown) toolkit().clientChanged(window, area);
-}
-
-void invalidate(HWND window, const RECT* rect, bool erase) {
-  RECT r = rect ? *rect : RECT{0, 0, window->clientWidth, window->clientHeight};
-  r.left = std::max<LONG>(r.left, 0);
-  r.top = std::max<LONG>(r.top, 0);
-  r.right = std::min<LONG>(r.right, window->clientWidth);
-  r.bottom = std::min<LONG>(r.bottom, window->clientHeight);
-  if (r.right <= r.left || r.bottom <= r.top) return;
-  if (window->hasInvalid) {
-    window->invalid.left = std::min(window->invalid.left, r.left);
-    window->invalid.top = std::min(window->invalid.top, r.top);
-    window->invalid.right = std::max(window->invalid.right, r.right);
-    window->invalid.bottom = std::max(window->invalid.bottom, r.bottom);
-  } else {
-    window->invalid = r;
-    window->hasInvalid = true;
-  }
-  if (erase) window->eraseBackground = true;
-}
-
 void runPlatformEvents() {
   toolkit().processEvents();
 }
 
 void resetWindows() {
   UserState& s = state();
-  for (auto& w : s.windows) {
+  for (auto& w : allWindows()) {
     if (!w->destroyed) toolkit().forgetWindow(w.get());
     w->destroyed = true;
     w->client = Surface();  // the record stays; its pixels need not
@@ -241,7 +198,7 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
   if (style & WS_HSCROLL) clientHeight -= GetSystemMetrics(SM_CYHSCROLL);
   if (window->menu) clientHeight -= GetSystemMetrics(SM_CYMENU);
   standin::setClientSurfaceSize(window, clientWidth, clientHeight);
-  state().windows.push_back(std::move(record));
+  standin::allWindows().push_back(std::move(record));
 
   if (window->proc(window, WM_CREATE, 0, 0) == -1) {
     DestroyWindow(window);
@@ -295,7 +252,7 @@ BOOL UpdateWindow(HWND window) {
 
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
   if (!window) {
-    for (const auto& w : state().windows)
+    for (const auto& w : standin::allWindows())
       if (!w->destroyed) standin::invalidate(w.get(), nullptr, erase != FALSE);
     return TRUE;
   }

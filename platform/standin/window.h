@@ -4,7 +4,9 @@
 // window, and what a toolkit layer reads to show it. The program sees
 // handles as opaque.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/standin/surface.h"
 #include "platform/standin/win32_api.h"
@@ -69,6 +71,10 @@ struct HWND__ {
 
 namespace standin {
 
+// Every window made since the start (or the last resetWindows). Windows are
+// never freed while the program runs, so a stale handle stays safe to look
+// at; destroyed ones are only marked.
+std::vector<std::unique_ptr<HWND__>>& allWindows();
 // Whether a handle is a window that exists and is not destroyed.
 bool isLiveWindow(HWND window);
 // The part of the screen that windows may take (without panels and docks).
@@ -83,10 +89,5 @@ void setClientSurfaceSize(HWND window, int width, int height);
 void invalidate(HWND window, const RECT* rect, bool erase);
 // Something was drawn into the client surface: the toolkit must show it.
 void clientSurfaceChanged(HWND window, const RECT& area);
-
-// The default answer to WM_ERASEBKGND: fills what the device context may
-// draw on (a paint DC: the invalid rectangle) with the window's class brush.
-// False when the class has no brush to fill with.
-bool eraseWithClassBrush(HWND window, HDC dc);
 
 }  // namespace standin
