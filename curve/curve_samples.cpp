@@ -9,7 +9,7 @@
 
 double CurveSamples::valueAt(const std::vector<double>& values, double at) const {
   if (values.empty()) return 0.0;
-  // NaN is never below the first sample: it reaches the end and is held there.
+  // Not a number compares false: it gets the first value.
   if (!(at > s.front())) return values.front();
   if (!(at < s.back())) return values.back();
   const std::size_t j =
