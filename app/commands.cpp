@@ -7,6 +7,7 @@
 
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "curve/custom_curve.h"
 #include "state/program_state.h"
 
 std::uint16_t markedTypeItem = IDM_TYPE_PSEUDOBASEBALL;
@@ -226,6 +227,9 @@ std::string parameterReport(const CurveParams& p) {
   std::snprintf(text.data(), text.size(), format, p.steps, p.width, p.stepSize, p.kappaMultiplier,
                 p.tauMultiplier);
   text.resize(static_cast<std::size_t>(length));
+  // The user's own curve is named on a second line.
+  const std::string custom = customCurveDescription(p);
+  if (!custom.empty()) text += "\n" + custom;
   return text;
 }
 

@@ -13,7 +13,8 @@ void onChar(HWND window, WPARAM character);
 void onMouseButton(UINT message);
 void onScroll(HWND window, int bar, WPARAM wParam);
 
-// The text of File > Show Current Params, as long as its values need.
+// The text of File > Show Current Params, as long as its values need; for
+// the user's own curve a second line gives its formulas or its file.
 std::string parameterReport(const CurveParams& params);
 
 // steps * factor, truncated toward zero; a product outside int saturates.

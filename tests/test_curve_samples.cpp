@@ -15,8 +15,8 @@ TEST(CurveSamples, LiesOnTheLineBetweenSamplesAndHoldsTheEnds) {
   const struct {
     double s, kappa, tau;
   } cases[] = {
-      {-5, 1, -2},  {0, 1, -2},       {0.25, 1.5, -1}, {0.5, 2, 0}, {1, 3, 2},
-      {2, 3.25, 1}, {3, 3.5, 0},      {100, 3.5, 0},   {NAN, 1, -2},
+      {-5, 1, -2},  {0, 1, -2},  {0.25, 1.5, -1}, {0.5, 2, 0},  {1, 3, 2},
+      {2, 3.25, 1}, {3, 3.5, 0}, {100, 3.5, 0},   {NAN, 1, -2},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.s);
@@ -27,8 +27,8 @@ TEST(CurveSamples, LiesOnTheLineBetweenSamplesAndHoldsTheEnds) {
 
 TEST(CurveSamples, ReadsTheFilesSpreadsheetsWrite) {
   const char* const texts[] = {
-      "s,kappa,tau\n0,1,0\n0.5,2,1",                      // no newline at the end
-      "\xEF\xBB\xBFS, Kappa ,TAU\r\n0,1,0\r\n0.5,2,1\r\n",  // byte-order mark, CR LF, case
+      "s,kappa,tau\n0,1,0\n0.5,2,1",                            // no newline at the end
+      "\xEF\xBB\xBFS, Kappa ,TAU\r\n0,1,0\r\n0.5,2,1\r\n",      // byte-order mark, CR LF, case
       "\n\ns,kappa,tau\n\n0,1,0\n  \n\"0.5\",\"2\",\"1\"\n\n",  // blank lines, quoted cells
       "s,kappa,tau\n-1e-1,+1,0\n.5,2.,1E0\n",
   };

@@ -43,8 +43,8 @@ class CustomCurve : public testing::Test {
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "CustomCurveTest";
     RegisterClassA(&wc);
-    window = CreateWindowExA(0, "CustomCurveTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200,
-                             nullptr, nullptr, nullptr, nullptr);
+    window = CreateWindowExA(0, "CustomCurveTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr,
+                             nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     curveParams = CurveParams{};
     resetCustomCurve();
@@ -71,10 +71,8 @@ TEST_F(CustomCurve, FormulasBuildTheSameRibbonsAsTheTypesWrittenInCpp) {
     const char* kappa;
     const char* tau;
   } cases[] = {
-      {CurveType::Pseudobaseball, "1", "sin(s)"},
-      {CurveType::Helix, "1", "1"},
-      {CurveType::Vortex, "s", "5 / (s + 1)"},
-      {CurveType::PhoneCord, "sin(s) * 10", "3"},
+      {CurveType::Pseudobaseball, "1", "sin(s)"},      {CurveType::Helix, "1", "1"},
+      {CurveType::Vortex, "s", "5 / (s + 1)"},         {CurveType::PhoneCord, "sin(s) * 10", "3"},
       {CurveType::Ruffle, "cos(s)*0.6", "sin(s)*0.6"},
   };
   for (const auto& c : cases) {

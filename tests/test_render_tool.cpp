@@ -82,7 +82,7 @@ TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineBeforeTheUsage) {
   }
   const ToolRun none = run({"--type", "helix"});
   EXPECT_EQ(none.status, 2);
-  EXPECT_NE(none.err.find("--output, --stations, --obj, --svg or --repeat"), std::string::npos);
+  EXPECT_NE(none.err.find("--output, --stations, --obj, --svg, --repeat or --report"), std::string::npos);
 }
 
 TEST_F(RenderTool, StationsAreWrittenWithEveryBitOfTheirNumbers) {

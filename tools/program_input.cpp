@@ -9,6 +9,7 @@
 #include "curve/curve_params.h"
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
+#include "tools/ribbon_report.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ bool runProgramInput(HWND window, Canvas& toolCanvas, const std::vector<ProgramI
     if (rebuildPending) {
       rebuildPending = false;
       built = buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
-                          curveParams.kappa, curveParams.tau) &&
+                          recordingKappa(curveParams.kappa), recordingTau(curveParams.tau)) &&
               ribbon && ladder;
       if (!built) break;
     }

@@ -14,19 +14,28 @@
 #include "render/canvas.h"
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
+#include "tools/curve_options.h"
 #include "tools/frame_timing.h"
 #include "tools/headless_window.h"
 #include "tools/png_writer.h"
 #include "tools/program_input.h"
 #include "tools/ribbon_export.h"
+#include "tools/ribbon_report.h"
 
 namespace {
 
 const char* const usage =
     "usage: spirelle-render [options] (--output FILE.png | --stations FILE.csv |\n"
-    "                        --obj FILE.obj | --svg FILE.svg | --repeat N)...\n"
+    "                        --obj FILE.obj | --svg FILE.svg | --repeat N | --report)...\n"
     "  --type pseudobaseball|helix|vortex|phone-cord|ruffle|random  (default pseudobaseball)\n"
     "  --steps N  --step-size H  --width W  --kappa-multiplier K  --tau-multiplier M\n"
+    "  --kappa FORMULA      the curvature as a formula in s, e.g. \"2 + sin(3*s)\", in\n"
+    "                       place of the type's (the type still sets steps, step size\n"
+    "                       and width; the multipliers apply)\n"
+    "  --tau FORMULA        the torsion, the same way\n"
+    "  --curve FILE.csv     curvature and torsion from samples: header s,kappa,tau\n"
+    "  --report[=json]      print how exact the ribbon is: length, integrals of kappa\n"
+    "                       and tau, largest step angle, frame drift, closure error\n"
     "  --seed S             seed the generator as a time of day of S would (0..65535)\n"
     "  --size WxH           client size in pixels (default 640x480)\n"
     "  --screen WxH         screen size for the off-screen surface (default 1920x1080,\n"
@@ -71,6 +80,7 @@ struct Options {
   std::string output, stations, obj, svg;
   int repeat = 0;
   std::vector<ProgramInput> inputs;
+  CurveOptions curve;
 };
 
 // Largest counts the tool accepts: beyond them a picture is no longer the point.
@@ -152,6 +162,13 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
     }
     if (name == "--fast-shading") {
       o.fastShading = true;
+      continue;
+    }
+    if (readReportOption(name, o.curve)) continue;
+    if (isCurveOption(name)) {
+      if (i + 1 >= argc) return bad("missing value");
+      std::string why;
+      if (!readCurveOption(name, argv[++i], o.curve, why)) return bad(why);
       continue;
     }
     static const char* const valued[] = {
@@ -239,11 +256,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
         return bad("'" + value + "' is not a whole number from 1 to 1000000");
     }
   }
-  if (o.output.empty() && o.stations.empty() && o.obj.empty() && o.svg.empty() && !o.repeat) {
-    problem = "--output, --stations, --obj, --svg or --repeat is required";
+  if (o.output.empty() && o.stations.empty() && o.obj.empty() && o.svg.empty() && !o.repeat &&
+      o.curve.report == CurveOptions::Report::none) {
+    problem = "--output, --stations, --obj, --svg, --repeat or --report is required";
     return false;
   }
-  return true;
+  return checkCurveOptions(o.curve, problem);
 }
 
 // The window the frame is drawn in: it owns the Canvas, as the program's
@@ -325,9 +343,13 @@ int render(const Options& o, HWND window, std::FILE* err) {
   if (o.hasKappa) curveParams.kappaMultiplier = o.kappaMultiplier;
   if (o.hasTau) curveParams.tauMultiplier = o.tauMultiplier;
   if (o.seeded) seedRandomFromTime(static_cast<std::time_t>(o.seed));
+  applyCurveOptions(o.curve);
+  recordCurveValues(o.curve.report != CurveOptions::Report::none);
 
   const CurveParams& p = curveParams;
-  if (!buildRibbon(window, p.steps, p.stepSize, p.width, p.kappa, p.tau) || !ribbon || !ladder) {
+  if (!buildRibbon(window, p.steps, p.stepSize, p.width, recordingKappa(p.kappa),
+                   recordingTau(p.tau)) ||
+      !ribbon || !ladder) {
     std::fprintf(err, "spirelle-render: %s\n", lastFailure().c_str());
     return 1;
   }
@@ -346,6 +368,17 @@ int render(const Options& o, HWND window, std::FILE* err) {
                 t.minMs, t.maxMs, t.frames);
   } else {
     canvas.renderFrame(viewer, light, ribbon, ladder->panels, p.steps);
+  }
+
+  if (o.curve.report != CurveOptions::Report::none) {
+    RibbonReport report;
+    if (!reportRibbon(ribbon, p.steps, p.stepSize, p.width, report)) {
+      std::fprintf(err, "spirelle-render: the ribbon could not be measured\n");
+      return 1;
+    }
+    const std::string text =
+        o.curve.report == CurveOptions::Report::json ? reportJson(report) : reportText(report);
+    std::fputs(text.c_str(), stdout);
   }
 
   std::vector<unsigned char> rgb;

@@ -1,0 +1,65 @@
+#include "tools/curve_options.h"
+
+#include <filesystem>
+
+#include "curve/custom_curve.h"
+
+bool isCurveOption(const std::string& name) {
+  return name == "--kappa" || name == "--tau" || name == "--curve";
+}
+
+namespace {
+
+// Only a regular file is read: a device or a pipe might never end.
+bool readSampleFile(const std::string& path, CurveSamples& samples, std::string& problem) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    problem = path + " is not a file";
+    return false;
+  }
+  return readCurveSampleFile(path, samples, problem);
+}
+
+}  // namespace
+
+bool readCurveOption(const std::string& name, const std::string& value, CurveOptions& o,
+                     std::string& problem) {
+  if (name == "--kappa") {
+    if (!compileFormula(value, o.kappa, problem)) return false;
+    o.hasKappa = true;
+  } else if (name == "--tau") {
+    if (!compileFormula(value, o.tau, problem)) return false;
+    o.hasTau = true;
+  } else if (name == "--curve") {
+    if (!readSampleFile(value, o.samples, problem)) return false;
+    o.curvePath = value;
+    o.hasCurve = true;
+  }
+  return true;
+}
+
+bool readReportOption(const std::string& name, CurveOptions& o) {
+  if (name == "--report")
+    o.report = CurveOptions::Report::text;
+  else if (name == "--report=json")
+    o.report = CurveOptions::Report::json;
+  else
+    return false;
+  return true;
+}
+
+bool checkCurveOptions(const CurveOptions& o, std::string& problem) {
+  if (o.hasCurve && (o.hasKappa || o.hasTau)) {
+    problem = std::string("--curve gives the curvature and the torsion both; leave out ") +
+              (o.hasKappa ? "--kappa" : "--tau");
+    return false;
+  }
+  return true;
+}
+
+void applyCurveOptions(const CurveOptions& o) {
+  if (o.hasCurve) useSamples(o.samples, o.curvePath);
+  if (o.hasKappa) useKappaFormula(o.kappa);
+  if (o.hasTau) useTauFormula(o.tau);
+}
