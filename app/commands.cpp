@@ -40,9 +40,7 @@ void setMark(HWND window, UINT id, bool on) {
 
 void selectType(HWND window, std::uint16_t item) {
   applyCurveType(static_cast<CurveType>(item - IDM_TYPE_PSEUDOBASEBALL));
-  setMark(window, markedTypeItem, false);
-  markedTypeItem = item;
-  setMark(window, markedTypeItem, true);
+  markTypeItem(window, item);
 }
 
 void scaleParam(double& value, double factor) {
@@ -205,6 +203,12 @@ const KeyCommand keyCommands[] = {
 };
 
 }  // namespace
+
+void markTypeItem(HWND window, std::uint16_t item) {
+  setMark(window, markedTypeItem, false);
+  markedTypeItem = item;
+  setMark(window, markedTypeItem, true);
+}
 
 int scaledSteps(int steps, double factor) {
   const double product = steps * factor;

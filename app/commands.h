@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "curve/curve_params.h"
@@ -12,6 +13,9 @@ void onCommand(HWND window, UINT id);
 void onChar(HWND window, WPARAM character);
 void onMouseButton(UINT message);
 void onScroll(HWND window, int bar, WPARAM wParam);
+
+// Moves the Types check mark to `item`.
+void markTypeItem(HWND window, std::uint16_t item);
 
 // The text of File > Show Current Params, as long as its values need; for
 // the user's own curve a second line gives its formulas or its file.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "curve/formula.h"
 
@@ -129,6 +130,13 @@ bool readCurveSamples(const std::string& text, CurveSamples& samples, std::strin
 }
 
 bool readCurveSampleFile(const std::string& path, CurveSamples& samples, std::string& error) {
+  // Only a file is read: a device or a pipe might never end.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = path + " is not a file";
+    return false;
+  }
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     error = "cannot open " + path + ": " + std::strerror(errno);

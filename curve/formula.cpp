@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,17 +34,21 @@ int columnOf(const std::string& text, std::size_t offset) {
 // printable ASCII or a well-formed UTF-8 sequence, else its byte in hex.
 std::string quotedCharacter(const std::string& text, std::size_t offset) {
   const unsigned char lead = static_cast<unsigned char>(text[offset]);
-  if (lead >= 0x20 && lead < 0x7F) return std::string("\"") + text[offset] + "\"";
-  int follow = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
-  if (lead >= 0x80 && follow > 0 && offset + follow < text.size() + 1) {
-    bool whole = true;
-    for (int i = 1; i <= follow; ++i)
-      whole = whole && offset + i < text.size() &&
-              (static_cast<unsigned char>(text[offset + i]) & 0xC0) == 0x80;
-    if (whole) return "\"" + text.substr(offset, follow + 1) + "\"";
+  char shown[8] = {'"', static_cast<char>(lead), '"', 0};
+  if (lead >= 0x20 && lead < 0x7F) return shown;
+  const int follow = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
+  bool whole = lead >= 0x80 && follow > 0;
+  for (int i = 1; whole && i <= follow; ++i)
+    whole =
+        offset + i < text.size() && (static_cast<unsigned char>(text[offset + i]) & 0xC0) == 0x80;
+  if (whole) {
+    for (int i = 1; i <= follow; ++i) shown[i + 1] = text[offset + i];
+    shown[follow + 2] = '"';
+    shown[follow + 3] = 0;
+    return shown;
   }
-  static const char hex[] = "0123456789ABCDEF";
-  return std::string("0x") + hex[lead >> 4] + hex[lead & 15];
+  std::snprintf(shown, sizeof shown, "0x%02X", lead);
+  return shown;
 }
 
 // A token for a message, cut short when it is long.

@@ -92,7 +92,9 @@ TEST(CurveSamples, FilesThatCannotBeReadAreNamedWithTheReason) {
   EXPECT_FALSE(readCurveSampleFile("/nonexistent/curve.csv", samples, error));
   EXPECT_EQ(error, "cannot open /nonexistent/curve.csv: No such file or directory");
   EXPECT_FALSE(readCurveSampleFile("/", samples, error));
-  EXPECT_EQ(error, "cannot read /: Is a directory");
+  EXPECT_EQ(error, "/ is not a file");
+  EXPECT_FALSE(readCurveSampleFile("/dev/zero", samples, error));
+  EXPECT_EQ(error, "/dev/zero is not a file");
 
   const std::string path = testing::TempDir() + "spirelle-bad-samples.csv";
   std::FILE* f = std::fopen(path.c_str(), "w");

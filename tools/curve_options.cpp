@@ -1,27 +1,10 @@
 #include "tools/curve_options.h"
 
-#include <filesystem>
-
 #include "curve/custom_curve.h"
 
 bool isCurveOption(const std::string& name) {
   return name == "--kappa" || name == "--tau" || name == "--curve";
 }
-
-namespace {
-
-// Only a regular file is read: a device or a pipe might never end.
-bool readSampleFile(const std::string& path, CurveSamples& samples, std::string& problem) {
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    problem = path + " is not a file";
-    return false;
-  }
-  return readCurveSampleFile(path, samples, problem);
-}
-
-}  // namespace
 
 bool readCurveOption(const std::string& name, const std::string& value, CurveOptions& o,
                      std::string& problem) {
@@ -32,7 +15,7 @@ bool readCurveOption(const std::string& name, const std::string& value, CurveOpt
     if (!compileFormula(value, o.tau, problem)) return false;
     o.hasTau = true;
   } else if (name == "--curve") {
-    if (!readSampleFile(value, o.samples, problem)) return false;
+    if (!readCurveSampleFile(value, o.samples, problem)) return false;
     o.curvePath = value;
     o.hasCurve = true;
   }
