@@ -36,7 +36,7 @@ TEST_F(RenderCurve, FormulasReplaceTheTypesFunctionsAndKeepItsPresets) {
   ASSERT_FALSE(vortex.empty());
   EXPECT_TRUE(stations({"--type", "vortex", "--kappa", "s", "--tau", "5/(s+1)"}) == vortex);
   EXPECT_TRUE(stations({"--type", "vortex", "--tau", "5/(s+1)"}) == vortex);
-  EXPECT_TRUE(stations({"--type", "vortex", "--kappa", "s"}) == vortex);
+  EXPECT_TRUE(stations({"--type", "vortex", "--kappa=s"}) == vortex);
   EXPECT_FALSE(stations({"--type", "vortex", "--kappa", "s/2"}) == vortex);
   // The multipliers apply to the formula's value as to the type's.
   EXPECT_TRUE(stations({"--type", "helix", "--kappa-multiplier", "1.5", "--tau-multiplier", "3"}) ==
@@ -61,6 +61,7 @@ TEST_F(RenderCurve, RefusesBadFormulasAndFilesAndWritesNothing) {
       {{"--kappa", "s*"}, "--kappa: at column 3: number, name or \"(\" expected"},
       {{"--kappa", "pow(s)"}, "--kappa: at column 1: \"pow\" takes 2 arguments, not 1"},
       {{"--kappa"}, "--kappa: missing value"},
+      {{"--kappa=s", "--report=xml"}, "--report: 'xml' is not json (--report alone prints text)"},
       {{"--curve", bad}, "--curve: " + bad + ", line 3: kappa \"x\" is not a number"},
       {{"--curve", path("none.csv")},
        "--curve: cannot open " + path("none.csv") + ": No such file or directory"},

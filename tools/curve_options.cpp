@@ -22,13 +22,13 @@ bool readCurveOption(const std::string& name, const std::string& value, CurveOpt
   return true;
 }
 
-bool readReportOption(const std::string& name, CurveOptions& o) {
-  if (name == "--report")
-    o.report = CurveOptions::Report::text;
-  else if (name == "--report=json")
-    o.report = CurveOptions::Report::json;
-  else
+bool readReportOption(bool hasValue, const std::string& value, CurveOptions& o,
+                      std::string& problem) {
+  if (hasValue && value != "json") {
+    problem = "'" + value + "' is not json (--report alone prints text)";
     return false;
+  }
+  o.report = hasValue ? CurveOptions::Report::json : CurveOptions::Report::text;
   return true;
 }
 

@@ -21,8 +21,9 @@ bool isCurveOption(const std::string& name);
 // when the value is refused.
 bool readCurveOption(const std::string& name, const std::string& value, CurveOptions& options,
                      std::string& problem);
-// Reads --report or --report=json; false for any other name.
-bool readReportOption(const std::string& name, CurveOptions& options);
+// Reads --report (without a value) or --report=json.
+bool readReportOption(bool hasValue, const std::string& value, CurveOptions& options,
+                      std::string& problem);
 // The options together; false with `problem` set when they contradict.
 bool checkCurveOptions(const CurveOptions& options, std::string& problem);
 

@@ -9,7 +9,7 @@ add_executable(frame_compare e2e/frame_compare.cpp)
 target_link_libraries(frame_compare PRIVATE Qt6::Gui)
 
 add_test(NAME windows_executables
-         COMMAND ${spirelle_e2e}/windows_executables.sh ${SPIRELLE_WINDOWS_DIR})
+         COMMAND ${spirelle_e2e}/windows_executables.sh ${SPIRELLE_WINDOWS_DIR} ${PROJECT_VERSION})
 set_tests_properties(windows_executables PROPERTIES SKIP_RETURN_CODE 77)
 
 # Sessions share the prefix and its wineserver: one at a time.
