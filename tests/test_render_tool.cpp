@@ -90,7 +90,8 @@ TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineThatPointsToTheHelp) {
   }
   const ToolRun none = run({"--type", "helix"});
   EXPECT_EQ(none.status, 2);
-  EXPECT_NE(none.err.find("--output, --stations, --obj, --svg or --repeat"), std::string::npos);
+  EXPECT_NE(none.err.find("--output, --stations, --obj, --svg, --repeat or --report"),
+            std::string::npos);
 }
 
 TEST_F(RenderTool, StationsAreWrittenWithEveryBitOfTheirNumbers) {
