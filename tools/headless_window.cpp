@@ -41,14 +41,13 @@ bool fitSurfaceToScreen(Canvas&) {
 void showForTiming(HWND) {}
 
 bool clientRows(HWND window, const Canvas&, int width, int height, PictureRow& rows) {
-  const QImage image = standin::clientImage(window);
-  if (image.width() < width || image.height() < height) return false;
-  rows = [image, width](int y, unsigned char* rgb) {
-    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+  if (!standin::clientRow(window, height - 1, width)) return false;
+  rows = [window, width](int y, unsigned char* rgb) {
+    const std::uint32_t* line = standin::clientRow(window, y, width);
     for (int x = 0; x < width; ++x, rgb += 3) {
-      rgb[0] = static_cast<unsigned char>(qRed(line[x]));
-      rgb[1] = static_cast<unsigned char>(qGreen(line[x]));
-      rgb[2] = static_cast<unsigned char>(qBlue(line[x]));
+      rgb[0] = static_cast<unsigned char>(standin::redOf(line[x]));
+      rgb[1] = static_cast<unsigned char>(standin::greenOf(line[x]));
+      rgb[2] = static_cast<unsigned char>(standin::blueOf(line[x]));
     }
   };
   return true;
