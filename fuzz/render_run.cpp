@@ -167,7 +167,8 @@ void playRenderRun(const std::uint8_t* data, std::size_t size) {
   const unsigned present = in.next();
   lay(root, present);
 
-  std::vector<std::string> args{"spirelle-render"};
+  // A small screen: clearing a full one's surface would be most of a run.
+  std::vector<std::string> args{"spirelle-render", "--screen", "96x72"};
   for (unsigned n = in.next() % 10; n > 0; --n) {
     switch (in.next() % 11) {
       case 0:
