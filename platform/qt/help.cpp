@@ -97,3 +97,8 @@ BOOL WinHelpA(HWND window, LPCSTR helpFile, UINT command, std::uintptr_t) {
   MessageBoxA(window, text.c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
   return FALSE;
 }
+
+// The help document stands in for the help file itself, wherever it is.
+void openHelpContents(HWND owner, const char* helpFile) {
+  WinHelpA(owner, helpFile, HELP_CONTENTS, 0);
+}
