@@ -33,15 +33,20 @@ bool isFile(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// "spirelle.HLP" -> "spirelle-help.html": only the file's own name counts,
-// whatever folders the name carries.
-std::wstring pageFor(const char* helpFile) {
-  std::string name = helpFile ? helpFile : "";
-  name = name.substr(name.find_last_of("/\\") + 1);
-  name = name.substr(0, name.rfind('.'));
-  std::wstring page;
-  for (char c : name) page += static_cast<wchar_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return page.empty() ? page : page + L"-help.html";
+// The file's own name, whatever folders `helpFile` carries.
+std::wstring ownName(const char* helpFile) {
+  std::wstring name;
+  for (const char* p = helpFile ? helpFile : ""; *p; ++p)
+    name += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+  return name.substr(name.find_last_of(L"/\\") + 1);
+}
+
+// "spirelle.HLP" -> "spirelle-help.html".
+std::wstring pageFor(const std::wstring& name) {
+  std::wstring stem = name.substr(0, name.rfind(L'.'));
+  for (wchar_t& c : stem)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+  return stem.empty() ? stem : stem + L"-help.html";
 }
 
 void tell(HWND owner, const std::wstring& text) {
@@ -52,22 +57,24 @@ void tell(HWND owner, const std::wstring& text) {
 
 void openHelpContents(HWND owner, const char* helpFile) {
   const std::wstring folder = programFolder();
-  std::wstring name;
-  for (const char* p = helpFile ? helpFile : ""; *p; ++p) name += static_cast<wchar_t>(*p);
-  const std::wstring hlp = folder + name.substr(name.find_last_of(L"/\\") + 1);
-  if (!folder.empty() && !name.empty() && isFile(hlp)) {
-    WinHelpW(owner, hlp.c_str(), HELP_CONTENTS, 0);
+  const std::wstring name = ownName(helpFile);
+  if (folder.empty() || name.empty()) {
+    tell(owner, L"Cannot find the help page.");
     return;
   }
-  const std::wstring page = pageFor(helpFile);
-  if (folder.empty() || page.empty() || !isFile(folder + page)) {
-    tell(owner, L"Cannot find the help page " + folder + page + L".");
+  if (isFile(folder + name)) {
+    WinHelpW(owner, (folder + name).c_str(), HELP_CONTENTS, 0);
     return;
   }
-  const HINSTANCE result = ShellExecuteW(owner, L"open", (folder + page).c_str(), nullptr,
-                                         folder.c_str(), SW_SHOWNORMAL);
+  const std::wstring page = folder + pageFor(name);
+  if (!isFile(page)) {
+    tell(owner, L"Cannot find the help page " + page + L".");
+    return;
+  }
+  const HINSTANCE result =
+      ShellExecuteW(owner, L"open", page.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL);
   // Values up to 32 are errors: no program is associated with web pages, or
   // the one that is failed to start.
   if (reinterpret_cast<INT_PTR>(result) <= 32)
-    tell(owner, L"No program could open the help page " + folder + page + L".");
+    tell(owner, L"No program could open the help page " + page + L".");
 }
