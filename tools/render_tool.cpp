@@ -14,11 +14,13 @@
 #include "ribbon/ribbon.h"
 #include "spirelle_version.h"
 #include "state/program_state.h"
+#include "tools/curve_options.h"
 #include "tools/frame_timing.h"
 #include "tools/headless_window.h"
 #include "tools/png_writer.h"
 #include "tools/program_input.h"
 #include "tools/ribbon_export.h"
+#include "tools/ribbon_report.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ const char* const usage =
     "  or:  spirelle-render [OPTION]... --obj FILE.obj\n"
     "  or:  spirelle-render [OPTION]... --svg FILE.svg\n"
     "  or:  spirelle-render [OPTION]... --repeat N\n"
+    "  or:  spirelle-render [OPTION]... --report[=json]\n"
     "Draw one frame of a Spirelle curve without a window, with the program's own\n"
     "code, and write it as a PNG picture, the ribbon's stations as CSV, the ribbon\n"
     "as a mesh or the frame as SVG; any of these outputs may be asked for at once.\n"
@@ -42,6 +45,12 @@ const char* const usage =
     "  --width W              width of the ribbon\n"
     "  --kappa-multiplier K   multiply the curvature by K\n"
     "  --tau-multiplier M     multiply the torsion by M\n"
+    "  --kappa FORMULA        the curvature as a formula in s, e.g. \"2 + sin(3*s)\",\n"
+    "                         in place of the type's (the type still gives the\n"
+    "                         steps, step size and width; the multipliers apply)\n"
+    "  --tau FORMULA          the torsion as a formula in s, the same way\n"
+    "  --curve FILE.csv       curvature and torsion from samples: a header line\n"
+    "                         s,kappa,tau, then one line per increasing s\n"
     "  --seed S               seed the generator as a time of day of S would\n"
     "                         (0 to 65535)\n"
     "\n"
@@ -71,6 +80,10 @@ const char* const usage =
     "  --repeat N             draw N frames, the view turning a little before each\n"
     "                         as while tumbling, and print their times; the last is\n"
     "                         kept\n"
+    "  --report               print how exact the ribbon is: its length, the\n"
+    "                         integrals of kappa and tau, the largest step angle,\n"
+    "                         the frame's drift and the closure error\n"
+    "  --report=json          the same as one JSON object\n"
     "\n"
     "  --help                 show this help and exit\n"
     "  --version              show the version and exit\n"
@@ -102,6 +115,7 @@ struct Options {
   int repeat = 0;
   std::vector<ProgramInput> inputs;
   bool help = false, version = false;
+  CurveOptions curve;
 };
 
 // Largest counts the tool accepts: beyond them a picture is no longer the point.
@@ -214,6 +228,18 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
       o.fastShading = true;
       continue;
     }
+    if (name == "--report") {
+      std::string why;
+      if (!readReportOption(word.hasValue, word.value, o.curve, why)) return bad(why);
+      continue;
+    }
+    if (isCurveOption(name)) {
+      if (!word.hasValue && i + 1 >= argc) return bad("missing value");
+      std::string why;
+      if (!readCurveOption(name, word.hasValue ? word.value : argv[++i], o.curve, why))
+        return bad(why);
+      continue;
+    }
     static const char* const valued[] = {
         "--type",           "--steps", "--step-size", "--width",  "--kappa-multiplier",
         "--tau-multiplier", "--seed",  "--size",      "--screen", "--dpi",
@@ -299,11 +325,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
         return bad("'" + value + "' is not a whole number from 1 to 1000000");
     }
   }
-  if (o.output.empty() && o.stations.empty() && o.obj.empty() && o.svg.empty() && !o.repeat) {
-    problem = "--output, --stations, --obj, --svg or --repeat is required";
+  if (o.output.empty() && o.stations.empty() && o.obj.empty() && o.svg.empty() && !o.repeat &&
+      o.curve.report == CurveOptions::Report::none) {
+    problem = "--output, --stations, --obj, --svg, --repeat or --report is required";
     return false;
   }
-  return true;
+  return checkCurveOptions(o.curve, problem);
 }
 
 // The window the frame is drawn in: it owns the Canvas, as the program's
@@ -346,14 +373,9 @@ bool writeStations(const std::string& path, const RibbonStation* stations, int n
   return std::fclose(f) == 0 && ok;
 }
 
-// Everything the program keeps for a whole run starts as it does at start-up.
+// What the tool keeps for a run starts afresh (the program's own values:
+// startProgramInput).
 void startAsTheProgramDoes() {
-  viewer = Viewer(4.0);
-  light = Vector3(0.0, 1.0, 0.0);
-  curveParams = CurveParams{};
-  randomGenerator = RandomGenerator{};
-  kappaWalk = 1.0;
-  tauWalk = 1.0;
   canvasMade = false;
   destroyRequested = false;
 }
@@ -385,9 +407,13 @@ int render(const Options& o, HWND window, std::FILE* err) {
   if (o.hasKappa) curveParams.kappaMultiplier = o.kappaMultiplier;
   if (o.hasTau) curveParams.tauMultiplier = o.tauMultiplier;
   if (o.seeded) seedRandomFromTime(static_cast<std::time_t>(o.seed));
+  applyCurveOptions(o.curve);
+  recordCurveValues(o.curve.report != CurveOptions::Report::none);
 
   const CurveParams& p = curveParams;
-  if (!buildRibbon(window, p.steps, p.stepSize, p.width, p.kappa, p.tau) || !ribbon || !ladder) {
+  if (!buildRibbon(window, p.steps, p.stepSize, p.width, recordingKappa(p.kappa),
+                   recordingTau(p.tau)) ||
+      !ribbon || !ladder) {
     std::fprintf(err, "spirelle-render: %s\n", lastFailure().c_str());
     return 1;
   }
@@ -406,6 +432,17 @@ int render(const Options& o, HWND window, std::FILE* err) {
                 t.minMs, t.maxMs, t.frames);
   } else {
     canvas.renderFrame(viewer, light, ribbon, ladder->panels, p.steps);
+  }
+
+  if (o.curve.report != CurveOptions::Report::none) {
+    RibbonReport report;
+    if (!reportRibbon(ribbon, p.steps, p.stepSize, p.width, report)) {
+      std::fprintf(err, "spirelle-render: the ribbon could not be measured\n");
+      return 1;
+    }
+    const std::string text =
+        o.curve.report == CurveOptions::Report::json ? reportJson(report) : reportText(report);
+    std::fputs(text.c_str(), stdout);
   }
 
   std::vector<unsigned char> rgb;

@@ -127,6 +127,13 @@ grep -qF "VALUE \"FileVersion\", \"$version\"" <<<"$rc" &&
   grep -qF "VALUE \"ProductVersion\", \"$version\"" <<<"$rc" ||
   fail "the installed spirelle.exe does not carry version $version"
 
+# Its answers for the command line need no window.
+said=$(wine "$folder/spirelle.exe" --version </dev/null 2>/dev/null | tr -d '\r')
+[ "$said" = "spirelle $version" ] || fail "spirelle.exe --version says '$said'"
+said=$(wine "$folder/spirelle-render.exe" --version </dev/null 2>/dev/null | tr -d '\r')
+[ "$said" = "spirelle-render $version" ] || fail "spirelle-render.exe --version says '$said'"
+xdotool search --name '^Spirelle' >/dev/null 2>&1 && fail "--version opened a window"
+
 # --- the installed program, started from the shortcut's target ---
 caption="Spirelle, Ver 1.2, Feb 23, 2001"
 program=$(unix_path "$target")
