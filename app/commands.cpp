@@ -180,12 +180,14 @@ const KeyCommand keyCommands[] = {
     {'4', [](HWND w) { selectType(w, IDM_TYPE_PHONE_CORD); }},
     {'5', [](HWND w) { selectType(w, IDM_TYPE_RUFFLE); }},
     {'6', [](HWND w) { selectType(w, IDM_TYPE_RANDOM); }},
-    {'o', [](HWND) { shading(0); }},
-    {'O', [](HWND) { shading(1); }},
+    // The keys do what their menu items do, marks included, so that a mark
+    // always shows the state it names.
+    {'o', [](HWND w) { shadingFromMenu(w, 0); }},
+    {'O', [](HWND w) { shadingFromMenu(w, 1); }},
     {' ', toggleTumbling},
     {'L', [](HWND) { lens(keyLensIncrease); }},
     {'l', [](HWND) { lens(keyLensDecrease); }},
-    {'u', [](HWND) { flipLight(); }},
+    {'u', toggleLightOnTop},
     {'N', [](HWND) { moreSteps(); }},
     {'n', [](HWND) { fewerSteps(); }},
     {'W', [](HWND) { scaleParam(curveParams.width, increase); }},
