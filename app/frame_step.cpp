@@ -18,13 +18,24 @@ FrameTimer startedTimer() {
   return timer;
 }
 
+// Made on the first step, not at start-up, so the first interval is short.
+FrameTimer& frameTimer() {
+  static FrameTimer timer = startedTimer();
+  return timer;
+}
+
 }  // namespace
 
-void frameStep(HWND window) {
-  // Made on the first step, not at start-up, so the first interval is short.
-  static FrameTimer timer = startedTimer();
+bool frameStepHasWork() {
+  return tumbling || rebuildPending || redrawPending;
+}
 
-  const double dt = timer.tick();
+void restartFrameTimer() {
+  frameTimer().restart();
+}
+
+void frameStep(HWND window) {
+  const double dt = frameTimer().tick();
   if (tumbling) {
     viewer.rotate(0.0, dt * tumbleRate, 0.0);
     redrawPending = true;

@@ -133,7 +133,15 @@ int runMessageLoop(HWND window) {
   MSG msg;
   for (;;) {
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      frameStep(window);
+      if (frameStepHasWork()) {
+        frameStep(window);
+      } else {
+        // Nothing moves and nothing is to be drawn: sleep until a message
+        // comes instead of spinning, and let the time asleep count as no
+        // more than a frame.
+        WaitMessage();
+        restartFrameTimer();
+      }
       continue;
     }
     if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);

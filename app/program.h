@@ -27,6 +27,11 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 // The body of the main loop, run whenever no message is waiting.
 void frameStep(HWND window);
+// Whether a frame step would do more than tick its timer: tumbling, or a
+// rebuild or a redraw pending. Without, the loop waits for a message.
+bool frameStepHasWork();
+// The frame step's next interval runs from now (after such a wait).
+void restartFrameTimer();
 
 // The pieces of WinMain, separately callable so that tests can drive the
 // loop: register the class, create and show the window, run the loop until

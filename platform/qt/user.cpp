@@ -437,3 +437,15 @@ HINSTANCE GetModuleHandleA(LPCSTR moduleName) {
   static int program;
   return moduleName ? nullptr : reinterpret_cast<HINSTANCE>(&program);
 }
+
+// TEMPORARY (measurement only): waits in Qt until something arrives.
+#include <QCoreApplication>
+BOOL WaitMessage() {
+  for (;;) {
+    standin::pumpPlatformEvents();
+    UserState& s = state();
+    if (!s.queue.empty() || s.quitPosted || firstInvalidWindow()) return TRUE;
+    if (!QCoreApplication::instance()) return TRUE;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
