@@ -92,6 +92,19 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_RBUTTONDOWN:
       onMouseButton(message);
       return 0;
+    case WM_MOUSEWHEEL:
+      onMouseWheel(wParam);
+      return 0;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+      onMiddleButton(window, message, lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      onMouseMove(wParam, lParam);
+      return 0;
+    case WM_CAPTURECHANGED:
+      middleDragging = false;
+      return 0;
     case WM_HSCROLL:
       onScroll(window, SB_HORZ, wParam);
       return 0;

@@ -20,6 +20,12 @@ extern bool lightOnTop;
 extern std::int16_t hScrollPos;
 extern std::int16_t vScrollPos;
 
+// A drag with the middle button: whether one is under way, and where the
+// pointer was when the view last turned for it (client coordinates).
+extern bool middleDragging;
+extern int middleDragX;
+extern int middleDragY;
+
 extern const char mainWindowClass[];
 extern const char mainWindowCaption[];
 
