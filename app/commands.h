@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "curve/curve_params.h"
 #include "platform/win32.h"
@@ -17,6 +18,9 @@ void onMouseWheel(WPARAM wParam);
 void onMiddleButton(HWND window, UINT message, LPARAM lParam);
 void onMouseMove(WPARAM wParam, LPARAM lParam);
 void onScroll(HWND window, int bar, WPARAM wParam);
+
+// The id of every menu command, in the order of the command table.
+const std::vector<UINT>& menuCommandIds();
 
 // The text of File > Show Current Params, as long as its values need.
 std::string parameterReport(const CurveParams& params);

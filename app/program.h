@@ -38,17 +38,24 @@ void frameStep(HWND window);
 bool frameStepHasWork();
 // The frame step's next interval runs from now (after such a wait).
 void restartFrameTimer();
+// The part of a frame step after the tumble: rebuilds the ribbon when the
+// curve changed, then draws into `target` (when there is one) when anything
+// changed, and clears both flags. False when there is no ribbon to draw.
+bool rebuildAndDraw(HWND window, Canvas* target);
+// The frame step's timer starts again at the next step, as at start-up.
+void resetFrameTimer();
 
 // The pieces of WinMain, separately callable so that tests can drive the
-// loop: register the class, create and show the window, run the loop until
-// the quit message and return its code.
-void registerMainWindowClass(HINSTANCE instance);
+// loop: register the class (a test may put its own procedure in front of
+// mainWindowProc), create and show the window, run the loop until the quit
+// message and return its code.
+void registerMainWindowClass(HINSTANCE instance, WNDPROC procedure = mainWindowProc);
 HWND createMainWindow(HINSTANCE instance, int showMode);
 int runMessageLoop(HWND window);
 
 // Every program-wide value back to its value at start-up: the viewer, the
 // light, the flags, the curve parameters, the walks and the generator, the
-// command state and the scroll ranges. For tests and the fuzzer, which run
+// command state, the scroll ranges and the frame step's timer. For tests and the fuzzer, which run
 // the program many times in one process; the Canvas, the Ribbon and the
 // windows are theirs to release first.
 void resetProgramValues();

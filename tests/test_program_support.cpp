@@ -3,7 +3,7 @@
 #include "app/program.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
-#include "platform/qt/menu_model.h"
+#include "platform/standin/menu_model.h"
 #include "platform/testing.h"
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
