@@ -150,6 +150,22 @@ poll 15 still stopped || fail "the ribbon keeps turning after the space key"
 stopped=$shot
 echo "space stops it: $stopped unchanged"
 
+# Stopped, it waits for messages instead of spinning: the process is asleep
+# in nearly every look (a spinning loop is never seen asleep).
+asleep=0
+exe_pid=$(xdotool getwindowpid "$wid" 2>/dev/null)
+if [ -n "$exe_pid" ] && [ -r "/proc/$exe_pid/stat" ]; then
+  for _ in $(seq 20); do
+    state=$(sed 's/^.*) //' "/proc/$exe_pid/stat" | cut -d' ' -f1)
+    [ "$state" = S ] && asleep=$((asleep + 1))
+    sleep 0.05
+  done
+  [ "$asleep" -ge 15 ] || fail "stopped, the program was asleep in only $asleep of 20 looks"
+  echo "stopped, it sleeps: asleep in $asleep of 20 looks"
+else
+  echo "no process id for the window: the sleep check is skipped"
+fi
+
 # A curve key changes it while the view stands still: 2 is the Helix.
 xdotool key 2
 changed() { shoot helix && drawn "$shot" && ! same "$stopped" "$shot"; }
