@@ -7,6 +7,7 @@
 
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "curve/custom_curve.h"
 #include "state/program_state.h"
 
 std::uint16_t markedTypeItem = IDM_TYPE_PSEUDOBASEBALL;
@@ -47,9 +48,7 @@ void setMark(HWND window, UINT id, bool on) {
 
 void selectType(HWND window, std::uint16_t item) {
   applyCurveType(static_cast<CurveType>(item - IDM_TYPE_PSEUDOBASEBALL));
-  setMark(window, markedTypeItem, false);
-  markedTypeItem = item;
-  setMark(window, markedTypeItem, true);
+  markTypeItem(window, item);
 }
 
 void scaleParam(double& value, double factor) {
@@ -215,6 +214,12 @@ const KeyCommand keyCommands[] = {
 
 }  // namespace
 
+void markTypeItem(HWND window, std::uint16_t item) {
+  setMark(window, markedTypeItem, false);
+  markedTypeItem = item;
+  setMark(window, markedTypeItem, true);
+}
+
 int scaledSteps(int steps, double factor) {
   const double product = steps * factor;
   // Converting a double outside int's range is undefined; saturate instead.
@@ -236,6 +241,9 @@ std::string parameterReport(const CurveParams& p) {
   std::snprintf(text.data(), text.size(), format, p.steps, p.width, p.stepSize, p.kappaMultiplier,
                 p.tauMultiplier);
   text.resize(static_cast<std::size_t>(length));
+  // The user's own curve is named on a second line.
+  const std::string custom = customCurveDescription(p);
+  if (!custom.empty()) text += "\n" + custom;
   return text;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,11 @@ void onScroll(HWND window, int bar, WPARAM wParam);
 // The id of every menu command, in the order of the command table.
 const std::vector<UINT>& menuCommandIds();
 
-// The text of File > Show Current Params, as long as its values need.
+// Moves the Types check mark to `item`.
+void markTypeItem(HWND window, std::uint16_t item);
+
+// The text of File > Show Current Params, as long as its values need; for
+// the user's own curve a second line gives its formulas or its file.
 std::string parameterReport(const CurveParams& params);
 
 // steps * factor, truncated toward zero; a product outside int saturates.

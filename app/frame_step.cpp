@@ -39,11 +39,14 @@ void restartFrameTimer() {
   frameTimer().restart();
 }
 
-bool rebuildAndDraw(HWND window, Canvas* target) {
+bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough,
+                    CurveWrapper tauThrough) {
   bool built = true;
   if (rebuildPending) {
-    built = buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
-                        curveParams.kappa, curveParams.tau);
+    const CurveFunction kappa = kappaThrough ? kappaThrough(curveParams.kappa) : curveParams.kappa;
+    const CurveFunction tau = tauThrough ? tauThrough(curveParams.tau) : curveParams.tau;
+    built =
+        buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width, kappa, tau);
   }
   const bool ready = built && ribbon && ladder;
   if (ready && (rebuildPending || redrawPending) && target) {

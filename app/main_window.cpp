@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/command_line.h"
 #include "app/commands.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
@@ -163,7 +164,8 @@ int runMessageLoop(HWND window) {
   }
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showMode) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
+                   int showMode) {
   if (!previousInstance) registerMainWindowClass(instance);
   HWND window = createMainWindow(instance, showMode);
   if (!window) {
@@ -172,5 +174,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int sh
                 MB_OK | MB_ICONWARNING);
     return 1;
   }
+  useCommandLine(window, commandLine);
   return runMessageLoop(window);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "curve/curve_params.h"
 #include "platform/win32.h"
 #include "render/canvas.h"
 
@@ -41,7 +42,11 @@ void restartFrameTimer();
 // The part of a frame step after the tumble: rebuilds the ribbon when the
 // curve changed, then draws into `target` (when there is one) when anything
 // changed, and clears both flags. False when there is no ribbon to draw.
-bool rebuildAndDraw(HWND window, Canvas* target);
+// A caller may have the curve's functions read through wrappers of its own
+// (`kappaThrough(curveParams.kappa)`, likewise tau).
+using CurveWrapper = CurveFunction (*)(CurveFunction);
+bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough = nullptr,
+                    CurveWrapper tauThrough = nullptr);
 // The frame step's timer starts again at the next step, as at start-up.
 void resetFrameTimer();
 

@@ -1,5 +1,6 @@
 #include "app/program.h"
 #include "curve/curve_params.h"
+#include "curve/custom_curve.h"
 #include "curve/random_walk.h"
 #include "state/program_state.h"
 
@@ -9,6 +10,7 @@ void resetProgramValues() {
   kappaWalk = 1.0;
   tauWalk = 1.0;
   randomGenerator = RandomGenerator{};
+  resetCustomCurve();
 
   markedTypeItem = 102;
   lightOnTop = true;

@@ -51,7 +51,7 @@ class RenderTool : public testing::Test {
   std::string png, csv;
 };
 
-TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineBeforeTheUsage) {
+TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineThatPointsToTheHelp) {
   const struct {
     std::vector<std::string> args;
     const char* named;
@@ -71,6 +71,11 @@ TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineBeforeTheUsage) {
       {{"--pan", "1.5,2"}, "--pan"},
       {{"--lens", "0"}, "--lens"},
       {{"--output"}, "--output"},
+      {{"--steps=0"}, "--steps"},
+      {{"--type="}, "--type"},
+      {{"--two-colour=yes"}, "--two-colour"},
+      {{"--help=all"}, "--help"},
+      {{"-steps", "7"}, "-steps"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -79,12 +84,14 @@ TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineBeforeTheUsage) {
     EXPECT_EQ(r.status, 2) << c.named;
     const std::string first = r.err.substr(0, r.err.find('\n'));
     EXPECT_NE(first.find(c.named), std::string::npos) << first;
-    EXPECT_EQ(r.err.compare(first.size() + 1, 6, "usage:"), 0) << r.err;
+    EXPECT_EQ(r.err.substr(first.size() + 1),
+              "Try 'spirelle-render --help' for more information.\n");
     EXPECT_FALSE(fs::exists(png)) << c.named;
   }
   const ToolRun none = run({"--type", "helix"});
   EXPECT_EQ(none.status, 2);
-  EXPECT_NE(none.err.find("--output, --stations, --obj, --svg or --repeat"), std::string::npos);
+  EXPECT_NE(none.err.find("--output, --stations, --obj, --svg, --repeat or --report"),
+            std::string::npos);
 }
 
 TEST_F(RenderTool, StationsAreWrittenWithEveryBitOfTheirNumbers) {
@@ -185,7 +192,7 @@ TEST_F(RenderTool, AnAllocationFailureIsReportedAndWritesNothing) {
     EXPECT_EQ(r.status, 1) << c.text;
     EXPECT_NE(r.err.find("Memory Problems!"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.text), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("usage:"), std::string::npos);
+    EXPECT_EQ(r.err.find("--help"), std::string::npos);
     EXPECT_FALSE(fs::exists(png));
     EXPECT_FALSE(fs::exists(csv));
   }

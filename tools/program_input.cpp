@@ -9,6 +9,7 @@
 #include "curve/curve_params.h"
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
+#include "tools/ribbon_report.h"
 
 bool parseMenuCommand(const std::string& value, unsigned& id, std::string& problem) {
   char* end = nullptr;
@@ -60,7 +61,7 @@ bool runProgramInput(HWND window, Canvas& toolCanvas, const std::vector<ProgramI
     else
       onCommand(window, in.command);
     // The frame step that follows an input rebuilds before anything else.
-    built = rebuildAndDraw(window, &toolCanvas);
+    built = rebuildAndDraw(window, &toolCanvas, recordingKappa, recordingTau);
     if (!built) break;
   }
   canvas = nullptr;
