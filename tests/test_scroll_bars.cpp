@@ -131,6 +131,21 @@ TEST_F(ShownScrollBars, DragTracksThenReleaseCarriesThePosition) {
   EXPECT_EQ(GetScrollPos(window, SB_VERT), 200);
 }
 
+TEST_F(ShownScrollBars, OnlyTheLeftButtonWorksABar) {
+  const int w = horizontal->width(), h = horizontal->height();
+  const int vw = vertical->width(), vh = vertical->height();
+  for (Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+    QTest::mouseClick(horizontal, button, Qt::NoModifier, QPoint(w * 7 / 8, h / 2));
+    QTest::mouseClick(vertical, button, Qt::NoModifier, QPoint(vw / 2, vh / 8));
+    QTest::mouseDClick(horizontal, button, Qt::NoModifier, QPoint(w - 3, h / 2));
+  }
+  EXPECT_TRUE(scrolls().empty());
+  EXPECT_EQ(horizontal->value(), 0);
+  EXPECT_EQ(horizontal->sliderPosition(), 0);
+  EXPECT_EQ(vertical->sliderPosition(), 0);
+  EXPECT_EQ(GetScrollPos(window, SB_HORZ), 0);
+}
+
 TEST_F(ShownScrollBars, WheelOverABarScrollsNothing) {
   QWheelEvent wheel(QPointF(5, 5), horizontal->mapToGlobal(QPointF(5, 5)), QPoint(),
                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);

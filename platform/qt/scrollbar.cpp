@@ -29,7 +29,9 @@ void restoreThumb(HWND window, int bar, QScrollBar* widget) {
 }
 
 // Ends a click on an arrow or the trough with SB_ENDSCROLL, as Windows does
-// when the button comes up; wheel turns over a bar scroll nothing there.
+// when the button comes up; wheel turns over a bar scroll nothing there, and
+// only the left button works a bar (Qt's style would jump the thumb to a
+// middle click).
 class ScrollBarFilter : public QObject {
  public:
   ScrollBarFilter(HWND window, int bar, QScrollBar* widget)
@@ -41,9 +43,11 @@ class ScrollBarFilter : public QObject {
         return true;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return true;
         pressed_ = true;
         return false;
       case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return true;
         // A drag's end is told by sliderReleased.
         if (pressed_ && !widget_->isSliderDown() && standin::isLiveWindow(window_))
           send(window_, bar_, SB_ENDSCROLL, 0);
