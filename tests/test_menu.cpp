@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/qt/qt_testing.h"
 #include "platform/standin/menu_model.h"
@@ -261,4 +262,26 @@ TEST_F(MenuBar, KeyboardReachesItemsByMnemonicsAndF10) {
   commands = only({WM_COMMAND});
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(commands[0].wParam, MAKEWPARAM(IDM_EXIT, 0));
+}
+
+// While a menu is open the program's loop waits, as behind Windows' menu
+// loop: PeekMessage returns only once the menu has closed.
+TEST_F(MenuBar, AnOpenMenuHoldsTheProgramsLoop) {
+  QWidget* frame = show();
+  ASSERT_NE(frame, nullptr);
+  auto* bar = frame->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QMenu* types = topLevel(bar, "Types")->menu();
+  ASSERT_NE(types, nullptr);
+  types->popup(frame->mapToGlobal(QPoint(10, 10)));
+  ASSERT_EQ(QApplication::activePopupWidget(), types);
+  bool closed = false;
+  QTimer::singleShot(100, types, [&] {
+    closed = true;
+    types->close();
+  });
+  MSG msg;
+  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  EXPECT_TRUE(closed) << "the program's loop went on while the menu was open";
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }

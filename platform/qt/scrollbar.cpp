@@ -13,6 +13,9 @@
 
 namespace {
 
+// The bar whose left button is down (arrow, trough or thumb), if any.
+QPointer<QScrollBar> heldBar;
+
 void send(HWND window, int bar, int code, int pos) {
   standin::qt::InsideQtHandler inside;
   standin::feed::scroll(window, bar, code, pos);
@@ -45,10 +48,12 @@ class ScrollBarFilter : public QObject {
       case QEvent::MouseButtonDblClick:
         if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return true;
         pressed_ = true;
+        heldBar = widget_;
         return false;
       case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return true;
         // A drag's end is told by sliderReleased.
+        if (heldBar == widget_) heldBar = nullptr;
         if (pressed_ && !widget_->isSliderDown() && standin::isLiveWindow(window_))
           send(window_, bar_, SB_ENDSCROLL, 0);
         pressed_ = false;
@@ -68,6 +73,10 @@ class ScrollBarFilter : public QObject {
 }  // namespace
 
 namespace standin::qt {
+
+bool scrollBarHeld() {
+  return heldBar && heldBar->isVisible();
+}
 
 void showScrollState(HWND window, int bar) {
   QScrollBar* widget = barOf(window, bar);
