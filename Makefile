@@ -5,7 +5,7 @@ CMAKE_ARGS ?=
 WINDOWS_BUILD ?= build-windows
 MINGW_CXX  := x86_64-w64-mingw32-g++-posix
 
-.PHONY: all deps build test run clean test-plain test-core asan-configure test-asan fuzz-configure fuzz-build fuzz bench windows windows-if-possible
+.PHONY: all deps build test run clean test-plain test-core asan-configure test-asan fuzz-configure fuzz-build fuzz bench windows windows-if-possible package package-if-possible
 
 all: build
 
@@ -43,6 +43,15 @@ windows-if-possible: deps
 windows-build:
 	$(build-windows)
 
+# Everything a user installs from, into dist/: the Debian package, the
+# Windows installer and zip, the browser build's site where it is built.
+package: deps
+	JOBS=$(JOBS) scripts/make-package
+
+# make test tests the packages where the tools to make them are there.
+package-if-possible: deps windows-if-possible
+	@JOBS=$(JOBS) scripts/make-package --if-possible
+
 # The plain suite, a short run of each fuzz target, then the whole suite again
 # under the sanitizers. One after the other, also under make -j.
 test:
@@ -50,15 +59,15 @@ test:
 	$(MAKE) fuzz
 	$(MAKE) test-asan
 
-test-plain: build windows-if-possible test-core
+test-plain: build windows-if-possible package-if-possible test-core
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The stand-in's core and its tests in a build configured without Qt: they
 # must neither include nor link it.
 CORE_BUILD ?= build-core
-CORE_TESTS := test_gdi test_polygon_fill
+CORE_TESTS := test_gdi test_menu_resource test_polygon_fill
 test-core: deps
-	@[ -f $(CORE_BUILD)/CMakeCache.txt ] || cmake -S . -B $(CORE_BUILD) -DSPIRELLE_QT=OFF $(CMAKE_ARGS)
+	@cmake -S . -B $(CORE_BUILD) -DSPIRELLE_QT=OFF $(CMAKE_ARGS) >/dev/null
 	cmake --build $(CORE_BUILD) -j $(JOBS) --target $(CORE_TESTS)
 	cd $(CORE_BUILD) && ctest --output-on-failure -j $(JOBS) -L core
 
@@ -143,4 +152,4 @@ bench: deps
 	scripts/run-bench $(BENCH_BUILD) $(BENCH_ARGS)
 
 clean:
-	rm -rf $(BUILD) build-*
+	rm -rf $(BUILD) build-* dist
