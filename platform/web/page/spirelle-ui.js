@@ -23,6 +23,7 @@ const SpirelleUI = (() => {
   let dialogOpen = false;
   let trackingBar = null;  // the scroll bar held by the mouse
   let surfaceContext = null;
+  let presents = 0;        // pictures shown, for whoever watches the page
 
   function push(...event) {
     if (ended) return;
@@ -88,6 +89,7 @@ const SpirelleUI = (() => {
     }
     if (width <= 0 || height <= 0 || bottom <= top) return;
     if (!surfaceContext) surfaceContext = canvas.getContext("2d", { alpha: false });
+    ++presents;
     const data = new Uint8ClampedArray(memory, pixels, width * height * 4);
     surfaceContext.putImageData(new ImageData(data, width, height), 0, 0, 0, top, width,
                                 bottom - top);
@@ -172,7 +174,9 @@ const SpirelleUI = (() => {
           right = true;
           el.classList.add("right");
         }
-        renderLabel(el, parsed);
+        const label = document.createElement("span");
+        renderLabel(label, parsed);
+        el.append(label);
         el.addEventListener("mousedown", (e) => {
           if (e.button !== 0) return;
           e.preventDefault();
@@ -708,6 +712,7 @@ const SpirelleUI = (() => {
     });
     window.addEventListener("blur", () => menu.close());
     $("start-again").addEventListener("click", () => location.reload());
+    $("messagebox-ok").addEventListener("click", () => $("messagebox").close());
     requestAnimationFrame(onAnimationFrame);
   }
 
@@ -751,6 +756,7 @@ const SpirelleUI = (() => {
     setScrollBar: (bar, min, max, pos) => scrollBars[bar] && scrollBars[bar].set(min, max, pos),
     takeEvent: () => queue.shift(),
     frameCount: () => frameCount,
+    presentCount: () => presents,
     waitTurn, held, commandLine, quoteArgument,
     started() {
       $("status").textContent = "";
