@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/standin/toolkit.h"
+#include "platform/web/web_loop.h"
 
 // --- the page's side (platform/web/page/spirelle-ui.js) ----------------------
 
@@ -57,6 +58,9 @@ EM_JS(int, jsFrameCount, (), { return SpirelleUI.frameCount(); });
 EM_ASYNC_JS(void, jsWaitTurn, (int seen), { await SpirelleUI.waitTurn(seen); });
 EM_ASYNC_JS(int, jsMessageBox, (const char* caption, const char* text, int type), {
   return await SpirelleUI.messageBox(UTF8ToString(caption), UTF8ToString(text), type);
+});
+EM_JS(void, jsShowMessageBox, (const char* caption, const char* text, int type), {
+  SpirelleUI.messageBox(UTF8ToString(caption), UTF8ToString(text), type);
 });
 EM_JS(void, jsOpenHelp, (const char* page), { SpirelleUI.openHelp(UTF8ToString(page)); });
 // clang-format on
@@ -136,6 +140,10 @@ HWND pageWindow = nullptr;
 
 // The page's display frames that have been given to the program's loop.
 int framesGiven = 0;
+
+// The browser calls the loop once per display frame (see web_loop.h): then
+// nothing here may wait.
+bool browserRunsLoop = false;
 
 void showScrollBar(HWND window, int bar) {
   const ScrollBarState& s = window->scroll[bar];
@@ -282,7 +290,7 @@ class WebToolkit final : public Toolkit {
   void waitForEvents(int) override {
     // A display frame or input, whichever comes first.
     processEvents();
-    jsWaitTurn(framesGiven);
+    if (!browserRunsLoop) jsWaitTurn(framesGiven);
   }
 
   bool inModalLoop() override { return jsHeld() != 0; }
@@ -290,6 +298,12 @@ class WebToolkit final : public Toolkit {
   int messageBox(HWND, const std::string& text, const std::string& caption, UINT type) override {
     // What was drawn before the box shows behind it.
     if (isLiveWindow(pageWindow) && pageWindow->shown) present(pageWindow);
+    if (browserRunsLoop) {
+      // Cannot wait: the box stays up while the program goes on, holding
+      // only the frame steps (inModalLoop) until it is closed.
+      jsShowMessageBox(utf8(caption).c_str(), utf8(text).c_str(), static_cast<int>(type));
+      return IDOK;
+    }
     return jsMessageBox(utf8(caption).c_str(), utf8(text).c_str(), static_cast<int>(type));
   }
 
@@ -306,6 +320,7 @@ class WebToolkit final : public Toolkit {
   // look at the queue again).
   bool idle() override {
     if (isLiveWindow(pageWindow) && pageWindow->shown) present(pageWindow);
+    if (browserRunsLoop) return false;
     for (;;) {
       const int frames = jsFrameCount();
       if (frames > framesGiven && !jsHeld()) {
@@ -332,3 +347,11 @@ Toolkit& toolkit() {
 }
 
 }  // namespace standin
+
+namespace web {
+
+void letBrowserRunLoop() {
+  standin::browserRunsLoop = true;
+}
+
+}  // namespace web

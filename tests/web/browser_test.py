@@ -205,6 +205,20 @@ class Page(unittest.TestCase):
         self.assertFalse(self.checked("Types", "1: Pseudobaseball"))
 
     def test_a_menu_item_chosen_with_the_mouse_acts(self):
+        # The menu bar as the resource script has it: mnemonics underlined,
+        # Help at the right end.
+        bar = self.js("""
+            const tops = [...document.querySelectorAll('#menubar .top')];
+            const right = document.getElementById('menubar').getBoundingClientRect().right;
+            return {labels: tops.map(t => t.textContent),
+                    underlined: tops.map(t => (t.querySelector('u') || {}).textContent || ''),
+                    helpGap: right - tops[tops.length - 1].getBoundingClientRect().right,
+                    helpLeft: tops[tops.length - 1].getBoundingClientRect().left,
+                    parametersRight: tops[3].getBoundingClientRect().right};""")
+        self.assertEqual(bar["labels"], ["File", "Types", "View", "Parameters", "Help"])
+        self.assertEqual(bar["underlined"], ["", "", "", "P", "H"])
+        self.assertLess(bar["helpGap"], 2)
+        self.assertGreater(bar["helpLeft"] - bar["parametersRight"], 300)
         self.stop_tumbling()
         self.assertEqual(self.picture()["yellow"], 0)
         self.click_menu("View", "Two Color")
@@ -270,6 +284,17 @@ class Page(unittest.TestCase):
         right_arrow = hbar.find_element(By.CSS_SELECTOR, ".second")
         right_arrow.click()
         after = self.settle()
+        self.assertEqual(int(hbar.get_attribute("aria-valuenow")), step)
+        # A click in the trough beyond the thumb is a page, an eighth of the range.
+        trough = self.js("""
+            const b = document.getElementById('hscroll').getBoundingClientRect();
+            return [b.width * 0.9 - b.width / 2, 0];""")
+        ActionChains(self.driver).move_to_element_with_offset(hbar, *trough).click().perform()
+        self.settle()
+        self.assertEqual(int(hbar.get_attribute("aria-valuenow")), step + h_range // 8)
+        # And one before the thumb, a page back.
+        ActionChains(self.driver).move_to_element_with_offset(hbar, -trough[0], 0).click().perform()
+        self.settle()
         self.assertEqual(int(hbar.get_attribute("aria-valuenow")), step)
         # The thumb moved right by a line: the picture moves left, as with the key -.
         self.assertLess(after["box"][0], before["box"][0])

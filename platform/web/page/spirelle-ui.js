@@ -57,8 +57,28 @@ const SpirelleUI = (() => {
   // Resolves at the next display frame after `seen` in which nothing holds
   // the loop, or as soon as input waits, whichever comes first.
   function waitTurn(seen) {
-    if (queue.length || (!held() && frameCount > seen)) return Promise.resolve();
-    return new Promise((resolve) => { wake = resolve; });
+    turnEnded();
+    if (queue.length || (!held() && frameCount > seen)) {
+      turnStarted();
+      return Promise.resolve();
+    }
+    return new Promise((resolve) => {
+      wake = () => {
+        turnStarted();
+        resolve();
+      };
+    });
+  }
+
+  // The time the program runs between two waits, summed: what it costs the
+  // page per frame, for the frame-time measurements.
+  let busyMs = 0, turns = 0, turnStart = null;
+  function turnStarted() { turnStart = performance.now(); }
+  function turnEnded() {
+    if (turnStart === null) return;
+    busyMs += performance.now() - turnStart;
+    ++turns;
+    turnStart = null;
   }
 
   // --- caption, canvas ---------------------------------------------------
@@ -757,6 +777,8 @@ const SpirelleUI = (() => {
     takeEvent: () => queue.shift(),
     frameCount: () => frameCount,
     presentCount: () => presents,
+    busy: () => ({ ms: busyMs, turns, presents }),
+    turnStarted, turnEnded,
     waitTurn, held, commandLine, quoteArgument,
     started() {
       $("status").textContent = "";
