@@ -5,7 +5,7 @@ CMAKE_ARGS ?=
 WINDOWS_BUILD ?= build-windows
 MINGW_CXX  := x86_64-w64-mingw32-g++-posix
 
-.PHONY: all deps build test run clean test-plain asan-configure test-asan fuzz-configure fuzz-build fuzz bench windows windows-if-possible web web-run web-if-possible
+.PHONY: all deps build test run clean test-plain test-core asan-configure test-asan fuzz-configure fuzz-build fuzz bench windows windows-if-possible web web-run web-if-possible
 
 all: build
 
@@ -50,8 +50,17 @@ test:
 	$(MAKE) fuzz
 	$(MAKE) test-asan
 
-test-plain: build windows-if-possible web-if-possible
+test-plain: build windows-if-possible web-if-possible test-core
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The stand-in's core and its tests in a build configured without Qt: they
+# must neither include nor link it.
+CORE_BUILD ?= build-core
+CORE_TESTS := test_gdi test_polygon_fill
+test-core: deps
+	@[ -f $(CORE_BUILD)/CMakeCache.txt ] || cmake -S . -B $(CORE_BUILD) -DSPIRELLE_QT=OFF $(CMAKE_ARGS)
+	cmake --build $(CORE_BUILD) -j $(JOBS) --target $(CORE_TESTS)
+	cd $(CORE_BUILD) && ctest --output-on-failure -j $(JOBS) -L core
 
 # --- the browser build ----------------------------------------------------
 # Emscripten compiles the same sources to WebAssembly into $(WEB_BUILD)/: the
@@ -59,9 +68,12 @@ test-plain: build windows-if-possible web-if-possible
 # emcc needs Node to find Debian's own JavaScript modules.
 WEB_BUILD ?= build-web
 WEB_ENV   := NODE_PATH=/usr/share/nodejs
+# (emcmake's own choice of emulator passes Node a flag that Node 20 refuses.)
+WEB_CMAKE_ARGS ?=
 define build-web
-	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) \
-	  -DCMAKE_BUILD_TYPE=Release -DSPIRELLE_TESTS=OFF
+	@if [ ! -f $(WEB_BUILD)/CMakeCache.txt ] || [ -n "$(WEB_CMAKE_ARGS)" ]; then \
+	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DSPIRELLE_TESTS=OFF \
+	    -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) $(WEB_CMAKE_ARGS); fi
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 endef
 

@@ -7,6 +7,7 @@
 
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "curve/custom_curve.h"
 #include "state/program_state.h"
 
 std::uint16_t markedTypeItem = IDM_TYPE_PSEUDOBASEBALL;
@@ -39,9 +40,7 @@ void setMark(HWND window, UINT id, bool on) {
 
 void selectType(HWND window, std::uint16_t item) {
   applyCurveType(static_cast<CurveType>(item - IDM_TYPE_PSEUDOBASEBALL));
-  setMark(window, markedTypeItem, false);
-  markedTypeItem = item;
-  setMark(window, markedTypeItem, true);
+  markTypeItem(window, item);
 }
 
 void scaleParam(double& value, double factor) {
@@ -205,6 +204,12 @@ const KeyCommand keyCommands[] = {
 
 }  // namespace
 
+void markTypeItem(HWND window, std::uint16_t item) {
+  setMark(window, markedTypeItem, false);
+  markedTypeItem = item;
+  setMark(window, markedTypeItem, true);
+}
+
 int scaledSteps(int steps, double factor) {
   const double product = steps * factor;
   // Converting a double outside int's range is undefined; saturate instead.
@@ -226,7 +231,19 @@ std::string parameterReport(const CurveParams& p) {
   std::snprintf(text.data(), text.size(), format, p.steps, p.width, p.stepSize, p.kappaMultiplier,
                 p.tauMultiplier);
   text.resize(static_cast<std::size_t>(length));
+  // The user's own curve is named on a second line.
+  const std::string custom = customCurveDescription(p);
+  if (!custom.empty()) text += "\n" + custom;
   return text;
+}
+
+const std::vector<UINT>& menuCommandIds() {
+  static const std::vector<UINT> ids = [] {
+    std::vector<UINT> all;
+    for (const MenuCommand& c : menuCommands) all.push_back(c.id);
+    return all;
+  }();
+  return ids;
 }
 
 void onCommand(HWND window, UINT id) {

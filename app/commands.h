@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "curve/curve_params.h"
 #include "platform/win32.h"
@@ -13,7 +15,14 @@ void onChar(HWND window, WPARAM character);
 void onMouseButton(UINT message);
 void onScroll(HWND window, int bar, WPARAM wParam);
 
-// The text of File > Show Current Params, as long as its values need.
+// The id of every menu command, in the order of the command table.
+const std::vector<UINT>& menuCommandIds();
+
+// Moves the Types check mark to `item`.
+void markTypeItem(HWND window, std::uint16_t item);
+
+// The text of File > Show Current Params, as long as its values need; for
+// the user's own curve a second line gives its formulas or its file.
 std::string parameterReport(const CurveParams& params);
 
 // steps * factor, truncated toward zero; a product outside int saturates.

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/command_line.h"
 #include "app/commands.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
@@ -103,10 +104,10 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   }
 }
 
-void registerMainWindowClass(HINSTANCE instance) {
+void registerMainWindowClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSA wc{};
   wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = mainWindowProc;
+  wc.lpfnWndProc = procedure;
   wc.cbClsExtra = 0;
   wc.cbWndExtra = 0;
   wc.hInstance = instance;
@@ -142,7 +143,8 @@ int runMessageLoop(HWND window) {
   }
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showMode) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
+                   int showMode) {
   if (!previousInstance) registerMainWindowClass(instance);
   HWND window = createMainWindow(instance, showMode);
   if (!window) {
@@ -151,5 +153,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int sh
                 MB_OK | MB_ICONWARNING);
     return 1;
   }
+  useCommandLine(window, commandLine);
   return runMessageLoop(window);
 }

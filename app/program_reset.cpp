@@ -1,18 +1,16 @@
 #include "app/program.h"
 #include "curve/curve_params.h"
+#include "curve/custom_curve.h"
 #include "curve/random_walk.h"
 #include "state/program_state.h"
 
 void resetProgramValues() {
-  viewer = Viewer(4.0);
-  light = Vector3(0.0, 1.0, 0.0);
-  rebuildPending = true;
-  redrawPending = false;
-  tumbling = true;
+  resetProgramState();
   curveParams = CurveParams{};
   kappaWalk = 1.0;
   tauWalk = 1.0;
   randomGenerator = RandomGenerator{};
+  resetCustomCurve();
 
   markedTypeItem = 102;
   lightOnTop = true;
@@ -20,4 +18,5 @@ void resetProgramValues() {
   vScrollPos = 0;
   hScrollRange = 0;
   vScrollRange = 0;
+  resetFrameTimer();
 }

@@ -101,6 +101,10 @@ RENDER_SEEDS = [
     ['--repeat', '0'],
     ['--repeat', '1000001'],
     ['--obj', 'a.obj', '--svg', 'a.svg'],
+    ['--type=helix', '--steps=9', '--keys=q=q', '--output=a.png'],
+    ['--version'],
+    ['--two-colour=yes', '--output', 'a.png'],
+    ['--output=', '--help=x', '--version'],
 ]
 
 

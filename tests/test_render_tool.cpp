@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,13 +16,16 @@
 #include "platform/testing.h"
 #include "ribbon/ribbon.h"
 #include "support/render_tool_run.h"
+#include "tests/support/png_image.h"
 #include "tools/render_tool.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-ToolRun run(std::vector<std::string> args) { return runTool(std::move(args)); }
+ToolRun run(std::vector<std::string> args) {
+  return runTool(std::move(args));
+}
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p);
@@ -49,7 +51,7 @@ class RenderTool : public testing::Test {
   std::string png, csv;
 };
 
-TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineBeforeTheUsage) {
+TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineThatPointsToTheHelp) {
   const struct {
     std::vector<std::string> args;
     const char* named;
@@ -69,6 +71,11 @@ TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineBeforeTheUsage) {
       {{"--pan", "1.5,2"}, "--pan"},
       {{"--lens", "0"}, "--lens"},
       {{"--output"}, "--output"},
+      {{"--steps=0"}, "--steps"},
+      {{"--type="}, "--type"},
+      {{"--two-colour=yes"}, "--two-colour"},
+      {{"--help=all"}, "--help"},
+      {{"-steps", "7"}, "-steps"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -77,12 +84,14 @@ TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineBeforeTheUsage) {
     EXPECT_EQ(r.status, 2) << c.named;
     const std::string first = r.err.substr(0, r.err.find('\n'));
     EXPECT_NE(first.find(c.named), std::string::npos) << first;
-    EXPECT_EQ(r.err.compare(first.size() + 1, 6, "usage:"), 0) << r.err;
+    EXPECT_EQ(r.err.substr(first.size() + 1),
+              "Try 'spirelle-render --help' for more information.\n");
     EXPECT_FALSE(fs::exists(png)) << c.named;
   }
   const ToolRun none = run({"--type", "helix"});
   EXPECT_EQ(none.status, 2);
-  EXPECT_NE(none.err.find("--output, --stations, --obj, --svg or --repeat"), std::string::npos);
+  EXPECT_NE(none.err.find("--output, --stations, --obj, --svg, --repeat or --report"),
+            std::string::npos);
 }
 
 TEST_F(RenderTool, StationsAreWrittenWithEveryBitOfTheirNumbers) {
@@ -143,13 +152,14 @@ TEST_F(RenderTool, ThePictureHasTheWindowsSizeAndTheColoursAskedFor) {
     std::vector<std::string> args{"--type", "ruffle", "--size", "160x120", "--output", png};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
     ASSERT_EQ(run(args).status, 0);
-    QImage image(QString::fromStdString(png));
-    ASSERT_EQ(image.size(), QSize(160, 120));
+    const standin::Image image = testsupport::readPng(png);
+    ASSERT_EQ(image.width, 160);
+    ASSERT_EQ(image.height, 120);
     int drawn = 0, grey = 0, yellow = 0, magenta = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) {
-        const QRgb p = image.pixel(x, y);
-        const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        const std::uint32_t p = image.pixel(x, y);
+        const int r = standin::redOf(p), g = standin::greenOf(p), b = standin::blueOf(p);
         if (r == 255 && g == 255 && b == 255) continue;
         ++drawn;
         grey += r == g && g == b;
@@ -182,7 +192,7 @@ TEST_F(RenderTool, AnAllocationFailureIsReportedAndWritesNothing) {
     EXPECT_EQ(r.status, 1) << c.text;
     EXPECT_NE(r.err.find("Memory Problems!"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.text), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("usage:"), std::string::npos);
+    EXPECT_EQ(r.err.find("--help"), std::string::npos);
     EXPECT_FALSE(fs::exists(png));
     EXPECT_FALSE(fs::exists(csv));
   }

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,40 +12,84 @@
 #include "platform/win32.h"
 #include "render/canvas.h"
 #include "ribbon/ribbon.h"
+#include "spirelle_version.h"
 #include "state/program_state.h"
+#include "tools/curve_options.h"
 #include "tools/frame_timing.h"
 #include "tools/headless_window.h"
 #include "tools/png_writer.h"
 #include "tools/program_input.h"
 #include "tools/ribbon_export.h"
+#include "tools/ribbon_report.h"
 
 namespace {
 
 const char* const usage =
-    "usage: spirelle-render [options] (--output FILE.png | --stations FILE.csv |\n"
-    "                        --obj FILE.obj | --svg FILE.svg | --repeat N)...\n"
-    "  --type pseudobaseball|helix|vortex|phone-cord|ruffle|random  (default pseudobaseball)\n"
-    "  --steps N  --step-size H  --width W  --kappa-multiplier K  --tau-multiplier M\n"
-    "  --seed S             seed the generator as a time of day of S would (0..65535)\n"
-    "  --size WxH           client size in pixels (default 640x480)\n"
-    "  --screen WxH         screen size for the off-screen surface (default 1920x1080,\n"
-    "                       or the window size where that is larger)\n"
-    "  --dpi X,Y            device resolution (default 96,96)\n"
-    "  --rotate AX,AY,AZ    turn the view (radians); repeatable, applied in order\n"
-    "  --pan DX,DY          pan the view by pixels; repeatable\n"
-    "  --dolly D            move the eye; repeatable\n"
-    "  --lens F             multiply the field of view by F; repeatable\n"
-    "  --light-below  --two-colour  --fast-shading\n"
-    "  --keys STRING        type these characters, as in the window; repeatable\n"
-    "  --command ID         choose the menu item of this number; repeatable, in order\n"
-    "                       with --keys, after the view and colour options\n"
-    "  --output FILE.png    write the window's client area after one frame\n"
-    "  --stations FILE.csv  write the Ribbon's stations\n"
-    "  --obj FILE.obj       write the ribbon as a mesh (station centres and edges,\n"
-    "                       one quad per Panel, the station normals)\n"
-    "  --svg FILE.svg       write the frame as vector polygons in painter's order\n"
-    "  --repeat N           draw N frames, the view turning a little before each as\n"
-    "                       while tumbling, and print their times; the last is kept\n";
+    "Usage: spirelle-render [OPTION]... --output FILE.png\n"
+    "  or:  spirelle-render [OPTION]... --stations FILE.csv\n"
+    "  or:  spirelle-render [OPTION]... --obj FILE.obj\n"
+    "  or:  spirelle-render [OPTION]... --svg FILE.svg\n"
+    "  or:  spirelle-render [OPTION]... --repeat N\n"
+    "  or:  spirelle-render [OPTION]... --report[=json]\n"
+    "Draw one frame of a Spirelle curve without a window, with the program's own\n"
+    "code, and write it as a PNG picture, the ribbon's stations as CSV, the ribbon\n"
+    "as a mesh or the frame as SVG; any of these outputs may be asked for at once.\n"
+    "An option's value may follow it as the next argument or after an equals sign:\n"
+    "--type helix or --type=helix.\n"
+    "\n"
+    "Curve:\n"
+    "  --type TYPE            pseudobaseball, helix, vortex, phone-cord, ruffle or\n"
+    "                         random (default pseudobaseball)\n"
+    "  --steps N              number of steps (1 to 1000000)\n"
+    "  --step-size H          length of one step\n"
+    "  --width W              width of the ribbon\n"
+    "  --kappa-multiplier K   multiply the curvature by K\n"
+    "  --tau-multiplier M     multiply the torsion by M\n"
+    "  --kappa FORMULA        the curvature as a formula in s, e.g. \"2 + sin(3*s)\",\n"
+    "                         in place of the type's (the type still gives the\n"
+    "                         steps, step size and width; the multipliers apply)\n"
+    "  --tau FORMULA          the torsion as a formula in s, the same way\n"
+    "  --curve FILE.csv       curvature and torsion from samples: a header line\n"
+    "                         s,kappa,tau, then one line per increasing s\n"
+    "  --seed S               seed the generator as a time of day of S would\n"
+    "                         (0 to 65535)\n"
+    "\n"
+    "Window and view:\n"
+    "  --size WxH             client size in pixels (default 640x480)\n"
+    "  --screen WxH           screen size for the off-screen surface (default\n"
+    "                         1920x1080, or the window size where that is larger)\n"
+    "  --dpi X,Y              device resolution (default 96,96)\n"
+    "  --rotate AX,AY,AZ      turn the view (radians); repeatable, applied in order\n"
+    "  --pan DX,DY            pan the view by pixels; repeatable\n"
+    "  --dolly D              move the eye; repeatable\n"
+    "  --lens F               multiply the field of view by F; repeatable\n"
+    "  --light-below          light the ribbon from below\n"
+    "  --two-colour           yellow for faces toward the viewer, magenta for the\n"
+    "                         others\n"
+    "  --fast-shading         shade each panel flat\n"
+    "  --keys STRING          type these characters, as in the window; repeatable\n"
+    "  --command ID           choose the menu item of this number; repeatable, in\n"
+    "                         order with --keys, after the view and colour options\n"
+    "\n"
+    "Output:\n"
+    "  --output FILE.png      write the window's client area after one frame\n"
+    "  --stations FILE.csv    write the Ribbon's stations\n"
+    "  --obj FILE.obj         write the ribbon as a mesh (station centres and edges,\n"
+    "                         one quad per Panel, the station normals)\n"
+    "  --svg FILE.svg         write the frame as vector polygons in painter's order\n"
+    "  --repeat N             draw N frames, the view turning a little before each\n"
+    "                         as while tumbling, and print their times; the last is\n"
+    "                         kept\n"
+    "  --report               print how exact the ribbon is: its length, the\n"
+    "                         integrals of kappa and tau, the largest step angle,\n"
+    "                         the frame's drift and the closure error\n"
+    "  --report=json          the same as one JSON object\n"
+    "\n"
+    "  --help                 show this help and exit\n"
+    "  --version              show the version and exit\n"
+    "\n"
+    "Exit status: 0 when everything asked for was written, 1 when the ribbon could\n"
+    "not be made or a file not written, 2 for a bad option.\n";
 
 enum class ViewChange { rotate, pan, dolly, lens };
 
@@ -71,6 +114,8 @@ struct Options {
   std::string output, stations, obj, svg;
   int repeat = 0;
   std::vector<ProgramInput> inputs;
+  bool help = false, version = false;
+  CurveOptions curve;
 };
 
 // Largest counts the tool accepts: beyond them a picture is no longer the point.
@@ -134,14 +179,43 @@ bool parseType(const std::string& s, CurveType& type) {
   return false;
 }
 
+// "--name=value" is "--name" with its value; any other word is a name alone.
+struct OptionWord {
+  std::string name, value;
+  bool hasValue = false;
+};
+
+OptionWord splitOption(const char* arg) {
+  OptionWord w{arg, "", false};
+  const std::size_t eq = w.name.find('=');
+  if (w.name.rfind("--", 0) == 0 && eq != std::string::npos) {
+    w.value = w.name.substr(eq + 1);
+    w.name.resize(eq);
+    w.hasValue = true;
+  }
+  return w;
+}
+
+bool isFlag(const std::string& name) {
+  return name == "--light-below" || name == "--two-colour" || name == "--fast-shading";
+}
+
 // Reads every option; on a bad one sets `problem` to a line naming it.
 bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
   for (int i = 1; i < argc; ++i) {
-    const std::string name = argv[i];
+    const OptionWord word = splitOption(argv[i]);
+    const std::string& name = word.name;
     auto bad = [&](const std::string& why) {
       problem = name + ": " + why;
       return false;
     };
+    // The first of these ends the reading: what follows is not looked at.
+    if (name == "--help" || name == "-h" || name == "--version") {
+      if (word.hasValue) return bad("takes no value");
+      (name == "--version" ? o.version : o.help) = true;
+      return true;
+    }
+    if (isFlag(name) && word.hasValue) return bad("takes no value");
     if (name == "--light-below") {
       o.lightBelow = true;
       continue;
@@ -152,6 +226,18 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
     }
     if (name == "--fast-shading") {
       o.fastShading = true;
+      continue;
+    }
+    if (name == "--report") {
+      std::string why;
+      if (!readReportOption(word.hasValue, word.value, o.curve, why)) return bad(why);
+      continue;
+    }
+    if (isCurveOption(name)) {
+      if (!word.hasValue && i + 1 >= argc) return bad("missing value");
+      std::string why;
+      if (!readCurveOption(name, word.hasValue ? word.value : argv[++i], o.curve, why))
+        return bad(why);
       continue;
     }
     static const char* const valued[] = {
@@ -166,8 +252,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
       problem = "unknown option " + name;
       return false;
     }
-    if (i + 1 >= argc) return bad("missing value");
-    const std::string value = argv[++i];
+    if (!word.hasValue && i + 1 >= argc) return bad("missing value");
+    const std::string value = word.hasValue ? word.value : argv[++i];
     double d[3];
     if (name == "--type") {
       if (!parseType(value, o.type)) return bad("unknown curve type '" + value + "'");
@@ -239,11 +325,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
         return bad("'" + value + "' is not a whole number from 1 to 1000000");
     }
   }
-  if (o.output.empty() && o.stations.empty() && o.obj.empty() && o.svg.empty() && !o.repeat) {
-    problem = "--output, --stations, --obj, --svg or --repeat is required";
+  if (o.output.empty() && o.stations.empty() && o.obj.empty() && o.svg.empty() && !o.repeat &&
+      o.curve.report == CurveOptions::Report::none) {
+    problem = "--output, --stations, --obj, --svg, --repeat or --report is required";
     return false;
   }
-  return true;
+  return checkCurveOptions(o.curve, problem);
 }
 
 // The window the frame is drawn in: it owns the Canvas, as the program's
@@ -286,14 +373,9 @@ bool writeStations(const std::string& path, const RibbonStation* stations, int n
   return std::fclose(f) == 0 && ok;
 }
 
-// Everything the program keeps for a whole run starts as it does at start-up.
+// What the tool keeps for a run starts afresh (the program's own values:
+// startProgramInput).
 void startAsTheProgramDoes() {
-  viewer = Viewer(4.0);
-  light = Vector3(0.0, 1.0, 0.0);
-  curveParams = CurveParams{};
-  randomGenerator = RandomGenerator{};
-  kappaWalk = 1.0;
-  tauWalk = 1.0;
   canvasMade = false;
   destroyRequested = false;
 }
@@ -325,9 +407,13 @@ int render(const Options& o, HWND window, std::FILE* err) {
   if (o.hasKappa) curveParams.kappaMultiplier = o.kappaMultiplier;
   if (o.hasTau) curveParams.tauMultiplier = o.tauMultiplier;
   if (o.seeded) seedRandomFromTime(static_cast<std::time_t>(o.seed));
+  applyCurveOptions(o.curve);
+  recordCurveValues(o.curve.report != CurveOptions::Report::none);
 
   const CurveParams& p = curveParams;
-  if (!buildRibbon(window, p.steps, p.stepSize, p.width, p.kappa, p.tau) || !ribbon || !ladder) {
+  if (!buildRibbon(window, p.steps, p.stepSize, p.width, recordingKappa(p.kappa),
+                   recordingTau(p.tau)) ||
+      !ribbon || !ladder) {
     std::fprintf(err, "spirelle-render: %s\n", lastFailure().c_str());
     return 1;
   }
@@ -346,6 +432,17 @@ int render(const Options& o, HWND window, std::FILE* err) {
                 t.minMs, t.maxMs, t.frames);
   } else {
     canvas.renderFrame(viewer, light, ribbon, ladder->panels, p.steps);
+  }
+
+  if (o.curve.report != CurveOptions::Report::none) {
+    RibbonReport report;
+    if (!reportRibbon(ribbon, p.steps, p.stepSize, p.width, report)) {
+      std::fprintf(err, "spirelle-render: the ribbon could not be measured\n");
+      return 1;
+    }
+    const std::string text =
+        o.curve.report == CurveOptions::Report::json ? reportJson(report) : reportText(report);
+    std::fputs(text.c_str(), stdout);
   }
 
   std::vector<unsigned char> rgb;
@@ -375,15 +472,19 @@ int render(const Options& o, HWND window, std::FILE* err) {
   return 0;
 }
 
+// GNU's way: the problem on one line, then where the options are told.
+void refuseOptions(const std::string& problem, std::FILE* err) {
+  std::fprintf(err, "spirelle-render: %s\nTry 'spirelle-render --help' for more information.\n",
+               problem.c_str());
+}
+
 }  // namespace
 
 int checkRenderOptions(int argc, char** argv, std::FILE* err) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
-    return 0;
   Options o;
   std::string problem;
   if (!parseOptions(argc, argv, o, problem)) {
-    std::fprintf(err, "spirelle-render: %s\n%s", problem.c_str(), usage);
+    refuseOptions(problem, err);
     return 2;
   }
   return 0;
@@ -392,13 +493,13 @@ int checkRenderOptions(int argc, char** argv, std::FILE* err) {
 int runRenderTool(int argc, char** argv, std::FILE* err) {
   Options o;
   std::string problem;
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
   if (!parseOptions(argc, argv, o, problem)) {
-    std::fprintf(err, "spirelle-render: %s\n%s", problem.c_str(), usage);
+    refuseOptions(problem, err);
     return 2;
+  }
+  if (o.help || o.version) {
+    std::fputs(o.help ? usage : "spirelle-render " SPIRELLE_VERSION "\n", stdout);
+    return 0;
   }
 
   startAsTheProgramDoes();

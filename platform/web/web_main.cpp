@@ -1,20 +1,25 @@
 // The browser's entry: the program proper starts at WinMain, as on Windows,
-// with the page's address options as its command line; when it returns the
-// page says that the program has ended.
+// with the page's address options as its command line (quoted as Windows
+// quotes arguments, so that each value stays one argument); when it returns
+// the page says that the program has ended.
 
 #include <emscripten.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/program.h"
 
 // clang-format off
-// The command line as UTF-8 into out[0..size); returns the bytes it needs.
-EM_JS(int, jsCommandLine, (char* out, int size), {
-  const line = SpirelleUI.commandLine(location.search);
-  if (size > 0) stringToUTF8(line, out, size);
-  return lengthBytesUTF8(line) + 1;
+// The page's arguments as UTF-8, each ended by a NUL, into out[0..size);
+// returns the bytes they need.
+EM_JS(int, jsArguments, (char* out, int size), {
+  const end = String.fromCharCode(0);
+  const all = SpirelleUI.commandArguments(location.search).map((a) => a + end).join("");
+  if (size > 0) stringToUTF8(all, out, size);
+  return lengthBytesUTF8(all) + 1;
 });
 EM_JS(void, jsProgramEnded, (int code), { SpirelleUI.programEnded(code); });
 // clang-format on
@@ -28,11 +33,11 @@ void markHelpDocument() {
   if (std::FILE* f = std::fopen("/spirelle-help.html", "w")) std::fclose(f);
 }
 
-// The command line in the program's 8-bit set: characters beyond Latin-1
-// become '?', as a Windows of that code page would pass them.
-std::string latin1(const char* utf8) {
+// An argument in the program's 8-bit set: characters beyond Latin-1 become
+// '?', as a Windows of that code page would pass them.
+std::string latin1(const std::string& utf8) {
   std::string out;
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.c_str());
   while (*p) {
     unsigned c = *p++;
     if (c >= 0x80) {
@@ -48,9 +53,12 @@ std::string latin1(const char* utf8) {
 }  // namespace
 
 int main() {
-  std::string page(static_cast<std::size_t>(jsCommandLine(nullptr, 0)), '\0');
-  jsCommandLine(page.data(), static_cast<int>(page.size()));
-  std::string commandLine = latin1(page.c_str());
+  std::string all(static_cast<std::size_t>(jsArguments(nullptr, 0)), '\0');
+  jsArguments(all.data(), static_cast<int>(all.size()));
+  std::vector<std::string> args;
+  for (std::size_t at = 0, end; (end = all.find('\0', at)) < all.size() - 1; at = end + 1)
+    args.push_back(latin1(all.substr(at, end - at)));
+  std::string commandLine = joinCommandLine(args);
   markHelpDocument();
   const int code = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
   jsProgramEnded(code);

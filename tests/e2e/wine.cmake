@@ -9,7 +9,7 @@ add_executable(frame_compare e2e/frame_compare.cpp)
 target_link_libraries(frame_compare PRIVATE Qt6::Gui)
 
 add_test(NAME windows_executables
-         COMMAND ${spirelle_e2e}/windows_executables.sh ${SPIRELLE_WINDOWS_DIR})
+         COMMAND ${spirelle_e2e}/windows_executables.sh ${SPIRELLE_WINDOWS_DIR} ${PROJECT_VERSION})
 set_tests_properties(windows_executables PROPERTIES SKIP_RETURN_CODE 77)
 
 # Sessions share the prefix and its wineserver: one at a time.
@@ -53,3 +53,32 @@ set_tests_properties(wine_quiet_failure PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_
 add_test(NAME quiet_failure_standin
          COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
                  $<TARGET_FILE:quiet_failure_probe> ${spirelle_e2e}/wine_quiet_failure.expected)
+
+# Formulas give the bits of the same functions compiled in, under Wine as on
+# Linux.
+add_executable(formula_probe e2e/formula_probe.cpp)
+target_include_directories(formula_probe PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(formula_probe PRIVATE spirelle_curve)
+add_test(NAME formula_probe_linux
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 $<TARGET_FILE:formula_probe> ${spirelle_e2e}/formula_probe.expected)
+add_test(NAME wine_formula_probe
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 ${SPIRELLE_WINDOWS_DIR}/formula_probe.exe ${spirelle_e2e}/formula_probe.expected)
+set_tests_properties(wine_formula_probe PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+                                                   TIMEOUT 120)
+if(TARGET spirelle-render)
+  # The Windows renderer: formulas build the types' ribbons bit for bit, and
+  # a bad formula or file is refused with nothing written.
+  add_test(NAME wine_render_formulas
+           COMMAND ${spirelle_e2e}/wine_render_formulas.sh ${spirelle_wine_prefix}
+                   ${SPIRELLE_WINDOWS_DIR}/spirelle-render.exe ${CMAKE_CURRENT_BINARY_DIR}/wine-formulas)
+  set_tests_properties(wine_render_formulas PROPERTIES SKIP_RETURN_CODE 77
+                                                       RESOURCE_LOCK wine_prefix TIMEOUT 300)
+endif()
+# The same checks on the Linux renderer.
+if(TARGET spirelle-render)
+  add_test(NAME render_formulas_linux
+           COMMAND ${spirelle_e2e}/wine_render_formulas.sh ${spirelle_wine_prefix}
+                   $<TARGET_FILE:spirelle-render> ${CMAKE_CURRENT_BINARY_DIR}/linux-formulas)
+endif()

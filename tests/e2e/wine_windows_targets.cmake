@@ -7,3 +7,8 @@ set_target_properties(platform_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE
 add_executable(quiet_failure_probe ${CMAKE_CURRENT_LIST_DIR}/wine_quiet_failure.cpp)
 target_link_libraries(quiet_failure_probe PRIVATE spirelle_render_tool)
 set_target_properties(quiet_failure_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+add_executable(formula_probe ${CMAKE_CURRENT_LIST_DIR}/formula_probe.cpp)
+target_include_directories(formula_probe PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(formula_probe PRIVATE spirelle_curve)
+set_target_properties(formula_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

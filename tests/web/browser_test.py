@@ -368,19 +368,24 @@ class Page(unittest.TestCase):
                                       "SpirelleUI.presentCount() > 3"), "a new start")
         self.assertFalse(self.driver.find_element(By.ID, "ended").is_displayed())
 
-    def test_the_address_becomes_a_safely_quoted_command_line(self):
-        cases = {
-            "?kappa=1&tau=s": "--kappa 1 --tau s",
-            "?two-colour": "--two-colour",
-            "?tau=a%20b": '--tau "a b"',
-            "?tau=%22%3B%20x": '--tau "\\"; x"',
-            "?tau=c%3A%5C": '--tau "c:\\\\"',
-            "?%3Bx=1&ok=2": "--ok 2",
-        }
-        for query, line in cases.items():
-            with self.subTest(query=query):
-                self.assertEqual(self.js("return SpirelleUI.commandLine(arguments[0])", query), line)
-
+    def test_the_address_gives_the_program_its_command_line(self):
+        self.open("?kappa=1&tau=s")
+        self.assertIsNone(self.dialog())
+        self.click_menu("File", "Show Current Params")
+        box = self.wait_for(self.dialog, "the parameter box")
+        first, second = box["text"].split("\n")
+        self.assertEqual(first, START_PARAMS)
+        self.assertIn("s", second)
+        self.keys(Keys.ENTER)
+        # A quote in a value cannot start another option: the whole value is
+        # the formula, and it is refused as one.
+        self.open("?kappa=1%22%20--curve%20%2Fetc%2Fpasswd&%3Bx=2")
+        box = self.wait_for(self.dialog, "the formula's mistake")
+        self.assertEqual(box["caption"], "Spirelle")
+        self.assertTrue(box["text"].startswith("--kappa: "), box["text"])
+        self.assertIn("default curve", box["text"])
+        self.assertEqual(self.js("return SpirelleUI.commandArguments(arguments[0])",
+                                 "?kappa=a%00b&two-colour&%3Bx=1"), ["--kappa", "ab", "--two-colour"])
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[2:])

@@ -736,37 +736,22 @@ const SpirelleUI = (() => {
     requestAnimationFrame(onAnimationFrame);
   }
 
-  // The page's address as the program's command line: ?kappa=1&tau=s gives
-  // --kappa 1 --tau s. Values are quoted as Windows' command-line reader
-  // expects, so that no value can become more than one argument; names that
-  // are not plain option names are left out.
-  function quoteArgument(value) {
-    if (value !== "" && !/[\s"\\]/.test(value)) return value;
-    let out = '"';
-    let slashes = 0;
-    for (const ch of value) {
-      if (ch === "\\") {
-        ++slashes;
-        continue;
-      }
-      if (ch === '"') out += "\\".repeat(2 * slashes + 1) + '"';
-      else out += "\\".repeat(slashes) + ch;
-      slashes = 0;
-    }
-    return out + "\\".repeat(2 * slashes) + '"';
-  }
-
-  function commandLine(search) {
+  // The page's address as the program's arguments: ?kappa=1&tau=s gives
+  // --kappa, 1, --tau, s (the program quotes them into its command line).
+  // Names that are not plain option names are left out.
+  function commandArguments(search) {
     const args = [];
     for (const [name, value] of new URLSearchParams(search)) {
       if (!/^[A-Za-z0-9][A-Za-z0-9-]*$/.test(name)) {
-        console.warn("Spirelle: the address option " + JSON.stringify(name) + " is not an option name; left out");
+        console.warn("Spirelle: the address option " + JSON.stringify(name) +
+                     " is not an option name; left out");
         continue;
       }
       args.push("--" + name);
-      if (value !== "") args.push(quoteArgument(value));
+      // No argument of a C command line can hold a NUL.
+      if (value !== "") args.push(value.replace(/\0/g, ""));
     }
-    return args.join(" ");
+    return args;
   }
 
   return {
@@ -779,7 +764,7 @@ const SpirelleUI = (() => {
     presentCount: () => presents,
     busy: () => ({ ms: busyMs, turns, presents }),
     turnStarted, turnEnded,
-    waitTurn, held, commandLine, quoteArgument,
+    waitTurn, held, commandArguments,
     started() {
       $("status").textContent = "";
       $("window").removeAttribute("aria-busy");

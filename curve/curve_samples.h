@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Curvature and torsion measured at increasing arc lengths, read from a CSV
+// file with the header "s,kappa,tau". Between two samples a value lies on the
+// straight line between them; before the first and after the last it is held
+// at the end value.
+struct CurveSamples {
+  std::vector<double> s, kappa, tau;
+
+  double kappaAt(double at) const { return valueAt(kappa, at); }
+  double tauAt(double at) const { return valueAt(tau, at); }
+
+ private:
+  double valueAt(const std::vector<double>& values, double at) const;
+};
+
+// Files larger than this are refused before they are read through.
+constexpr long long largestSampleFile = 64LL * 1024 * 1024;
+
+// Reads CSV text. On a mistake leaves `samples` as it was and sets `error` to
+// the line and what is wrong, e.g. `line 3: "abc" is not a number`.
+bool readCurveSamples(const std::string& text, CurveSamples& samples, std::string& error);
+
+// Reads the file at `path`; errors start with the path as given.
+bool readCurveSampleFile(const std::string& path, CurveSamples& samples, std::string& error);

@@ -1,0 +1,78 @@
+#include "curve/custom_curve.h"
+
+#include "state/program_state.h"
+
+Formula kappaFormula;
+Formula tauFormula;
+CurveSamples curveSamples;
+std::string curveSampleName;
+
+double formulaKappa(double s) {
+  return curveParams.kappaMultiplier * kappaFormula.evaluate(s);
+}
+double formulaTau(double s) {
+  return curveParams.tauMultiplier * tauFormula.evaluate(s);
+}
+double sampledKappa(double s) {
+  return curveParams.kappaMultiplier * curveSamples.kappaAt(s);
+}
+double sampledTau(double s) {
+  return curveParams.tauMultiplier * curveSamples.tauAt(s);
+}
+
+void useKappaFormula(const Formula& kappa) {
+  kappaFormula = kappa;
+  curveParams.kappa = formulaKappa;
+  rebuildPending = true;
+}
+
+void useTauFormula(const Formula& tau) {
+  tauFormula = tau;
+  curveParams.tau = formulaTau;
+  rebuildPending = true;
+}
+
+void useFormulas(const Formula& kappa, const Formula& tau) {
+  useKappaFormula(kappa);
+  useTauFormula(tau);
+}
+
+void useSamples(const CurveSamples& samples, const std::string& path) {
+  curveSamples = samples;
+  const std::size_t slash = path.find_last_of("/\\");
+  curveSampleName = slash == std::string::npos ? path : path.substr(slash + 1);
+  curveParams.kappa = sampledKappa;
+  curveParams.tau = sampledTau;
+  rebuildPending = true;
+}
+
+bool isCustomCurve(const CurveParams& p) {
+  return p.kappa == formulaKappa || p.kappa == sampledKappa || p.tau == formulaTau ||
+         p.tau == sampledTau;
+}
+
+std::string customCurveDescription(const CurveParams& p) {
+  if (p.kappa == sampledKappa && p.tau == sampledTau)
+    return "Curvature and torsion from " + curveSampleName;
+  std::string text;
+  if (p.kappa == formulaKappa) text = "Kappa = " + kappaFormula.text();
+  if (p.tau == formulaTau) text += (text.empty() ? "Tau = " : ", Tau = ") + tauFormula.text();
+  return text;
+}
+
+std::string currentKappaText() {
+  return curveParams.kappa == formulaKappa && curveParams.tau == formulaTau ? kappaFormula.text()
+                                                                            : "1";
+}
+
+std::string currentTauText() {
+  return curveParams.kappa == formulaKappa && curveParams.tau == formulaTau ? tauFormula.text()
+                                                                            : "0";
+}
+
+void resetCustomCurve() {
+  kappaFormula = Formula{};
+  tauFormula = Formula{};
+  curveSamples = CurveSamples{};
+  curveSampleName.clear();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "curve/curve_params.h"
+#include "curve/curve_samples.h"
+#include "curve/formula.h"
+
+// The user's own curve: a curvature and a torsion formula, or both read from
+// a file of samples. The functions below are CurveFunctions like those of the
+// six types and apply the multipliers the same way, kappaMultiplier times the
+// formula's value.
+extern Formula kappaFormula;
+extern Formula tauFormula;
+extern CurveSamples curveSamples;
+// The name of the file the samples came from, without its folders.
+extern std::string curveSampleName;
+
+double formulaKappa(double s);
+double formulaTau(double s);
+double sampledKappa(double s);
+double sampledTau(double s);
+
+// Installs the formulas as curveParams' functions (steps, stepSize and width
+// stay) and raises rebuildPending.
+void useFormulas(const Formula& kappa, const Formula& tau);
+// The same for the samples of a file; `path` names it.
+void useSamples(const CurveSamples& samples, const std::string& path);
+// Only one of the two, for the renderer's --kappa or --tau alone.
+void useKappaFormula(const Formula& kappa);
+void useTauFormula(const Formula& tau);
+
+// Whether curveParams' functions are the user's, wholly or in part.
+bool isCustomCurve(const CurveParams& params);
+// What the user's functions are, for a second line under the parameters:
+// "Kappa = 1, Tau = s" or "Curvature and torsion from FILE"; empty for the
+// six types.
+std::string customCurveDescription(const CurveParams& params);
+
+// The formulas the Custom dialog starts from: the current ones, or "1" and
+// "0" when the curve is not made of formulas.
+std::string currentKappaText();
+std::string currentTauText();
+
+// Forgets the formulas and samples (for tests and the fuzzer).
+void resetCustomCurve();

@@ -1,0 +1,429 @@
+#include "curve/formula.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool isLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool startsToken(char c) {
+  return isDigit(c) || isLetter(c) || c == '.' || (c != '\0' && std::strchr("+-*/^(),", c));
+}
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Characters (not bytes) before `offset`, plus one: the column a person sees.
+int columnOf(const std::string& text, std::size_t offset) {
+  int column = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++column;
+  return column;
+}
+
+// The character starting at `offset` for a message: itself when it is
+// printable ASCII or a well-formed UTF-8 sequence, else its byte in hex.
+std::string quotedCharacter(const std::string& text, std::size_t offset) {
+  const unsigned char lead = static_cast<unsigned char>(text[offset]);
+  char shown[8] = {'"', static_cast<char>(lead), '"', 0};
+  if (lead >= 0x20 && lead < 0x7F) return shown;
+  const int follow = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
+  bool whole = lead >= 0x80 && follow > 0;
+  for (int i = 1; whole && i <= follow; ++i)
+    whole =
+        offset + i < text.size() && (static_cast<unsigned char>(text[offset + i]) & 0xC0) == 0x80;
+  if (whole) {
+    for (int i = 1; i <= follow; ++i) shown[i + 1] = text[offset + i];
+    shown[follow + 2] = '"';
+    shown[follow + 3] = 0;
+    return shown;
+  }
+  std::snprintf(shown, sizeof shown, "0x%02X", lead);
+  return shown;
+}
+
+// A token for a message, cut short when it is long.
+std::string quoted(const std::string& token) {
+  return "\"" + (token.size() > 40 ? token.substr(0, 40) + "..." : token) + "\"";
+}
+
+struct FunctionName {
+  const char* name;
+  Formula::Op op;
+  int arguments;
+};
+
+const FunctionName functions[] = {
+    {"sin", Formula::Op::sin, 1},   {"cos", Formula::Op::cos, 1},
+    {"tan", Formula::Op::tan, 1},   {"asin", Formula::Op::asin, 1},
+    {"acos", Formula::Op::acos, 1}, {"atan", Formula::Op::atan, 1},
+    {"sinh", Formula::Op::sinh, 1}, {"cosh", Formula::Op::cosh, 1},
+    {"tanh", Formula::Op::tanh, 1}, {"exp", Formula::Op::exp, 1},
+    {"log", Formula::Op::log, 1},   {"log10", Formula::Op::log10, 1},
+    {"sqrt", Formula::Op::sqrt, 1}, {"abs", Formula::Op::abs, 1},
+    {"pow", Formula::Op::power, 2},
+};
+
+constexpr double pi = 3.141592653589793;
+constexpr double euler = 2.718281828459045;
+
+// Recursive descent over the text, writing postfix code. Every way back to
+// the top goes through unary(), which bounds the recursion.
+class Parser {
+ public:
+  Parser(const std::string& text, std::vector<Formula::Instruction>& code)
+      : text(text), code(code) {}
+
+  bool formula() {
+    blanks();
+    if (at == text.size()) return fail(at, "the formula is empty");
+    if (!sum()) return false;
+    if (at == text.size()) return true;
+    const char c = text[at];
+    if (c == ')') return fail(at, "\")\" without \"(\"");
+    if (c == ',') return fail(at, "\",\" outside the arguments of a function");
+    return unexpectedOr(at, "operator expected");
+  }
+
+  std::string error;
+
+ private:
+  static constexpr int maxNesting = 200;
+
+  const std::string& text;
+  std::vector<Formula::Instruction>& code;
+  std::size_t at = 0;
+  int stack = 0;
+  int nesting = 0;
+
+  bool fail(std::size_t offset, const std::string& what) {
+    error = "at column " + std::to_string(columnOf(text, offset)) + ": " + what;
+    return false;
+  }
+
+  // A character no token starts with gets its own message.
+  bool unexpectedOr(std::size_t offset, const std::string& what) {
+    if (startsToken(text[offset])) return fail(offset, what);
+    return fail(offset, "unexpected character " + quotedCharacter(text, offset));
+  }
+
+  void blanks() {
+    while (at < text.size() && isBlank(text[at])) ++at;
+  }
+
+  bool emit(Formula::Op op, double value = 0.0) {
+    switch (op) {
+      case Formula::Op::number:
+      case Formula::Op::variable:
+        ++stack;
+        break;
+      case Formula::Op::add:
+      case Formula::Op::subtract:
+      case Formula::Op::multiply:
+      case Formula::Op::divide:
+      case Formula::Op::power:
+        --stack;
+        break;
+      default:
+        break;
+    }
+    if (stack > Formula::maxDepth) return fail(at, "the formula is nested too deeply");
+    code.push_back({op, value});
+    return true;
+  }
+
+  bool sum() {
+    if (!product()) return false;
+    for (;;) {
+      blanks();
+      if (at == text.size() || (text[at] != '+' && text[at] != '-')) return true;
+      const Formula::Op op = text[at] == '+' ? Formula::Op::add : Formula::Op::subtract;
+      ++at;
+      if (!product() || !emit(op)) return false;
+    }
+  }
+
+  bool product() {
+    if (!unary()) return false;
+    for (;;) {
+      blanks();
+      if (at == text.size() || (text[at] != '*' && text[at] != '/')) return true;
+      const Formula::Op op = text[at] == '*' ? Formula::Op::multiply : Formula::Op::divide;
+      ++at;
+      if (!unary() || !emit(op)) return false;
+    }
+  }
+
+  bool unary() {
+    blanks();
+    if (++nesting > maxNesting) return fail(at, "the formula is nested too deeply");
+    bool ok;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+      const bool negate = text[at] == '-';
+      ++at;
+      ok = unary() && (!negate || emit(Formula::Op::negate));
+    } else {
+      ok = power();
+    }
+    --nesting;
+    return ok;
+  }
+
+  bool power() {
+    if (!primary()) return false;
+    blanks();
+    if (at == text.size() || text[at] != '^') return true;
+    ++at;
+    return unary() && emit(Formula::Op::power);
+  }
+
+  bool primary() {
+    blanks();
+    if (at == text.size()) return fail(at, "number, name or \"(\" expected");
+    const char c = text[at];
+    if (isDigit(c) || c == '.') return number();
+    if (isLetter(c)) return name();
+    if (c == '(') {
+      ++at;
+      if (!sum()) return false;
+      return closing();
+    }
+    return unexpectedOr(at, "number, name or \"(\" expected");
+  }
+
+  bool closing() {
+    blanks();
+    if (at == text.size()) return fail(at, "\")\" expected");
+    if (text[at] != ')') return unexpectedOr(at, "\")\" expected");
+    ++at;
+    return true;
+  }
+
+  bool number() {
+    const std::size_t start = at;
+    int length = 0;
+    double value = 0.0;
+    const DecimalResult r = readDecimal(text.c_str() + at, false, length, value);
+    std::size_t end = at + static_cast<std::size_t>(length);
+    // "1e", "1.2.3", "3x2": a number run into letters or digits.
+    if (r == DecimalResult::notANumber ||
+        (end < text.size() &&
+         (isDigit(text[end]) || text[end] == '.' || text[end] == 'e' || text[end] == 'E'))) {
+      while (end < text.size() && (isDigit(text[end]) || isLetter(text[end]) || text[end] == '.' ||
+                                   ((text[end] == '+' || text[end] == '-') &&
+                                    (text[end - 1] == 'e' || text[end - 1] == 'E'))))
+        ++end;
+      return fail(start, "malformed number " + quoted(text.substr(start, end - start)));
+    }
+    if (r == DecimalResult::tooLarge)
+      return fail(start, "the number " + quoted(text.substr(start, end - start)) + " is too large");
+    at = end;
+    return emit(Formula::Op::number, value);
+  }
+
+  bool name() {
+    const std::size_t start = at;
+    while (at < text.size() && (isLetter(text[at]) || isDigit(text[at]))) ++at;
+    const std::string word = text.substr(start, at - start);
+    if (word == "s") return emit(Formula::Op::variable);
+    if (word == "pi") return emit(Formula::Op::number, pi);
+    if (word == "e") return emit(Formula::Op::number, euler);
+    for (const FunctionName& f : functions)
+      if (word == f.name) return call(f, start);
+    return fail(start, "unknown name " + quoted(word));
+  }
+
+  bool call(const FunctionName& f, std::size_t start) {
+    blanks();
+    if (at == text.size() || text[at] != '(')
+      return fail(at, std::string("\"(\" expected after \"") + f.name + "\"");
+    ++at;
+    int given = 0;
+    blanks();
+    if (at < text.size() && text[at] == ')') {
+      ++at;
+    } else {
+      for (;;) {
+        if (!sum()) return false;
+        ++given;
+        blanks();
+        if (at < text.size() && text[at] == ',') {
+          ++at;
+          continue;
+        }
+        if (at < text.size() && text[at] == ')') {
+          ++at;
+          break;
+        }
+        if (given >= f.arguments) return closing();
+        if (at == text.size()) return fail(at, "\",\" expected");
+        return unexpectedOr(at, "\",\" expected");
+      }
+    }
+    if (given != f.arguments) {
+      const char* one = f.arguments == 1 ? " argument, not " : " arguments, not ";
+      return fail(start, std::string("\"") + f.name + "\" takes " + std::to_string(f.arguments) +
+                             one + std::to_string(given));
+    }
+    return emit(f.op);
+  }
+};
+
+}  // namespace
+
+DecimalResult readDecimal(const char* text, bool signAllowed, int& length, double& value) {
+  int i = 0;
+  if (signAllowed && (text[i] == '+' || text[i] == '-')) ++i;
+  const int mantissa = i;
+  while (isDigit(text[i])) ++i;
+  const bool whole = i > mantissa;
+  bool fraction = false;
+  if (text[i] == '.') {
+    ++i;
+    while (isDigit(text[i])) {
+      ++i;
+      fraction = true;
+    }
+  }
+  if (!whole && !fraction) return DecimalResult::notANumber;
+  if (text[i] == 'e' || text[i] == 'E') {
+    int j = i + 1;
+    if (text[j] == '+' || text[j] == '-') ++j;
+    if (isDigit(text[j])) {
+      while (isDigit(text[j])) ++j;
+      i = j;
+    }
+  }
+  length = i;
+
+  // strtod reads the locale's decimal point, which the toolkit may have set
+  // from the environment: hand it that one in place of the dot.
+  const char* point = std::localeconv()->decimal_point;
+  if (!point || !*point) point = ".";
+  std::string local;
+  local.reserve(static_cast<std::size_t>(i) + 4);
+  for (int k = 0; k < i; ++k) {
+    if (text[k] == '.')
+      local += point;
+    else
+      local += text[k];
+  }
+  errno = 0;
+  char* end = nullptr;
+  const double v = std::strtod(local.c_str(), &end);
+  if (end != local.c_str() + local.size()) return DecimalResult::notANumber;
+  if (std::isinf(v) || (errno == ERANGE && std::fabs(v) > 1.0)) return DecimalResult::tooLarge;
+  value = v;
+  return DecimalResult::ok;
+}
+
+bool compileFormula(const std::string& text, Formula& formula, std::string& error) {
+  if (text.size() > static_cast<std::size_t>(Formula::maxLength)) {
+    error = "the formula is longer than " + std::to_string(Formula::maxLength) + " characters";
+    return false;
+  }
+  if (std::memchr(text.data(), '\0', text.size())) {
+    error = "at column " + std::to_string(columnOf(text, text.find('\0'))) +
+            ": unexpected character 0x00";
+    return false;
+  }
+  std::vector<Formula::Instruction> code;
+  Parser parser(text, code);
+  if (!parser.formula()) {
+    error = parser.error;
+    return false;
+  }
+  formula.code = std::move(code);
+  formula.source = text;
+  return true;
+}
+
+double Formula::evaluate(double s) const {
+  double stack[maxDepth + 1];
+  int top = -1;
+  for (const Instruction& i : code) {
+    switch (i.op) {
+      case Op::number:
+        stack[++top] = i.value;
+        break;
+      case Op::variable:
+        stack[++top] = s;
+        break;
+      case Op::add:
+        --top;
+        stack[top] = stack[top] + stack[top + 1];
+        break;
+      case Op::subtract:
+        --top;
+        stack[top] = stack[top] - stack[top + 1];
+        break;
+      case Op::multiply:
+        --top;
+        stack[top] = stack[top] * stack[top + 1];
+        break;
+      case Op::divide:
+        --top;
+        stack[top] = stack[top] / stack[top + 1];
+        break;
+      case Op::power:
+        --top;
+        stack[top] = std::pow(stack[top], stack[top + 1]);
+        break;
+      case Op::negate:
+        stack[top] = -stack[top];
+        break;
+      case Op::sin:
+        stack[top] = std::sin(stack[top]);
+        break;
+      case Op::cos:
+        stack[top] = std::cos(stack[top]);
+        break;
+      case Op::tan:
+        stack[top] = std::tan(stack[top]);
+        break;
+      case Op::asin:
+        stack[top] = std::asin(stack[top]);
+        break;
+      case Op::acos:
+        stack[top] = std::acos(stack[top]);
+        break;
+      case Op::atan:
+        stack[top] = std::atan(stack[top]);
+        break;
+      case Op::sinh:
+        stack[top] = std::sinh(stack[top]);
+        break;
+      case Op::cosh:
+        stack[top] = std::cosh(stack[top]);
+        break;
+      case Op::tanh:
+        stack[top] = std::tanh(stack[top]);
+        break;
+      case Op::exp:
+        stack[top] = std::exp(stack[top]);
+        break;
+      case Op::log:
+        stack[top] = std::log(stack[top]);
+        break;
+      case Op::log10:
+        stack[top] = std::log10(stack[top]);
+        break;
+      case Op::sqrt:
+        stack[top] = std::sqrt(stack[top]);
+        break;
+      case Op::abs:
+        stack[top] = std::fabs(stack[top]);
+        break;
+    }
+  }
+  return top == 0 ? stack[0] : 0.0;
+}

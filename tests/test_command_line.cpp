@@ -1,0 +1,66 @@
+// What a Linux user (and help2man) expects of a command: --help and
+// --version on standard output with status 0, a value after an equals sign
+// as well as in the next argument.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "spirelle_version.h"
+#include "support/render_tool_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(RenderCommandLine, HelpAndVersionAnswerOnStandardOutput) {
+  const struct {
+    const char* args;
+    std::string starts;
+  } cases[] = {
+      {"--help", "Usage: spirelle-render [OPTION]..."},
+      {"-h", "Usage: spirelle-render [OPTION]..."},
+      // The first of them wins, and nothing after it is read.
+      {"--help --frob", "Usage: spirelle-render"},
+      {"--version", "spirelle-render " SPIRELLE_VERSION "\n"},
+      {"--version --help", "spirelle-render " SPIRELLE_VERSION "\n"},
+  };
+  for (const auto& c : cases) {
+    int status = -1;
+    const std::string out = printedBy(c.args, status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.args;
+    EXPECT_EQ(out.substr(0, c.starts.size()), c.starts) << c.args;
+  }
+  int status = -1;
+  EXPECT_EQ(printedBy("--version", status), "spirelle-render " SPIRELLE_VERSION "\n");
+  // Every option the help names is one the tool takes.
+  const std::string help = printedBy("--help", status);
+  for (const char* option : {"--type", "--steps", "--size", "--output", "--stations", "--obj",
+                             "--svg", "--repeat", "--keys", "--command", "--help", "--version"})
+    EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
+}
+
+TEST(RenderCommandLine, AValueAfterAnEqualsSignIsTheSameAsTheNextArgument) {
+  standin::resetWindows();
+  const fs::path dir = fs::temp_directory_path() / ("spirelle-cli-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string apart = (dir / "apart.csv").string(), joined = (dir / "joined.csv").string();
+  ASSERT_EQ(runTool({"--type", "helix", "--steps", "9", "--width", "0.5", "--stations", apart,
+                     "--kappa-multiplier", "-2"})
+                .status,
+            0);
+  // Only the first equals sign splits; a value may hold more of them or a dash.
+  ASSERT_EQ(runTool({"--type=helix", "--steps=9", "--width=0.5", "--stations=" + joined,
+                     "--kappa-multiplier=-2", "--keys=q=q"})
+                .status,
+            0);
+  EXPECT_EQ(slurp(apart), slurp(joined));
+  EXPECT_GT(slurp(apart).size(), 100u);
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "curve/curve_samples.h"
+
+namespace {
+
+TEST(CurveSamples, LiesOnTheLineBetweenSamplesAndHoldsTheEnds) {
+  CurveSamples c;
+  std::string error;
+  ASSERT_TRUE(readCurveSamples("s,kappa,tau\n0,1,-2\n1,3,2\n3,3.5,0\n", c, error)) << error;
+  const struct {
+    double s, kappa, tau;
+  } cases[] = {
+      {-5, 1, -2},  {0, 1, -2},  {0.25, 1.5, -1}, {0.5, 2, 0},  {1, 3, 2},
+      {2, 3.25, 1}, {3, 3.5, 0}, {100, 3.5, 0},   {NAN, 1, -2},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.s);
+    EXPECT_EQ(c.kappaAt(k.s), k.kappa);
+    EXPECT_EQ(c.tauAt(k.s), k.tau);
+  }
+}
+
+TEST(CurveSamples, ReadsTheFilesSpreadsheetsWrite) {
+  const char* const texts[] = {
+      "s,kappa,tau\n0,1,0\n0.5,2,1",                            // no newline at the end
+      "\xEF\xBB\xBFS, Kappa ,TAU\r\n0,1,0\r\n0.5,2,1\r\n",      // byte-order mark, CR LF, case
+      "\n\ns,kappa,tau\n\n0,1,0\n  \n\"0.5\",\"2\",\"1\"\n\n",  // blank lines, quoted cells
+      "s,kappa,tau\n-1e-1,+1,0\n.5,2.,1E0\n",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    CurveSamples c;
+    std::string error;
+    ASSERT_TRUE(readCurveSamples(text, c, error)) << error;
+    ASSERT_EQ(c.s.size(), 2u);
+    EXPECT_EQ(c.kappaAt(0.5), 2.0);
+    EXPECT_EQ(c.tauAt(0.5), 1.0);
+  }
+}
+
+TEST(CurveSamples, RefusesBadFilesWithTheLineAndWhatIsWrong) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"", "line 1: the file is empty: the header \"s,kappa,tau\" expected"},
+      {"\n \n\r\n", "line 1: the file is empty: the header \"s,kappa,tau\" expected"},
+      {"0,1,0\n1,1,0\n", "line 1: the header \"s,kappa,tau\" expected, found \"0,1,0\""},
+      {"s;kappa;tau\n", "line 1: the header \"s,kappa,tau\" expected, found \"s;kappa;tau\""},
+      {"s,kappa\n0,1\n", "line 1: the header \"s,kappa,tau\" expected, found \"s,kappa\""},
+      {"s,kappa,tau\n", "line 2: no samples after the header"},
+      {"s,kappa,tau\n0,1,0\n1,abc,0\n", "line 3: kappa \"abc\" is not a number"},
+      {"s,kappa,tau\n0,1,0\n1,1,\n", "line 3: tau \"\" is not a number"},
+      {"s,kappa,tau\n0,1,0\n1,1,0.5x\n", "line 3: tau \"0.5x\" is not a number"},
+      {"s,kappa,tau\n0,1,0\n1,1,nan\n", "line 3: tau \"nan\" is not a number"},
+      {"s,kappa,tau\n0,1,0\n1,inf,0\n", "line 3: kappa \"inf\" is not a number"},
+      {"s,kappa,tau\n0,1,0\n1,0,5\n", nullptr},  // (a good file, for the row below)
+      {"s,kappa,tau\n0,1,0\n1,1,0,5\n", "line 3: 3 values (s,kappa,tau) expected, found 4"},
+      {"s,kappa,tau\n0,1,0\n1,1\n", "line 3: 3 values (s,kappa,tau) expected, found 2"},
+      {"s,kappa,tau\n0,1,0\n\n1e999,1,0\n", "line 4: s \"1e999\" is too large"},
+      {"s,kappa,tau\n0,1,0\n0.5,1,0\n0.5,2,0\n",
+       "line 4: s = 0.5 is not greater than s = 0.5 on line 3"},
+      {"s,kappa,tau\n0,1,0\n\n-1,1,0\n", "line 4: s = -1 is not greater than s = 0 on line 2"},
+      {"s,kappa,tau\n0,1,0\n1,\x01\x02,0\n", "line 3: kappa \"??\" is not a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CurveSamples samples;
+    samples.s = {7.0};
+    samples.kappa = {8.0};
+    samples.tau = {9.0};
+    std::string error;
+    if (!c.error) {
+      CurveSamples fresh;
+      EXPECT_TRUE(readCurveSamples(c.text, fresh, error)) << error;
+      continue;
+    }
+    EXPECT_FALSE(readCurveSamples(c.text, samples, error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(samples.kappaAt(0.0), 8.0);  // what was there before stays
+  }
+}
+
+TEST(CurveSamples, FilesThatCannotBeReadAreNamedWithTheReason) {
+  CurveSamples samples;
+  std::string error;
+  EXPECT_FALSE(readCurveSampleFile("/nonexistent/curve.csv", samples, error));
+  EXPECT_EQ(error, "cannot open /nonexistent/curve.csv: No such file or directory");
+  EXPECT_FALSE(readCurveSampleFile("/", samples, error));
+  EXPECT_EQ(error, "/ is not a file");
+  EXPECT_FALSE(readCurveSampleFile("/dev/zero", samples, error));
+  EXPECT_EQ(error, "/dev/zero is not a file");
+
+  const std::string path = testing::TempDir() + "spirelle-bad-samples.csv";
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("s,kappa,tau\n0,1,0\nx,1,0\n", f);
+  std::fclose(f);
+  EXPECT_FALSE(readCurveSampleFile(path, samples, error));
+  EXPECT_EQ(error, path + ", line 3: s \"x\" is not a number");
+  std::remove(path.c_str());
+}
+
+}  // namespace

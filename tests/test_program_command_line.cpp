@@ -1,0 +1,164 @@
+// The program's own command line: the curve the window opens on.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/menu_ids.h"
+#include "app/program.h"
+#include "curve/curve_params.h"
+#include "curve/custom_curve.h"
+#include "platform/testing.h"
+#include "state/program_state.h"
+#include "test_program_support.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLine, SplitsAsWindowsDoesAndJoinsBackTheSame) {
+  const struct {
+    const char* line;
+    Args args;
+  } cases[] = {
+      {"", {}},
+      {"  --kappa 1\t--tau   s ", {"--kappa", "1", "--tau", "s"}},
+      {"--kappa \"2 + sin(3*s)\"", {"--kappa", "2 + sin(3*s)"}},
+      {"--kappa=\"2 + s\"", {"--kappa=2 + s"}},
+      {"--curve C:\\data\\wire.csv", {"--curve", "C:\\data\\wire.csv"}},
+      {"--curve \"C:\\my data\\\\\"", {"--curve", "C:\\my data\\"}},
+      {"a\\\\\\\"b \"c\"\"d\" \"\"", {"a\\\"b", "c\"d", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(splitCommandLine(c.line), c.args);
+    EXPECT_EQ(splitCommandLine(joinCommandLine(c.args).c_str()), c.args);
+  }
+  EXPECT_EQ(splitCommandLine(nullptr), Args{});
+  const Args awkward = {"", " ", "\\", "\\\\\"", "a b\\", "\"", "tab\there", "new\nline"};
+  EXPECT_EQ(splitCommandLine(joinCommandLine(awkward).c_str()), awkward);
+}
+
+TEST(CommandLine, ReadsTheOptionsOrSaysWhatIsWrong) {
+  ProgramOptions o;
+  std::string problem;
+  ASSERT_TRUE(parseProgramOptions({"--kappa", "1", "--tau=s"}, o, problem)) << problem;
+  EXPECT_TRUE(o.hasKappa && o.hasTau && !o.hasCurve);
+  EXPECT_EQ(o.kappa, "1");
+  EXPECT_EQ(o.tau, "s");
+
+  const struct {
+    Args args;
+    const char* problem;
+  } bad[] = {
+      {{"--kappa"}, "--kappa: missing value"},
+      {{"--speed", "2"},
+       "unknown option --speed (the options are --kappa FORMULA, --tau FORMULA and --curve "
+       "FILE.csv)"},
+      {{"-k"},
+       "unknown option -k (the options are --kappa FORMULA, --tau FORMULA and --curve "
+       "FILE.csv)"},
+      {{"wire.csv"},
+       "unexpected argument \"wire.csv\" (the options are --kappa FORMULA, --tau "
+       "FORMULA and --curve FILE.csv)"},
+      {{"--curve", "a.csv", "--tau", "1"},
+       "--curve gives the curvature and the torsion both; leave out --tau"},
+  };
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.problem);
+    ProgramOptions kept = o;
+    EXPECT_FALSE(parseProgramOptions(c.args, kept, problem));
+    EXPECT_EQ(problem, c.problem);
+    EXPECT_EQ(kept.kappa, "1");
+  }
+}
+
+class ProgramCommandLine : public testing::Test {
+ protected:
+  void SetUp() override {
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    standin::clearMessageBoxes();
+  }
+  void TearDown() override {
+    resetProgram();
+    resetCustomCurve();
+  }
+  HWND window = nullptr;
+};
+
+TEST_F(ProgramCommandLine, TheWindowOpensOnTheCurveGiven) {
+  useCommandLine(window, "--kappa \"2 + sin(3*s)\"");
+  EXPECT_TRUE(standin::messageBoxes().empty());
+  EXPECT_EQ(curveParams.kappa, formulaKappa);
+  EXPECT_EQ(curveParams.tau, formulaTau);
+  EXPECT_EQ(kappaFormula.text(), "2 + sin(3*s)");
+  EXPECT_EQ(tauFormula.text(), "sin(s)");  // the default curve's torsion
+  EXPECT_EQ(curveParams.steps, 125);
+  EXPECT_TRUE(rebuildPending);
+  EXPECT_EQ(markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_FALSE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
+
+  // A type chosen afterwards is that type, as ever.
+  command(window, IDM_TYPE_HELIX);
+  EXPECT_EQ(curveParams.kappa, helixKappa);
+  EXPECT_EQ(markedTypeItem, IDM_TYPE_HELIX);
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_HELIX));
+}
+
+TEST_F(ProgramCommandLine, ACurveFileIsReadAndNamed) {
+  const std::string path = testing::TempDir() + "spirelle-wire.csv";
+  std::ofstream(path) << "s,kappa,tau\n0,1,0\n10,2,1\n";
+  useCommandLine(window, joinCommandLine({"--curve", path}).c_str());
+  EXPECT_TRUE(standin::messageBoxes().empty());
+  EXPECT_EQ(curveParams.kappa, sampledKappa);
+  EXPECT_EQ(curveSamples.kappaAt(5.0), 1.5);
+  EXPECT_EQ(curveSampleName, "spirelle-wire.csv");
+  EXPECT_EQ(markedTypeItem, IDM_TYPE_CUSTOM);
+  std::remove(path.c_str());
+}
+
+TEST_F(ProgramCommandLine, AMistakeIsShownAndTheDefaultCurveStays) {
+  const struct {
+    const char* line;
+    const char* problem;
+  } cases[] = {
+      {"--kappa \"1 + 2*sine(s)\"", "--kappa: at column 7: unknown name \"sine\""},
+      {"--kappa 1 --tau \"(s 2\"", "--tau: at column 4: \")\" expected"},
+      {"--tau", "--tau: missing value"},
+      {"--curve /nonexistent.csv",
+       "--curve: cannot open /nonexistent.csv: No such file or directory"},
+      {"--colour red",
+       "unknown option --colour (the options are --kappa FORMULA, --tau FORMULA "
+       "and --curve FILE.csv)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    standin::clearMessageBoxes();
+    useCommandLine(window, c.line);
+    ASSERT_EQ(standin::messageBoxes().size(), 1u);
+    const standin::MessageBoxRecord& box = standin::messageBoxes()[0];
+    EXPECT_EQ(box.owner, window);
+    EXPECT_EQ(box.caption, "Spirelle");
+    EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(box.text,
+              std::string(c.problem) + "\n\nSpirelle opens on its default curve instead.");
+    EXPECT_EQ(curveParams.kappa, pseudobaseballKappa);
+    EXPECT_EQ(curveParams.tau, pseudobaseballTau);
+    EXPECT_EQ(markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+    EXPECT_TRUE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
+  }
+}
+
+TEST_F(ProgramCommandLine, NoOptionsIsTheDefaultCurve) {
+  useCommandLine(window, "");
+  useCommandLine(window, nullptr);
+  EXPECT_TRUE(standin::messageBoxes().empty());
+  EXPECT_EQ(curveParams.kappa, pseudobaseballKappa);
+  EXPECT_EQ(markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// spirelle-render with the user's own curve: --kappa, --tau, --curve and
+// --report.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/render_tool_run.h"
+
+namespace {
+
+class RenderCurve : public ToolFolder {
+ protected:
+  std::string write(const std::string& name, const std::string& text) {
+    std::ofstream(path(name), std::ios::binary) << text;
+    return path(name);
+  }
+  // The stations of a run, as the CSV the renderer writes.
+  std::string stations(std::vector<std::string> args) {
+    const std::string out = path("stations.csv");
+    std::filesystem::remove(out);
+    args.insert(args.end(), {"--stations", out});
+    const ToolRun r = runTool(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return slurp(out);
+  }
+};
+
+TEST_F(RenderCurve, FormulasReplaceTheTypesFunctionsAndKeepItsPresets) {
+  // Vortex: 200 steps of 0.02, width 0.1; the formulas are its own functions.
+  const std::string vortex = stations({"--type", "vortex"});
+  ASSERT_FALSE(vortex.empty());
+  EXPECT_TRUE(stations({"--type", "vortex", "--kappa", "s", "--tau", "5/(s+1)"}) == vortex);
+  EXPECT_TRUE(stations({"--type", "vortex", "--tau", "5/(s+1)"}) == vortex);
+  EXPECT_TRUE(stations({"--type", "vortex", "--kappa=s"}) == vortex);
+  EXPECT_FALSE(stations({"--type", "vortex", "--kappa", "s/2"}) == vortex);
+  // The multipliers apply to the formula's value as to the type's.
+  EXPECT_TRUE(stations({"--type", "helix", "--kappa-multiplier", "1.5", "--tau-multiplier", "3"}) ==
+              stations({"--kappa", "1", "--tau", "1", "--kappa-multiplier", "1.5",
+                        "--tau-multiplier", "3"}));
+  // Held samples are the same constant curve.
+  const std::string held = write("held.csv", "s,kappa,tau\n0,1,1\n");
+  EXPECT_TRUE(stations({"--curve", held}) == stations({"--type", "helix"}));
+}
+
+TEST_F(RenderCurve, RefusesBadFormulasAndFilesAndWritesNothing) {
+  const std::string good = write("good.csv", "s,kappa,tau\n0,1,0\n1,2,0\n");
+  const std::string bad = write("bad.csv", "s,kappa,tau\n0,1,0\n1,x,0\n");
+  const std::string png = path("never.png");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--kappa", "1 + 2*sine(s)"}, "--kappa: at column 7: unknown name \"sine\""},
+      {{"--tau", "(s 2"}, "--tau: at column 4: \")\" expected"},
+      {{"--tau", ""}, "--tau: at column 1: the formula is empty"},
+      {{"--kappa", "s*"}, "--kappa: at column 3: number, name or \"(\" expected"},
+      {{"--kappa", "pow(s)"}, "--kappa: at column 1: \"pow\" takes 2 arguments, not 1"},
+      {{"--kappa"}, "--kappa: missing value"},
+      {{"--kappa=s", "--report=xml"}, "--report: 'xml' is not json (--report alone prints text)"},
+      {{"--curve", bad}, "--curve: " + bad + ", line 3: kappa \"x\" is not a number"},
+      {{"--curve", path("none.csv")},
+       "--curve: cannot open " + path("none.csv") + ": No such file or directory"},
+      {{"--curve", dir.string()}, "--curve: " + dir.string() + " is not a file"},
+      {{"--curve", good, "--kappa", "1"},
+       "--curve gives the curvature and the torsion both; leave out --kappa"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), {"--output", png});
+    SCOPED_TRACE(c.message);
+    const ToolRun r = runTool(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "spirelle-render: " + c.message);
+    EXPECT_FALSE(std::filesystem::exists(png));
+  }
+}
+
+#ifdef SPIRELLE_RENDER
+TEST_F(RenderCurve, ReportsHowExactTheRibbonIs) {
+  int status = 0;
+  // A whole circle of radius 1 in 64 steps: 63 of them make its length.
+  char h[32];
+  std::snprintf(h, sizeof h, "%.17g", 2 * M_PI / 63);
+  const std::string circle =
+      printedBy("--kappa 1 --tau 0 --steps 64 --step-size " + std::string(h) + " --report", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(circle.find("steps: 64, step size: 0.0997331\n"), std::string::npos) << circle;
+  EXPECT_NE(circle.find("length: 6.28319\n"), std::string::npos) << circle;
+  EXPECT_NE(circle.find("integral of kappa: 6.28319\n"), std::string::npos) << circle;
+  EXPECT_NE(circle.find("integral of tau: 0\n"), std::string::npos) << circle;
+  EXPECT_NE(circle.find("largest step angle: 0.0997331 rad"), std::string::npos) << circle;
+  EXPECT_EQ(circle.find("warning"), std::string::npos) << circle;
+
+  // Coarse steps are pointed out; so are values that are no numbers.
+  const std::string coarse = printedBy("--kappa 6 --report", status);
+  EXPECT_NE(coarse.find("largest step angle: 0.6 rad"), std::string::npos) << coarse;
+  EXPECT_NE(coarse.find("warning: the largest step angle is above 0.5 rad"), std::string::npos);
+  const std::string nan = printedBy("--kappa 'log(s-1)' --report", status);
+  EXPECT_NE(nan.find("integral of kappa: nan\n"), std::string::npos) << nan;
+  EXPECT_NE(nan.find("warning: at 10 steps the curvature or the torsion is no finite number, the "
+                     "first at s = 0.1\n"),
+            std::string::npos)
+      << nan;
+  EXPECT_EQ(nan.find("too coarse"), std::string::npos) << nan;
+
+  const std::string json = printedBy("--type helix --report=json", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(json.rfind("{\"steps\":125,\"stepSize\":0.10000000000000001,\"length\":", 0), 0u)
+      << json;
+  EXPECT_NE(json.find("\"tooCoarse\":false,\"frameDrift\":"), std::string::npos) << json;
+  EXPECT_EQ(json.back(), '\n');
+  EXPECT_EQ(json.find('\n'), json.size() - 1);
+}
+
+TEST_F(RenderCurve, TheReportIsOfTheLastRibbonBuiltAndDoesNotChangeIt) {
+  int status = 0;
+  // Random draws anew at every build: the report must be of the very values
+  // the last build used, after the keys rebuilt it twice.
+  const std::string a = path("a.csv"), b = path("b.csv");
+  printedBy("--type random --seed 7 --keys 6K --stations " + a, status);
+  ASSERT_EQ(status, 0);
+  const std::string report =
+      printedBy("--type random --seed 7 --keys 6K --report --stations " + b, status);
+  EXPECT_EQ(status, 0) << report;
+  EXPECT_NE(report.find("frame drift from orthonormal: "), std::string::npos) << report;
+  EXPECT_TRUE(slurp(a) == slurp(b));
+}
+
+TEST_F(RenderCurve, ShowCurrentParamsNamesTheUsersCurve) {
+  int status = 0;
+  EXPECT_EQ(printedBy("--kappa '2 + sin(3*s)' --tau s --report --command 2", status).substr(0, 150),
+            "Spirelle: Number of Steps = 125, Width =  0.300, Step Size =  0.100, Kappa "
+            "Multiplier =  1.000, Tau Multiplier =  1.000\nKappa = 2 + sin(3*s), Tau = s\n");
+  const std::string file = write("wire.csv", "s,kappa,tau\n0,1,0\n");
+  EXPECT_NE(printedBy("--curve " + file + " --report --command 2", status)
+                .find("\nCurvature and torsion from wire.csv\n"),
+            std::string::npos);
+}
+#endif
+
+}  // namespace
