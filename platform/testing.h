@@ -58,6 +58,11 @@ void setMessageBoxHandler(MessageBoxHandler handler);
 const std::vector<MessageBoxRecord>& messageBoxes();
 void clearMessageBoxes();
 
+// Runs in place of WaitMessage's wait while set (null: wait for the toolkit
+// as the program does), so that a test can let time pass and bring input.
+using WaitHandler = std::function<void()>;
+void setWaitHandler(WaitHandler handler);
+
 // Forgets every window, class and queued message, and the quit request, so
 // that a test starts from a program that has not created anything yet.
 void resetWindows();
@@ -90,6 +95,7 @@ void setObtainableMemory(std::uint64_t bytes);
 // (or fails, when hasCounter is false), and every read of
 // QueryPerformanceCounter or millisecondClock returns the current value and
 // then advances it by its step. A busy wait on a step of 0 never ends.
+// Brief sleeps advance both by the time slept.
 struct FakeTime {
   bool hasCounter = true;
   LONGLONG frequency = 1000000;  // counts per second
@@ -99,6 +105,12 @@ struct FakeTime {
   std::uint32_t clockStep = 1;
   int counterReads = 0;
   int clockReads = 0;
+  // What shortSleepMargin reports (by default no sleep is fine enough), and
+  // the sleeps asked for: each moves the counter and the clock on by its
+  // length instead of waiting.
+  double sleepMargin = 1.0;
+  int sleeps = 0;
+  double slept = 0.0;
 };
 void useFakeTime(const FakeTime& start);
 // The fake time in use: move it between calls, or count the reads.

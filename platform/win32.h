@@ -22,6 +22,15 @@
 // stand-in measures real time too (clock() elsewhere counts processor time).
 std::uint32_t millisecondClock();
 
+// Sleeps for about `seconds`, a fraction of a millisecond, as accurately as
+// the system can: on Windows with a high-resolution waitable timer where
+// there is one. Returns at once where there is nothing that fine.
+void sleepBriefly(double seconds);
+// How late sleepBriefly may return, in seconds, as measured on this machine
+// the first time it is asked: a millisecond or more where no sleep that short
+// is accurate, and a wait should only spin.
+double shortSleepMargin();
+
 // How many bytes of memory the program could still obtain, as the system
 // estimates it now: on Windows the commit charge still available, elsewhere
 // the kernel's estimate of available memory. Linux grants requests it cannot

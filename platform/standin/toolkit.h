@@ -97,6 +97,9 @@ void key(HWND window, UINT message, WPARAM virtualKey, LPARAM flags, const std::
 // A mouse message in client coordinates (WM_LBUTTONDOWN ..., WM_MOUSEMOVE),
 // `keys` the MK_ state.
 void mouse(HWND window, UINT message, WPARAM keys, int x, int y);
+// The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from the
+// user), the pointer at screen position x, y.
+void wheel(HWND window, int delta, WPARAM keys, int x, int y);
 // The user chose a menu item.
 void menuCommand(HWND window, UINT id);
 // The user asks to close the window (its close box).

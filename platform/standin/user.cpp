@@ -38,7 +38,9 @@ struct UserState {
   std::deque<QueuedMessage> queue;
   bool quitPosted = false;
   int quitCode = 0;
-  KeyMessage lastKey;  // the key message most recently taken from the queue
+  KeyMessage lastKey;      // the key message most recently taken from the queue
+  HWND capture = nullptr;  // the window that gets the mouse (SetCapture)
+  standin::WaitHandler waitHandler;
 };
 
 UserState& state() {
@@ -151,6 +153,11 @@ void resetWindows() {
   s.quitPosted = false;
   s.quitCode = 0;
   s.lastKey = KeyMessage{};
+  s.capture = nullptr;
+}
+
+void setWaitHandler(WaitHandler handler) {
+  state().waitHandler = std::move(handler);
 }
 
 }  // namespace standin
@@ -270,6 +277,7 @@ BOOL DestroyWindow(HWND window) {
   window->visible = false;
   window->hasInvalid = false;
   window->client = standin::Surface();  // nothing draws into a destroyed window
+  if (state().capture == window) state().capture = nullptr;
   standin::toolkit().forgetWindow(window);
   auto& q = state().queue;
   q.erase(std::remove_if(q.begin(), q.end(),
@@ -322,6 +330,43 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
     }
     if (!standin::toolkit().idle()) return FALSE;
   }
+}
+
+// Returns once something is there for PeekMessage to find: at once when it
+// already is, else after the toolkit has had an event (which may or may not
+// have brought a message; the caller looks again either way).
+BOOL WaitMessage() {
+  UserState& s = state();
+  if (s.waitHandler) {
+    s.waitHandler();
+    return TRUE;
+  }
+  standin::toolkit().processEvents();
+  if (!s.queue.empty() || s.quitPosted || firstInvalidWindow()) return TRUE;
+  standin::toolkit().waitForEvents(-1);
+  return TRUE;
+}
+
+HWND SetCapture(HWND window) {
+  UserState& s = state();
+  const HWND previous = s.capture;
+  if (!live(window)) return previous;
+  s.capture = window;
+  if (previous && previous != window && live(previous))
+    SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
+  return previous;
+}
+
+BOOL ReleaseCapture() {
+  UserState& s = state();
+  const HWND previous = s.capture;
+  s.capture = nullptr;
+  if (previous && live(previous)) SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
+  return TRUE;
+}
+
+HWND GetCapture() {
+  return state().capture;
 }
 
 BOOL TranslateMessage(const MSG* msg) {
@@ -391,6 +436,12 @@ void key(HWND window, UINT message, WPARAM virtualKey, LPARAM flags, const std::
 
 void mouse(HWND window, UINT message, WPARAM keys, int x, int y) {
   if (live(window)) PostMessageA(window, message, keys, MAKELPARAM(x, y));
+}
+
+void wheel(HWND window, int delta, WPARAM keys, int x, int y) {
+  if (live(window))
+    PostMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(delta)),
+                 MAKELPARAM(x, y));
 }
 
 void menuCommand(HWND window, UINT id) {
