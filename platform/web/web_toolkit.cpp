@@ -56,6 +56,7 @@ EM_JS(int, jsTakeEvent, (int* out), {
 EM_JS(int, jsHeld, (), { return SpirelleUI.held() ? 1 : 0; });
 EM_JS(int, jsFrameCount, (), { return SpirelleUI.frameCount(); });
 EM_ASYNC_JS(void, jsWaitTurn, (int seen), { await SpirelleUI.waitTurn(seen); });
+EM_ASYNC_JS(void, jsWaitInput, (int ms), { await SpirelleUI.waitInput(ms); });
 EM_ASYNC_JS(int, jsMessageBox, (const char* caption, const char* text, int type), {
   return await SpirelleUI.messageBox(UTF8ToString(caption), UTF8ToString(text), type);
 });
@@ -287,10 +288,11 @@ class WebToolkit final : public Toolkit {
     while (jsTakeEvent(e)) deliver(e);
   }
 
-  void waitForEvents(int) override {
-    // A display frame or input, whichever comes first.
+  // Nothing moves: the page wakes the program only for input (or when the
+  // time is up).
+  void waitForEvents(int milliseconds) override {
     processEvents();
-    if (!browserRunsLoop) jsWaitTurn(framesGiven);
+    if (!browserRunsLoop) jsWaitInput(milliseconds);
   }
 
   bool inModalLoop() override { return jsHeld() != 0; }

@@ -17,7 +17,8 @@ const SpirelleUI = (() => {
 
   const $ = (id) => document.getElementById(id);
   const queue = [];
-  let wake = null;         // resolves the loop's pending wait
+  let wake = null;         // resolves the loop's pending wait for its turn
+  let wakeOnInput = null;  // resolves its wait for input alone
   let frameCount = 0;      // display frames seen
   let ended = false;
   let dialogOpen = false;
@@ -29,6 +30,11 @@ const SpirelleUI = (() => {
     if (ended) return;
     queue.push(event);
     poke();
+    if (wakeOnInput) {
+      const w = wakeOnInput;
+      wakeOnInput = null;
+      w();
+    }
   }
 
   function poke() {
@@ -67,6 +73,25 @@ const SpirelleUI = (() => {
         turnStarted();
         resolve();
       };
+    });
+  }
+
+  // Resolves when input waits, or after `ms` milliseconds (negative: no
+  // limit): the program has nothing to draw until the user does something.
+  function waitInput(ms) {
+    turnEnded();
+    if (queue.length) {
+      turnStarted();
+      return Promise.resolve();
+    }
+    return new Promise((resolve) => {
+      let timer = null;
+      wakeOnInput = () => {
+        if (timer !== null) clearTimeout(timer);
+        turnStarted();
+        resolve();
+      };
+      if (ms >= 0) timer = setTimeout(() => { if (wakeOnInput) wakeOnInput(); wakeOnInput = null; }, ms);
     });
   }
 
@@ -764,7 +789,7 @@ const SpirelleUI = (() => {
     presentCount: () => presents,
     busy: () => ({ ms: busyMs, turns, presents }),
     turnStarted, turnEnded,
-    waitTurn, held, commandArguments,
+    waitTurn, waitInput, held, commandArguments,
     started() {
       $("status").textContent = "";
       $("window").removeAttribute("aria-busy");
