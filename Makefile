@@ -5,7 +5,7 @@ CMAKE_ARGS ?=
 WINDOWS_BUILD ?= build-windows
 MINGW_CXX  := x86_64-w64-mingw32-g++-posix
 
-.PHONY: all deps build test run clean test-plain test-core asan-configure test-asan fuzz-configure fuzz-build fuzz bench windows windows-if-possible web web-run web-if-possible
+.PHONY: all deps build test run clean test-plain test-core asan-configure test-asan fuzz-configure fuzz-build fuzz bench windows windows-if-possible package package-if-possible web web-run web-if-possible
 
 all: build
 
@@ -43,6 +43,15 @@ windows-if-possible: deps
 windows-build:
 	$(build-windows)
 
+# Everything a user installs from, into dist/: the Debian package, the
+# Windows installer and zip, the browser build's site where it is built.
+package: deps
+	JOBS=$(JOBS) scripts/make-package
+
+# make test tests the packages where the tools to make them are there.
+package-if-possible: deps windows-if-possible
+	@JOBS=$(JOBS) scripts/make-package --if-possible
+
 # The plain suite, a short run of each fuzz target, then the whole suite again
 # under the sanitizers. One after the other, also under make -j.
 test:
@@ -50,7 +59,7 @@ test:
 	$(MAKE) fuzz
 	$(MAKE) test-asan
 
-test-plain: build windows-if-possible web-if-possible test-core
+test-plain: build windows-if-possible package-if-possible web-if-possible test-core
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The stand-in's core and its tests in a build configured without Qt: they
@@ -181,4 +190,4 @@ bench: deps
 	scripts/run-bench $(BENCH_BUILD) $(BENCH_ARGS)
 
 clean:
-	rm -rf $(BUILD) build-*
+	rm -rf $(BUILD) build-* dist
