@@ -6,7 +6,7 @@ set(SPIRELLE_WEB_DIR ${CMAKE_SOURCE_DIR}/build-web
     CACHE PATH "The browser build whose page and renderer the browser tests use")
 set(spirelle_web_tests ${CMAKE_CURRENT_SOURCE_DIR}/web)
 
-if(TARGET spirelle-render)
+if(TARGET spirelle-render AND TARGET frame_compare)
   add_test(NAME web_render_compare
            COMMAND ${spirelle_web_tests}/node_render_compare.sh ${SPIRELLE_WEB_DIR}
                    $<TARGET_FILE:spirelle-render> $<TARGET_FILE:frame_compare>
