@@ -133,6 +133,17 @@ void placeDefault(HWND window, bool size, bool place) {
   }
 }
 
+// While the user keeps a menu open or a scroll bar's button down, Windows
+// runs a loop of its own inside the call that began it, and the program's
+// loop (its frame steps) waits until that ends. The toolkit's loop stands in
+// for it here; like Windows' it keeps the windows painted meanwhile.
+void holdWhileInModalLoop() {
+  while (standin::toolkit().inModalLoop()) {
+    if (HWND invalid = firstInvalidWindow()) invalid->proc(invalid, WM_PAINT, 0, 0);
+    standin::toolkit().waitForEvents(50);
+  }
+}
+
 }  // namespace
 
 namespace standin {
@@ -308,6 +319,7 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
   if (!msg) return FALSE;
   for (;;) {
     standin::toolkit().processEvents();
+    holdWhileInModalLoop();
     UserState& s = state();
     for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
       if (!matches(it->msg, window, filterMin, filterMax)) continue;

@@ -54,6 +54,7 @@ EM_JS(int, jsTakeEvent, (int* out), {
   return 1;
 });
 EM_JS(int, jsHeld, (), { return SpirelleUI.held() ? 1 : 0; });
+EM_JS(int, jsInModalLoop, (), { return SpirelleUI.inModalLoop() ? 1 : 0; });
 EM_JS(int, jsFrameCount, (), { return SpirelleUI.frameCount(); });
 EM_ASYNC_JS(void, jsWaitTurn, (int seen), { await SpirelleUI.waitTurn(seen); });
 EM_ASYNC_JS(void, jsWaitInput, (int ms), { await SpirelleUI.waitInput(ms); });
@@ -295,7 +296,10 @@ class WebToolkit final : public Toolkit {
     if (!browserRunsLoop) jsWaitInput(milliseconds);
   }
 
-  bool inModalLoop() override { return jsHeld() != 0; }
+  // A menu open or a scroll bar held: the core holds the frame steps, as
+  // Windows' menu and tracking loops do. (When the browser runs the loop, the
+  // pass itself holds them: nothing here may wait.)
+  bool inModalLoop() override { return !browserRunsLoop && jsInModalLoop() != 0; }
 
   int messageBox(HWND, const std::string& text, const std::string& caption, UINT type) override {
     // What was drawn before the box shows behind it.

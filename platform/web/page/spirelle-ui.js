@@ -57,7 +57,12 @@ const SpirelleUI = (() => {
   // Whether the program's loop must hold its frame steps: the menu loop and
   // the scroll bars' tracking hold it on Windows, and so does a message box.
   function held() {
-    return menu.isOpen() || trackingBar !== null || dialogOpen;
+    return inModalLoop() || dialogOpen;
+  }
+
+  // The user's own modal loops: a menu open or a scroll bar held.
+  function inModalLoop() {
+    return menu.isOpen() || trackingBar !== null;
   }
 
   // Resolves at the next display frame after `seen` in which nothing holds
@@ -789,7 +794,7 @@ const SpirelleUI = (() => {
     presentCount: () => presents,
     busy: () => ({ ms: busyMs, turns, presents }),
     turnStarted, turnEnded,
-    waitTurn, waitInput, held, commandArguments,
+    waitTurn, waitInput, held, inModalLoop, commandArguments,
     started() {
       $("status").textContent = "";
       $("window").removeAttribute("aria-busy");
