@@ -143,6 +143,10 @@ HWND pageWindow = nullptr;
 // The page's display frames that have been given to the program's loop.
 int framesGiven = 0;
 
+// Input has been handed to the core since the program last waited: the
+// program must look at its state again before it may sleep.
+bool deliveredSinceWait = false;
+
 // The browser calls the loop once per display frame (see web_loop.h): then
 // nothing here may wait.
 bool browserRunsLoop = false;
@@ -184,6 +188,7 @@ void present(HWND window) {
 }
 
 void deliver(const int (&e)[4]) {
+  deliveredSinceWait = true;
   HWND window = pageWindow;
   if (!isLiveWindow(window)) return;
   switch (e[0]) {
@@ -223,6 +228,18 @@ void deliver(const int (&e)[4]) {
     default:
       break;
   }
+}
+
+// Hands every input event the page has queued to the core; true when there
+// was one.
+bool deliverWaiting() {
+  int e[4];
+  bool any = false;
+  while (jsTakeEvent(e)) {
+    deliver(e);
+    any = true;
+  }
+  return any;
 }
 
 class WebToolkit final : public Toolkit {
@@ -285,15 +302,23 @@ class WebToolkit final : public Toolkit {
 
   void processEvents() override {
     if (isLiveWindow(pageWindow) && pageWindow->shown) present(pageWindow);
-    int e[4];
-    while (jsTakeEvent(e)) deliver(e);
+    deliverWaiting();
   }
 
   // Nothing moves: the page wakes the program only for input (or when the
   // time is up).
+  // Input handed over meanwhile may have changed what the program must do
+  // (a scroll bar's request is sent to the window at once, with nothing
+  // queued): then it looks again first.
   void waitForEvents(int milliseconds) override {
     processEvents();
-    if (!browserRunsLoop) jsWaitInput(milliseconds);
+    if (deliveredSinceWait || browserRunsLoop) {
+      deliveredSinceWait = false;
+      return;
+    }
+    jsWaitInput(milliseconds);
+    deliverWaiting();
+    deliveredSinceWait = false;
   }
 
   // A menu open or a scroll bar held: the core holds the frame steps, as
@@ -334,13 +359,7 @@ class WebToolkit final : public Toolkit {
         return false;
       }
       jsWaitTurn(framesGiven);
-      int e[4];
-      bool delivered = false;
-      while (jsTakeEvent(e)) {
-        deliver(e);
-        delivered = true;
-      }
-      if (delivered) return true;
+      if (deliverWaiting()) return true;
     }
   }
 };
