@@ -310,7 +310,7 @@ TEST(ClientAreaExtreme, RealResizesThenNormalAgain) {
     if (throughExtremes) {
       for (int i = 0; i < 6; ++i) {
         if (i == 4) {
-          ASSERT_TRUE(standin::showFrame(window, SW_SHOWMAXIMIZED));
+          EXPECT_TRUE(standin::showFrame(window, SW_SHOWMAXIMIZED));
           standin::runPlatformEvents();
         } else {
           const int sizes[][2] = {{1, 1}, {1, 600}, {800, 1}, {0, 0}, {0, 0}, {5000, 5000}};
