@@ -14,7 +14,10 @@ add_test(NAME package_windows_installer
          COMMAND ${spirelle_package_tests}/windows_installer.sh
                  ${SPIRELLE_DIST_DIR}/spirelle-${PROJECT_VERSION}-setup.exe ${PROJECT_VERSION}
                  ${CMAKE_BINARY_DIR}/wine-install-prefix ${CMAKE_CURRENT_BINARY_DIR}/package-installer)
-set_tests_properties(package_debian package_debian_program package_windows_installer
+add_test(NAME package_web COMMAND ${spirelle_package_tests}/web_zip.sh
+                                  ${SPIRELLE_DIST_DIR}/spirelle-${PROJECT_VERSION}-web.zip
+                                  ${PROJECT_VERSION})
+set_tests_properties(package_debian package_debian_program package_windows_installer package_web
                      PROPERTIES SKIP_RETURN_CODE 77)
 # The window tests want the machine to themselves for their screenshots.
 set_tests_properties(package_debian_program PROPERTIES RUN_SERIAL TRUE TIMEOUT 180)
