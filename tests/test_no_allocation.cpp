@@ -192,7 +192,7 @@ TEST(CleanExit, AnEndedWindowKeepsNoSurface) {
 // took 7.2 GB, most of it for pixels no screen could show.
 TEST(ClientSurface, IsNoLargerThanTheScreen) {
   HWND window = driver::start();
-  standin::windowWidget(window)->resize(32000, 32000);
+  ASSERT_TRUE(standin::resizeFrame(window, 32000, 32000));
   standin::runPlatformEvents();
   driver::frame(window);
   RECT client{};

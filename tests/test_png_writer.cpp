@@ -11,6 +11,7 @@
 #include <string>
 
 #include "output/png_writer.h"
+#include "tests/support/png_image.h"
 
 namespace {
 
