@@ -6,6 +6,7 @@ page with Selenium as a user would (keys, mouse, the menu bar, the scroll bars,
 the browser window's size) and reads the canvas's pixels back. Exit status 77
 (skipped) when Chromium, its driver, Selenium or the build is missing.
 """
+import bisect
 import functools
 import http.server
 import os
@@ -68,6 +69,51 @@ for (let i = 0, p = 0; i < d.length; i += 4, ++p) {
 }
 return {w: c.width, h: c.height, ink, yellow, magenta, box: [x0, y0, x1, y1], hash: h};
 """
+
+
+# Logs, for every picture the page shows, the time and three measures of it
+# that change smoothly as the ribbon turns: its ink and its left and right
+# ends (every second pixel of every second row, straight from the program's
+# memory).
+TUMBLE_LOG_JS = """
+window.tumbleLog = [];
+const show = SpirelleUI.present;
+SpirelleUI.present = function (memory, pixels, w, h, top, bottom) {
+  show.apply(this, arguments);
+  if (w <= 0 || h <= 0) return;
+  const d = new Uint32Array(memory, pixels, w * h);
+  let ink = 0, x0 = w, x1 = -1;
+  for (let y = 0; y < h; y += 2)
+    for (let x = 0, at = y * w; x < w; x += 2)
+      if (d[at + x] !== 0xffffffff) { ++ink; if (x < x0) x0 = x; if (x > x1) x1 = x; }
+  tumbleLog.push([performance.now() / 1000, ink, x0, x1]);
+};
+"""
+
+
+def repeat_period(log, shortest, longest):
+    """The lag in seconds, between shortest and longest, after which the
+    logged measures come back closest to themselves."""
+    times = [entry[0] for entry in log]
+    columns = list(zip(*[entry[1:] for entry in log]))
+    spans = [max(c) - min(c) or 1 for c in columns]
+
+    def at(k, t):  # measure k at time t, linearly between the samples
+        i = max(1, min(bisect.bisect_left(times, t), len(times) - 1))
+        t0, t1 = times[i - 1], times[i]
+        f = (t - t0) / (t1 - t0) if t1 > t0 else 0
+        return columns[k][i - 1] + f * (columns[k][i] - columns[k][i - 1])
+
+    best, best_lag = None, None
+    lag = shortest
+    while lag <= longest:
+        pairs = [i for i, t in enumerate(times) if t + lag <= times[-1]]
+        miss = sum(abs(at(k, times[i] + lag) - columns[k][i]) / spans[k]
+                   for i in pairs for k in range(len(columns))) / max(len(pairs), 1)
+        if best is None or miss < best:
+            best, best_lag = miss, lag
+        lag += 0.02
+    return best_lag
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -157,7 +203,7 @@ class Page(unittest.TestCase):
 
     def menu_row(self, label):
         for element in self.driver.find_elements(By.CSS_SELECTOR, ".popup .item"):
-            if element.text.replace("\n", "") == label:
+            if element.find_element(By.CLASS_NAME, "label").text == label:
                 return element
         self.fail(f"no open menu item {label!r}")
 
@@ -189,12 +235,32 @@ class Page(unittest.TestCase):
         self.assertEqual([first["w"], first["h"]], self.js(
             "const c = document.getElementById('client'); return [c.clientWidth, c.clientHeight]"))
         self.assertGreater(first["ink"], area // 20, "hardly any ribbon on the canvas")
-        self.assertEqual(self.js("return document.title"), "Spirelle, Ver 1.2, Feb 23, 2001")
+        # The caption: the document's title and the line above the menu bar
+        # and the client area.
+        caption = self.js("""
+            const top = (id) => document.getElementById(id).getBoundingClientRect().top;
+            return [document.title, document.getElementById('caption').textContent,
+                    top('caption') < top('menubar') && top('menubar') < top('client')];""")
+        self.assertEqual(caption, ["Spirelle, Ver 1.2, Feb 23, 2001"] * 2 + [True])
         self.wait_for(lambda: self.picture()["hash"] != first["hash"], "the ribbon to tumble")
         still = self.stop_tumbling()
         time.sleep(0.3)
         self.assertEqual(self.picture()["hash"], still["hash"], "it still moves after space")
         self.assertFalse(self.checked("View", "Tumble"))
+
+    def test_frames_follow_the_display_and_the_tumbling_keeps_real_time(self):
+        # A curve without a turn symmetry, so that the picture repeats only
+        # after a whole turn: pi/4 radians a second, eight seconds.
+        self.open("?kappa=1&tau=s")
+        self.js(TUMBLE_LOG_JS)
+        frames = self.js("return SpirelleUI.frameCount()")
+        time.sleep(12.5)
+        log = self.js("return window.tumbleLog")
+        frames = self.js("return SpirelleUI.frameCount()") - frames
+        # One frame step and one picture per display frame, no more.
+        self.assertLess(abs(len(log) - frames), frames * 0.1 + 2, (len(log), frames))
+        period = repeat_period(log, 3.0, 9.5)
+        self.assertAlmostEqual(period, 8.0, delta=0.3)
 
     def test_key_2_shows_the_helix_and_moves_the_check_mark(self):
         before = self.stop_tumbling()
@@ -232,6 +298,13 @@ class Page(unittest.TestCase):
         ActionChains(self.driver).move_to_element(self.menu_row("Shading")).perform()
         self.assertIn("checked", self.menu_row("Fast Shading").get_attribute("class"))
         self.assertNotIn("checked", self.menu_row("Pretty Shading").get_attribute("class"))
+        # The key texts after the tab, in one column whatever the label's length.
+        keys = self.js("""
+            return [...document.querySelectorAll('.popup .item .keys')].map(
+                k => [k.textContent, Math.round(k.getBoundingClientRect().left)]);""")
+        self.assertEqual([k[0] for k in keys], ["", "", "Space", "", "", "u", "o", "Shift+O"])
+        self.assertEqual(len({k[1] for k in keys[:6]}), 1, keys)
+        self.assertEqual(len({k[1] for k in keys[6:]}), 1, keys)
 
     def test_menus_work_from_the_keyboard(self):
         self.stop_tumbling()
@@ -315,9 +388,21 @@ class Page(unittest.TestCase):
         # Down pans the picture up, in one step at the release.
         self.assertLess(released["box"][1], after["box"][1])
         self.assertEqual(released["box"][0], after["box"][0])
-        # The keypad's + moves the picture right, as the main keyboard's does.
+        # The keypad's + - * / type what the main keyboard's do: + moves the
+        # picture right and - back, * moves it along the other axis and / back.
+        box = released["box"]
         self.keys(Keys.ADD)
-        self.assertGreater(self.settle()["box"][0], released["box"][0])
+        right = self.settle()["box"]
+        self.assertGreater(right[0], box[0])
+        self.assertEqual(right[1], box[1])
+        self.keys(Keys.SUBTRACT)
+        self.assertEqual(self.settle()["box"], box)
+        self.keys(Keys.MULTIPLY)
+        along = self.settle()["box"]
+        self.assertNotEqual(along[1::2], box[1::2])
+        self.assertEqual(along[0::2], box[0::2])
+        self.keys(Keys.DIVIDE)
+        self.assertEqual(self.settle()["box"], box)
 
     def test_mouse_buttons_move_nearer_and_farther_without_a_context_menu(self):
         before = self.stop_tumbling()

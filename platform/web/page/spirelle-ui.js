@@ -302,9 +302,14 @@ const SpirelleUI = (() => {
         check.className = "check";
         const label = document.createElement("span");
         renderLabel(label, parsed);
+        label.className = "label";
+        // The key that does the same, in its own column as Windows shows it.
+        const keys = document.createElement("span");
+        keys.className = "keys";
+        keys.textContent = parsed.accelerator;
         const arrow = document.createElement("span");
         if (item.popup) arrow.className = "arrow";
-        row.append(check, label, arrow);
+        row.append(check, label, keys, arrow);
         row.dataset.id = item.id !== undefined ? String(item.id) : "";
         item.row = row;
         item.parsed = parsed;
