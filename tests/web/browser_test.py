@@ -136,6 +136,7 @@ class Page(unittest.TestCase):
         for flag in ("--headless=new", "--no-sandbox", "--disable-gpu",
                      "--disable-dev-shm-usage", "--window-size=1000,760"):
             options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         cls.driver = webdriver.Chrome(service=Service(DRIVER), options=options)
         cls.driver.set_script_timeout(20)
 
@@ -261,6 +262,35 @@ class Page(unittest.TestCase):
         self.assertLess(abs(len(log) - frames), frames * 0.1 + 2, (len(log), frames))
         period = repeat_period(log, 3.0, 9.5)
         self.assertAlmostEqual(period, 8.0, delta=0.3)
+
+    def test_the_program_starts_without_a_word_on_its_console(self):
+        # What the program writes to standard error lands in the console: a
+        # start-up that goes as it should writes nothing there.
+        self.driver.get_log("browser")
+        self.open("")
+        said = [entry["message"] for entry in self.driver.get_log("browser")
+                if entry["source"] == "console-api"]
+        self.assertEqual(said, [])
+
+    def test_a_ribbon_too_large_for_memory_is_reported_and_ends_the_program(self):
+        # Thirty times more steps, 125 * 1.5^30: the stations' 1.7 GB may
+        # still be had, their Panels no longer (the page's memory ends at
+        # 2 GB). Whichever fails, the program hears it and says so. The keys
+        # come in one go, as a fast typist's would, so that only the last
+        # ribbon is built.
+        self.js("""
+            for (let i = 0; i < 30; ++i)
+              document.dispatchEvent(new KeyboardEvent('keydown',
+                  {key: 'N', code: 'KeyN', shiftKey: true, bubbles: true, cancelable: true}));""")
+        box = self.wait_for(self.dialog, "the memory warning", timeout=60)
+        self.assertIn(box.pop("text"), ("Failure in Ribbon Allocation!",
+                                        "Failure in Ladder Allocation!"))
+        self.assertEqual(box, {"caption": "Memory Problems!", "icon": "messagebox-icon warning"})
+        self.driver.find_element(By.ID, "messagebox-ok").click()
+        ended = self.driver.find_element(By.ID, "ended")
+        self.wait_for(ended.is_displayed, "the end of the program")
+        self.assertEqual(self.driver.find_element(By.ID, "ended-text").text,
+                         "Spirelle has ended.")
 
     def test_key_2_shows_the_helix_and_moves_the_check_mark(self):
         before = self.stop_tumbling()
