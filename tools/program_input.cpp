@@ -24,6 +24,7 @@ constexpr unsigned menuItems[] = {
     IDM_TYPE_PHONE_CORD,
     IDM_TYPE_RUFFLE,
     IDM_TYPE_RANDOM,
+    IDM_TYPE_CUSTOM,
     IDM_LIGHT_ON_TOP,
     IDM_FAST_SHADING,
     IDM_STEP_SIZE_INCREASE,
@@ -68,6 +69,11 @@ bool parseMenuCommand(const std::string& value, unsigned& id, std::string& probl
   }
   if (id == IDM_HELP_CONTENTS) {
     problem = "Help Contents opens the help viewer, which a headless run has not";
+    return false;
+  }
+  if (id == IDM_TYPE_CUSTOM) {
+    problem = "Custom... opens a dialog, which a headless run has not; --kappa and --tau give "
+              "the formulas";
     return false;
   }
   return true;
