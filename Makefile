@@ -5,7 +5,7 @@ CMAKE_ARGS ?=
 WINDOWS_BUILD ?= build-windows
 MINGW_CXX  := x86_64-w64-mingw32-g++-posix
 
-.PHONY: all deps build test run clean test-plain asan-configure test-asan fuzz-configure fuzz-build fuzz bench windows windows-if-possible
+.PHONY: all deps build test run clean test-plain test-core asan-configure test-asan fuzz-configure fuzz-build fuzz bench windows windows-if-possible
 
 all: build
 
@@ -50,8 +50,17 @@ test:
 	$(MAKE) fuzz
 	$(MAKE) test-asan
 
-test-plain: build windows-if-possible
+test-plain: build windows-if-possible test-core
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The stand-in's core and its tests in a build configured without Qt: they
+# must neither include nor link it.
+CORE_BUILD ?= build-core
+CORE_TESTS := test_gdi test_polygon_fill
+test-core: deps
+	@[ -f $(CORE_BUILD)/CMakeCache.txt ] || cmake -S . -B $(CORE_BUILD) -DSPIRELLE_QT=OFF $(CMAKE_ARGS)
+	cmake --build $(CORE_BUILD) -j $(JOBS) --target $(CORE_TESTS)
+	cd $(CORE_BUILD) && ctest --output-on-failure -j $(JOBS) -L core
 
 # --- reliability: sanitizer build and fuzzing ---------------------------------
 # Qt is not instrumented; the only suppressions are for leaks inside Qt and

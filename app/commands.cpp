@@ -239,6 +239,15 @@ std::string parameterReport(const CurveParams& p) {
   return text;
 }
 
+const std::vector<UINT>& menuCommandIds() {
+  static const std::vector<UINT> ids = [] {
+    std::vector<UINT> all;
+    for (const MenuCommand& c : menuCommands) all.push_back(c.id);
+    return all;
+  }();
+  return ids;
+}
+
 void onCommand(HWND window, UINT id) {
   for (const MenuCommand& c : menuCommands) {
     if (c.id == id) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "curve/curve_params.h"
 #include "platform/win32.h"
@@ -13,6 +14,9 @@ void onCommand(HWND window, UINT id);
 void onChar(HWND window, WPARAM character);
 void onMouseButton(UINT message);
 void onScroll(HWND window, int bar, WPARAM wParam);
+
+// The id of every menu command, in the order of the command table.
+const std::vector<UINT>& menuCommandIds();
 
 // Moves the Types check mark to `item`.
 void markTypeItem(HWND window, std::uint16_t item);

@@ -1,6 +1,8 @@
 // One turn of the main loop while no message is waiting: all building and
 // drawing happens here, driven by the pending flags.
 
+#include <optional>
+
 #include "app/program.h"
 #include "curve/curve_params.h"
 #include "ribbon/ribbon.h"
@@ -12,31 +14,42 @@ namespace {
 // Radians per second of time step.
 constexpr double tumbleRate = 0.78539816325;
 
-FrameTimer startedTimer() {
-  FrameTimer timer;
-  timer.start();
-  return timer;
-}
+// Started on the first step, not at start-up, so the first interval is short.
+std::optional<FrameTimer> timer;
 
 }  // namespace
 
-void frameStep(HWND window) {
-  // Made on the first step, not at start-up, so the first interval is short.
-  static FrameTimer timer = startedTimer();
+void resetFrameTimer() {
+  timer.reset();
+}
 
-  const double dt = timer.tick();
+bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough,
+                    CurveWrapper tauThrough) {
+  bool built = true;
+  if (rebuildPending) {
+    const CurveFunction kappa = kappaThrough ? kappaThrough(curveParams.kappa) : curveParams.kappa;
+    const CurveFunction tau = tauThrough ? tauThrough(curveParams.tau) : curveParams.tau;
+    built =
+        buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width, kappa, tau);
+  }
+  const bool ready = built && ribbon && ladder;
+  if (ready && (rebuildPending || redrawPending) && target) {
+    target->renderFrame(viewer, light, ribbon, ladder->panels, curveParams.steps);
+  }
+  rebuildPending = false;
+  redrawPending = false;
+  return ready;
+}
+
+void frameStep(HWND window) {
+  if (!timer) {
+    timer.emplace();
+    timer->start();
+  }
+  const double dt = timer->tick();
   if (tumbling) {
     viewer.rotate(0.0, dt * tumbleRate, 0.0);
     redrawPending = true;
   }
-  bool built = true;
-  if (rebuildPending) {
-    built = buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
-                        curveParams.kappa, curveParams.tau);
-  }
-  if (built && (rebuildPending || redrawPending) && canvas && ribbon && ladder) {
-    canvas->renderFrame(viewer, light, ribbon, ladder->panels, curveParams.steps);
-  }
-  rebuildPending = false;
-  redrawPending = false;
+  rebuildAndDraw(window, canvas);
 }

@@ -104,10 +104,10 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   }
 }
 
-void registerMainWindowClass(HINSTANCE instance) {
+void registerMainWindowClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSA wc{};
   wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = mainWindowProc;
+  wc.lpfnWndProc = procedure;
   wc.cbClsExtra = 0;
   wc.cbWndExtra = 0;
   wc.hInstance = instance;

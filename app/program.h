@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "curve/curve_params.h"
 #include "platform/win32.h"
 #include "render/canvas.h"
 
@@ -27,17 +28,28 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 // The body of the main loop, run whenever no message is waiting.
 void frameStep(HWND window);
+// The part of a frame step after the tumble: rebuilds the ribbon when the
+// curve changed, then draws into `target` (when there is one) when anything
+// changed, and clears both flags. False when there is no ribbon to draw.
+// A caller may have the curve's functions read through wrappers of its own
+// (`kappaThrough(curveParams.kappa)`, likewise tau).
+using CurveWrapper = CurveFunction (*)(CurveFunction);
+bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough = nullptr,
+                    CurveWrapper tauThrough = nullptr);
+// The frame step's timer starts again at the next step, as at start-up.
+void resetFrameTimer();
 
 // The pieces of WinMain, separately callable so that tests can drive the
-// loop: register the class, create and show the window, run the loop until
-// the quit message and return its code.
-void registerMainWindowClass(HINSTANCE instance);
+// loop: register the class (a test may put its own procedure in front of
+// mainWindowProc), create and show the window, run the loop until the quit
+// message and return its code.
+void registerMainWindowClass(HINSTANCE instance, WNDPROC procedure = mainWindowProc);
 HWND createMainWindow(HINSTANCE instance, int showMode);
 int runMessageLoop(HWND window);
 
 // Every program-wide value back to its value at start-up: the viewer, the
 // light, the flags, the curve parameters, the walks and the generator, the
-// command state and the scroll ranges. For tests and the fuzzer, which run
+// command state, the scroll ranges and the frame step's timer. For tests and the fuzzer, which run
 // the program many times in one process; the Canvas, the Ribbon and the
 // windows are theirs to release first.
 void resetProgramValues();

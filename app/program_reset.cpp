@@ -5,11 +5,7 @@
 #include "state/program_state.h"
 
 void resetProgramValues() {
-  viewer = Viewer(4.0);
-  light = Vector3(0.0, 1.0, 0.0);
-  rebuildPending = true;
-  redrawPending = false;
-  tumbling = true;
+  resetProgramState();
   curveParams = CurveParams{};
   kappaWalk = 1.0;
   tauWalk = 1.0;
@@ -22,4 +18,5 @@ void resetProgramValues() {
   vScrollPos = 0;
   hScrollRange = 0;
   vScrollRange = 0;
+  resetFrameTimer();
 }

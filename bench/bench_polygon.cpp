@@ -1,14 +1,8 @@
-// One filled, outlined quad, the shape every frame is made of: Qt's painter
-// against the stand-in's own rasteriser, on a screen-sized surface. Also
-// counts how many reference pixels of the real GDI each of them misses.
+// One filled, outlined quad, the shape every frame is made of, drawn by the
+// stand-in's rasteriser on a screen-sized surface.
 
 #include <benchmark/benchmark.h>
 
-#include <QColor>
-#include <QImage>
-#include <QPainter>
-#include <QPen>
-#include <QPoint>
 #include <cstdint>
 #include <fstream>
 #include <random>
@@ -16,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/polygon_fill.h"
+#include "platform/standin/polygon_fill.h"
+#include "platform/standin/surface.h"
 
 namespace {
 
@@ -50,48 +45,9 @@ std::uint32_t colourOf(int i) {
   return 0xff000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
 }
 
-void BM_quadQtPainterPerCall(benchmark::State& state) {
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  const auto& q = quads(static_cast<int>(state.range(0)));
-  int i = 0;
-  for (auto _ : state) {
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(QColor(0, 0, 0), 0));
-    p.setBrush(QColor::fromRgb(colourOf(i)));
-    QPoint pts[4];
-    for (int k = 0; k < 4; ++k) pts[k] = QPoint(q[4 * i + k].x, q[4 * i + k].y);
-    p.drawPolygon(pts, 4, Qt::OddEvenFill);
-    i = (i + 1) & 4095;
-  }
-}
-
-void BM_quadQtPainterKept(benchmark::State& state) {
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(QColor(0, 0, 0), 0));
-  const auto& q = quads(static_cast<int>(state.range(0)));
-  int i = 0;
-  for (auto _ : state) {
-    p.setBrush(QColor::fromRgb(colourOf(i)));
-    QPoint pts[4];
-    for (int k = 0; k < 4; ++k) pts[k] = QPoint(q[4 * i + k].x, q[4 * i + k].y);
-    p.drawPolygon(pts, 4, Qt::OddEvenFill);
-    i = (i + 1) & 4095;
-  }
-}
-
 void BM_quadOwnRasteriser(benchmark::State& state) {
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  const standin::PixelSurface surface{reinterpret_cast<std::uint32_t*>(image.bits()),
-                                      static_cast<int>(image.bytesPerLine() / 4),
-                                      0,
-                                      0,
-                                      kWidth,
+  standin::Surface image = standin::Surface::make(kWidth, kHeight, 0xFFFFFFFFu);
+  const standin::PixelSurface surface{image.bits(), static_cast<int>(image.stride()), 0, 0, kWidth,
                                       kHeight};
   const auto& q = quads(static_cast<int>(state.range(0)));
   int i = 0;
@@ -105,8 +61,6 @@ void BM_quadOwnRasteriser(benchmark::State& state) {
 }  // namespace
 
 // Argument: 0 tiny quads, 1 default-scene panels.
-BENCHMARK(BM_quadQtPainterPerCall)->Arg(0)->Arg(1);
-BENCHMARK(BM_quadQtPainterKept)->Arg(0)->Arg(1);
 BENCHMARK(BM_quadOwnRasteriser)->Arg(0)->Arg(1);
 
 BENCHMARK_MAIN();

@@ -40,8 +40,7 @@ struct FrameScene {
     if (!canvas.bitmap) return false;
     canvas.twoColour = twoColour;
     // Every scene starts from the start-up view, whatever ran before it.
-    viewer = Viewer(4.0);
-    light = Vector3(0.0, 1.0, 0.0);
+    resetProgramState();
     viewer.resize(96, 96, windowWidth, windowHeight);
     applyCurveType(CurveType::Pseudobaseball);
     stations = panels + 1;

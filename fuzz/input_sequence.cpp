@@ -3,10 +3,13 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "app/commands.h"
 #include "app/menu_ids.h"
 #include "curve/curve_params.h"
 #include "fuzz/program_driver.h"
+#include "platform/qt/qt_testing.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 #include "ribbon/ribbon.h"
@@ -36,22 +39,18 @@ class Reader {
   std::size_t at_ = 0;
 };
 
-// Every id of the menu, then neighbours and others that name no command.
-// clang-format off
-const UINT commandIds[] = {
-    IDM_SHOW_PARAMS, IDM_RESET_PARAMS, IDM_EXIT,
-    IDM_TYPE_PSEUDOBASEBALL, IDM_TYPE_HELIX, IDM_TYPE_VORTEX,
-    IDM_TYPE_PHONE_CORD, IDM_TYPE_RUFFLE, IDM_TYPE_RANDOM,
-    IDM_TWO_COLOR, IDM_FAST_SHADING, IDM_PRETTY_SHADING, IDM_TUMBLE,
-    IDM_X_ROTATE, IDM_Y_ROTATE, IDM_Z_ROTATE, IDM_WIDE_ANGLE, IDM_TELEPHOTO,
-    IDM_LIGHT_ON_TOP, IDM_STEPS_INCREASE, IDM_STEPS_DECREASE,
-    IDM_WIDTH_INCREASE, IDM_WIDTH_DECREASE, IDM_STEP_SIZE_INCREASE, IDM_STEP_SIZE_DECREASE,
-    IDM_KAPPA_INCREASE, IDM_KAPPA_DECREASE, IDM_TAU_INCREASE, IDM_TAU_DECREASE,
-    IDM_ABOUT, IDM_HELP_CONTENTS,
-    0, 1, 4, 100, 108, 110, 115, 122, 126, 130, 133, 140, 299, 301, 665, 667, 0x7fff, 0xffff,
-};
-// clang-format on
-constexpr std::size_t commandCount = sizeof(commandIds) / sizeof(commandIds[0]);
+// Every id of the menu, then neighbours and others that (today) name no
+// command.
+const std::vector<UINT>& commandIds() {
+  static const std::vector<UINT> ids = [] {
+    std::vector<UINT> all = menuCommandIds();
+    for (UINT other :
+         {0, 1, 4, 100, 108, 110, 115, 122, 126, 130, 133, 140, 299, 301, 665, 667, 0x7fff, 0xffff})
+      all.push_back(other);
+    return all;
+  }();
+  return ids;
+}
 
 // The two presses the program answers, and some it leaves to the default.
 constexpr UINT middleButtonDown = 0x0207;
@@ -142,7 +141,7 @@ class Player {
   void step() {
     switch (in_.byte() % 11) {
       case 0: {
-        const UINT id = commandIds[in_.byte() % commandCount];
+        const UINT id = commandIds()[in_.byte() % commandIds().size()];
         send(WM_COMMAND, id, 0);
         break;
       }

@@ -19,19 +19,6 @@ LRESULT CALLBACK observedWindowProc(HWND window, UINT message, WPARAM wParam, LP
   return mainWindowProc(window, message, wParam, lParam);
 }
 
-// The program's class, but with the observer in front of its procedure.
-void registerObservedClass() {
-  WNDCLASSA wc{};
-  wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = observedWindowProc;
-  wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = CreateSolidBrush(RGB(255, 255, 255));
-  wc.lpszMenuName = "SpirelleMenu";
-  wc.lpszClassName = mainWindowClass;
-  RegisterClassA(&wc);
-}
-
 }  // namespace
 
 void resetProgram() {
@@ -56,7 +43,8 @@ HWND start(const StartOptions& options) {
   if (options.failBitmap) standin::failNextBitmapAllocation();
   observer = options.observer;
   if (options.messageBoxHandler) standin::setMessageBoxHandler(options.messageBoxHandler);
-  registerObservedClass();
+  // The program's class, but with the observer in front of its procedure.
+  registerMainWindowClass(nullptr, observedWindowProc);
   HWND window = createMainWindow(nullptr, SW_SHOWNORMAL);
   dispatchWaiting();
   return window;

@@ -2,9 +2,9 @@
 
 // Seams of the Win32 stand-in for tests and headless tools: answering message
 // boxes without a person, reading what a window shows, making things fail.
-// Only non-Windows builds have them.
+// Only non-Windows builds have them; the toolkit's own seams are in its layer
+// (platform/qt/qt_testing.h).
 
-#include <QImage>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,9 +12,37 @@
 
 #include "platform/win32.h"
 
-class QWidget;
-
 namespace standin {
+
+// A pixel 0xFFRRGGBB as the stand-in's surfaces hold it, and its parts.
+constexpr std::uint32_t rgbPixel(int r, int g, int b) {
+  return 0xFF000000u | static_cast<std::uint32_t>(r & 0xFF) << 16 |
+         static_cast<std::uint32_t>(g & 0xFF) << 8 | static_cast<std::uint32_t>(b & 0xFF);
+}
+constexpr int redOf(std::uint32_t pixel) {
+  return static_cast<int>(pixel >> 16 & 0xFF);
+}
+constexpr int greenOf(std::uint32_t pixel) {
+  return static_cast<int>(pixel >> 8 & 0xFF);
+}
+constexpr int blueOf(std::uint32_t pixel) {
+  return static_cast<int>(pixel & 0xFF);
+}
+
+// A copy of pixels, 0xFFRRGGBB, row after row.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  bool isNull() const { return pixels.empty(); }
+  std::uint32_t pixel(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+  bool valid(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  bool operator==(const Image&) const = default;
+};
 
 struct MessageBoxRecord {
   HWND owner;
@@ -37,16 +65,16 @@ void resetWindows();
 // The next CreateCompatibleBitmap fails as if memory ran out.
 void failNextBitmapAllocation();
 
-// A copy of what a window's client area shows now (clientWidth x clientHeight,
-// RGB32); a null image for a window that does not exist.
-QImage clientImage(HWND window);
+// A copy of what a window's client area shows now (clientWidth x clientHeight);
+// a null image for a window that does not exist.
+Image clientImage(HWND window);
 
-// The screen size that GetSystemMetrics reports; 0, 0 asks Qt again (or, with
-// no Qt application, 1920 x 1080).
+// The screen size that GetSystemMetrics reports; 0, 0 asks the toolkit again
+// (or, without a display, 1920 x 1080).
 void setScreenSize(int width, int height);
 
 // The resolution that GetDeviceCaps reports for LOGPIXELSX and LOGPIXELSY;
-// 0, 0 asks the screen again (96 x 96 without a Qt application).
+// 0, 0 asks the toolkit again (96 x 96 without a display).
 void setDeviceResolution(int dpiX, int dpiY);
 
 // Pens, brushes, bitmaps and device contexts made and not yet deleted or
@@ -78,21 +106,9 @@ FakeTime& fakeTime();
 // Back to the real counter and clock.
 void useRealTime();
 
-// Lets Qt deliver what is waiting (input, paints, deferred deletes), as the
+// Lets the toolkit deliver what is waiting (input, paints), as the
 // program's PeekMessage does.
 void runPlatformEvents();
-
-// The Qt widgets of a shown window: the top-level frame (caption, menu bar,
-// scroll bars) and its client area; null for a window never shown.
-QWidget* windowWidget(HWND window);
-QWidget* clientWidget(HWND window);
-
-// Chooses a menu item of a shown window as the user would, through its Qt
-// action; false when the window shows no enabled item with that id.
-bool triggerMenuItem(HWND window, UINT id);
-
-// Opens the menu bar for the keyboard, as F10 does.
-void enterMenuBar(HWND window);
 
 // Help requests that found the help document, with its file URL. A handler
 // answers them instead of the desktop's viewer; null restores the viewer.

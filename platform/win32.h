@@ -2,7 +2,7 @@
 
 // The one header through which the program reaches its platform. On Windows
 // it is the real Win32 API; elsewhere it is our own stand-in for the part of
-// Win32 the program calls, built on Qt.
+// Win32 the program calls (platform/standin/, shown by a toolkit layer).
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -12,7 +12,7 @@
 #endif
 #include <windows.h>
 #else
-#include "platform/qt/win32_api.h"
+#include "platform/standin/win32_api.h"
 #endif
 
 #include <cstdint>

@@ -16,3 +16,6 @@ extern bool rebuildPending;
 extern bool redrawPending;
 // The view turns a little at every frame step.
 extern bool tumbling;
+
+// All of the above back to their values at start-up.
+void resetProgramState();

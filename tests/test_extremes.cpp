@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <QImage>
 #include <QWidget>
 #include <climits>
 #include <cmath>
@@ -16,10 +15,10 @@
 #include "app/program.h"
 #include "curve/curve_params.h"
 #include "fuzz/program_driver.h"
+#include "platform/qt/qt_testing.h"
 #include "platform/testing.h"
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
-
 #include "support/sanitizers.h"
 
 #ifdef SPIRELLE_ASAN
@@ -94,7 +93,7 @@ HWND startStill() {
 // The first picture of a program that never saw anything unusual, after a
 // rebuild: what every recovery below must show again.
 struct Reference {
-  QImage picture;
+  standin::Image picture;
   Viewer viewer{4.0};
 };
 
@@ -337,7 +336,7 @@ TEST(ClientAreaExtreme, RealResizesThenNormalAgain) {
     command(window, IDM_TYPE_PSEUDOBASEBALL);
     driver::frame(window);
     const Viewer seen = viewer;
-    const QImage picture = standin::clientImage(window);
+    const standin::Image picture = standin::clientImage(window);
     EXPECT_FALSE(driver::ended());
     EXPECT_EQ(driver::close(window), 0);
     driver::finish();

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "platform/testing.h"
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
-
 #include "support/sanitizers.h"
 #ifdef SPIRELLE_ASAN
 #include <sanitizer/lsan_interface.h>
@@ -41,7 +39,7 @@ struct Record {
   std::vector<UINT> messages;
   int destroys = 0;
   bool destroyParamsZero = true;
-  QImage atDestroy;
+  standin::Image atDestroy;
 };
 
 class AllocationFailure : public testing::TestWithParam<FailureCase> {};

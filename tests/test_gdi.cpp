@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/qt/internal.h"
+#include "platform/standin/window.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 
 namespace {
 
-QRgb pixel(const QImage& image, int x, int y) {
+std::uint32_t pixel(const standin::Image& image, int x, int y) {
   return image.pixel(x, y) & 0xFFFFFF;
 }
-constexpr QRgb white = 0xFFFFFF, black = 0x000000, red = 0xFF0000, blue = 0x0000FF;
+constexpr std::uint32_t white = 0xFFFFFF, black = 0x000000, red = 0xFF0000, blue = 0x0000FF;
 
 // Reads a memory DC's pixels by copying them into a window of the same size.
 class Gdi : public testing::Test {
@@ -54,7 +54,7 @@ class Gdi : public testing::Test {
     DeleteDC(dc);
     DeleteObject(bitmap);
   }
-  QImage show(HDC dc) {
+  standin::Image show(HDC dc) {
     HDC windowDC = GetDC(window);
     BitBlt(windowDC, 0, 0, 40, 30, dc, 0, 0, SRCCOPY);
     ReleaseDC(window, windowDC);
@@ -97,7 +97,7 @@ TEST_F(Gdi, MemoryDCStartsWithStockObjectsAndSelectReturnsWhatItDisplaced) {
   HGDIOBJ was = SelectObject(dc, red);
   EXPECT_TRUE(PatBlt(dc, 0, 0, 40, 30, PATCOPY));
   SelectObject(dc, was);
-  QImage shown = show(dc);
+  standin::Image shown = show(dc);
   EXPECT_EQ(pixel(shown, 0, 0), ::red);
   EXPECT_EQ(pixel(shown, 1, 0), white);
   EXPECT_EQ(pixel(shown, 0, 1), white);
@@ -134,7 +134,7 @@ TEST_F(Gdi, PatBltFillsWithTheBrushClippedToTheSurface) {
   EXPECT_FALSE(PatBlt(dc, 0, 0, 40, 30, SRCCOPY));
   SelectObject(dc, old);
   DeleteObject(brush);
-  QImage shown = show(dc);
+  standin::Image shown = show(dc);
   EXPECT_EQ(pixel(shown, 4, 4), blue);
   EXPECT_EQ(pixel(shown, 5, 5), white);
   EXPECT_EQ(pixel(shown, 39, 29), blue);
@@ -152,8 +152,9 @@ TEST_F(Gdi, BitBltCopiesOnlyWhatBothSurfacesHold) {
   EXPECT_TRUE(BitBlt(windowDC, 0, 0, 40, 30, small, -2, -3, SRCCOPY));
   EXPECT_TRUE(BitBlt(windowDC, 35, 25, 10, 10, small, 0, 0, SRCCOPY));
   ReleaseDC(window, windowDC);
-  QImage shown = standin::clientImage(window);
-  ASSERT_EQ(shown.size(), QSize(40, 30));
+  standin::Image shown = standin::clientImage(window);
+  ASSERT_EQ(shown.width, 40);
+  ASSERT_EQ(shown.height, 30);
   EXPECT_EQ(pixel(shown, 1, 2), white);
   EXPECT_EQ(pixel(shown, 2, 3), red);
   EXPECT_EQ(pixel(shown, 11, 12), red);
@@ -173,8 +174,8 @@ TEST_F(Gdi, BitBltOntoItselfCopiesOverlappingRowsIntact) {
     DeleteObject(b);
   }
   EXPECT_TRUE(BitBlt(dc, 0, 1, 40, 4, dc, 0, 0, SRCCOPY));  // down by one row
-  QImage shown = show(dc);
-  const QRgb expected[] = {red, red, blue, red, blue, white};
+  standin::Image shown = show(dc);
+  const std::uint32_t expected[] = {red, red, blue, red, blue, white};
   for (int y = 0; y < 6; ++y) EXPECT_EQ(pixel(shown, 5, y), expected[y]) << "row " << y;
   freeMemoryDC(dc);
 }
@@ -199,7 +200,7 @@ TEST_F(Gdi, PolygonFillsAlternateAndOutlinesWithThePen) {
   DeleteObject(pen);
   DeleteObject(brush);
 
-  QImage shown = show(dc);
+  standin::Image shown = show(dc);
   EXPECT_EQ(pixel(shown, 7, 7), red);
   for (auto [x, y] : {std::pair{2, 2}, {12, 7}, {7, 12}, {2, 12}})
     EXPECT_EQ(pixel(shown, x, y), black) << x << "," << y;
@@ -219,8 +220,9 @@ TEST_F(Gdi, WindowDCDrawsIntoTheClientSurfaceOnly) {
   SelectObject(dc, old);
   DeleteObject(brush);
   EXPECT_EQ(ReleaseDC(window, dc), 1);
-  QImage shown = standin::clientImage(window);
-  ASSERT_EQ(shown.size(), QSize(40, 30));
+  standin::Image shown = standin::clientImage(window);
+  ASSERT_EQ(shown.width, 40);
+  ASSERT_EQ(shown.height, 30);
   EXPECT_EQ(pixel(shown, 39, 29), blue);
 
   RECT r{};
@@ -264,7 +266,7 @@ TEST_F(Gdi, BeginPaintErasesAndClipsToTheInvalidRectAndValidatesIt) {
   DeleteObject(blueBrush);
   EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "still invalid";
 
-  QImage shown = standin::clientImage(window);
+  standin::Image shown = standin::clientImage(window);
   EXPECT_EQ(pixel(shown, 9, 10), blue);
   EXPECT_EQ(pixel(shown, 12, 10), red);
   EXPECT_EQ(pixel(shown, 17, 10), white);  // erased with the class brush

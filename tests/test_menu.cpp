@@ -7,7 +7,8 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include "platform/qt/menu_model.h"
+#include "platform/qt/qt_testing.h"
+#include "platform/standin/menu_model.h"
 #include "support/recording_window.h"
 
 namespace {
@@ -219,7 +220,7 @@ TEST_F(MenuBar, ChoosingAnItemPostsItsCommandAndOnlyTheProgramMovesMarks) {
   EXPECT_EQ(commands[1].wParam, MAKEWPARAM(IDM_WIDTH_INCREASE, 0));
   EXPECT_EQ(commands[0].lParam, 0);
 
-  QAction* tumble = standin::findMenuItem(GetMenu(window), IDM_TUMBLE)->action;
+  QAction* tumble = standin::menuAction(window, IDM_TUMBLE);
   ASSERT_NE(tumble, nullptr);
   EXPECT_TRUE(tumble->isChecked()) << "Qt must not toggle the mark by itself";
   CheckMenuItem(GetMenu(window), IDM_TUMBLE, MF_BYCOMMAND | MF_UNCHECKED);

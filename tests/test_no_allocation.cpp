@@ -14,11 +14,11 @@
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "fuzz/program_driver.h"
-#include "platform/qt/internal.h"
+#include "platform/qt/qt_testing.h"
+#include "platform/standin/window.h"
 #include "platform/testing.h"
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
-
 #include "support/sanitizers.h"
 
 namespace {
@@ -184,7 +184,7 @@ TEST(CleanExit, AnEndedWindowKeepsNoSurface) {
       EXPECT_TRUE(driver::ended());
     }
     driver::finish();
-    EXPECT_TRUE(window->client.isNull()) << (closed ? "closed" : "ended by a failure");
+    EXPECT_TRUE(window->client.empty()) << (closed ? "closed" : "ended by a failure");
   }
 }
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -11,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/polygon_fill.h"
+#include "platform/standin/polygon_fill.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
+#include "tests/support/png_image.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ std::vector<std::uint32_t> draw(const Case& c, const RECT& clip) {
   return pixels;
 }
 
-std::string describe(const Case& c, const std::vector<std::uint32_t>& ours, const QImage& ref,
-                     int ox, int oy) {
+std::string describe(const Case& c, const std::vector<std::uint32_t>& ours,
+                     const standin::Image& ref, int ox, int oy) {
   std::string text = "points:";
   for (const POINT& p : c.points)
     text += " (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
@@ -80,8 +80,7 @@ std::string describe(const Case& c, const std::vector<std::uint32_t>& ours, cons
 
 TEST(PolygonFill, DrawsExactlyTheReferencePixels) {
   const std::vector<Case> cases = readCases();
-  const QImage ref =
-      QImage(SPIRELLE_FIXTURES "/gdi_polygons.png").convertToFormat(QImage::Format_RGB32);
+  const standin::Image ref = testsupport::readPng(SPIRELLE_FIXTURES "/gdi_polygons.png");
   ASSERT_FALSE(cases.empty());
   ASSERT_FALSE(ref.isNull());
   int failures = 0;
@@ -105,8 +104,7 @@ TEST(PolygonFill, DrawsExactlyTheReferencePixels) {
 // program makes: a solid brush, a one-pixel black pen, Polygon.
 TEST(PolygonFill, PolygonCallDrawsTheReferencePixels) {
   const std::vector<Case> cases = readCases();
-  const QImage ref =
-      QImage(SPIRELLE_FIXTURES "/gdi_polygons.png").convertToFormat(QImage::Format_RGB32);
+  const standin::Image ref = testsupport::readPng(SPIRELLE_FIXTURES "/gdi_polygons.png");
   ASSERT_FALSE(ref.isNull());
   standin::resetWindows();
   WNDCLASSA wc{};
@@ -130,10 +128,10 @@ TEST(PolygonFill, PolygonCallDrawsTheReferencePixels) {
     SelectObject(dc, brush);
     Polygon(dc, c.points.data(), static_cast<int>(c.points.size()));
     SelectObject(dc, old);
-    const QImage shown = standin::clientImage(window).convertToFormat(QImage::Format_RGB32);
+    const standin::Image shown = standin::clientImage(window);
     const int ox = static_cast<int>(i % kTilesPerRow) * c.width;
     const int oy = static_cast<int>(i / kTilesPerRow) * c.height;
-    bool same = shown.width() == c.width && shown.height() == c.height;
+    bool same = shown.width == c.width && shown.height == c.height;
     for (int y = 0; same && y < c.height; ++y)
       for (int x = 0; same && x < c.width; ++x)
         same = shown.pixel(x, y) == ref.pixel(ox + x, oy + y);
@@ -147,9 +145,9 @@ TEST(PolygonFill, PolygonCallDrawsTheReferencePixels) {
   HGDIOBJ old = SelectObject(dc, brush);
   EXPECT_TRUE(Polygon(dc, cover, 4));
   SelectObject(dc, old);
-  const QImage shown = standin::clientImage(window).convertToFormat(QImage::Format_RGB32);
-  EXPECT_EQ(shown.pixel(0, 0), qRgb(128, 64, 32));
-  EXPECT_EQ(shown.pixel(shown.width() - 1, shown.height() - 1), qRgb(128, 64, 32));
+  const standin::Image shown = standin::clientImage(window);
+  EXPECT_EQ(shown.pixel(0, 0), standin::rgbPixel(128, 64, 32));
+  EXPECT_EQ(shown.pixel(shown.width - 1, shown.height - 1), standin::rgbPixel(128, 64, 32));
 
   SelectObject(dc, oldPen);
   DeleteObject(pen);

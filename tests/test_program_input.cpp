@@ -14,6 +14,7 @@
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
+#include "platform/qt/qt_testing.h"
 #include "platform/testing.h"
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
@@ -96,11 +97,11 @@ TEST_F(Input, TypedKeysAreCaseSensitiveAndTheKeypadCounts) {
 }
 
 TEST_F(Input, KeyChangesTheCurveAndTheNextStepThePicture) {
-  const QImage before = standin::clientImage(window);
+  const standin::Image before = standin::clientImage(window);
   type(Qt::Key_2, "2");
   frameStep(window);
   deliver();
-  const QImage after = standin::clientImage(window);
+  const standin::Image after = standin::clientImage(window);
   EXPECT_NE(before, after);
   EXPECT_EQ(curveParams.kappa, &helixKappa);
 }

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "platform/testing.h"
@@ -15,7 +13,7 @@
 namespace {
 
 constexpr double tumbleRate = 0.78539816325;
-const QRgb marker = qRgb(1, 2, 3);
+const std::uint32_t marker = standin::rgbPixel(1, 2, 3);
 
 class Loop : public testing::Test {
  protected:
@@ -41,8 +39,8 @@ class Loop : public testing::Test {
   }
 
   bool markerShown() {
-    const QImage image = standin::clientImage(window);
-    return !image.isNull() && image.pixel(image.width() / 2, image.height() / 2) == marker &&
+    const standin::Image image = standin::clientImage(window);
+    return !image.isNull() && image.pixel(image.width / 2, image.height / 2) == marker &&
            image.pixel(0, 0) == marker;
   }
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/polygon_fill.h"
+#include "platform/standin/polygon_fill.h"
+#include "platform/testing.h"
 #include "support/render_tool_run.h"
+#include "tests/support/png_image.h"
 
 namespace {
 
@@ -106,9 +107,8 @@ TEST_F(RenderExports, SvgRedrawnGivesThePicture) {
                        "--svg", svg, "--output", png})
                   .status,
               0);
-    const QImage picture =
-        QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(picture.width(), 160);
+    const standin::Image picture = testsupport::readPng(png);
+    ASSERT_EQ(picture.width, 160);
 
     std::ifstream in(svg);
     std::stringstream text;
@@ -118,14 +118,8 @@ TEST_F(RenderExports, SvgRedrawnGivesThePicture) {
     EXPECT_NE(s.find("viewBox=\"0 0 160 120\""), std::string::npos);
     EXPECT_NE(s.find("</svg>"), std::string::npos);
 
-    QImage redrawn(160, 120, QImage::Format_RGB32);
-    redrawn.fill(Qt::white);
-    const standin::PixelSurface surface{reinterpret_cast<std::uint32_t*>(redrawn.bits()),
-                                        static_cast<int>(redrawn.bytesPerLine() / 4),
-                                        0,
-                                        0,
-                                        160,
-                                        120};
+    standin::Image redrawn{160, 120, std::vector<std::uint32_t>(160 * 120, 0xFFFFFFFFu)};
+    const standin::PixelSurface surface{redrawn.pixels.data(), 160, 0, 0, 160, 120};
     const std::regex polygon(
         R"re(<polygon points="(-?\d+),(-?\d+) (-?\d+),(-?\d+) (-?\d+),(-?\d+) (-?\d+),(-?\d+)" fill="#([0-9a-f]{6})"/>)re");
     int drawn = 0;
@@ -157,22 +151,25 @@ TEST_F(RenderExports, SvgRendersAsThePictureOutsideOutlines) {
                 .status,
             0);
   ASSERT_EQ(std::system(("rsvg-convert '" + svg + "' -o '" + back + "'").c_str()), 0);
-  const QImage a = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
-  const QImage b = QImage(QString::fromStdString(back)).convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(b.size(), a.size());
+  const standin::Image a = testsupport::readPng(png);
+  const standin::Image b = testsupport::readPng(back);
+  ASSERT_FALSE(a.isNull());
+  ASSERT_EQ(b.width, a.width);
+  ASSERT_EQ(b.height, a.height);
+  using standin::blueOf, standin::greenOf, standin::redOf;
   int differing = 0, awayFromOutlines = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      if (std::abs(qRed(p) - qRed(q)) <= 8 && std::abs(qGreen(p) - qGreen(q)) <= 8 &&
-          std::abs(qBlue(p) - qBlue(q)) <= 8)
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const std::uint32_t p = a.pixel(x, y), q = b.pixel(x, y);
+      if (std::abs(redOf(p) - redOf(q)) <= 8 && std::abs(greenOf(p) - greenOf(q)) <= 8 &&
+          std::abs(blueOf(p) - blueOf(q)) <= 8)
         continue;
       ++differing;
       bool outline = false;
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-          outline =
-              outline || (a.valid(x + dx, y + dy) && a.pixel(x + dx, y + dy) == qRgb(0, 0, 0));
+          outline = outline || (a.valid(x + dx, y + dy) &&
+                                a.pixel(x + dx, y + dy) == standin::rgbPixel(0, 0, 0));
       awayFromOutlines += !outline;
     }
   EXPECT_EQ(awayFromOutlines, 0) << differing << " pixels differ";

@@ -187,7 +187,7 @@ TEST_F(Frames, StationsThatAreNotNumbersNeitherBreakTheSortNorReachTheSurface) {
     }
   }
   EXPECT_EQ(after, blocks) << "records move whole, with their corner blocks";
-  const QImage image = standin::clientImage(window);
+  const standin::Image image = standin::clientImage(window);
   int drawn = 0;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) drawn += (image.pixel(x, y) & 0xFFFFFF) == 0xCFCFCF;

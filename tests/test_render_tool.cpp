@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,13 +16,16 @@
 #include "platform/testing.h"
 #include "ribbon/ribbon.h"
 #include "support/render_tool_run.h"
+#include "tests/support/png_image.h"
 #include "tools/render_tool.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-ToolRun run(std::vector<std::string> args) { return runTool(std::move(args)); }
+ToolRun run(std::vector<std::string> args) {
+  return runTool(std::move(args));
+}
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p);
@@ -150,13 +152,14 @@ TEST_F(RenderTool, ThePictureHasTheWindowsSizeAndTheColoursAskedFor) {
     std::vector<std::string> args{"--type", "ruffle", "--size", "160x120", "--output", png};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
     ASSERT_EQ(run(args).status, 0);
-    QImage image(QString::fromStdString(png));
-    ASSERT_EQ(image.size(), QSize(160, 120));
+    const standin::Image image = testsupport::readPng(png);
+    ASSERT_EQ(image.width, 160);
+    ASSERT_EQ(image.height, 120);
     int drawn = 0, grey = 0, yellow = 0, magenta = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) {
-        const QRgb p = image.pixel(x, y);
-        const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        const std::uint32_t p = image.pixel(x, y);
+        const int r = standin::redOf(p), g = standin::greenOf(p), b = standin::blueOf(p);
         if (r == 255 && g == 255 && b == 255) continue;
         ++drawn;
         grey += r == g && g == b;

@@ -37,16 +37,16 @@ void showForTiming(HWND) {}
 
 bool readClientPixels(HWND window, const Canvas&, int width, int height,
                       std::vector<unsigned char>& rgb) {
-  const QImage image = standin::clientImage(window);
-  if (image.width() < width || image.height() < height) return false;
+  const standin::Image image = standin::clientImage(window);
+  if (image.width < width || image.height < height) return false;
   rgb.resize(static_cast<std::size_t>(width) * height * 3);
   std::size_t k = 0;
   for (int y = 0; y < height; ++y) {
-    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = 0; x < width; ++x) {
-      rgb[k++] = static_cast<unsigned char>(qRed(line[x]));
-      rgb[k++] = static_cast<unsigned char>(qGreen(line[x]));
-      rgb[k++] = static_cast<unsigned char>(qBlue(line[x]));
+      const std::uint32_t p = image.pixel(x, y);
+      rgb[k++] = static_cast<unsigned char>(standin::redOf(p));
+      rgb[k++] = static_cast<unsigned char>(standin::greenOf(p));
+      rgb[k++] = static_cast<unsigned char>(standin::blueOf(p));
     }
   }
   return true;

@@ -11,53 +11,13 @@
 #include "state/program_state.h"
 #include "tools/ribbon_report.h"
 
-namespace {
-
-// Every item of the main menu.
-constexpr unsigned menuItems[] = {
-    IDM_SHOW_PARAMS,
-    IDM_RESET_PARAMS,
-    IDM_EXIT,
-    IDM_TYPE_PSEUDOBASEBALL,
-    IDM_TYPE_HELIX,
-    IDM_TYPE_VORTEX,
-    IDM_TYPE_PHONE_CORD,
-    IDM_TYPE_RUFFLE,
-    IDM_TYPE_RANDOM,
-    IDM_TYPE_CUSTOM,
-    IDM_LIGHT_ON_TOP,
-    IDM_FAST_SHADING,
-    IDM_STEP_SIZE_INCREASE,
-    IDM_WIDE_ANGLE,
-    IDM_X_ROTATE,
-    IDM_STEPS_INCREASE,
-    IDM_PRETTY_SHADING,
-    IDM_STEP_SIZE_DECREASE,
-    IDM_TELEPHOTO,
-    IDM_Z_ROTATE,
-    IDM_Y_ROTATE,
-    IDM_WIDTH_INCREASE,
-    IDM_WIDTH_DECREASE,
-    IDM_STEPS_DECREASE,
-    IDM_ABOUT,
-    IDM_HELP_CONTENTS,
-    IDM_KAPPA_INCREASE,
-    IDM_KAPPA_DECREASE,
-    IDM_TAU_INCREASE,
-    IDM_TAU_DECREASE,
-    IDM_TUMBLE,
-    IDM_TWO_COLOR,
-};
-
-}  // namespace
-
 bool parseMenuCommand(const std::string& value, unsigned& id, std::string& problem) {
   char* end = nullptr;
   errno = 0;
   const long v = value.empty() ? -1 : std::strtol(value.c_str(), &end, 10);
   bool known = false;
   if (!errno && end && !*end)
-    for (unsigned item : menuItems) known = known || static_cast<long>(item) == v;
+    for (UINT item : menuCommandIds()) known = known || static_cast<long>(item) == v;
   if (!known) {
     problem = "'" + value + "' is not the number of a menu item";
     return false;
@@ -80,10 +40,9 @@ bool parseMenuCommand(const std::string& value, unsigned& id, std::string& probl
 }
 
 void startProgramInput() {
-  markedTypeItem = IDM_TYPE_PSEUDOBASEBALL;
-  lightOnTop = true;
-  hScrollPos = 0;
-  vScrollPos = 0;
+  // Everything the program keeps for a whole run is as at start-up, but
+  // nothing tumbles, and nothing waits for a frame step.
+  resetProgramValues();
   tumbling = false;
   rebuildPending = false;
   redrawPending = false;
@@ -107,14 +66,8 @@ bool runProgramInput(HWND window, Canvas& toolCanvas, const std::vector<ProgramI
     else
       onCommand(window, in.command);
     // The frame step that follows an input rebuilds before anything else.
-    if (rebuildPending) {
-      rebuildPending = false;
-      built = buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
-                          recordingKappa(curveParams.kappa), recordingTau(curveParams.tau)) &&
-              ribbon && ladder;
-      if (!built) break;
-    }
-    redrawPending = false;
+    built = rebuildAndDraw(window, &toolCanvas, recordingKappa, recordingTau);
+    if (!built) break;
   }
   canvas = nullptr;
   return built;

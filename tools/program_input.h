@@ -23,8 +23,9 @@ struct ProgramInput {
 // would close the window or open the help viewer.
 bool parseMenuCommand(const std::string& value, unsigned& id, std::string& problem);
 
-// The command state of a fresh start (Pseudobaseball marked, light on top,
-// scroll bars centred), with tumbling off.
+// Every program-wide value as at a fresh start (the viewer, the light, the
+// curve, the walks, Pseudobaseball marked, light on top, scroll bars
+// centred), with tumbling off.
 void startProgramInput();
 
 // Runs the inputs in order on `window`, whose Canvas is `canvas`. Show

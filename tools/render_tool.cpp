@@ -373,14 +373,9 @@ bool writeStations(const std::string& path, const RibbonStation* stations, int n
   return std::fclose(f) == 0 && ok;
 }
 
-// Everything the program keeps for a whole run starts as it does at start-up.
+// What the tool keeps for a run starts afresh (the program's own values:
+// startProgramInput).
 void startAsTheProgramDoes() {
-  viewer = Viewer(4.0);
-  light = Vector3(0.0, 1.0, 0.0);
-  curveParams = CurveParams{};
-  randomGenerator = RandomGenerator{};
-  kappaWalk = 1.0;
-  tauWalk = 1.0;
   canvasMade = false;
   destroyRequested = false;
 }

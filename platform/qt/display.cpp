@@ -2,11 +2,11 @@
 // PeekMessage, and absent where there is no display to show anything on.
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/qt/internal.h"
-#include "platform/testing.h"
+#include "platform/qt/qt_layer.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ bool displayAvailable() {
 
 }  // namespace
 
-namespace standin {
+namespace standin::qt {
 
 InsideQtHandler::InsideQtHandler() {
   ++handlerDepth;
@@ -57,7 +57,7 @@ QApplication* application(bool create) {
   return app;
 }
 
-void pumpPlatformEvents() {
+void pumpEvents() {
   if (!QCoreApplication::instance()) return;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   // Outside an event loop Qt keeps deleteLater()'d widgets; they may go now,
@@ -66,8 +66,15 @@ void pumpPlatformEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void runPlatformEvents() {
-  pumpPlatformEvents();
+void waitForEvents(int milliseconds) {
+  if (!QCoreApplication::instance()) return;
+  // A timer of our own ends the wait when nothing else does.
+  QTimer timer;
+  if (milliseconds >= 0) {
+    timer.setSingleShot(true);
+    timer.start(milliseconds);
+  }
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-}  // namespace standin
+}  // namespace standin::qt

@@ -1,5 +1,5 @@
-// USER32 stand-in: menus loaded from the resource script, their check marks,
-// and the Qt menu bar that shows a window's menu.
+// The Qt menu bar that shows a window's menu: built from the core's menu
+// data, its check marks following CheckMenuItem, its items choosing commands.
 
 #include <QAction>
 #include <QApplication>
@@ -7,32 +7,18 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProxyStyle>
-#include <cstdio>
+#include <unordered_map>
 
-#include "platform/qt/internal.h"
-#include "platform/qt/menu_model.h"
-#include "platform/testing.h"
+#include "platform/qt/qt_layer.h"
+#include "platform/qt/qt_testing.h"
 
 namespace {
 
-// Menus live as long as the program: a handle the program keeps stays safe.
-std::vector<std::unique_ptr<HMENU__>>& loadedMenus() {
-  static std::vector<std::unique_ptr<HMENU__>> menus;
-  return menus;
-}
-
-bool contains(HMENU tree, HMENU menu) {
-  if (tree == menu) return true;
-  for (const auto& item : tree->items)
-    if (item.popup && contains(item.popup.get(), menu)) return true;
-  return false;
-}
-
-bool knownMenu(HMENU menu) {
-  if (!menu) return false;
-  for (const auto& m : loadedMenus())
-    if (contains(m.get(), menu)) return true;
-  return false;
+// The action that shows each menu item in a menu bar. Items live as long as
+// the program; an action goes with its menu bar, and its entry is then null.
+std::unordered_map<const standin::MenuItem*, QPointer<QAction>>& actions() {
+  static std::unordered_map<const standin::MenuItem*, QPointer<QAction>> shown;
+  return shown;
 }
 
 // Win32 right-justifies the menu bar items from one whose text starts with
@@ -76,10 +62,10 @@ void addCommand(QWidget* menu, HWND window, standin::MenuItem& item) {
     // Qt toggles a checkable action by itself; in Win32 only the program's
     // CheckMenuItem moves a mark.
     showMark(action, model->checked);
-    PostMessageA(window, WM_COMMAND, MAKEWPARAM(model->id, 0), 0);
+    standin::feed::menuCommand(window, model->id);
   });
   menu->addAction(action);
-  item.action = action;
+  actions()[&item] = action;
 }
 
 void fillMenu(QMenu* menu, HWND window, HMENU source) {
@@ -98,7 +84,16 @@ void fillMenu(QMenu* menu, HWND window, HMENU source) {
 
 }  // namespace
 
-namespace standin {
+namespace standin::qt {
+
+QAction* actionOf(const MenuItem& item) {
+  const auto it = actions().find(&item);
+  return it == actions().end() ? nullptr : it->second.data();
+}
+
+void menuItemChanged(const MenuItem& item) {
+  if (QAction* action = actionOf(item)) showMark(action, item.checked);
+}
 
 QMenuBar* createMenuBar(HWND window, QWidget* parent) {
   auto* bar = new QMenuBar(parent);
@@ -119,44 +114,27 @@ QMenuBar* createMenuBar(HWND window, QWidget* parent) {
       fillMenu(menu, window, item.popup.get());
     } else {
       addCommand(bar, window, item);
-      item.action->setText(qtText(text));
+      actionOf(item)->setText(qtText(text));
     }
   }
   return bar;
 }
 
+}  // namespace standin::qt
+
+namespace standin {
+
+QAction* menuAction(HWND window, UINT id) {
+  if (!IsWindow(window)) return nullptr;
+  const MenuItem* item = findMenuItem(window->menu, id);
+  return item ? qt::actionOf(*item) : nullptr;
+}
+
 bool triggerMenuItem(HWND window, UINT id) {
-  if (!IsWindow(window)) return false;
-  MenuItem* item = findMenuItem(window->menu, id);
-  if (!item || !item->action || !item->action->isEnabled()) return false;
-  item->action->trigger();
+  QAction* action = menuAction(window, id);
+  if (!action || !action->isEnabled()) return false;
+  action->trigger();
   return true;
 }
 
 }  // namespace standin
-
-HMENU LoadMenuA(HINSTANCE, LPCSTR name) {
-  std::string error;
-  std::unique_ptr<HMENU__> menu =
-      standin::parseMenuResource(standin::programResourceFiles(), name, &error);
-  if (!menu) {
-    std::fprintf(stderr, "LoadMenuA: %s\n", error.c_str());
-    return nullptr;
-  }
-  loadedMenus().push_back(std::move(menu));
-  return loadedMenus().back().get();
-}
-
-HMENU GetMenu(HWND window) {
-  return IsWindow(window) ? window->menu : nullptr;
-}
-
-DWORD CheckMenuItem(HMENU menu, UINT id, UINT check) {
-  if (!knownMenu(menu)) return static_cast<DWORD>(-1);
-  standin::MenuItem* item = standin::findMenuItem(menu, id);
-  if (!item) return static_cast<DWORD>(-1);
-  const DWORD previous = item->checked ? MF_CHECKED : MF_UNCHECKED;
-  item->checked = (check & MF_CHECKED) != 0;
-  if (item->action) showMark(item->action, item->checked);
-  return previous;
-}

@@ -1,26 +1,14 @@
-// USER32 stand-in: message boxes. A real modal Qt dialog, its own nested
-// event loop keeping the windows painted while the program waits; a test
-// handler answers instead when one is set, and without any display the box
-// is written to stderr.
+// Message boxes: a real modal Qt dialog, its own nested event loop keeping the
+// windows painted while the program waits; without any display the box is
+// written to stderr.
 
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
 
-#include "platform/qt/internal.h"
-#include "platform/testing.h"
+#include "platform/qt/qt_layer.h"
 
 namespace {
-
-struct MessageBoxState {
-  standin::MessageBoxHandler handler;
-  std::vector<standin::MessageBoxRecord> records;
-};
-
-MessageBoxState& state() {
-  static MessageBoxState s;
-  return s;
-}
 
 QMessageBox::Icon iconOf(UINT type) {
   switch (type & MB_ICONMASK) {
@@ -39,36 +27,20 @@ QMessageBox::Icon iconOf(UINT type) {
 
 }  // namespace
 
-namespace standin {
+namespace standin::qt {
 
-void setMessageBoxHandler(MessageBoxHandler handler) {
-  state().handler = std::move(handler);
-}
-
-const std::vector<MessageBoxRecord>& messageBoxes() {
-  return state().records;
-}
-
-void clearMessageBoxes() {
-  state().records.clear();
-}
-
-}  // namespace standin
-
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  standin::MessageBoxRecord record{owner, text ? text : "", caption ? caption : "Error", type};
-  state().records.push_back(record);
-  if (state().handler) return state().handler(record);
-
-  if (!standin::application(true)) {
-    std::fprintf(stderr, "%s: %s\n", record.caption.c_str(), record.text.c_str());
+int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+  if (!application(true)) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     return IDOK;
   }
-  QWidget* parent = standin::isLiveWindow(owner) ? owner->widget : nullptr;
-  QMessageBox box(iconOf(type), QString::fromLatin1(record.caption.c_str()),
-                  QString::fromLatin1(record.text.c_str()), QMessageBox::Ok, parent);
+  QWidget* parent = owner && owner->shown ? owner->shown->frame.data() : nullptr;
+  QMessageBox box(iconOf(type), QString::fromLatin1(caption.c_str()),
+                  QString::fromLatin1(text.c_str()), QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);  // the program's text, never markup
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
   return IDOK;
 }
+
+}  // namespace standin::qt

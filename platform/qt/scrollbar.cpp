@@ -1,33 +1,30 @@
-// USER32 stand-in: a window's own scroll bars. The program keeps the say
-// over the thumb: the user's clicks and drags arrive as WM_HSCROLL and
-// WM_VSCROLL, and only SetScrollPos moves the thumb once the program has
-// answered (while a drag lasts, the thumb follows the pointer).
+// The Qt scroll bars of a window. The program keeps the say over the thumb:
+// the user's clicks and drags are fed to the core as scroll requests (the
+// program gets WM_HSCROLL and WM_VSCROLL), and only SetScrollPos moves the
+// thumb once the program has answered (while a drag lasts, the thumb follows
+// the pointer).
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
 
-#include "platform/qt/internal.h"
+#include "platform/qt/qt_layer.h"
 
 namespace {
 
-bool validBar(HWND window, int bar) {
-  return standin::isLiveWindow(window) && (bar == SB_HORZ || bar == SB_VERT);
-}
-
-UINT scrollMessage(int bar) {
-  return bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
-}
-
 void send(HWND window, int bar, int code, int pos) {
-  standin::InsideQtHandler inside;
-  SendMessageA(window, scrollMessage(bar), MAKEWPARAM(code, pos), 0);
+  standin::qt::InsideQtHandler inside;
+  standin::feed::scroll(window, bar, code, pos);
+}
+
+QScrollBar* barOf(HWND window, int bar) {
+  return window->shown ? window->shown->scrollBars[bar].data() : nullptr;
 }
 
 // Puts the thumb back where the program's state says.
 void restoreThumb(HWND window, int bar, QScrollBar* widget) {
-  if (standin::isLiveWindow(window) && window->scrollBars[bar] == widget)
+  if (standin::isLiveWindow(window) && barOf(window, bar) == widget)
     widget->setSliderPosition(window->scroll[bar].pos);
 }
 
@@ -66,10 +63,10 @@ class ScrollBarFilter : public QObject {
 
 }  // namespace
 
-namespace standin {
+namespace standin::qt {
 
 void showScrollState(HWND window, int bar) {
-  QScrollBar* widget = window->scrollBars[bar];
+  QScrollBar* widget = barOf(window, bar);
   if (!widget) return;
   const ScrollBarState& s = window->scroll[bar];
   widget->setRange(std::min(s.minPos, s.maxPos), std::max(s.minPos, s.maxPos));
@@ -80,7 +77,7 @@ void showScrollState(HWND window, int bar) {
 }
 
 void attachScrollBar(HWND window, int bar, QScrollBar* widget) {
-  window->scrollBars[bar] = widget;
+  window->shown->scrollBars[bar] = widget;
   widget->setFocusPolicy(Qt::NoFocus);
   // Its "Scroll here" would move the thumb without a word to the program.
   widget->setContextMenuPolicy(Qt::NoContextMenu);
@@ -131,34 +128,11 @@ void attachScrollBar(HWND window, int bar, QScrollBar* widget) {
     if (!isLiveWindow(window)) return;
     send(window, bar, SB_THUMBPOSITION, widget->sliderPosition());
     if (isLiveWindow(window)) send(window, bar, SB_ENDSCROLL, 0);
-    if (isLiveWindow(window) && window->scrollBars[bar] == widget) {
+    if (isLiveWindow(window) && barOf(window, bar) == widget) {
       widget->setValue(window->scroll[bar].pos);
       widget->setSliderPosition(window->scroll[bar].pos);
     }
   });
 }
 
-}  // namespace standin
-
-int SetScrollRange(HWND window, int bar, int minPos, int maxPos, BOOL) {
-  if (!validBar(window, bar)) return FALSE;
-  standin::ScrollBarState& s = window->scroll[bar];
-  s.minPos = minPos;
-  s.maxPos = maxPos;
-  s.pos = std::clamp(s.pos, std::min(minPos, maxPos), std::max(minPos, maxPos));
-  standin::showScrollState(window, bar);
-  return TRUE;
-}
-
-int SetScrollPos(HWND window, int bar, int pos, BOOL) {
-  if (!validBar(window, bar)) return 0;
-  standin::ScrollBarState& s = window->scroll[bar];
-  const int previous = s.pos;
-  s.pos = std::clamp(pos, std::min(s.minPos, s.maxPos), std::max(s.minPos, s.maxPos));
-  standin::showScrollState(window, bar);
-  return previous;
-}
-
-int GetScrollPos(HWND window, int bar) {
-  return validBar(window, bar) ? window->scroll[bar].pos : 0;
-}
+}  // namespace standin::qt

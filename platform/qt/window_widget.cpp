@@ -1,6 +1,6 @@
 // The Qt widgets that show a stand-in window: a top-level frame with the
 // caption, the menu bar, the client area and the scroll bars. What the user
-// does to them arrives at the program as Win32 messages.
+// does to them is fed to the stand-in's core, which makes Win32 messages of it.
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,8 +14,8 @@
 #include <QScrollBar>
 #include <QWidget>
 
-#include "platform/qt/internal.h"
-#include "platform/testing.h"
+#include "platform/qt/qt_layer.h"
+#include "platform/qt/qt_testing.h"
 
 namespace {
 
@@ -157,37 +157,25 @@ class ClientArea : public QWidget {
     ownUpdates = QRegion();
     if (!exposed.isEmpty()) {
       const QRect r = exposed.boundingRect();
-      const RECT rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-      standin::invalidate(window, &rect, true);
+      standin::feed::exposed(window,
+                             RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
     }
     QPainter p(this);
     p.setClipRegion(e->region());
     p.fillRect(rect(), Qt::white);
-    p.drawImage(0, 0, window->client, 0, 0, window->clientWidth, window->clientHeight);
+    standin::Surface& surface = window->client;
+    if (surface.empty()) return;
+    // The core's pixels, shown where they are: no copy.
+    const QImage shown(reinterpret_cast<const uchar*>(surface.bits()), surface.width(),
+                       surface.height(), surface.stride() * 4, QImage::Format_RGB32);
+    p.drawImage(0, 0, shown, 0, 0, window->clientWidth, window->clientHeight);
   }
 
   void resizeEvent(QResizeEvent*) override {
     if (!standin::isLiveWindow(window)) return;
-    const int w = width(), h = height();
-    const int oldW = window->clientWidth, oldH = window->clientHeight;
-    if (w == oldW && h == oldH) return;
-    standin::setClientSurfaceSize(window, w, h);
-    // Still being shown for the first time: ShowWindow sends the first WM_SIZE.
-    if (window->needSize) return;
-    const bool wider = w != oldW && (window->classStyle & CS_HREDRAW);
-    const bool taller = h != oldH && (window->classStyle & CS_VREDRAW);
-    if (wider || taller) {
-      standin::invalidate(window, nullptr, true);
-    } else {
-      // Only what the new size uncovered needs painting.
-      const RECT right{oldW, 0, w, h}, bottom{0, oldH, w, h};
-      standin::invalidate(window, &right, true);
-      standin::invalidate(window, &bottom, true);
-    }
-    const QWidget* frame = window->widget;
-    const WPARAM kind = frame && frame->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
-    standin::InsideQtHandler inside;
-    SendMessageA(window, WM_SIZE, kind, MAKELPARAM(w, h));
+    const QWidget* frame = window->shown ? window->shown->frame.data() : nullptr;
+    standin::qt::InsideQtHandler inside;
+    standin::feed::clientResized(window, width(), height(), frame && frame->isMaximized());
   }
 
   // Tab is the program's key, as in a Win32 window, not Qt's focus chain.
@@ -213,7 +201,7 @@ class ClientArea : public QWidget {
         return;
     }
     const QPoint at = e.position().toPoint();
-    PostMessageA(window, message, mouseKeyState(e), MAKELPARAM(at.x(), at.y()));
+    standin::feed::mouse(window, message, mouseKeyState(e), at.x(), at.y());
   }
 };
 
@@ -246,8 +234,7 @@ class Frame : public QWidget {
       return;
     }
     const UINT message = alt || f10 || e->key() == Qt::Key_Alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-    standin::postKeyMessage(window, message, virtualKey(*e), keyFlags(*e, false),
-                            eightBit(e->text()));
+    standin::feed::key(window, message, virtualKey(*e), keyFlags(*e, false), eightBit(e->text()));
   }
 
   bool focusNextPrevChild(bool) override { return false; }
@@ -258,13 +245,13 @@ class Frame : public QWidget {
     const bool alt = e->modifiers() & Qt::AltModifier;
     const UINT message =
         alt || e->key() == Qt::Key_Alt || e->key() == Qt::Key_F10 ? WM_SYSKEYUP : WM_KEYUP;
-    standin::postKeyMessage(window, message, virtualKey(*e), keyFlags(*e, true), {});
+    standin::feed::key(window, message, virtualKey(*e), keyFlags(*e, true), {});
   }
 
   // The close box asks; the program's WM_CLOSE handling decides.
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
-    if (standin::isLiveWindow(window)) PostMessageA(window, WM_CLOSE, 0, 0);
+    standin::feed::closeRequest(window);
   }
 
  private:
@@ -272,70 +259,99 @@ class Frame : public QWidget {
 };
 
 Frame* frameOf(HWND window) {
-  return window ? static_cast<Frame*>(window->widget) : nullptr;
+  return window && window->shown ? static_cast<Frame*>(window->shown->frame.data()) : nullptr;
 }
 
-}  // namespace
+ClientArea* clientOf(HWND window) {
+  return window && window->shown ? static_cast<ClientArea*>(window->shown->client.data()) : nullptr;
+}
 
-namespace standin {
-
-void createWindowWidget(HWND window) {
-  if (window->widget || !application(true)) return;
+// Makes the widgets of a window on its first showing.
+void createWidgets(HWND window) {
+  if (window->shown || !standin::qt::application(true)) return;
   auto* frame = new Frame(window);
   frame->setWindowTitle(QString::fromLatin1(window->caption.c_str()));
   auto* layout = new QGridLayout(frame);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   if (window->menu) {
-    frame->menuBar = createMenuBar(window, frame);
+    frame->menuBar = standin::qt::createMenuBar(window, frame);
     layout->setMenuBar(frame->menuBar);
   }
   auto* client = new ClientArea(window, frame);
   layout->addWidget(client, 0, 0);
   frame->setFocusProxy(client);
-  window->widget = frame;
-  window->clientWidget = client;
+  window->shown = new standin::ShownWindow{frame, client, {}};
   if (window->style & WS_VSCROLL) {
     auto* bar = new QScrollBar(Qt::Vertical, frame);
     layout->addWidget(bar, 0, 1);
-    attachScrollBar(window, SB_VERT, bar);
+    standin::qt::attachScrollBar(window, SB_VERT, bar);
   }
   if (window->style & WS_HSCROLL) {
     auto* bar = new QScrollBar(Qt::Horizontal, frame);
     layout->addWidget(bar, 1, 0);
-    attachScrollBar(window, SB_HORZ, bar);
+    standin::qt::attachScrollBar(window, SB_HORZ, bar);
   }
   frame->resize(std::max(window->width, 1), std::max(window->height, 1));
   if (window->x != CW_USEDEFAULT || window->defaultPlace) frame->move(window->x, window->y);
 }
 
-void destroyWindowWidget(HWND window) {
+}  // namespace
+
+namespace standin::qt {
+
+void showWindow(HWND window, int showMode) {
+  if (showMode != SW_HIDE) createWidgets(window);
+  QWidget* w = frameOf(window);
+  if (!w) return;
+  switch (showMode) {
+    case SW_HIDE:
+      w->hide();
+      break;
+    case SW_SHOWMAXIMIZED:
+      w->showMaximized();
+      break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+      w->showMinimized();
+      break;
+    default:
+      w->showNormal();
+      break;
+  }
+}
+
+void forgetWindow(HWND window) {
+  if (!window || !window->shown) return;
   Frame* frame = frameOf(window);
+  if (ClientArea* client = clientOf(window)) client->window = nullptr;
+  delete window->shown;
+  window->shown = nullptr;
   if (!frame) return;
   frame->window = nullptr;
-  if (auto* client = static_cast<ClientArea*>(window->clientWidget)) client->window = nullptr;
-  window->widget = nullptr;
-  window->clientWidget = nullptr;
-  window->scrollBars[0] = window->scrollBars[1] = nullptr;
   frame->hide();
   // Perhaps called from one of the frame's own event handlers.
   frame->deleteLater();
 }
 
-void clientSurfaceChanged(HWND window, const RECT& area) {
-  auto* client = window ? static_cast<ClientArea*>(window->clientWidget) : nullptr;
+void clientChanged(HWND window, const RECT& area) {
+  ClientArea* client = clientOf(window);
   if (!client) return;
   const QRect r(area.left, area.top, area.right - area.left, area.bottom - area.top);
   client->ownUpdates += r;
   client->update(r);
 }
 
+}  // namespace standin::qt
+
+namespace standin {
+
 QWidget* windowWidget(HWND window) {
-  return IsWindow(window) ? window->widget : nullptr;
+  return IsWindow(window) ? frameOf(window) : nullptr;
 }
 
 QWidget* clientWidget(HWND window) {
-  return IsWindow(window) ? window->clientWidget : nullptr;
+  return IsWindow(window) ? clientOf(window) : nullptr;
 }
 
 void enterMenuBar(HWND window) {

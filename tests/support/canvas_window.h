@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/qt/internal.h"
+#include "platform/standin/window.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 
@@ -50,8 +50,8 @@ class CanvasWindow : public testing::Test {
     ReleaseDC(window, dc);
   }
   COLORREF shown(int x, int y) {
-    const QRgb p = standin::clientImage(window).pixel(x, y);
-    return RGB(qRed(p), qGreen(p), qBlue(p));
+    const std::uint32_t p = standin::clientImage(window).pixel(x, y);
+    return RGB(standin::redOf(p), standin::greenOf(p), standin::blueOf(p));
   }
 
   inline static int destroyMessages = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/menu_ids.h"
+#include "platform/qt/qt_testing.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 

@@ -2,7 +2,7 @@
 # read the program's resource script at run time without the source tree.
 # -DOUTPUT=file.cpp -DFILES=a|b|c (the first is the script itself)
 string(REPLACE "|" ";" files "${FILES}")
-set(body "// Generated from the resource script; do not edit.\n#include \"platform/qt/menu_model.h\"\n\nnamespace standin {\nnamespace {\n")
+set(body "// Generated from the resource script; do not edit.\n#include \"platform/standin/menu_model.h\"\n\nnamespace standin {\nnamespace {\n")
 set(entries "")
 set(index 0)
 foreach(file IN LISTS files)

@@ -5,9 +5,8 @@
 // Records are pooled and never freed while the program runs: a handle that
 // was deleted stays safe to look at and is refused by every call.
 
-#include <QImage>
-
-#include "platform/qt/win32_api.h"
+#include "platform/standin/surface.h"
+#include "platform/standin/win32_api.h"
 
 namespace standin {
 
@@ -36,7 +35,7 @@ struct HBRUSH__ {
 
 struct HBITMAP__ {
   standin::GdiHeader head{standin::GdiKind::bitmap};
-  QImage image;  // RGB32
+  standin::Surface image;
 };
 
 struct HDC__ {

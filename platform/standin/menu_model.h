@@ -1,16 +1,13 @@
 #pragma once
 
 // The stand-in's menus: a tree of items that LoadMenuA fills from the resource
-// script and CheckMenuItem edits; a window's Qt menu bar mirrors it.
+// script and CheckMenuItem edits; a toolkit's menu bar mirrors it.
 
-#include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/qt/win32_api.h"
-
-class QAction;
+#include "platform/standin/win32_api.h"
 
 namespace standin {
 
@@ -21,7 +18,6 @@ struct MenuItem {
   bool grayed = false;
   bool separator = false;
   std::unique_ptr<HMENU__> popup;  // a popup's own items
-  QPointer<QAction> action;        // the item in a shown menu bar, if any
 };
 
 }  // namespace standin

@@ -1,4 +1,4 @@
-#include "platform/qt/polygon_fill.h"
+#include "platform/standin/polygon_fill.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,6 @@
-// USER32 stand-in: window classes, windows and the message queue.
+// USER32 stand-in: window classes, windows and the message queue, and the
+// input a toolkit feeds into them.
 
-#include <QPainter>
-#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <deque>
@@ -9,8 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/qt/gdi_objects.h"
-#include "platform/qt/internal.h"
+#include "platform/standin/gdi_objects.h"
+#include "platform/standin/toolkit.h"
+#include "platform/standin/window.h"
 #include "platform/testing.h"
 
 namespace {
@@ -35,9 +35,6 @@ struct KeyMessage {
 
 struct UserState {
   std::map<std::string, WindowClass> classes;
-  // Windows are never freed while the program runs, so a stale handle stays
-  // safe to look at; destroyed ones are only marked.
-  std::vector<std::unique_ptr<HWND__>> windows;
   std::deque<QueuedMessage> queue;
   bool quitPosted = false;
   int quitCode = 0;
@@ -58,14 +55,11 @@ DWORD messageTime() {
 }
 
 bool live(HWND window) {
-  if (!window) return false;
-  for (const auto& w : state().windows)
-    if (w.get() == window) return !w->destroyed;
-  return false;
+  return standin::isLiveWindow(window);
 }
 
 HWND firstInvalidWindow() {
-  for (const auto& w : state().windows)
+  for (const auto& w : standin::allWindows())
     if (!w->destroyed && w->hasInvalid) return w.get();
   return nullptr;
 }
@@ -141,54 +135,16 @@ void placeDefault(HWND window, bool size, bool place) {
 
 namespace standin {
 
-bool isLiveWindow(HWND window) {
-  return live(window);
-}
-
-void setClientSurfaceSize(HWND window, int width, int height) {
-  width = std::max(width, 0);
-  height = std::max(height, 0);
-  window->clientWidth = width;
-  window->clientHeight = height;
-  QImage surface(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-  surface.fill(Qt::white);
-  if (!window->client.isNull()) {
-    QPainter p(&surface);
-    p.drawImage(0, 0, window->client);
-  }
-  window->client = surface;
-}
-
-void invalidate(HWND window, const RECT* rect, bool erase) {
-  RECT r = rect ? *rect : RECT{0, 0, window->clientWidth, window->clientHeight};
-  r.left = std::max<LONG>(r.left, 0);
-  r.top = std::max<LONG>(r.top, 0);
-  r.right = std::min<LONG>(r.right, window->clientWidth);
-  r.bottom = std::min<LONG>(r.bottom, window->clientHeight);
-  if (r.right <= r.left || r.bottom <= r.top) return;
-  if (window->hasInvalid) {
-    window->invalid.left = std::min(window->invalid.left, r.left);
-    window->invalid.top = std::min(window->invalid.top, r.top);
-    window->invalid.right = std::max(window->invalid.right, r.right);
-    window->invalid.bottom = std::max(window->invalid.bottom, r.bottom);
-  } else {
-    window->invalid = r;
-    window->hasInvalid = true;
-  }
-  if (erase) window->eraseBackground = true;
-}
-
-void postKeyMessage(HWND window, UINT message, WPARAM key, LPARAM flags, const std::string& chars) {
-  if (!live(window)) return;
-  state().queue.push_back({MSG{window, message, key, flags, messageTime(), {0, 0}}, true, chars});
+void runPlatformEvents() {
+  toolkit().processEvents();
 }
 
 void resetWindows() {
   UserState& s = state();
-  for (auto& w : s.windows) {
-    if (!w->destroyed) destroyWindowWidget(w.get());
+  for (auto& w : allWindows()) {
+    if (!w->destroyed) toolkit().forgetWindow(w.get());
     w->destroyed = true;
-    w->client = QImage();  // the record stays; its pixels need not
+    w->client = Surface();  // the record stays; its pixels need not
   }
   s.classes.clear();
   s.queue.clear();
@@ -216,8 +172,8 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
   if (it == state().classes.end()) return nullptr;
   const WNDCLASSA& wc = it->second.wc;
   // A captioned window is meant for the screen: what its WM_CREATE reads of
-  // the screen must be that screen's, so Qt starts now (where it can).
-  if (style & WS_CAPTION) standin::application(true);
+  // the screen must be that screen's, so the display opens now (where it can).
+  if (style & WS_CAPTION) standin::toolkit().openDisplay();
 
   auto record = std::make_unique<HWND__>();
   HWND window = record.get();
@@ -242,7 +198,7 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
   if (style & WS_HSCROLL) clientHeight -= GetSystemMetrics(SM_CYHSCROLL);
   if (window->menu) clientHeight -= GetSystemMetrics(SM_CYMENU);
   standin::setClientSurfaceSize(window, clientWidth, clientHeight);
-  state().windows.push_back(std::move(record));
+  standin::allWindows().push_back(std::move(record));
 
   if (window->proc(window, WM_CREATE, 0, 0) == -1) {
     DestroyWindow(window);
@@ -271,24 +227,7 @@ BOOL ShowWindow(HWND window, int showMode) {
   if (!live(window)) return FALSE;
   const BOOL wasVisible = window->visible ? TRUE : FALSE;
   window->visible = showMode != SW_HIDE;
-  if (window->visible && !window->widget) standin::createWindowWidget(window);
-  if (QWidget* w = window->widget) {
-    switch (showMode) {
-      case SW_HIDE:
-        w->hide();
-        break;
-      case SW_SHOWMAXIMIZED:
-        w->showMaximized();
-        break;
-      case SW_SHOWMINIMIZED:
-      case SW_MINIMIZE:
-        w->showMinimized();
-        break;
-      default:
-        w->showNormal();
-        break;
-    }
-  }
+  if (window->visible || window->shown) standin::toolkit().showWindow(window, showMode);
   if (window->visible && !wasVisible) {
     // Showing erases the background at once and leaves the paint for later.
     standin::invalidate(window, nullptr, false);
@@ -313,7 +252,7 @@ BOOL UpdateWindow(HWND window) {
 
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
   if (!window) {
-    for (const auto& w : state().windows)
+    for (const auto& w : standin::allWindows())
       if (!w->destroyed) standin::invalidate(w.get(), nullptr, erase != FALSE);
     return TRUE;
   }
@@ -324,14 +263,14 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
 
 BOOL DestroyWindow(HWND window) {
   if (!live(window)) return FALSE;
-  if (window->widget) window->widget->hide();
+  if (window->shown) standin::toolkit().showWindow(window, SW_HIDE);
   window->proc(window, WM_DESTROY, 0, 0);
   window->proc(window, WM_NCDESTROY, 0, 0);
   window->destroyed = true;
   window->visible = false;
   window->hasInvalid = false;
-  window->client = QImage();  // nothing draws into a destroyed window
-  standin::destroyWindowWidget(window);
+  window->client = standin::Surface();  // nothing draws into a destroyed window
+  standin::toolkit().forgetWindow(window);
   auto& q = state().queue;
   q.erase(std::remove_if(q.begin(), q.end(),
                          [&](const QueuedMessage& m) { return m.msg.hwnd == window; }),
@@ -359,7 +298,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage) {
   if (!msg) return FALSE;
-  standin::pumpPlatformEvents();
+  standin::toolkit().processEvents();
   UserState& s = state();
   for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
     if (!matches(it->msg, window, filterMin, filterMax)) continue;
@@ -421,8 +360,8 @@ void PostQuitMessage(int exitCode) {
   state().quitCode = exitCode;
 }
 
-// Standard icons and cursors need no pixels here: Qt gives the window its
-// own; any non-null handle tells the program that loading worked.
+// Standard icons and cursors need no pixels here: the toolkit gives the
+// window its own; any non-null handle tells the program that loading worked.
 HICON LoadIconA(HINSTANCE, LPCSTR) {
   static int standardIcon;
   return reinterpret_cast<HICON>(&standardIcon);
@@ -437,3 +376,58 @@ HINSTANCE GetModuleHandleA(LPCSTR moduleName) {
   static int program;
   return moduleName ? nullptr : reinterpret_cast<HINSTANCE>(&program);
 }
+
+// --- input from the toolkit ---
+
+namespace standin::feed {
+
+void key(HWND window, UINT message, WPARAM virtualKey, LPARAM flags, const std::string& typed) {
+  if (!live(window)) return;
+  state().queue.push_back(
+      {MSG{window, message, virtualKey, flags, messageTime(), {0, 0}}, true, typed});
+}
+
+void mouse(HWND window, UINT message, WPARAM keys, int x, int y) {
+  if (live(window)) PostMessageA(window, message, keys, MAKELPARAM(x, y));
+}
+
+void menuCommand(HWND window, UINT id) {
+  if (live(window)) PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+void closeRequest(HWND window) {
+  if (live(window)) PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
+void clientResized(HWND window, int width, int height, bool maximized) {
+  if (!live(window)) return;
+  window->maximized = maximized;
+  const int oldW = window->clientWidth, oldH = window->clientHeight;
+  if (width == oldW && height == oldH) return;
+  setClientSurfaceSize(window, width, height);
+  // Still being shown for the first time: ShowWindow sends the first WM_SIZE.
+  if (window->needSize) return;
+  const bool wider = width != oldW && (window->classStyle & CS_HREDRAW);
+  const bool taller = height != oldH && (window->classStyle & CS_VREDRAW);
+  if (wider || taller) {
+    invalidate(window, nullptr, true);
+  } else {
+    // Only what the new size uncovered needs painting.
+    const RECT right{oldW, 0, width, height}, bottom{0, oldH, width, height};
+    invalidate(window, &right, true);
+    invalidate(window, &bottom, true);
+  }
+  SendMessageA(window, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+               MAKELPARAM(width, height));
+}
+
+void exposed(HWND window, const RECT& area) {
+  if (live(window)) invalidate(window, &area, true);
+}
+
+void scroll(HWND window, int bar, int code, int position) {
+  if (!live(window) || (bar != SB_HORZ && bar != SB_VERT)) return;
+  SendMessageA(window, bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(code, position), 0);
+}
+
+}  // namespace standin::feed

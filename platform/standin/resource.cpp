@@ -10,7 +10,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/qt/menu_model.h"
+#include "platform/standin/menu_model.h"
 
 namespace standin {
 namespace {

@@ -2,18 +2,15 @@
 // polygons, block transfers, nearest colour, device resolution; and the
 // painting calls of USER32 that hand out device contexts.
 
-#include <QGuiApplication>
-#include <QPainter>
-#include <QScreen>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <vector>
 
-#include "platform/qt/gdi_objects.h"
-#include "platform/qt/internal.h"
-#include "platform/qt/polygon_fill.h"
+#include "platform/standin/gdi_objects.h"
+#include "platform/standin/polygon_fill.h"
+#include "platform/standin/window.h"
 #include "platform/testing.h"
 
 using standin::GdiHeader;
@@ -57,8 +54,6 @@ struct GdiState {
   HBRUSH__ stockBrush;    // white
   HBITMAP__ stockBitmap;  // 1 x 1, what a new memory DC holds
   bool failNextBitmap = false;
-  int dpiX = 0;  // 0: ask the screen
-  int dpiY = 0;
 
   GdiState() {
     for (GdiHeader* h : {&stockPen.head, &stockBrush.head, &stockBitmap.head}) {
@@ -67,8 +62,7 @@ struct GdiState {
     }
     stockPen.colour = RGB(0, 0, 0);
     stockBrush.colour = RGB(255, 255, 255);
-    stockBitmap.image = QImage(1, 1, QImage::Format_RGB32);
-    stockBitmap.image.fill(Qt::black);
+    stockBitmap.image = standin::Surface::make(1, 1, standin::pixelOf(RGB(0, 0, 0)));
   }
 };
 
@@ -99,8 +93,8 @@ HDC__* liveDC(HDC dc) {
   return resolve<HDC__>(dc, GdiKind::dc);
 }
 
-QRgb toQRgb(COLORREF c) {
-  return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+std::uint32_t pixelOf(COLORREF c) {
+  return standin::pixelOf(c);
 }
 
 void hold(GdiHeader& h) {
@@ -111,14 +105,14 @@ void letGo(GdiHeader* h) {
 }
 
 // Where a DC draws: the window's client surface or the selected bitmap.
-QImage* surfaceOf(HDC__* dc) {
-  if (dc->window) return IsWindow(dc->window) ? &dc->window->client : nullptr;
+standin::Surface* surfaceOf(HDC__* dc) {
+  if (dc->window) return standin::isLiveWindow(dc->window) ? &dc->window->client : nullptr;
   if (dc->memory && dc->bitmap && dc->bitmap->head.live) return &dc->bitmap->image;
   return nullptr;
 }
 
 // The part of a DC's surface it may draw on, as left, top, right, bottom.
-RECT drawableArea(const HDC__* dc, const QImage& surface) {
+RECT drawableArea(const HDC__* dc, const standin::Surface& surface) {
   RECT r{0, 0, surface.width(), surface.height()};
   if (dc->window) {
     r.right = std::min<LONG>(r.right, dc->window->clientWidth);
@@ -156,10 +150,10 @@ void freeDC(HDC__* dc) {
 }
 
 // Fills [r] of the surface, already clipped, with one colour.
-void fillRect(QImage& surface, const RECT& r, QRgb colour) {
+void fillRect(standin::Surface& surface, const RECT& r, std::uint32_t colour) {
   if (r.right <= r.left || r.bottom <= r.top) return;
-  auto* bits = reinterpret_cast<std::uint32_t*>(surface.bits());  // detaches once, not per row
-  const std::ptrdiff_t stride = surface.bytesPerLine() / 4;
+  std::uint32_t* bits = surface.bits();
+  const std::ptrdiff_t stride = surface.stride();
   const std::ptrdiff_t width = r.right - r.left;
   // A clear of whole rows is one block; white, the usual colour, is all bytes
   // alike, which the C library's memset fills fastest.
@@ -214,10 +208,10 @@ bool eraseWithClassBrush(HWND window, HDC dc) {
   HDC__* d = liveDC(dc);
   auto* brush = resolve<HBRUSH__>(window ? window->background : nullptr, GdiKind::brush);
   if (!d || !brush) return false;
-  QImage* surface = surfaceOf(d);
+  standin::Surface* surface = surfaceOf(d);
   if (!surface) return false;
   const RECT area = drawableArea(d, *surface);
-  fillRect(*surface, area, toQRgb(brush->colour));
+  fillRect(*surface, area, pixelOf(brush->colour));
   changed(d, area);
   return true;
 }
@@ -226,14 +220,17 @@ void failNextBitmapAllocation() {
   gdi().failNextBitmap = true;
 }
 
-QImage clientImage(HWND window) {
-  if (!IsWindow(window)) return QImage();
-  return window->client.copy(0, 0, window->clientWidth, window->clientHeight);
-}
-
-void setDeviceResolution(int dpiX, int dpiY) {
-  gdi().dpiX = dpiX;
-  gdi().dpiY = dpiY;
+Image clientImage(HWND window) {
+  Image image;
+  if (!standin::isLiveWindow(window) || window->client.empty()) return image;
+  const Surface& client = window->client;
+  image.width = std::min(window->clientWidth, client.width());
+  image.height = std::min(window->clientHeight, client.height());
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(client.row(y), image.width,
+                image.pixels.data() + static_cast<std::size_t>(y) * image.width);
+  return image;
 }
 
 int liveGdiObjects() {
@@ -244,7 +241,7 @@ int liveGdiObjects() {
 }  // namespace standin
 
 HDC GetDC(HWND window) {
-  if (window && !IsWindow(window)) return nullptr;
+  if (window && !standin::isLiveWindow(window)) return nullptr;
   return makeDC(window, false);
 }
 
@@ -273,9 +270,9 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     gdi().failNextBitmap = false;
     return nullptr;
   }
-  QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-  if (image.isNull()) return nullptr;  // out of memory, or too large for Qt
-  image.fill(Qt::black);
+  standin::Surface image =
+      standin::Surface::make(std::max(width, 1), std::max(height, 1), pixelOf(RGB(0, 0, 0)));
+  if (image.empty()) return nullptr;  // out of memory
   HBITMAP__* b = gdi().bitmaps.make();
   b->image = std::move(image);
   return b;
@@ -346,7 +343,7 @@ BOOL DeleteObject(HGDIOBJ object) {
       break;
     case GdiKind::bitmap: {
       auto* b = reinterpret_cast<HBITMAP>(h);
-      b->image = QImage();
+      b->image = standin::Surface();
       gdi().bitmaps.recycle(b);
       break;
     }
@@ -359,10 +356,10 @@ BOOL DeleteObject(HGDIOBJ object) {
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
   HDC__* d = liveDC(dc);
   if (!d || rop != PATCOPY) return FALSE;
-  QImage* surface = surfaceOf(d);
+  standin::Surface* surface = surfaceOf(d);
   if (!surface) return FALSE;
   const RECT area = intersect(rectFrom(x, y, width, height), drawableArea(d, *surface));
-  fillRect(*surface, area, toQRgb(d->brush->colour));
+  fillRect(*surface, area, pixelOf(d->brush->colour));
   changed(d, area);
   return TRUE;
 }
@@ -372,8 +369,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
   HDC__* d = liveDC(dest);
   HDC__* s = liveDC(source);
   if (!d || !s || rop != SRCCOPY) return FALSE;
-  QImage* to = surfaceOf(d);
-  QImage* from = surfaceOf(s);
+  standin::Surface* to = surfaceOf(d);
+  standin::Surface* from = surfaceOf(s);
   if (!to || !from) return FALSE;
   if (width <= 0 || height <= 0) return TRUE;
 
@@ -391,29 +388,18 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
   const bool bottomUp = same && shiftY < 0;
   for (LONG i = 0; i < area.bottom - area.top; ++i) {
     const LONG row = bottomUp ? area.bottom - 1 - i : area.top + i;
-    auto* target = reinterpret_cast<QRgb*>(to->scanLine(row)) + area.left;
-    const auto* origin =
-        reinterpret_cast<const QRgb*>(from->constScanLine(row + shiftY)) + (area.left + shiftX);
-    std::memmove(target, origin, static_cast<std::size_t>(w) * sizeof(QRgb));
+    std::uint32_t* target = to->row(row) + area.left;
+    const std::uint32_t* origin = from->row(static_cast<int>(row + shiftY)) + (area.left + shiftX);
+    std::memmove(target, origin, static_cast<std::size_t>(w) * sizeof(std::uint32_t));
   }
   changed(d, area);
   return TRUE;
 }
 
-namespace {
-
-// The stand-in's own rasteriser draws polygons on 32-bit surfaces with no
-// pen or a solid one-pixel pen; wider pens go to Qt.
-bool drawnByOwnRasteriser(const QImage& surface, const HPEN__& pen) {
-  return surface.format() == QImage::Format_RGB32 && (pen.style != PS_SOLID || pen.width <= 1);
-}
-
-}  // namespace
-
 BOOL Polygon(HDC dc, const POINT* points, int count) {
   HDC__* d = liveDC(dc);
   if (!d || !points || count < 2) return FALSE;
-  QImage* surface = surfaceOf(d);
+  standin::Surface* surface = surfaceOf(d);
   if (!surface) return FALSE;
 
   RECT bounds{points[0].x, points[0].y, points[0].x, points[0].y};
@@ -426,42 +412,15 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   const RECT area = drawableArea(d, *surface);
   const HPEN__& pen = *d->pen;
 
-  if (drawnByOwnRasteriser(*surface, pen)) {
-    // GDI's own pixels, and no painter to set up for every polygon.
-    const standin::PixelSurface pixels{reinterpret_cast<std::uint32_t*>(surface->bits()),
-                                       static_cast<int>(surface->bytesPerLine() / 4),
-                                       area.left,
-                                       area.top,
-                                       area.right,
-                                       area.bottom};
-    standin::drawPolygon(
-        pixels, points, count,
-        {true, toQRgb(d->brush->colour), pen.style == PS_SOLID, toQRgb(pen.colour), false});
-  } else {
-    // The program draws quadrilaterals: keep their points off the heap.
-    constexpr int inlinePoints = 16;
-    QPoint local[inlinePoints];
-    std::vector<QPoint> many;
-    QPoint* qt = local;
-    if (count > inlinePoints) {
-      many.resize(static_cast<std::size_t>(count));
-      qt = many.data();
-    }
-    for (int i = 0; i < count; ++i) qt[i] = QPoint(points[i].x, points[i].y);
-    QPainter painter(surface);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setClipRect(QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
-    if (pen.style == PS_SOLID) {
-      QPen qpen(QColor(toQRgb(pen.colour)), pen.width <= 1 ? 0 : pen.width);
-      qpen.setCosmetic(true);
-      painter.setPen(qpen);
-    } else {
-      painter.setPen(Qt::NoPen);
-    }
-    painter.setBrush(QColor(toQRgb(d->brush->colour)));
-    painter.drawPolygon(qt, count, Qt::OddEvenFill);
-    painter.end();
-  }
+  // GDI's own pixels, for the pens the program makes: none or solid, one
+  // pixel wide. A wider solid pen is not drawn here, and fails as GDI does.
+  if (pen.style == PS_SOLID && pen.width > 1) return FALSE;
+  const standin::PixelSurface pixels{surface->bits(), static_cast<int>(surface->stride()),
+                                     area.left,       area.top,
+                                     area.right,      area.bottom};
+  standin::drawPolygon(
+      pixels, points, count,
+      {true, pixelOf(d->brush->colour), pen.style == PS_SOLID, pixelOf(pen.colour), false});
 
   // Grown by the pen's reach in 64 bits: points may lie at the ends of LONG.
   const long long grow = pen.width / 2 + 1;
@@ -487,21 +446,12 @@ COLORREF GetNearestColor(HDC dc, COLORREF colour) {
 
 int GetDeviceCaps(HDC dc, int index) {
   if (!liveDC(dc)) return 0;
-  const bool x = index == LOGPIXELSX;
-  if (!x && index != LOGPIXELSY) return 0;
-  const int chosen = x ? gdi().dpiX : gdi().dpiY;
-  if (chosen > 0) return chosen;
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      const double dpi = x ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
-      if (dpi >= 1 && dpi <= 10000) return static_cast<int>(dpi);
-    }
-  }
-  return 96;
+  if (index != LOGPIXELSX && index != LOGPIXELSY) return 0;
+  return standin::deviceResolution(index == LOGPIXELSX);
 }
 
 BOOL GetClientRect(HWND window, LPRECT rect) {
-  if (!rect || !IsWindow(window)) return FALSE;
+  if (!rect || !standin::isLiveWindow(window)) return FALSE;
   *rect = RECT{0, 0, window->clientWidth, window->clientHeight};
   return TRUE;
 }
@@ -509,7 +459,7 @@ BOOL GetClientRect(HWND window, LPRECT rect) {
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   if (!paint) return nullptr;
   *paint = PAINTSTRUCT{};
-  if (!IsWindow(window)) return nullptr;
+  if (!standin::isLiveWindow(window)) return nullptr;
   HDC__* dc = makeDC(window, false);
   dc->clipped = true;
   dc->clip = window->hasInvalid ? window->invalid : RECT{0, 0, 0, 0};

@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/qt/win32_api.h"
+#include "platform/standin/win32_api.h"
 
 namespace standin {
 

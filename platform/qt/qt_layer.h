@@ -1,0 +1,70 @@
+#pragma once
+
+// What the parts of the Qt layer share: the widgets kept for a shown window,
+// the Qt application, and the pieces of the Toolkit each part implements.
+// Only the Qt layer includes this.
+
+#include <QPointer>
+
+#include "platform/standin/toolkit.h"
+
+class QAction;
+class QApplication;
+class QMenuBar;
+class QScrollBar;
+class QWidget;
+
+namespace standin {
+
+struct ShownWindow {
+  QPointer<QWidget> frame;   // the top-level window: caption, menu bar, scroll bars
+  QPointer<QWidget> client;  // the client area showing the window's surface
+  QPointer<QScrollBar> scrollBars[2];
+};
+
+namespace qt {
+
+// The Qt application the widgets need: the one that exists, or, with
+// `create`, a new one when a display can be had. Null when there is none.
+QApplication* application(bool create);
+// Lets Qt process its pending events, when there is a Qt application.
+void pumpEvents();
+void waitForEvents(int milliseconds);
+
+// Counts the Qt event handlers that are calling into the program, so that
+// nothing deletes widgets under them.
+struct InsideQtHandler {
+  InsideQtHandler();
+  ~InsideQtHandler();
+  InsideQtHandler(const InsideQtHandler&) = delete;
+  InsideQtHandler& operator=(const InsideQtHandler&) = delete;
+  static int depth();
+};
+
+// Whether one of the user's modal loops runs: a menu open, a scroll bar's
+// button held.
+bool menuOpen();
+bool scrollBarHeld();
+
+ScreenMetrics screenMetrics();
+
+// The widgets of a window: made by ShowWindow, taken down (later, out of
+// Qt's event handlers) by DestroyWindow.
+void showWindow(HWND window, int showMode);
+void forgetWindow(HWND window);
+void clientChanged(HWND window, const RECT& area);
+
+// The menu bar for a window's menu, its actions choosing menu commands.
+QMenuBar* createMenuBar(HWND window, QWidget* parent);
+void menuItemChanged(const MenuItem& item);
+QAction* actionOf(const MenuItem& item);
+
+// Connects a window's scroll bar widget to its scroll state.
+void attachScrollBar(HWND window, int bar, QScrollBar* widget);
+void showScrollState(HWND window, int bar);
+
+int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
+DocumentOpened openDocument(HWND owner, const std::string& path);
+
+}  // namespace qt
+}  // namespace standin

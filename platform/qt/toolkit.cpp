@@ -1,0 +1,36 @@
+// The Qt layer as the stand-in's toolkit.
+
+#include "platform/qt/qt_layer.h"
+
+namespace standin {
+namespace {
+
+class QtToolkit final : public Toolkit {
+ public:
+  void openDisplay() override { qt::application(true); }
+  ScreenMetrics screenMetrics() override { return qt::screenMetrics(); }
+  void showWindow(HWND window, int showMode) override { qt::showWindow(window, showMode); }
+  void forgetWindow(HWND window) override { qt::forgetWindow(window); }
+  void clientChanged(HWND window, const RECT& area) override { qt::clientChanged(window, area); }
+  void scrollBarChanged(HWND window, int bar) override { qt::showScrollState(window, bar); }
+  void menuItemChanged(const MenuItem& item) override { qt::menuItemChanged(item); }
+  void processEvents() override { qt::pumpEvents(); }
+  void waitForEvents(int milliseconds) override { qt::waitForEvents(milliseconds); }
+  bool inModalLoop() override { return qt::menuOpen() || qt::scrollBarHeld(); }
+  int messageBox(HWND owner, const std::string& text, const std::string& caption,
+                 UINT type) override {
+    return qt::messageBox(owner, text, caption, type);
+  }
+  DocumentOpened openDocument(HWND owner, const std::string& path) override {
+    return qt::openDocument(owner, path);
+  }
+};
+
+}  // namespace
+
+Toolkit& toolkit() {
+  static QtToolkit layer;
+  return layer;
+}
+
+}  // namespace standin

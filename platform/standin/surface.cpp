@@ -1,0 +1,38 @@
+#include "platform/standin/surface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "platform/standin/polygon_fill.h"
+
+namespace standin {
+
+Surface Surface::make(int width, int height, std::uint32_t pixel) {
+  Surface s;
+  if (width <= 0 || height <= 0) return s;
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  // Beyond this even asking is an error (new[] would throw, not return null).
+  constexpr std::size_t most = static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max());
+  if (count > most / sizeof(std::uint32_t)) return s;
+  s.pixels_.reset(new (std::nothrow) std::uint32_t[count]);
+  if (!s.pixels_) return s;
+  s.width_ = width;
+  s.height_ = height;
+  if ((pixel & 0xFF) * 0x01010101u == pixel)
+    std::memset(s.pixels_.get(), static_cast<int>(pixel & 0xFF), count * sizeof(std::uint32_t));
+  else
+    fillPixels(s.pixels_.get(), static_cast<std::int64_t>(count), pixel);
+  return s;
+}
+
+void Surface::copyFrom(const Surface& other) {
+  if (empty() || other.empty()) return;
+  const int w = std::min(width_, other.width_);
+  const int h = std::min(height_, other.height_);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(row(y), other.row(y), static_cast<std::size_t>(w) * sizeof(std::uint32_t));
+}
+
+}  // namespace standin

@@ -1,0 +1,110 @@
+#pragma once
+
+// Between the stand-in's core and the toolkit that shows its windows.
+//
+// The core (platform/standin/) is the whole Win32 stand-in without any
+// windowing system: window records, the message queue, scroll-bar state,
+// menus, the resource script, GDI on its own pixel buffers, the clock. A
+// toolkit layer (platform/qt/, or one for another windowing system) only
+// shows what the core holds and feeds the user's input back to it. It
+// implements `Toolkit` below, defines `standin::toolkit()` to return its one
+// instance and `struct standin::ShownWindow` for what it keeps per window,
+// and calls the `feed` functions at the end of this header. Every call comes
+// on the program's one thread. A layer that cannot show anything (no
+// display) answers as the headless layer does: windows stay in memory,
+// message boxes go to stderr.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/standin/menu_model.h"
+#include "platform/standin/window.h"
+
+namespace standin {
+
+// What the screen is like; a 0 leaves the core's default for that value.
+struct ScreenMetrics {
+  int width = 0;  // the whole screen, in pixels
+  int height = 0;
+  RECT workArea{0, 0, 0, 0};  // the part windows may take (no panels, docks)
+  int dpiX = 0;               // logical resolution, dots per inch
+  int dpiY = 0;
+  int scrollBarExtent = 0;  // width of a vertical, height of a horizontal bar
+  int menuBarHeight = 0;    // a one-line menu bar
+  int captionHeight = 0;
+};
+
+enum class DocumentOpened { opened, noViewer, noDisplay };
+
+class Toolkit {
+ public:
+  virtual ~Toolkit() = default;
+
+  // A window meant for the screen is about to be made: connect to the
+  // display now if there is one, so that what it reads of the screen is true.
+  virtual void openDisplay() = 0;
+  virtual ScreenMetrics screenMetrics() = 0;
+
+  // ShowWindow: make the window's widgets on first use (window->shown), then
+  // show, hide, maximise or minimise them (SW_ codes). A layer without a
+  // display leaves window->shown null.
+  virtual void showWindow(HWND window, int showMode) = 0;
+  // The window is destroyed: take its widgets down (perhaps later, out of the
+  // toolkit's own handlers) and set window->shown to null.
+  virtual void forgetWindow(HWND window) = 0;
+  // The program drew into `area` of the client surface.
+  virtual void clientChanged(HWND window, const RECT& area) = 0;
+  // The range or position of a scroll bar (SB_HORZ, SB_VERT) changed.
+  virtual void scrollBarChanged(HWND window, int bar) = 0;
+  // A menu item's check mark changed (CheckMenuItem).
+  virtual void menuItemChanged(const MenuItem& item) = 0;
+
+  // Delivers what the windowing system has waiting (input, exposures),
+  // without waiting; called by PeekMessage.
+  virtual void processEvents() = 0;
+  // Waits until the windowing system has something for the program, or
+  // `milliseconds` have passed (negative: no limit); for WaitMessage.
+  virtual void waitForEvents(int milliseconds) = 0;
+  // Whether a modal loop of the user's (a menu open, a scroll bar's button
+  // held or its thumb dragged) is running; PeekMessage holds the program's
+  // loop until it ends, as Windows' tracking and menu loops do.
+  virtual bool inModalLoop() = 0;
+
+  // A modal message box with an OK button (MB_ICON... in `type`); returns
+  // IDOK. Without a display: the caption and text on stderr.
+  virtual int messageBox(HWND owner, const std::string& text, const std::string& caption,
+                         UINT type) = 0;
+  // Opens a document that exists (the help page) in the desktop's viewer,
+  // without a shell.
+  virtual DocumentOpened openDocument(HWND owner, const std::string& path) = 0;
+};
+
+// The toolkit layer linked into the program.
+Toolkit& toolkit();
+
+// --- what a toolkit feeds the core ------------------------------------------
+namespace feed {
+
+// A key went down or up (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP),
+// with the characters it typed in the program's 8-bit set, for
+// TranslateMessage to turn into WM_CHAR.
+void key(HWND window, UINT message, WPARAM virtualKey, LPARAM flags, const std::string& typed);
+// A mouse message in client coordinates (WM_LBUTTONDOWN ..., WM_MOUSEMOVE),
+// `keys` the MK_ state.
+void mouse(HWND window, UINT message, WPARAM keys, int x, int y);
+// The user chose a menu item.
+void menuCommand(HWND window, UINT id);
+// The user asks to close the window (its close box).
+void closeRequest(HWND window);
+// The client area now has this size (the user resized or maximised the
+// window): the surface follows, the uncovered part is invalidated and the
+// program gets WM_SIZE.
+void clientResized(HWND window, int width, int height, bool maximized);
+// The toolkit lost what it showed of `area` and needs it painted again.
+void exposed(HWND window, const RECT& area);
+// The user works a scroll bar: an SB_ request code, and for SB_THUMBTRACK
+// and SB_THUMBPOSITION the thumb's position. Sent at once, as in Win32.
+void scroll(HWND window, int bar, int code, int position);
+
+}  // namespace feed
+}  // namespace standin
