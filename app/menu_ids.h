@@ -49,6 +49,8 @@
 
 // Window styles of the dialog, spelt out for the resource script, which
 // includes no system header: WS_POPUP | WS_CAPTION | WS_SYSMENU |
-// DS_MODALFRAME | DS_CENTER, and ES_AUTOHSCROLL for the edit fields.
+// DS_MODALFRAME | DS_CENTER, ES_AUTOHSCROLL for the edit fields, and
+// SS_NOPREFIX for texts that show an & as it is.
 #define SPIRELLE_DIALOG_STYLE 0x80C80880L
 #define SPIRELLE_EDIT_STYLE 0x0080L
+#define SPIRELLE_PLAIN_TEXT_STYLE 0x0080L

@@ -1,8 +1,10 @@
-// Reads MENU resources out of a resource script, the same text that the
-// Windows build compiles, so that the menu has one source. Only what menus
-// need is understood: the preprocessor's #include, #define and conditionals,
-// LANGUAGE, MENU with MENUITEM, SEPARATOR and POPUP; other resources are
-// skipped. Anything malformed is reported, never guessed at.
+// Reads MENU and DIALOG resources out of a resource script, the same text
+// that the Windows build compiles, so that the menu and the dialogs have one
+// source. Only what they need is understood: the preprocessor's #include,
+// #define and conditionals, LANGUAGE, MENU with MENUITEM, SEPARATOR and
+// POPUP, DIALOG with CAPTION and the text, edit and push-button controls;
+// other resources are skipped. Anything malformed is reported, never guessed
+// at.
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +12,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/standin/dialog_model.h"
 #include "platform/standin/menu_model.h"
 
 namespace standin {
@@ -548,6 +551,47 @@ class Parser {
     return found;
   }
 
+  // Parses the whole script and keeps the dialog whose name matches.
+  bool findDialog(LPCSTR name, DialogTemplate& dialog) {
+    const bool numeric = reinterpret_cast<std::uintptr_t>(name) < 0x10000;
+    const long long wantedId =
+        numeric ? static_cast<long long>(reinterpret_cast<std::uintptr_t>(name)) : -1;
+    const std::string wantedName = numeric ? std::string() : upper(name);
+    bool found = false;
+    while (pos_ < t_.size() && !failure_.failed()) {
+      if (isKeyword("LANGUAGE")) {
+        skipLine();
+        continue;
+      }
+      if (isKeyword("STRINGTABLE")) {
+        ++pos_;
+        skipResourceBody(t_[pos_ - 1]);
+        continue;
+      }
+      const Token nameToken = t_[pos_++];
+      if (pos_ >= t_.size()) return failure_.fail("resource type expected", nameToken.line), false;
+      const Token type = t_[pos_++];
+      const std::string kind = type.kind == TokenKind::identifier ? upper(type.text) : "";
+      if (kind == "DIALOG" || kind == "DIALOGEX") {
+        DialogTemplate read;
+        dialogResource(type, read);
+        if (failure_.failed()) return false;
+        if (!found && matches(nameToken, numeric, wantedId, wantedName)) {
+          dialog = std::move(read);
+          found = true;
+        }
+      } else {
+        skipResourceBody(type);
+      }
+    }
+    if (failure_.failed()) return false;
+    if (!found)
+      failure_.fail(numeric ? "no DIALOG resource with that number"
+                            : "no DIALOG resource named " + std::string(name),
+                    0);
+    return found;
+  }
+
  private:
   bool isKeyword(const char* word) const {
     return pos_ < t_.size() && t_[pos_].kind == TokenKind::identifier &&
@@ -697,6 +741,101 @@ class Parser {
     return true;
   }
 
+  long long number(const char* what) {
+    const int at = line();
+    Evaluator e(t_, pos_, macros_, failure_, false);
+    const long long v = e.expression();
+    if (!failure_.failed() && (v < -32768 || v > 65535))
+      failure_.fail(std::string(what) + " out of range", at);
+    return v;
+  }
+
+  void comma() {
+    if (isPunct(","))
+      ++pos_;
+    else
+      failure_.fail("',' expected", line());
+  }
+
+  // NAME DIALOG[EX] x, y, width, height, its statements, BEGIN controls END.
+  void dialogResource(const Token& type, DialogTemplate& dialog) {
+    // Memory options may stand before the rectangle.
+    while (sameLine(type) && t_[pos_].kind == TokenKind::identifier) ++pos_;
+    number("dialog x");
+    comma();
+    number("dialog y");
+    comma();
+    dialog.width = static_cast<int>(number("dialog width"));
+    comma();
+    dialog.height = static_cast<int>(number("dialog height"));
+    while (sameLine(type)) ++pos_;  // a DIALOGEX help id
+    static const char* const statements[] = {"STYLE",   "EXSTYLE",  "CLASS",          "FONT",
+                                             "MENU",    "LANGUAGE", "CHARACTERISTICS", "VERSION"};
+    while (!failure_.failed() && pos_ < t_.size() && !isBegin()) {
+      if (isKeyword("CAPTION")) {
+        ++pos_;
+        if (pos_ >= t_.size() || t_[pos_].kind != TokenKind::string)
+          return failure_.fail("caption text expected", line());
+        dialog.caption = t_[pos_++].text;
+        continue;
+      }
+      bool known = false;
+      for (const char* statement : statements) known = known || isKeyword(statement);
+      if (!known) return failure_.fail("dialog statement or BEGIN expected", line());
+      skipLine();
+    }
+    if (!isBegin()) return failure_.fail("BEGIN expected", line());
+    ++pos_;
+    while (!failure_.failed()) {
+      if (pos_ >= t_.size()) return failure_.fail("END expected", line());
+      if (isEnd()) {
+        ++pos_;
+        return;
+      }
+      control(dialog);
+    }
+  }
+
+  // One control statement: LTEXT, RTEXT or CTEXT, EDITTEXT, PUSHBUTTON or
+  // DEFPUSHBUTTON, then its text, id and rectangle, and optional styles.
+  void control(DialogTemplate& dialog) {
+    const Token word = t_[pos_];
+    const std::string kind = word.kind == TokenKind::identifier ? upper(word.text) : "";
+    DialogControl c;
+    if (kind == "LTEXT" || kind == "RTEXT" || kind == "CTEXT")
+      c.kind = DialogControl::Kind::label;
+    else if (kind == "EDITTEXT")
+      c.kind = DialogControl::Kind::edit;
+    else if (kind == "PUSHBUTTON")
+      c.kind = DialogControl::Kind::button;
+    else if (kind == "DEFPUSHBUTTON")
+      c.kind = DialogControl::Kind::defaultButton;
+    else
+      return failure_.fail("control " + word.text + " is not supported", word.line);
+    ++pos_;
+    if (c.kind != DialogControl::Kind::edit) {
+      if (pos_ >= t_.size() || t_[pos_].kind != TokenKind::string)
+        return failure_.fail("control text expected", line());
+      c.text = t_[pos_++].text;
+      comma();
+    }
+    c.id = static_cast<int>(number("control id"));
+    comma();
+    c.x = static_cast<int>(number("control x"));
+    comma();
+    c.y = static_cast<int>(number("control y"));
+    comma();
+    c.width = static_cast<int>(number("control width"));
+    comma();
+    c.height = static_cast<int>(number("control height"));
+    // Styles (and extended styles) change nothing the stand-in shows.
+    while (!failure_.failed() && isPunct(",")) {
+      ++pos_;
+      Evaluator(t_, pos_, macros_, failure_, false).expression();
+    }
+    if (!failure_.failed()) dialog.controls.push_back(std::move(c));
+  }
+
   const std::vector<Token>& t_;
   const Macros& macros_;
   Failure& failure_;
@@ -721,6 +860,23 @@ std::unique_ptr<HMENU__> parseMenuResource(const std::vector<ResourceFile>& file
     return nullptr;
   }
   return menu;
+}
+
+bool parseDialogResource(const std::vector<ResourceFile>& files, LPCSTR name,
+                         DialogTemplate& dialog, std::string* error) {
+  Failure failure;
+  if (files.empty() || !name) {
+    failure.fail("no resource script", 0);
+  } else {
+    Preprocessor pre(files, failure);
+    pre.run(0, 0);
+    if (!failure.failed()) Parser(pre.tokens, pre.macros(), failure).findDialog(name, dialog);
+  }
+  if (failure.failed()) {
+    if (error) *error = failure.message;
+    return false;
+  }
+  return true;
 }
 
 MenuItem* findMenuItem(HMENU menu, UINT id) {
