@@ -15,6 +15,9 @@ std::uint16_t markedTypeItem = IDM_TYPE_PSEUDOBASEBALL;
 bool lightOnTop = true;
 std::int16_t hScrollPos = 0;
 std::int16_t vScrollPos = 0;
+bool middleDragging = false;
+int middleDragX = 0;
+int middleDragY = 0;
 
 const char aboutText[] =
     "Spirelle 1.2: curves from their curvature and torsion, swept into a ribbon.";
@@ -29,6 +32,11 @@ constexpr double rotationStep = 0.5235987755;
 constexpr int fewestSteps = 10;
 constexpr int keyPanStep = 50;
 constexpr double dollyStep = 0.5;
+// One notch of a mouse wheel, as Windows reports it (WHEEL_DELTA).
+constexpr double wheelNotch = 120.0;
+// Radians the view turns per pixel dragged: a drag across 314 pixels turns
+// what is seen by half a turn.
+constexpr double dragTurn = 0.01;
 
 const char programTitle[] = "Spirelle";
 const char helpFile[] = "spirelle.HLP";
@@ -170,7 +178,7 @@ const MenuCommand menuCommands[] = {
     {IDM_TAU_INCREASE, [](HWND) { scaleParam(curveParams.tauMultiplier, increase); }},
     {IDM_TAU_DECREASE, [](HWND) { scaleParam(curveParams.tauMultiplier, decrease); }},
     {IDM_ABOUT, showAbout},
-    {IDM_HELP_CONTENTS, [](HWND w) { WinHelpA(w, helpFile, HELP_CONTENTS, 0); }},
+    {IDM_HELP_CONTENTS, [](HWND w) { openHelpContents(w, helpFile); }},
 };
 
 // Keys 1 to 6 mark item 101 + digit, the same as the Types menu.
@@ -181,12 +189,14 @@ const KeyCommand keyCommands[] = {
     {'4', [](HWND w) { selectType(w, IDM_TYPE_PHONE_CORD); }},
     {'5', [](HWND w) { selectType(w, IDM_TYPE_RUFFLE); }},
     {'6', [](HWND w) { selectType(w, IDM_TYPE_RANDOM); }},
-    {'o', [](HWND) { shading(0); }},
-    {'O', [](HWND) { shading(1); }},
+    // The keys do what their menu items do, marks included, so that a mark
+    // always shows the state it names.
+    {'o', [](HWND w) { shadingFromMenu(w, 0); }},
+    {'O', [](HWND w) { shadingFromMenu(w, 1); }},
     {' ', toggleTumbling},
     {'L', [](HWND) { lens(keyLensIncrease); }},
     {'l', [](HWND) { lens(keyLensDecrease); }},
-    {'u', [](HWND) { flipLight(); }},
+    {'u', toggleLightOnTop},
     {'N', [](HWND) { moreSteps(); }},
     {'n', [](HWND) { fewerSteps(); }},
     {'W', [](HWND) { scaleParam(curveParams.width, increase); }},
@@ -268,6 +278,62 @@ void onChar(HWND window, WPARAM character) {
 
 void onMouseButton(UINT message) {
   viewer.dolly(message == WM_LBUTTONDOWN ? -dollyStep : dollyStep);
+  redrawPending = true;
+}
+
+void onMouseWheel(WPARAM wParam) {
+  // Finer wheels and touchpads report parts of a notch; each part moves its
+  // share, so that the notches add up to whole clicks.
+  const auto delta = static_cast<std::int16_t>(HIWORD(wParam));
+  if (delta == 0) return;
+  viewer.dolly(-dollyStep * (delta / wheelNotch));
+  redrawPending = true;
+}
+
+namespace {
+
+// The pointer's client coordinates, signed: a captured drag may leave the
+// window to the left or above.
+int pointerX(LPARAM lParam) {
+  return static_cast<std::int16_t>(LOWORD(lParam));
+}
+int pointerY(LPARAM lParam) {
+  return static_cast<std::int16_t>(HIWORD(lParam));
+}
+
+}  // namespace
+
+void onMiddleButton(HWND window, UINT message, LPARAM lParam) {
+  if (message == WM_MBUTTONDOWN) {
+    middleDragging = true;
+    middleDragX = pointerX(lParam);
+    middleDragY = pointerY(lParam);
+    // Keeps the moves coming while the pointer is outside the window.
+    SetCapture(window);
+    return;
+  }
+  if (middleDragging) {
+    onMouseMove(MK_MBUTTON, lParam);
+    middleDragging = false;
+    ReleaseCapture();
+  }
+}
+
+void onMouseMove(WPARAM wParam, LPARAM lParam) {
+  if (!middleDragging) return;
+  // The button came up where we did not hear it (outside, without capture).
+  if (!(wParam & MK_MBUTTON)) {
+    middleDragging = false;
+    return;
+  }
+  const int x = pointerX(lParam), y = pointerY(lParam);
+  const int dx = x - middleDragX, dy = y - middleDragY;
+  if (dx == 0 && dy == 0) return;
+  middleDragX = x;
+  middleDragY = y;
+  // What is seen follows the pointer: a drag to the right brings the near
+  // side to the right, a drag down brings it down.
+  viewer.turnInView(-dragTurn * dy, -dragTurn * dx);
   redrawPending = true;
 }
 

@@ -13,6 +13,11 @@
 void onCommand(HWND window, UINT id);
 void onChar(HWND window, WPARAM character);
 void onMouseButton(UINT message);
+// The wheel moves nearer (turned away from the user) or farther, one click's
+// worth a notch; dragging with the middle button held turns the view.
+void onMouseWheel(WPARAM wParam);
+void onMiddleButton(HWND window, UINT message, LPARAM lParam);
+void onMouseMove(WPARAM wParam, LPARAM lParam);
 void onScroll(HWND window, int bar, WPARAM wParam);
 
 // The id of every menu command, in the order of the command table.

@@ -17,10 +17,26 @@ constexpr double tumbleRate = 0.78539816325;
 // Started on the first step, not at start-up, so the first interval is short.
 std::optional<FrameTimer> timer;
 
+FrameTimer& frameTimer() {
+  if (!timer) {
+    timer.emplace();
+    timer->start();
+  }
+  return *timer;
+}
+
 }  // namespace
 
 void resetFrameTimer() {
   timer.reset();
+}
+
+bool frameStepHasWork() {
+  return tumbling || rebuildPending || redrawPending;
+}
+
+void restartFrameTimer() {
+  frameTimer().restart();
 }
 
 bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough,
@@ -42,11 +58,7 @@ bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough,
 }
 
 void frameStep(HWND window) {
-  if (!timer) {
-    timer.emplace();
-    timer->start();
-  }
-  const double dt = timer->tick();
+  const double dt = frameTimer().tick();
   if (tumbling) {
     viewer.rotate(0.0, dt * tumbleRate, 0.0);
     redrawPending = true;

@@ -93,6 +93,19 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_RBUTTONDOWN:
       onMouseButton(message);
       return 0;
+    case WM_MOUSEWHEEL:
+      onMouseWheel(wParam);
+      return 0;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+      onMiddleButton(window, message, lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      onMouseMove(wParam, lParam);
+      return 0;
+    case WM_CAPTURECHANGED:
+      middleDragging = false;
+      return 0;
     case WM_HSCROLL:
       onScroll(window, SB_HORZ, wParam);
       return 0;
@@ -134,7 +147,15 @@ int runMessageLoop(HWND window) {
   MSG msg;
   for (;;) {
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      frameStep(window);
+      if (frameStepHasWork()) {
+        frameStep(window);
+      } else {
+        // Nothing moves and nothing is to be drawn: sleep until a message
+        // comes instead of spinning, and let the time asleep count as no
+        // more than a frame.
+        WaitMessage();
+        restartFrameTimer();
+      }
       continue;
     }
     if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
@@ -145,6 +166,7 @@ int runMessageLoop(HWND window) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
                    int showMode) {
+  if (answerCommandLine(commandLine)) return 0;
   if (!previousInstance) registerMainWindowClass(instance);
   HWND window = createMainWindow(instance, showMode);
   if (!window) {

@@ -21,6 +21,12 @@ extern bool lightOnTop;
 extern std::int16_t hScrollPos;
 extern std::int16_t vScrollPos;
 
+// A drag with the middle button: whether one is under way, and where the
+// pointer was when the view last turned for it (client coordinates).
+extern bool middleDragging;
+extern int middleDragX;
+extern int middleDragY;
+
 extern const char mainWindowClass[];
 extern const char mainWindowCaption[];
 
@@ -28,6 +34,11 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 // The body of the main loop, run whenever no message is waiting.
 void frameStep(HWND window);
+// Whether a frame step would do more than tick its timer: tumbling, or a
+// rebuild or a redraw pending. Without, the loop waits for a message.
+bool frameStepHasWork();
+// The frame step's next interval runs from now (after such a wait).
+void restartFrameTimer();
 // The part of a frame step after the tumble: rebuilds the ribbon when the
 // curve changed, then draws into `target` (when there is one) when anything
 // changed, and clears both flags. False when there is no ribbon to draw.

@@ -16,6 +16,9 @@ void resetProgramValues() {
   lightOnTop = true;
   hScrollPos = 0;
   vScrollPos = 0;
+  middleDragging = false;
+  middleDragX = 0;
+  middleDragY = 0;
   hScrollRange = 0;
   vScrollRange = 0;
   resetFrameTimer();

@@ -84,6 +84,11 @@ void setMessageBoxHandler(MessageBoxHandler handler);
 const std::vector<MessageBoxRecord>& messageBoxes();
 void clearMessageBoxes();
 
+// Runs in place of WaitMessage's wait while set (null: wait for the toolkit
+// as the program does), so that a test can let time pass and bring input.
+using WaitHandler = std::function<void()>;
+void setWaitHandler(WaitHandler handler);
+
 // Forgets every window, class and queued message, and the quit request, so
 // that a test starts from a program that has not created anything yet.
 void resetWindows();
@@ -116,6 +121,7 @@ void setObtainableMemory(std::uint64_t bytes);
 // (or fails, when hasCounter is false), and every read of
 // QueryPerformanceCounter or millisecondClock returns the current value and
 // then advances it by its step. A busy wait on a step of 0 never ends.
+// Brief sleeps advance both by the time slept.
 struct FakeTime {
   bool hasCounter = true;
   LONGLONG frequency = 1000000;  // counts per second
@@ -125,6 +131,12 @@ struct FakeTime {
   std::uint32_t clockStep = 1;
   int counterReads = 0;
   int clockReads = 0;
+  // What shortSleepMargin reports (by default no sleep is fine enough), and
+  // the sleeps asked for: each moves the counter and the clock on by its
+  // length instead of waiting.
+  double sleepMargin = 1.0;
+  int sleeps = 0;
+  double slept = 0.0;
 };
 void useFakeTime(const FakeTime& start);
 // The fake time in use: move it between calls, or count the reads.
@@ -146,7 +158,8 @@ using HelpHandler = std::function<bool(const std::string& url)>;
 void setHelpHandler(HelpHandler handler);
 const std::vector<HelpRequest>& helpRequests();
 void clearHelpRequests();
-// Where WinHelp looks for the help document; empty: beside the executable.
+// The folder WinHelp takes for the program's own, where it looks for the help
+// document (and in ../share/spirelle); empty: the executable's.
 void setHelpDirectory(const std::string& directory);
 
 }  // namespace standin

@@ -22,9 +22,30 @@
 // stand-in measures real time too (clock() elsewhere counts processor time).
 std::uint32_t millisecondClock();
 
+// Sleeps for about `seconds`, a fraction of a millisecond, as accurately as
+// the system can: on Windows with a high-resolution waitable timer where
+// there is one. Returns at once where there is nothing that fine.
+void sleepBriefly(double seconds);
+// How late sleepBriefly may return, in seconds, as measured on this machine
+// the first time it is asked: a millisecond or more where no sleep that short
+// is accurate, and a wait should only spin.
+double shortSleepMargin();
+
 // How many bytes of memory the program could still obtain, as the system
 // estimates it now: on Windows the commit charge still available, elsewhere
 // the kernel's estimate of available memory. Linux grants requests it cannot
 // back and ends the process later, so a request larger than this is refused
 // up front instead.
 std::uint64_t obtainableMemory();
+
+// Help > Contents: the system's help viewer with `helpFile` where that file
+// lies beside the program. Otherwise the program's help page, named after it
+// ("spirelle.HLP": "spirelle-help.html"), opens in the desktop's browser;
+// where the page is missing or nothing opens it, a message box says so.
+void openHelpContents(HWND owner, const char* helpFile);
+
+// Writes `text` for the person who started the program from a command line
+// (the answer to --help or --version): on standard output, or where a
+// windows program has none, to the console it was started from, or failing
+// that in a message box.
+void writeForCommandLine(const char* text);

@@ -22,7 +22,9 @@ void expectIdentity(const Basis& b) {
   expectNear(b.Z, 0, 0, 1);
 }
 
-TEST(Basis, DefaultIsIdentity) { expectIdentity(Basis()); }
+TEST(Basis, DefaultIsIdentity) {
+  expectIdentity(Basis());
+}
 
 TEST(Basis, CoordinatesTakeOneAxisEach) {
   const Vector3 v(2, 3, 4);

@@ -136,6 +136,80 @@ TEST_F(FrameTimerTest, IntervalsRunFromTheReadingThatEndedTheWait) {
   EXPECT_EQ(timer.previousCount, 4200);
 }
 
+// The wait sleeps for all of it but the platform's margin, then spins; what
+// the tick measures is what a pure busy wait would have measured.
+TEST_F(FrameTimerTest, TheWaitSleepsAllButTheMarginAndSpinsTheRest) {
+  const struct {
+    const char* what;
+    double margin;
+    LONGLONG gap;
+    int sleeps;
+    double slept;
+    int reads;
+  } cases[] = {
+      {"0.2 ms: sleeps 0.6 ms, spins 0.2", 0.0002, 200, 1, 0.0006, 201},
+      {"right after start", 0.0002, 0, 1, 0.0008, 201},
+      {"a margin of the whole frame: spins only", 0.001, 200, 0, 0.0, 801},
+      {"no wait needed: no sleep", 0.0002, 5000, 0, 0.0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    standin::FakeTime t;
+    t.counter = 1000;
+    t.sleepMargin = c.margin;
+    standin::useFakeTime(t);
+    FrameTimer timer;
+    timer.start();
+    EXPECT_EQ(timer.sleepMargin, c.margin);
+    standin::FakeTime& now = standin::fakeTime();
+    now.counter = 1000 + c.gap;
+    now.counterReads = 0;
+    const double expected = c.gap > 1000 ? c.gap * 1e-6 : 0.001;
+    EXPECT_EQ(timer.tick(), expected);
+    EXPECT_EQ(timer.lastInterval, expected);
+    EXPECT_EQ(now.sleeps, c.sleeps);
+    EXPECT_NEAR(now.slept, c.slept, 1e-12);
+    EXPECT_EQ(now.counterReads, c.reads);
+  }
+}
+
+// Without the counter the millisecond clock's wait sleeps the same way.
+TEST_F(FrameTimerTest, TheClockWaitSleepsToo) {
+  standin::FakeTime t;
+  t.hasCounter = false;
+  t.clock = 500;
+  t.sleepMargin = 0.0002;
+  standin::useFakeTime(t);
+  FrameTimer timer;
+  timer.start();
+  standin::FakeTime& now = standin::fakeTime();
+  now.clock = 500;  // no time has passed since start
+  now.clockReads = 0;
+  EXPECT_EQ(timer.tick(), 0.001);
+  EXPECT_EQ(now.sleeps, 1);
+  EXPECT_NEAR(now.slept, 0.0008, 1e-12);
+  EXPECT_EQ(now.clockReads, 2);
+}
+
+// After the loop has slept until a message, the next interval runs from the
+// restart, not from the tick before the sleep.
+TEST_F(FrameTimerTest, RestartMeasuresTheNextIntervalFromNow) {
+  for (bool counter : {true, false}) {
+    SCOPED_TRACE(counter ? "counter" : "clock");
+    FrameTimer timer = counter ? startWithCounter(1000) : startWithClock(1000);
+    standin::FakeTime& t = standin::fakeTime();
+    t.counter = 1000 + 5000000;  // 5 s later
+    t.clock = 1000 + 5000;
+    timer.restart();
+    t.counter = 1000 + 5000000 + 3000;
+    t.clock = 1000 + 5000 + 3;
+    EXPECT_EQ(timer.tick(), 0.003);
+    EXPECT_EQ(timer.lastInterval, 0.003);
+    EXPECT_EQ(timer.startCount, counter ? 1000 : 0);
+    EXPECT_EQ(timer.startClock, counter ? 0u : 1000u);
+  }
+}
+
 TEST_F(FrameTimerTest, ClockTicksInWholeMilliseconds) {
   const struct {
     const char* what;

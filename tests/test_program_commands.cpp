@@ -178,18 +178,26 @@ TEST_F(Commands, ShadingAndTwoColourMarks) {
   EXPECT_FALSE(isChecked(window, IDM_PRETTY_SHADING));
   EXPECT_TRUE(redrawPending);
 
-  // The keys change the shading but leave the marks where the menu put them.
+  // The keys move the marks exactly as the menu items do.
   settle();
   typeKey(window, 'O');
+  EXPECT_TRUE(redrawPending);
+  EXPECT_FALSE(isChecked(window, IDM_FAST_SHADING));
+  EXPECT_TRUE(isChecked(window, IDM_PRETTY_SHADING));
+
+  settle();
+  typeKey(window, 'o');
   EXPECT_TRUE(redrawPending);
   EXPECT_TRUE(isChecked(window, IDM_FAST_SHADING));
   EXPECT_FALSE(isChecked(window, IDM_PRETTY_SHADING));
 
+  // Mixed keys and menu items: the last one chosen bears the mark.
   command(window, IDM_PRETTY_SHADING);
-  settle();
   typeKey(window, 'o');
-  EXPECT_TRUE(redrawPending);
-  EXPECT_TRUE(isChecked(window, IDM_PRETTY_SHADING));
+  typeKey(window, 'O');
+  typeKey(window, 'o');
+  EXPECT_TRUE(isChecked(window, IDM_FAST_SHADING));
+  EXPECT_FALSE(isChecked(window, IDM_PRETTY_SHADING));
 }
 
 TEST_F(Commands, CanvasCommandsDoNothingWithoutACanvas) {
@@ -216,19 +224,108 @@ TEST_F(Commands, TumbleTogglesFlagAndMarkButAsksForNoFrame) {
   EXPECT_FALSE(rebuildPending);
 }
 
-TEST_F(Commands, KeyUFlipsTheLightButNotTheMark) {
+// u, o and O in a row leave every mark showing the state it names.
+TEST_F(Commands, KeyUDoesWhatLightOnTopDoes) {
   typeKey(window, 'u');
   EXPECT_EQ(light.y, -1.0);
-  EXPECT_TRUE(lightOnTop);
-  EXPECT_TRUE(isChecked(window, IDM_LIGHT_ON_TOP));
+  EXPECT_FALSE(lightOnTop);
+  EXPECT_FALSE(isChecked(window, IDM_LIGHT_ON_TOP));
   EXPECT_TRUE(redrawPending);
 
   command(window, IDM_LIGHT_ON_TOP);
   EXPECT_EQ(light.x, 0.0);
   EXPECT_EQ(light.y, 1.0);
   EXPECT_EQ(light.z, 0.0);
-  EXPECT_FALSE(lightOnTop);
-  EXPECT_FALSE(isChecked(window, IDM_LIGHT_ON_TOP));
+  EXPECT_TRUE(lightOnTop);
+  EXPECT_TRUE(isChecked(window, IDM_LIGHT_ON_TOP));
+
+  for (char key : {'u', 'o', 'u', 'O', 'u', 'o'}) typeKey(window, key);
+  EXPECT_EQ(light.y, -1.0);
+  EXPECT_EQ(isChecked(window, IDM_LIGHT_ON_TOP), light.y > 0.0);
+  EXPECT_EQ(lightOnTop, light.y > 0.0);
+  EXPECT_TRUE(isChecked(window, IDM_FAST_SHADING));
+  EXPECT_FALSE(isChecked(window, IDM_PRETTY_SHADING));
+}
+
+// What a command or key may change, taken whole so that two runs compare.
+struct Effect {
+  CurveParams params;
+  Vector3 light;
+  bool lightOnTop, tumbling, rebuild, redraw, twoColour;
+  std::uint16_t markedType;
+  double fieldOfView;
+  COLORREF grey10;
+  std::vector<bool> marks;
+
+  static Effect of(HWND window) {
+    Effect e{curveParams,
+             ::light,
+             ::lightOnTop,
+             ::tumbling,
+             rebuildPending,
+             redrawPending,
+             canvas->twoColour,
+             markedTypeItem,
+             viewer.fieldOfView,
+             canvas->ramps[0][10],
+             {}};
+    for (const auto& [id, text] : menuItemTexts(window)) e.marks.push_back(isChecked(window, id));
+    return e;
+  }
+  bool operator==(const Effect& o) const {
+    return params.steps == o.params.steps && params.width == o.params.width &&
+           params.stepSize == o.params.stepSize &&
+           params.kappaMultiplier == o.params.kappaMultiplier &&
+           params.tauMultiplier == o.params.tauMultiplier && params.kappa == o.params.kappa &&
+           params.tau == o.params.tau && light.x == o.light.x && light.y == o.light.y &&
+           light.z == o.light.z && lightOnTop == o.lightOnTop && tumbling == o.tumbling &&
+           rebuild == o.rebuild && redraw == o.redraw && twoColour == o.twoColour &&
+           markedType == o.markedType && fieldOfView == o.fieldOfView && grey10 == o.grey10 &&
+           marks == o.marks;
+  }
+};
+
+// The key shown after a menu item's tab: "Space", "Shift+" and a capital, or
+// the character itself.
+char keyOfText(const std::string& shown) {
+  if (shown == "Space") return ' ';
+  if (shown.size() == 7 && shown.rfind("Shift+", 0) == 0) return shown[6];
+  return shown.size() == 1 ? shown[0] : '\0';
+}
+
+// Every key a menu item shows does exactly what the item does, from the
+// start-up state and from a changed one, and no other item shows that key.
+TEST_F(Commands, EveryKeyShownInTheMenuDoesWhatItsItemDoes) {
+  std::vector<std::pair<UINT, char>> shown;
+  for (const auto& [id, text] : menuItemTexts(window)) {
+    const std::size_t tab = text.find('\t');
+    if (tab == std::string::npos) continue;
+    const char key = keyOfText(text.substr(tab + 1));
+    EXPECT_NE(key, '\0') << text;
+    for (const auto& other : shown) EXPECT_NE(other.second, key) << text;
+    shown.emplace_back(id, key);
+  }
+  EXPECT_EQ(shown.size(), 20u);
+
+  for (const auto& [id, key] : shown) {
+    for (bool changedFirst : {false, true}) {
+      SCOPED_TRACE(testing::Message() << id << " '" << key << "' " << changedFirst);
+      Effect results[2];
+      for (int byKey = 0; byKey < 2; ++byKey) {
+        window = startProgram();
+        if (changedFirst)
+          for (UINT first : {IDM_TYPE_VORTEX, IDM_FAST_SHADING, IDM_LIGHT_ON_TOP, IDM_TUMBLE})
+            command(window, first);
+        settle();
+        if (byKey)
+          typeKey(window, key);
+        else
+          command(window, id);
+        results[byKey] = Effect::of(window);
+      }
+      EXPECT_TRUE(results[0] == results[1]);
+    }
+  }
 }
 
 TEST_F(Commands, LensCommandsStopAtTheClamps) {

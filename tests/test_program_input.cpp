@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWidget>
 #include <string>
 
@@ -62,6 +63,24 @@ class Input : public testing::Test {
     QMouseEvent release(QEvent::MouseButtonRelease, at, client->mapToGlobal(at), button,
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(client, &release);
+    deliver();
+  }
+
+  // One wheel event of `delta` eighths of a degree (120 a notch) over the
+  // client area.
+  void wheel(int delta) {
+    QWidget* client = standin::clientWidget(window);
+    const QPointF at(100, 80);
+    QWheelEvent event(at, client->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(client, &event);
+    deliver();
+  }
+
+  void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
+    QWidget* client = standin::clientWidget(window);
+    QMouseEvent event(type, at, client->mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(client, &event);
     deliver();
   }
 
@@ -177,6 +196,68 @@ TEST_F(Input, MouseButtonsDollyWhereverTheyPress) {
   click(Qt::RightButton, QPoint(10, 300));
   EXPECT_EQ(viewer.distance, distance - 0.5 + 0.5 + 0.5);
   EXPECT_TRUE(redrawPending);
+}
+
+// A notch is a click's worth: up nearer, down farther; parts of a notch (a
+// fine wheel, a touchpad) move their share.
+TEST_F(Input, TheWheelMovesNearerAndFartherANotchAClick) {
+  const double distance = viewer.distance;
+  redrawPending = false;
+  wheel(120);
+  EXPECT_EQ(viewer.distance, distance - 0.5);
+  EXPECT_TRUE(redrawPending);
+  wheel(-240);
+  EXPECT_EQ(viewer.distance, distance - 0.5 + 1.0);
+  for (int i = 0; i < 4; ++i) wheel(30);
+  EXPECT_DOUBLE_EQ(viewer.distance, distance);
+}
+
+// Dragging with the middle button turns the view by the distance dragged,
+// horizontally about the window's vertical axis and vertically about its
+// horizontal one, also where the drag leaves the window; the left and right
+// buttons only dolly, and a move without the middle button turns nothing.
+TEST_F(Input, AMiddleButtonDragTurnsTheViewAboutTheWindowsAxes) {
+  viewer.rotate(0.4, 0.9, 0.0);  // away from the world's axes
+  const Viewer start = viewer;
+  Viewer expected = start;
+  expected.turnInView(0.0, -0.01 * 40);
+  expected.turnInView(-0.01 * 25, -0.01 * -60);
+
+  mouse(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, QPoint(50, 60));
+  EXPECT_EQ(viewer.orientation.Z.x, start.orientation.Z.x);
+  mouse(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, QPoint(90, 60));
+  EXPECT_NE(viewer.orientation.Z.x, start.orientation.Z.x);
+  // Up is still up on the screen: a sideways drag keeps the view's Y axis.
+  EXPECT_DOUBLE_EQ(viewer.orientation.Y.y, start.orientation.Y.y);
+  mouse(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, QPoint(30, 85));
+  mouse(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, QPoint(30, 85));
+  for (const auto& [got, want] : {std::pair{viewer.orientation.X, expected.orientation.X},
+                                  std::pair{viewer.orientation.Y, expected.orientation.Y},
+                                  std::pair{viewer.orientation.Z, expected.orientation.Z},
+                                  std::pair{viewer.eye, expected.eye}}) {
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
+    EXPECT_EQ(got.z, want.z);
+  }
+  EXPECT_EQ(viewer.distance, start.distance);
+  EXPECT_TRUE(redrawPending);
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  // After the release, moves turn nothing.
+  const Viewer released = viewer;
+  mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(200, 200));
+  mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(10, 10));
+  EXPECT_EQ(viewer.orientation.Z.x, released.orientation.Z.x);
+
+  // A drag out of the window to the left and above still counts.
+  mouse(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, QPoint(5, 5));
+  EXPECT_EQ(GetCapture(), window);
+  mouse(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, QPoint(-20, -10));
+  Viewer outside = released;
+  outside.turnInView(-0.01 * -15, -0.01 * -25);
+  EXPECT_EQ(viewer.orientation.Z.x, outside.orientation.Z.x);
+  EXPECT_EQ(viewer.orientation.Z.y, outside.orientation.Z.y);
+  mouse(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, QPoint(-20, -10));
 }
 
 TEST_F(Input, ResizeReachesTheViewerAndAsksForAFrame) {

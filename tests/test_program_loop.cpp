@@ -144,6 +144,79 @@ TEST_F(Loop, ExtremeParametersStillStep) {
   EXPECT_TRUE(IsWindow(window));
 }
 
+// With nothing moving and nothing to draw the loop waits for a message
+// instead of running frame steps; anything to do keeps it from waiting.
+TEST_F(Loop, TheLoopWaitsOnlyWhenThereIsNothingToDo) {
+  const struct {
+    const char* what;
+    void (*prepare)(HWND);
+    int waits;
+  } cases[] = {
+      {"tumbling off, nothing pending", [](HWND w) { command(w, IDM_TUMBLE); }, 1},
+      {"tumbling", [](HWND) {}, 0},
+      {"a redraw pending",
+       [](HWND w) {
+         command(w, IDM_TUMBLE);
+         typeKey(w, 'q');
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window = startProgram();
+    frameStep(window);  // the first build
+    c.prepare(window);
+    int waits = 0;
+    bool steppedBeforeWaiting = false;
+    const RibbonStation* built = ribbon;
+    standin::setWaitHandler([&] {
+      ++waits;
+      // Nothing was left to draw: the redraw came before the wait.
+      steppedBeforeWaiting = !redrawPending && !rebuildPending;
+      PostMessageA(window, WM_CLOSE, 0, 0);
+    });
+    // Tumbling never waits: end it after its first frames.
+    if (c.waits == 0) PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(runMessageLoop(window), 0);
+    EXPECT_EQ(waits, c.waits);
+    if (c.waits) {
+      EXPECT_TRUE(steppedBeforeWaiting);
+    }
+    EXPECT_EQ(ribbon, built);
+    standin::setWaitHandler(nullptr);
+  }
+}
+
+// Waking from a long wait with tumbling switched on turns the view by one
+// short frame, as if the loop had been running frame steps all along, not
+// by the capped step that the time asleep would give.
+TEST_F(Loop, AfterAWaitTheNextTumblingStepIsShort) {
+  standin::FakeTime& t = standin::fakeTime();
+  const LONGLONG oneSecond = t.counterStep;
+  t.counterStep = 100;  // 0.1 ms a read
+  resetFrameTimer();
+  command(window, IDM_TUMBLE);
+  frameStep(window);  // the first build and frame
+  const Viewer before = viewer;
+  standin::setWaitHandler([&] {
+    t.counter += 5 * oneSecond;  // five seconds asleep
+    typeKey(window, ' ');        // tumbling on again
+    // The step after the wake then rebuilds and fails: it ends the loop
+    // right after its one turn.
+    typeKey(window, 'N');
+    failNextRibbonAllocation(RibbonAllocation::ribbon);
+  });
+  EXPECT_EQ(runMessageLoop(window), 0);
+  standin::setWaitHandler(nullptr);
+  t.counterStep = oneSecond;
+
+  Viewer expected = before;
+  expected.rotate(0.0, 0.001 * tumbleRate, 0.0);
+  EXPECT_EQ(viewer.orientation.Z.x, expected.orientation.Z.x);
+  EXPECT_EQ(viewer.orientation.Z.z, expected.orientation.Z.z);
+  EXPECT_EQ(viewer.orientation.X.x, expected.orientation.X.x);
+}
+
 TEST_F(Loop, ExitAndCloseEndTheLoopWithZero) {
   for (UINT message : {WM_COMMAND, WM_CLOSE}) {
     window = startProgram();

@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
+#include "platform/standin/menu_model.h"
 #include "platform/testing.h"
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
@@ -53,4 +54,23 @@ void useOneSecondFakeClock() {
     return true;
   }();
   (void)installed;
+}
+
+namespace {
+
+void collectItems(HMENU menu, std::vector<std::pair<UINT, std::string>>& out) {
+  for (const standin::MenuItem& item : menu->items) {
+    if (item.popup)
+      collectItems(item.popup.get(), out);
+    else if (!item.separator)
+      out.emplace_back(item.id, item.text);
+  }
+}
+
+}  // namespace
+
+std::vector<std::pair<UINT, std::string>> menuItemTexts(HWND window) {
+  std::vector<std::pair<UINT, std::string>> items;
+  if (HMENU menu = GetMenu(window)) collectItems(menu, items);
+  return items;
 }

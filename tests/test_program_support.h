@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/win32.h"
 
 // Puts every program-wide value back to its start-up state and forgets every
@@ -22,3 +26,6 @@ bool isChecked(HWND window, UINT id);
 // Sends a menu command or a typed character to the window procedure.
 void command(HWND window, UINT id);
 void typeKey(HWND window, char key);
+
+// Every command item of the window's menu with its text, in menu order.
+std::vector<std::pair<UINT, std::string>> menuItemTexts(HWND window);

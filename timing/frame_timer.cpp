@@ -12,6 +12,12 @@ double toDouble(const LARGE_INTEGER& count) {
 
 }  // namespace
 
+// Sleeps through `left` seconds of the wait but for the margin; the reads
+// that follow spin out the rest.
+void FrameTimer::sleepPart(double left) const {
+  if (left > sleepMargin) sleepBriefly(left - sleepMargin);
+}
+
 void FrameTimer::start() {
   lastInterval = 0.001;
   minimumFrameTime = 0.001;
@@ -26,17 +32,21 @@ void FrameTimer::start() {
   // A counter that claims no positive rate would divide every interval by
   // zero or turn time backwards; the clock is the safer source then.
   if (!(counterFrequency > 0.0)) hasCounter = false;
+  sleepMargin = shortSleepMargin();
+  restart();
+  startCount = previousCount;
+  startClock = previousClock;
+}
 
+void FrameTimer::restart() {
   if (hasCounter) {
     LARGE_INTEGER count;
     count.QuadPart = 0;
     QueryPerformanceCounter(&count);
     previousCount = count.QuadPart;
-    startCount = previousCount;
     currentCount = previousCount;
   } else {
     previousClock = millisecondClock();
-    startClock = previousClock;
     currentClock = previousClock;
   }
 }
@@ -44,21 +54,25 @@ void FrameTimer::start() {
 double FrameTimer::tick() {
   double interval = 0.0;
   if (hasCounter) {
-    do {
+    for (;;) {
       LARGE_INTEGER count;
       count.QuadPart = currentCount;
       QueryPerformanceCounter(&count);
       currentCount = count.QuadPart;
       interval = (static_cast<double>(currentCount) - static_cast<double>(previousCount)) /
                  counterFrequency;
-    } while (interval < minimumFrameTime);
+      if (!(interval < minimumFrameTime)) break;
+      sleepPart(minimumFrameTime - interval);
+    }
     previousCount = currentCount;
   } else {
-    do {
+    for (;;) {
       currentClock = millisecondClock();
       // Unsigned, so that the clock's wrap-around still gives the true gap.
       interval = static_cast<std::uint32_t>(currentClock - previousClock) * 0.001;
-    } while (interval < minimumFrameTime);
+      if (!(interval < minimumFrameTime)) break;
+      sleepPart(minimumFrameTime - interval);
+    }
     previousClock = currentClock;
   }
   lastInterval = interval;

@@ -28,6 +28,12 @@ class Viewer {
   void pan(int dx, int dy);
   void dolly(double delta);
   void rotate(double ax, double ay, double az);
+  // Turns the view about its own horizontal axis (X, the window's right) by
+  // ax and then about its own vertical axis (Y, the window's up) by ay, exact
+  // turns followed by what rotate does after its turns. Unlike rotate, whose
+  // axes are the world's, these follow the view wherever it has turned: a
+  // drag across the window turns what is seen about the window's axes.
+  void turnInView(double ax, double ay);
 
   Vector3 toView(const Vector3& p) const;
   ClipCode project(double x, double y, double z, int& px, int& py) const;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -11,7 +12,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/qt/qt_layer.h"
@@ -145,10 +148,26 @@ class ClientArea : public QWidget {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(0, 0);
     setFocusPolicy(Qt::StrongFocus);
+    presentTimer.setSingleShot(true);
+    connect(&presentTimer, &QTimer::timeout, this, [this] { presentNow(); });
   }
 
   HWND window;
   QRegion ownUpdates;  // shown because the program drew, not because Qt lost them
+
+  // The program drew into `area`. It may draw a thousand frames a second,
+  // the screen shows one per refresh: what it drew goes to the screen at
+  // most once a refresh, the latest pixels each time, as a compositor does.
+  void present(const QRect& area) {
+    pending += area;
+    if (presentTimer.isActive()) return;
+    const int interval = refreshInterval();
+    const qint64 since = sincePresent.isValid() ? sincePresent.elapsed() : interval;
+    if (since >= interval)
+      presentNow();
+    else
+      presentTimer.start(static_cast<int>(interval - since));
+  }
 
  protected:
   void paintEvent(QPaintEvent* e) override {
@@ -183,8 +202,46 @@ class ClientArea : public QWidget {
 
   void mousePressEvent(QMouseEvent* e) override { mouse(*e, true); }
   void mouseReleaseEvent(QMouseEvent* e) override { mouse(*e, false); }
+  // Without mouse tracking Qt reports moves only while a button is held,
+  // and keeps reporting them outside the widget until it comes up: a drag.
+  void mouseMoveEvent(QMouseEvent* e) override {
+    const QPoint at = e->position().toPoint();
+    standin::feed::mouse(window, WM_MOUSEMOVE, mouseKeyState(*e), at.x(), at.y());
+  }
+  void wheelEvent(QWheelEvent* e) override {
+    // Qt counts in eighths of a degree, 120 a notch, as Windows does.
+    const int delta = e->angleDelta().y();
+    if (delta == 0) return;
+    WPARAM keys = 0;
+    if (e->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
+    if (e->buttons() & Qt::RightButton) keys |= MK_RBUTTON;
+    if (e->buttons() & Qt::MiddleButton) keys |= MK_MBUTTON;
+    if (e->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+    if (e->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+    const QPoint at = e->globalPosition().toPoint();
+    standin::feed::wheel(window, delta, keys, at.x(), at.y());
+  }
 
  private:
+  QRegion pending;  // drawn by the program, not yet handed to Qt
+  QTimer presentTimer;
+  QElapsedTimer sincePresent;
+
+  void presentNow() {
+    if (pending.isEmpty()) return;
+    ownUpdates += pending;
+    update(pending);
+    pending = QRegion();
+    sincePresent.start();
+  }
+
+  // Milliseconds between two refreshes of the widget's screen.
+  int refreshInterval() const {
+    const QScreen* s = screen();
+    const double rate = s ? s->refreshRate() : 0.0;
+    return rate >= 30.0 && rate <= 500.0 ? static_cast<int>(1000.0 / rate) : 16;
+  }
+
   void mouse(const QMouseEvent& e, bool press) {
     UINT message;
     switch (e.button()) {
@@ -337,9 +394,7 @@ void forgetWindow(HWND window) {
 void clientChanged(HWND window, const RECT& area) {
   ClientArea* client = clientOf(window);
   if (!client) return;
-  const QRect r(area.left, area.top, area.right - area.left, area.bottom - area.top);
-  client->ownUpdates += r;
-  client->update(r);
+  client->present(QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
 }
 
 }  // namespace standin::qt

@@ -2,6 +2,13 @@
 // real elapsed time from a steady clock, and the fake time that tests put in
 // their place.
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+#include <time.h>
+
+#include <algorithm>
+#include <array>
 #include <chrono>
 
 #include "platform/testing.h"
@@ -59,6 +66,59 @@ std::uint32_t millisecondClock() {
   // Wraps after about 49 days, as a 32-bit millisecond clock does.
   return static_cast<std::uint32_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart()).count());
+}
+
+namespace {
+
+void sleepReally(double seconds) {
+#ifdef __linux__
+  // The kernel may let a sleep run late by the thread's timer slack, 50 us
+  // unless asked for less. (The browser has no such setting.)
+  static const bool fineSlack = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+  (void)fineSlack;
+#endif
+  const auto nanoseconds = static_cast<long>(seconds * 1e9);
+  timespec t{nanoseconds / 1000000000L, nanoseconds % 1000000000L};
+  while (clock_nanosleep(CLOCK_MONOTONIC, 0, &t, &t) != 0) {
+  }
+}
+
+double secondsNow() {
+  return std::chrono::duration<double>(sinceStart()).count();
+}
+
+// The second worst of a dozen 0.1 ms sleeps, with room to spare: one
+// preemption while measuring does not turn sleeping off for the run.
+double measureMargin() {
+  constexpr double probe = 0.0001;
+  std::array<double, 12> late{};
+  for (double& l : late) {
+    const double before = secondsNow();
+    sleepReally(probe);
+    l = secondsNow() - before - probe;
+  }
+  std::sort(late.begin(), late.end());
+  return late[late.size() - 2] * 1.25 + 0.00002;
+}
+
+}  // namespace
+
+void sleepBriefly(double seconds) {
+  if (!(seconds > 0.0 && seconds < 0.1)) return;
+  if (fakeInUse) {
+    fake.counter += static_cast<LONGLONG>(seconds * static_cast<double>(fake.frequency));
+    fake.clock += static_cast<std::uint32_t>(seconds * 1000.0);
+    ++fake.sleeps;
+    fake.slept += seconds;
+    return;
+  }
+  sleepReally(seconds);
+}
+
+double shortSleepMargin() {
+  if (fakeInUse) return fake.sleepMargin;
+  static const double margin = measureMargin();
+  return margin;
 }
 
 namespace standin {

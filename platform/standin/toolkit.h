@@ -70,6 +70,11 @@ class Toolkit {
   // held or its thumb dragged) is running; PeekMessage holds the program's
   // loop until it ends, as Windows' tracking and menu loops do.
   virtual bool inModalLoop() = 0;
+  // PeekMessage found nothing waiting, so the program goes on to its idle
+  // work (a frame step). A toolkit whose own loop must have its turn first
+  // (the browser's) waits here until then; true when input came meanwhile
+  // and PeekMessage should look again. Others go straight on.
+  virtual bool idle() { return false; }
 
   // A modal message box with an OK button (MB_ICON... in `type`); returns
   // IDOK. Without a display: the caption and text on stderr.
@@ -108,6 +113,9 @@ void key(HWND window, UINT message, WPARAM virtualKey, LPARAM flags, const std::
 // A mouse message in client coordinates (WM_LBUTTONDOWN ..., WM_MOUSEMOVE),
 // `keys` the MK_ state.
 void mouse(HWND window, UINT message, WPARAM keys, int x, int y);
+// The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from the
+// user), the pointer at screen position x, y.
+void wheel(HWND window, int delta, WPARAM keys, int x, int y);
 // The user chose a menu item.
 void menuCommand(HWND window, UINT id);
 // The user asks to close the window (its close box).

@@ -38,7 +38,9 @@ struct UserState {
   std::deque<QueuedMessage> queue;
   bool quitPosted = false;
   int quitCode = 0;
-  KeyMessage lastKey;  // the key message most recently taken from the queue
+  KeyMessage lastKey;      // the key message most recently taken from the queue
+  HWND capture = nullptr;  // the window that gets the mouse (SetCapture)
+  standin::WaitHandler waitHandler;
 };
 
 UserState& state() {
@@ -131,6 +133,17 @@ void placeDefault(HWND window, bool size, bool place) {
   }
 }
 
+// While the user keeps a menu open or a scroll bar's button down, Windows
+// runs a loop of its own inside the call that began it, and the program's
+// loop (its frame steps) waits until that ends. The toolkit's loop stands in
+// for it here; like Windows' it keeps the windows painted meanwhile.
+void holdWhileInModalLoop() {
+  while (standin::toolkit().inModalLoop()) {
+    if (HWND invalid = firstInvalidWindow()) invalid->proc(invalid, WM_PAINT, 0, 0);
+    standin::toolkit().waitForEvents(50);
+  }
+}
+
 }  // namespace
 
 namespace standin {
@@ -151,6 +164,11 @@ void resetWindows() {
   s.quitPosted = false;
   s.quitCode = 0;
   s.lastKey = KeyMessage{};
+  s.capture = nullptr;
+}
+
+void setWaitHandler(WaitHandler handler) {
+  state().waitHandler = std::move(handler);
 }
 
 }  // namespace standin
@@ -270,6 +288,7 @@ BOOL DestroyWindow(HWND window) {
   window->visible = false;
   window->hasInvalid = false;
   window->client = standin::Surface();  // nothing draws into a destroyed window
+  if (state().capture == window) state().capture = nullptr;
   standin::toolkit().forgetWindow(window);
   auto& q = state().queue;
   q.erase(std::remove_if(q.begin(), q.end(),
@@ -298,28 +317,68 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage) {
   if (!msg) return FALSE;
-  standin::toolkit().processEvents();
-  UserState& s = state();
-  for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
-    if (!matches(it->msg, window, filterMin, filterMax)) continue;
-    *msg = it->msg;
-    if (it->typed) s.lastKey = KeyMessage{true, it->msg, it->chars};
-    if (removeMessage & PM_REMOVE) s.queue.erase(it);
-    return TRUE;
-  }
-  if (s.quitPosted && (filterMin == 0 && filterMax == 0)) {
-    *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, 0, {0, 0}};
-    if (removeMessage & PM_REMOVE) s.quitPosted = false;
-    return TRUE;
-  }
-  if (HWND invalid = firstInvalidWindow()) {
-    MSG paint{invalid, WM_PAINT, 0, 0, 0, {0, 0}};
-    if (matches(paint, window, filterMin, filterMax)) {
-      *msg = paint;
+  for (;;) {
+    standin::toolkit().processEvents();
+    holdWhileInModalLoop();
+    UserState& s = state();
+    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+      if (!matches(it->msg, window, filterMin, filterMax)) continue;
+      *msg = it->msg;
+      if (it->typed) s.lastKey = KeyMessage{true, it->msg, it->chars};
+      if (removeMessage & PM_REMOVE) s.queue.erase(it);
       return TRUE;
     }
+    if (s.quitPosted && (filterMin == 0 && filterMax == 0)) {
+      *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, 0, {0, 0}};
+      if (removeMessage & PM_REMOVE) s.quitPosted = false;
+      return TRUE;
+    }
+    if (HWND invalid = firstInvalidWindow()) {
+      MSG paint{invalid, WM_PAINT, 0, 0, 0, {0, 0}};
+      if (matches(paint, window, filterMin, filterMax)) {
+        *msg = paint;
+        return TRUE;
+      }
+    }
+    if (!standin::toolkit().idle()) return FALSE;
   }
-  return FALSE;
+}
+
+// Returns once something is there for PeekMessage to find: at once when it
+// already is, else after the toolkit has had an event (which may or may not
+// have brought a message; the caller looks again either way).
+BOOL WaitMessage() {
+  UserState& s = state();
+  if (s.waitHandler) {
+    s.waitHandler();
+    return TRUE;
+  }
+  standin::toolkit().processEvents();
+  if (!s.queue.empty() || s.quitPosted || firstInvalidWindow()) return TRUE;
+  standin::toolkit().waitForEvents(-1);
+  return TRUE;
+}
+
+HWND SetCapture(HWND window) {
+  UserState& s = state();
+  const HWND previous = s.capture;
+  if (!live(window)) return previous;
+  s.capture = window;
+  if (previous && previous != window && live(previous))
+    SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
+  return previous;
+}
+
+BOOL ReleaseCapture() {
+  UserState& s = state();
+  const HWND previous = s.capture;
+  s.capture = nullptr;
+  if (previous && live(previous)) SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
+  return TRUE;
+}
+
+HWND GetCapture() {
+  return state().capture;
 }
 
 BOOL TranslateMessage(const MSG* msg) {
@@ -389,6 +448,12 @@ void key(HWND window, UINT message, WPARAM virtualKey, LPARAM flags, const std::
 
 void mouse(HWND window, UINT message, WPARAM keys, int x, int y) {
   if (live(window)) PostMessageA(window, message, keys, MAKELPARAM(x, y));
+}
+
+void wheel(HWND window, int delta, WPARAM keys, int x, int y) {
+  if (live(window))
+    PostMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(delta)),
+                 MAKELPARAM(x, y));
 }
 
 void menuCommand(HWND window, UINT id) {

@@ -157,6 +157,17 @@ shot "$work/after.png"
 differ "$work/before.png" "$work/after.png" && fail "the picture moved while stopped"
 echo "ok: the space key stops it"
 
+# Stopped, it waits for events instead of spinning: the process is asleep in
+# nearly every look.
+asleep=0
+for _ in $(seq 20); do
+  state=$(sed 's/^.*) //' "/proc/$app/stat" | cut -d' ' -f1)
+  [ "$state" = S ] && asleep=$((asleep + 1))
+  sleep 0.05
+done
+[ "$asleep" -ge 15 ] || fail "stopped, the program was asleep in only $asleep of 20 looks"
+echo "ok: stopped, it sleeps (asleep in $asleep of 20 looks)"
+
 xdotool key 3
 changesWithin 15 || fail "key 3 did not change the curve"
 echo "ok: key 3 changes the curve"

@@ -52,8 +52,10 @@ menu=$(sed -n '/Name: "SPIRELLEMENU"/,/^END/p' <<<"$resources")
 menu_language=$(sed -n '/^"SPIRELLEMENU" MENU/q; /^LANGUAGE /p' <<<"$resources" | tail -n1)
 grep -Eq '^LANGUAGE 9, *1$' <<<"$menu_language" ||
   fail "the menu is not in US English (LANGUAGE 9, 1): ${menu_language:-no LANGUAGE}"
-for text in '"&1: Pseudobaseball", 102, CHECKED' '"&Pretty Shading", 117, CHECKED' \
-    '"Tumble", 300, CHECKED' '"&Light on Top", 109, CHECKED' '"\b&Help"' '"&Contents", 135'; do
+# Items show the key that does the same after a tab.
+for text in '"&1: Pseudobaseball\t1", 102, CHECKED' '"&Pretty Shading\tShift+O", 117, CHECKED' \
+    '"Tumble\tSpace", 300, CHECKED' '"&Light on Top\tu", 109, CHECKED' '"\b&Help"' \
+    '"&Contents", 135' '"&Increase\tShift+N", 116' '"&Decrease\tt", 139'; do
   grep -qF "$text" <<<"$menu" || fail "the menu lacks $text"
 done
 

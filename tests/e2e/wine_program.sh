@@ -5,8 +5,9 @@
 # window appears with the ribbon drawn, the ribbon tumbles, the space key stops
 # it, a curve key changes it, and a close request ends the program with exit
 # code 0; a second run ends through File > Exit of the compiled menu. On the
-# way, the modal parameter box holds the frame steps while it is open, and the
-# keypad + and a left click change the view.
+# way, the modal parameter box holds the frame steps while it is open, the
+# keypad + and a left click change the view, a wheel notch moves as far as a
+# click, and a middle-button drag turns the view.
 # Screenshots of the middle of the window are kept in OUT_DIR.
 set -uo pipefail
 
@@ -149,6 +150,22 @@ poll 15 still stopped || fail "the ribbon keeps turning after the space key"
 stopped=$shot
 echo "space stops it: $stopped unchanged"
 
+# Stopped, it waits for messages instead of spinning: the process is asleep
+# in nearly every look (a spinning loop is never seen asleep).
+asleep=0
+exe_pid=$(xdotool getwindowpid "$wid" 2>/dev/null)
+if [ -n "$exe_pid" ] && [ -r "/proc/$exe_pid/stat" ]; then
+  for _ in $(seq 20); do
+    state=$(sed 's/^.*) //' "/proc/$exe_pid/stat" | cut -d' ' -f1)
+    [ "$state" = S ] && asleep=$((asleep + 1))
+    sleep 0.05
+  done
+  [ "$asleep" -ge 15 ] || fail "stopped, the program was asleep in only $asleep of 20 looks"
+  echo "stopped, it sleeps: asleep in $asleep of 20 looks"
+else
+  echo "no process id for the window: the sleep check is skipped"
+fi
+
 # A curve key changes it while the view stands still: 2 is the Helix.
 xdotool key 2
 changed() { shoot helix && drawn "$shot" && ! same "$stopped" "$shot"; }
@@ -189,6 +206,28 @@ xdotool mousemove --window "$wid" 200 200 click 1
 nearer() { shoot left-click && ! same "$before" "$shot"; }
 poll 30 nearer || fail "a left click did not move the view ($before, $shot)"
 echo "left click moves nearer: $shot"
+
+# A wheel notch moves as far as a click: down (5) gives back the picture from
+# before the left click, up (4) the one after it, pixel for pixel.
+clicked=$shot
+xdotool click 5
+wheel_back() { shoot wheel-down && same "$before" "$shot"; }
+poll 30 wheel_back || fail "a wheel notch down did not undo the left click ($before, $shot)"
+xdotool click 4
+wheel_near() { shoot wheel-up && same "$clicked" "$shot"; }
+poll 30 wheel_near || fail "a wheel notch up did not move as a left click does ($clicked, $shot)"
+echo "the wheel moves a click's distance a notch: $shot"
+
+# Dragging with the middle button turns the view, and it stays turned after
+# the button comes up.
+before=$shot
+xdotool mousemove --window "$wid" 200 200 mousedown 2
+xdotool mousemove --window "$wid" 240 215
+xdotool mousemove --window "$wid" 280 230 mouseup 2
+turned() { shoot middle-drag && ! same "$before" "$shot"; }
+poll 30 turned || fail "a middle-button drag did not turn the view ($before, $shot)"
+poll 15 still dragged || fail "the view kept moving after the drag ($shot)"
+echo "a middle-button drag turns the view: $shot"
 
 # A close request (WM_CLOSE, as from the close box) ends the program.
 wine taskkill /im spirelle.exe >/dev/null 2>&1
