@@ -19,7 +19,7 @@
 #include "curve/custom_curve.h"
 #include "platform/testing.h"
 #include "state/program_state.h"
-#include "test_program_support.h"
+#include "tests/test_program_support.h"
 
 namespace {
 
