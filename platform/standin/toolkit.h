@@ -16,6 +16,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/standin/menu_model.h"
 #include "platform/standin/window.h"
@@ -77,6 +79,21 @@ class Toolkit {
   // Opens a document that exists (the help page) in the desktop's viewer,
   // without a shell.
   virtual DocumentOpened openDocument(HWND owner, const std::string& path) = 0;
+
+  // The text the program put on the clipboard, for the desktop's clipboard.
+  // A layer without one keeps it in the core only.
+  virtual void clipboardChanged(const std::string& text) { (void)text; }
+  // The desktop's modal Save As dialog, starting from `name` (a file name or
+  // a path); true with the path chosen, false when the user cancelled or
+  // there is no dialog. `filters` are pairs of a name and its patterns
+  // ("PNG picture", "*.png"); `filterIndex`, from 0, is the pair shown
+  // first and on return the one chosen.
+  virtual bool saveFileName(HWND owner, const std::string& title,
+                            const std::vector<std::pair<std::string, std::string>>& filters,
+                            int& filterIndex, const std::string& name, std::string& chosen) {
+    (void)owner, (void)title, (void)filters, (void)filterIndex, (void)name, (void)chosen;
+    return false;
+  }
 };
 
 // The toolkit layer linked into the program.
