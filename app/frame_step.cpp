@@ -5,8 +5,8 @@
 
 #include "app/program.h"
 #include "app/view_command.h"
-#include "curve/random_walk.h"
 #include "curve/curve_params.h"
+#include "curve/random_walk.h"
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
 #include "timing/frame_timer.h"

@@ -72,10 +72,10 @@ void addCurve(std::vector<std::string>& words) {
   } else if (!named) {
     words.insert(words.end(), {"--kappa", currentKappaText(), "--tau", currentTauText()});
   }
-  words.insert(words.end(), {"--steps", std::to_string(p.steps), "--step-size",
-                             number(p.stepSize), "--width", number(p.width),
-                             "--kappa-multiplier", number(p.kappaMultiplier),
-                             "--tau-multiplier", number(p.tauMultiplier)});
+  words.insert(words.end(),
+               {"--steps", std::to_string(p.steps), "--step-size", number(p.stepSize), "--width",
+                number(p.width), "--kappa-multiplier", number(p.kappaMultiplier),
+                "--tau-multiplier", number(p.tauMultiplier)});
   // A rebuild still to come starts from the generator as it is now.
   const RandomGenerator& g = rebuildPending ? randomGenerator : generatorAtLastBuild;
   if (random) words.insert(words.end(), {"--random-state", pair(g.state, g.counter, ',')});
@@ -89,7 +89,8 @@ void addWindow(HWND window, std::vector<std::string>& words) {
   ReleaseDC(window, dc);
   words.insert(words.end(),
                {"--size", pair(client.right - client.left, client.bottom - client.top, 'x')});
-  if (canvas) words.insert(words.end(), {"--screen", pair(canvas->screenWidth, canvas->screenHeight, 'x')});
+  if (canvas)
+    words.insert(words.end(), {"--screen", pair(canvas->screenWidth, canvas->screenHeight, 'x')});
   words.insert(words.end(), {"--dpi", pair(dpiX, dpiY, ',')});
 }
 
@@ -97,8 +98,7 @@ void addWindow(HWND window, std::vector<std::string>& words) {
 // it has nothing a shell treats specially, else in double quotes, with the
 // backslashes before a quote doubled as Windows' C runtime reads them.
 std::string quoted(const std::string& word) {
-  const char safe[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./,:=+-";
+  const char safe[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./,:=+-";
   if (!word.empty() && word.find_first_not_of(safe) == std::string::npos) return word;
   std::string out = "\"";
   int backslashes = 0;

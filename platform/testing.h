@@ -69,8 +69,8 @@ std::string clipboardText();
 // Answers GetSaveFileNameA instead of the toolkit's dialog while set: given
 // the dialog's title and starting name, returns the path chosen, or empty
 // for Cancel. Every request is counted.
-using SaveFileHandler = std::function<std::string(const std::string& title,
-                                                  const std::string& name)>;
+using SaveFileHandler =
+    std::function<std::string(const std::string& title, const std::string& name)>;
 void setSaveFileHandler(SaveFileHandler handler);
 int saveFileRequests();
 
@@ -84,6 +84,11 @@ void failNextBitmapAllocation();
 // A copy of what a window's client area shows now (clientWidth x clientHeight);
 // a null image for a window that does not exist.
 Image clientImage(HWND window);
+
+// Row y of what a window's client area shows now, at least `width` pixels
+// (0xFFRRGGBB), read in place; null when the window has no such row. For
+// pictures too large to copy. Valid until the window next changes.
+const std::uint32_t* clientRow(HWND window, int y, int width);
 
 // The screen size that GetSystemMetrics reports; 0, 0 asks the toolkit again
 // (or, without a display, 1920 x 1080).

@@ -86,7 +86,8 @@ HANDLE SetClipboardData(UINT format, HANDLE memory) {
   dropClipboardText();
   s.text = static_cast<GlobalBlock*>(memory);
   // The text ends at its first zero byte, as CF_TEXT does.
-  s.lastText = std::string(s.text->bytes.data(), strnlen(s.text->bytes.data(), s.text->bytes.size()));
+  s.lastText =
+      std::string(s.text->bytes.data(), strnlen(s.text->bytes.data(), s.text->bytes.size()));
   standin::toolkit().clipboardChanged(s.lastText);
   return memory;
 }
@@ -134,8 +135,7 @@ BOOL GetSaveFileNameA(LPOPENFILENAMEA d) {
   std::string chosen;
   if (s.saveHandler) {
     chosen = s.saveHandler(title, start);
-  } else if (!standin::toolkit().saveFileName(d->hwndOwner, title, filters, index, start,
-                                              chosen)) {
+  } else if (!standin::toolkit().saveFileName(d->hwndOwner, title, filters, index, start, chosen)) {
     chosen.clear();
   }
   if (chosen.empty()) return FALSE;

@@ -82,3 +82,10 @@ if(TARGET spirelle-render)
            COMMAND ${spirelle_e2e}/wine_render_formulas.sh ${spirelle_wine_prefix}
                    $<TARGET_FILE:spirelle-render> ${CMAKE_CURRENT_BINARY_DIR}/linux-formulas)
 endif()
+
+# The Windows renderer's files: whole or not at all, under Wine.
+add_test(NAME wine_render_files
+         COMMAND ${spirelle_e2e}/wine_render_files.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/wine-render-files)
+set_tests_properties(wine_render_files PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+                                                  TIMEOUT 120)
