@@ -27,6 +27,8 @@ void resetProgram() {
   standin::setMessageBoxHandler([](const standin::MessageBoxRecord&) { return IDOK; });
   standin::clearHelpRequests();
   standin::setHelpHandler([](const std::string&) { return true; });
+  // Save Picture is cancelled: no dialog, no file.
+  standin::setSaveFileHandler([](const std::string&, const std::string&) { return std::string(); });
   standin::FakeTime time;
   time.counterStep = 2000;  // 2 ms per reading: no frame step ever waits
   standin::useFakeTime(time);
