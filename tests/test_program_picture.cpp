@@ -49,8 +49,7 @@ class Picture : public testing::Test {
   }
 
   void saveAs(const std::string& path) {
-    standin::setSaveFileHandler(
-        [path](const std::string&, const std::string&) { return path; });
+    standin::setSaveFileHandler([path](const std::string&, const std::string&) { return path; });
     command(window, IDM_SAVE_PICTURE);
   }
 
