@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "curve/custom_curve.h"
+#include "spirelle_version.h"
 
 std::vector<std::string> splitCommandLine(const char* line) {
   std::vector<std::string> args;
@@ -80,14 +81,23 @@ namespace {
 struct OptionEntry {
   const char* name;
   bool ProgramOptions::*given;
-  std::string ProgramOptions::*value;
+  std::string ProgramOptions::*value;  // null: the option takes no value
+  const char* valueName;               // what the value is, in the help
+  const char* help;                    // null: not listed in the help
 };
 
-// Every option of the program; each takes a value.
+// Every option of the program. --help and --version end the reading: the
+// program answers them and opens no window.
 const OptionEntry optionTable[] = {
-    {"--kappa", &ProgramOptions::hasKappa, &ProgramOptions::kappa},
-    {"--tau", &ProgramOptions::hasTau, &ProgramOptions::tau},
-    {"--curve", &ProgramOptions::hasCurve, &ProgramOptions::curve},
+    {"--kappa", &ProgramOptions::hasKappa, &ProgramOptions::kappa, "FORMULA",
+     "the curvature as a formula in s, the arc length"},
+    {"--tau", &ProgramOptions::hasTau, &ProgramOptions::tau, "FORMULA",
+     "the torsion as a formula in s"},
+    {"--curve", &ProgramOptions::hasCurve, &ProgramOptions::curve, "FILE.csv",
+     "curvature and torsion sampled in a CSV file (s,kappa,tau)"},
+    {"--help", &ProgramOptions::help, nullptr, nullptr, "show this help and exit"},
+    {"-h", &ProgramOptions::help, nullptr, nullptr, nullptr},
+    {"--version", &ProgramOptions::version, nullptr, nullptr, "show the version and exit"},
 };
 
 const char defaultKappa[] = "1";
@@ -108,8 +118,19 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
     if (!entry) {
       problem = arg.compare(0, 1, "-") == 0 ? "unknown option " + name
                                             : "unexpected argument \"" + arg + "\"";
-      problem += " (the options are --kappa FORMULA, --tau FORMULA and --curve FILE.csv)";
+      problem +=
+          " (the options are --kappa FORMULA, --tau FORMULA and --curve FILE.csv; spirelle "
+          "--help says more)";
       return false;
+    }
+    if (!entry->value) {
+      if (equals != std::string::npos) {
+        problem = name + ": takes no value";
+        return false;
+      }
+      read.*entry->given = true;
+      o = read;
+      return true;
     }
     if (equals != std::string::npos) {
       read.*entry->value = arg.substr(equals + 1);
@@ -165,4 +186,40 @@ void useCommandLine(HWND window, const char* commandLine) {
     return;
   }
   if (options.hasKappa || options.hasTau || options.hasCurve) markTypeItem(window, IDM_TYPE_CUSTOM);
+}
+
+std::string programUsage() {
+  std::string text =
+      "Usage: spirelle [OPTION]...\n"
+      "Show a space curve, made from its curvature and its torsion, as a shaded\n"
+      "ribbon tumbling in a window. Without options the window opens on the\n"
+      "Pseudobaseball curve; the menu, the keys and the mouse change it from there\n"
+      "(Help > Contents tells how).\n\n";
+  for (const OptionEntry& e : optionTable) {
+    if (!e.help) continue;
+    std::string left = std::string("  ") + e.name;
+    if (e.valueName) left += std::string(" ") + e.valueName;
+    left.resize(left.size() < 22 ? 22 : left.size() + 1, ' ');
+    text += left + e.help + "\n";
+  }
+  text +=
+      "\nA value may follow its option as the next argument or after an equals sign:\n"
+      "--kappa \"2 + sin(3*s)\" or --kappa=\"2 + sin(3*s)\". A formula left out is the\n"
+      "default curve's own: 1 for the curvature, sin(s) for the torsion.\n";
+  return text;
+}
+
+bool answerCommandLine(const char* commandLine) {
+  ProgramOptions options;
+  std::string problem;
+  if (!parseProgramOptions(splitCommandLine(commandLine), options, problem)) return false;
+  if (options.help) {
+    writeForCommandLine(programUsage().c_str());
+    return true;
+  }
+  if (options.version) {
+    writeForCommandLine("spirelle " SPIRELLE_VERSION "\n");
+    return true;
+  }
+  return false;
 }

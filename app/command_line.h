@@ -7,10 +7,11 @@
 
 // The program's own command line: --kappa FORMULA, --tau FORMULA and
 // --curve FILE.csv (also written --kappa=FORMULA), for the curve the window
-// opens on. The browser build hands it the page's address as such a line.
+// opens on, and --help and --version. The browser build hands it the page's address as such a line.
 struct ProgramOptions {
   bool hasKappa = false, hasTau = false, hasCurve = false;
   std::string kappa, tau, curve;
+  bool help = false, version = false;  // --help (-h), --version
 };
 
 // The arguments of a command line, split as Windows' C runtime splits them:
@@ -33,3 +34,11 @@ bool applyProgramOptions(const ProgramOptions& options, std::string& problem);
 // curve it names is shown, marked Types > Custom...; a mistake is shown in a
 // message box and the window keeps its default curve.
 void useCommandLine(HWND window, const char* commandLine);
+
+// What --help prints: the usage, one line for each option.
+std::string programUsage();
+
+// What WinMain does first: --help and --version are answered for the command
+// line (writeForCommandLine) and true returned, before any window exists.
+// Anything else, mistakes included, is left to useCommandLine.
+bool answerCommandLine(const char* commandLine);

@@ -183,7 +183,7 @@ const MenuCommand menuCommands[] = {
     {IDM_TAU_INCREASE, [](HWND) { scaleParam(curveParams.tauMultiplier, increase); }},
     {IDM_TAU_DECREASE, [](HWND) { scaleParam(curveParams.tauMultiplier, decrease); }},
     {IDM_ABOUT, showAbout},
-    {IDM_HELP_CONTENTS, [](HWND w) { WinHelpA(w, helpFile, HELP_CONTENTS, 0); }},
+    {IDM_HELP_CONTENTS, [](HWND w) { openHelpContents(w, helpFile); }},
 };
 
 // Keys 1 to 6 mark item 101 + digit, the same as the Types menu.

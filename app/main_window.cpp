@@ -166,6 +166,7 @@ int runMessageLoop(HWND window) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
                    int showMode) {
+  if (answerCommandLine(commandLine)) return 0;
   if (!previousInstance) registerMainWindowClass(instance);
   HWND window = createMainWindow(instance, showMode);
   if (!window) {

@@ -148,7 +148,8 @@ using HelpHandler = std::function<bool(const std::string& url)>;
 void setHelpHandler(HelpHandler handler);
 const std::vector<HelpRequest>& helpRequests();
 void clearHelpRequests();
-// Where WinHelp looks for the help document; empty: beside the executable.
+// The folder WinHelp takes for the program's own, where it looks for the help
+// document (and in ../share/spirelle); empty: the executable's.
 void setHelpDirectory(const std::string& directory);
 
 }  // namespace standin

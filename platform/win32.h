@@ -39,3 +39,15 @@ double shortSleepMargin();
 // back and ends the process later, so a request larger than this is refused
 // up front instead.
 std::uint64_t obtainableMemory();
+
+// Help > Contents: the system's help viewer with `helpFile` where that file
+// lies beside the program. Otherwise the program's help page, named after it
+// ("spirelle.HLP": "spirelle-help.html"), opens in the desktop's browser;
+// where the page is missing or nothing opens it, a message box says so.
+void openHelpContents(HWND owner, const char* helpFile);
+
+// Writes `text` for the person who started the program from a command line
+// (the answer to --help or --version): on standard output, or where a
+// windows program has none, to the console it was started from, or failing
+// that in a message box.
+void writeForCommandLine(const char* text);

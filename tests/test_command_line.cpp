@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "spirelle_version.h"
 #include "support/render_tool_run.h"
 
@@ -61,6 +62,51 @@ TEST(RenderCommandLine, AValueAfterAnEqualsSignIsTheSameAsTheNextArgument) {
   EXPECT_EQ(slurp(apart), slurp(joined));
   EXPECT_GT(slurp(apart).size(), 100u);
   fs::remove_all(dir);
+}
+
+// The window program's answers come before any window: with no display and
+// no Qt platform named, it still answers and ends with 0.
+std::string programSays(const std::string& arguments, int& status) {
+  const std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " SPIRELLE_PROGRAM " " + arguments;
+  std::FILE* out = popen(command.c_str(), "r");
+  std::string text;
+  if (!out) return text;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
+  status = pclose(out);
+  return text;
+}
+
+TEST(ProgramCommandLine, HelpAndVersionAnswerWithoutAWindow) {
+  int status = -1;
+  EXPECT_EQ(programSays("--version", status), "spirelle " SPIRELLE_VERSION "\n");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (const char* args : {"--help", "-h", "--kappa=1 --help --frob"}) {
+    const std::string help = programSays(args, status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args;
+    EXPECT_EQ(help, programUsage()) << args;
+  }
+  const std::string help = programUsage();
+  EXPECT_EQ(help.rfind("Usage: spirelle [OPTION]...\n", 0), 0u);
+  for (const char* option : {"  --kappa FORMULA ", "  --tau FORMULA ", "  --curve FILE.csv ",
+                             "  --help ", "  --version "})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+TEST(ProgramCommandLine, HelpAndVersionEndTheReading) {
+  ProgramOptions o;
+  std::string problem;
+  ASSERT_TRUE(parseProgramOptions({"--kappa", "s", "--version", "--frob"}, o, problem));
+  EXPECT_TRUE(o.version && !o.help);
+  ASSERT_TRUE(parseProgramOptions({"-h"}, o, problem));
+  EXPECT_TRUE(o.help);
+  EXPECT_FALSE(parseProgramOptions({"--version=2"}, o, problem));
+  EXPECT_EQ(problem, "--version: takes no value");
+  // Anything else opens the window, mistakes included (shown there).
+  EXPECT_FALSE(answerCommandLine("--kappa 1"));
+  EXPECT_FALSE(answerCommandLine("--frob --help"));
+  EXPECT_FALSE(answerCommandLine(nullptr));
 }
 
 }  // namespace

@@ -120,6 +120,24 @@ TEST_F(Help, ContentsOpenTheDocumentBesideTheProgram) {
   EXPECT_EQ(opened[1], expected);
 }
 
+TEST_F(Help, AnInstalledProgramFindsTheDocumentInItsSharedFolder) {
+  const std::filesystem::path bin = directory / "bin";
+  const std::filesystem::path shared = directory / "share" / "spirelle";
+  std::filesystem::create_directories(bin);
+  std::filesystem::create_directories(shared);
+  std::ofstream(shared / "spirelle-help.html") << "<html></html>";
+  standin::setHelpDirectory(bin.string());
+  EXPECT_TRUE(WinHelpA(window, "spirelle.HLP", HELP_CONTENTS, 0));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], "file://" + (shared / "spirelle-help.html").string());
+  // A document beside the program (a build folder) comes first.
+  std::ofstream(bin / "spirelle-help.html") << "<html></html>";
+  EXPECT_TRUE(WinHelpA(window, "spirelle.HLP", HELP_CONTENTS, 0));
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1], "file://" + (bin / "spirelle-help.html").string());
+  EXPECT_TRUE(standin::messageBoxes().empty());
+}
+
 TEST_F(Help, MissingDocumentIsReportedInTheViewersOwnBox) {
   EXPECT_FALSE(WinHelpA(window, "spirelle.HLP", HELP_CONTENTS, 0));
   EXPECT_TRUE(opened.empty());

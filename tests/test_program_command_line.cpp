@@ -57,13 +57,14 @@ TEST(CommandLine, ReadsTheOptionsOrSaysWhatIsWrong) {
       {{"--kappa"}, "--kappa: missing value"},
       {{"--speed", "2"},
        "unknown option --speed (the options are --kappa FORMULA, --tau FORMULA and --curve "
-       "FILE.csv)"},
+       "FILE.csv; spirelle --help says more)"},
       {{"-k"},
        "unknown option -k (the options are --kappa FORMULA, --tau FORMULA and --curve "
-       "FILE.csv)"},
+       "FILE.csv; spirelle --help says more)"},
       {{"wire.csv"},
        "unexpected argument \"wire.csv\" (the options are --kappa FORMULA, --tau "
-       "FORMULA and --curve FILE.csv)"},
+       "FORMULA and --curve FILE.csv; spirelle --help says more)"},
+      {{"--help=x"}, "--help: takes no value"},
       {{"--curve", "a.csv", "--tau", "1"},
        "--curve gives the curvature and the torsion both; leave out --tau"},
   };
@@ -133,7 +134,7 @@ TEST_F(ProgramCommandLine, AMistakeIsShownAndTheDefaultCurveStays) {
        "--curve: cannot open /nonexistent.csv: No such file or directory"},
       {"--colour red",
        "unknown option --colour (the options are --kappa FORMULA, --tau FORMULA "
-       "and --curve FILE.csv)"},
+       "and --curve FILE.csv; spirelle --help says more)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -4,6 +4,7 @@
 
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include "support/recording_window.h"
 
@@ -129,6 +130,39 @@ TEST_F(ShownScrollBars, DragTracksThenReleaseCarriesThePosition) {
   vertical->setSliderDown(false);
   EXPECT_EQ(vertical->value(), 200);
   EXPECT_EQ(GetScrollPos(window, SB_VERT), 200);
+}
+
+TEST_F(ShownScrollBars, OnlyTheLeftButtonWorksABar) {
+  const int w = horizontal->width(), h = horizontal->height();
+  const int vw = vertical->width(), vh = vertical->height();
+  for (Qt::MouseButton button : {Qt::MiddleButton, Qt::RightButton}) {
+    QTest::mouseClick(horizontal, button, Qt::NoModifier, QPoint(w * 7 / 8, h / 2));
+    QTest::mouseClick(vertical, button, Qt::NoModifier, QPoint(vw / 2, vh / 8));
+    QTest::mouseDClick(horizontal, button, Qt::NoModifier, QPoint(w - 3, h / 2));
+  }
+  EXPECT_TRUE(scrolls().empty());
+  EXPECT_EQ(horizontal->value(), 0);
+  EXPECT_EQ(horizontal->sliderPosition(), 0);
+  EXPECT_EQ(vertical->sliderPosition(), 0);
+  EXPECT_EQ(GetScrollPos(window, SB_HORZ), 0);
+}
+
+// While a bar's button is held the program's loop waits, as behind Windows'
+// tracking loop; the scroll requests still reach the window meanwhile.
+TEST_F(ShownScrollBars, AHeldButtonHoldsTheProgramsLoop) {
+  const QPoint arrow(horizontal->width() - 3, horizontal->height() / 2);
+  QTest::mousePress(horizontal, Qt::LeftButton, Qt::NoModifier, arrow);
+  bool released = false;
+  QTimer::singleShot(150, horizontal, [&] {
+    released = true;
+    QTest::mouseRelease(horizontal, Qt::LeftButton, Qt::NoModifier, arrow);
+  });
+  MSG msg;
+  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  EXPECT_TRUE(released) << "the program's loop went on while the button was held";
+  const auto s = scrolls();
+  ASSERT_FALSE(s.empty());
+  EXPECT_EQ(s.back().code, SB_ENDSCROLL) << "the release reached the window before the return";
 }
 
 TEST_F(ShownScrollBars, WheelOverABarScrollsNothing) {

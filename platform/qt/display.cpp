@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -54,6 +55,10 @@ QApplication* application(bool create) {
   // Lives until the process ends, like the program's connection to Windows.
   auto* app = new QApplication(argc, argv);
   app->setQuitOnLastWindowClosed(false);
+  // Qt takes the process locale from the environment; a Win32 program's C
+  // runtime starts in the "C" locale and keeps it, so numbers it prints read
+  // "0.300" in every language, never "0,300".
+  std::setlocale(LC_NUMERIC, "C");
   return app;
 }
 

@@ -86,6 +86,11 @@ void fillMenu(QMenu* menu, HWND window, HMENU source) {
 
 namespace standin::qt {
 
+bool menuOpen() {
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+         QApplication::activePopupWidget();
+}
+
 QAction* actionOf(const MenuItem& item) {
   const auto it = actions().find(&item);
   return it == actions().end() ? nullptr : it->second.data();

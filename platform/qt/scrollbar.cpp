@@ -13,6 +13,9 @@
 
 namespace {
 
+// The bar whose left button is down (arrow, trough or thumb), if any.
+QPointer<QScrollBar> heldBar;
+
 void send(HWND window, int bar, int code, int pos) {
   standin::qt::InsideQtHandler inside;
   standin::feed::scroll(window, bar, code, pos);
@@ -29,7 +32,9 @@ void restoreThumb(HWND window, int bar, QScrollBar* widget) {
 }
 
 // Ends a click on an arrow or the trough with SB_ENDSCROLL, as Windows does
-// when the button comes up; wheel turns over a bar scroll nothing there.
+// when the button comes up; wheel turns over a bar scroll nothing there, and
+// only the left button works a bar (Qt's style would jump the thumb to a
+// middle click).
 class ScrollBarFilter : public QObject {
  public:
   ScrollBarFilter(HWND window, int bar, QScrollBar* widget)
@@ -41,10 +46,14 @@ class ScrollBarFilter : public QObject {
         return true;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return true;
         pressed_ = true;
+        heldBar = widget_;
         return false;
       case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return true;
         // A drag's end is told by sliderReleased.
+        if (heldBar == widget_) heldBar = nullptr;
         if (pressed_ && !widget_->isSliderDown() && standin::isLiveWindow(window_))
           send(window_, bar_, SB_ENDSCROLL, 0);
         pressed_ = false;
@@ -64,6 +73,10 @@ class ScrollBarFilter : public QObject {
 }  // namespace
 
 namespace standin::qt {
+
+bool scrollBarHeld() {
+  return heldBar && heldBar->isVisible();
+}
 
 void showScrollState(HWND window, int bar) {
   QScrollBar* widget = barOf(window, bar);

@@ -1,7 +1,8 @@
 // USER32 stand-in: WinHelp. The program's help file is, on this side, an
-// HTML document beside the executable ("name.HLP" is "name-help.html"),
-// opened in the desktop's viewer (by the toolkit) without a shell. A missing
-// document is reported as the help viewer would, in its own message box.
+// HTML document ("name.HLP" is "name-help.html") beside the executable or
+// where the installed program keeps it, opened in the desktop's viewer (by
+// the toolkit) without a shell. A missing document is reported as the help
+// viewer would, in its own message box.
 
 #include <algorithm>
 #include <cctype>
@@ -17,7 +18,7 @@ namespace {
 struct HelpState {
   standin::HelpHandler handler;
   std::vector<standin::HelpRequest> requests;
-  std::string directory;  // empty: the executable's
+  std::string directory;  // the program's own; empty: the executable's
 };
 
 HelpState& state() {
@@ -32,8 +33,9 @@ std::filesystem::path executableDirectory() {
   return exe.parent_path();
 }
 
-// Only the file's own name counts: the document is always beside the
-// program, whatever directories the name carries.
+// Only the file's own name counts, whatever directories the name carries.
+// The document lies beside a program that was built and not installed; an
+// installed program (PREFIX/bin) finds it in PREFIX/share/spirelle.
 std::filesystem::path helpDocument(const char* helpFile) {
   std::string name = helpFile ? helpFile : "";
   name = name.substr(name.find_last_of("/\\") + 1);
@@ -41,9 +43,16 @@ std::filesystem::path helpDocument(const char* helpFile) {
   std::transform(stem.begin(), stem.end(), stem.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (stem.empty() || stem == "." || stem == "..") return {};
-  const std::filesystem::path dir =
+  const std::string document = stem + "-help.html";
+  const std::filesystem::path program =
       state().directory.empty() ? executableDirectory() : std::filesystem::path(state().directory);
-  return dir / (stem + "-help.html");
+  const std::filesystem::path beside = program / document;
+  const std::filesystem::path installed = program.parent_path() / "share" / "spirelle" / document;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(beside, error) &&
+      std::filesystem::is_regular_file(installed, error))
+    return installed;
+  return beside;
 }
 
 // The file URL of an absolute path: every byte but the unreserved ones and
@@ -112,4 +121,9 @@ BOOL WinHelpA(HWND window, LPCSTR helpFile, UINT command, std::uintptr_t) {
   const std::string text = "No viewer could open the help document " + document.string() + ".";
   MessageBoxA(window, text.c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
   return FALSE;
+}
+
+// The help document stands in for the help file itself, wherever it is.
+void openHelpContents(HWND owner, const char* helpFile) {
+  WinHelpA(owner, helpFile, HELP_CONTENTS, 0);
 }

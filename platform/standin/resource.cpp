@@ -1,8 +1,12 @@
 // Reads MENU resources out of a resource script, the same text that the
-// Windows build compiles, so that the menu has one source. Only what menus
-// need is understood: the preprocessor's #include, #define and conditionals,
-// LANGUAGE, MENU with MENUITEM, SEPARATOR and POPUP; other resources are
-// skipped. Anything malformed is reported, never guessed at.
+// Windows build compiles, so that the menu has one source. What the script
+// uses is understood: the preprocessor's #include, #define and #pragma,
+// comments, LANGUAGE, MENU with MENUITEM, SEPARATOR and POPUP (the other
+// resource the script holds, DIALOG, is skipped), strings with the \b and \t
+// escapes. Anything else (conditional sections, other escapes, other
+// resource types) is refused as unsupported with its line, as is anything
+// malformed: a change to the script that this reader cannot follow must fail
+// the build (the build checks the script), never be guessed at.
 
 #include <algorithm>
 #include <cctype>
@@ -176,61 +180,22 @@ class Lexer {
       }
       char c = text_[pos_++];
       if (c == '"') {
-        if (pos_ < text_.size() && text_[pos_] == '"') {  // "" stands for one quote
-          bytes += '"';
-          ++pos_;
-          continue;
-        }
+        if (pos_ < text_.size() && text_[pos_] == '"')
+          failure_.fail("unsupported doubled quote in a string", startLine);
         break;
       }
       if (c != '\\' || pos_ >= text_.size()) {
         bytes += c;
         continue;
       }
-      char e = text_[pos_++];
-      switch (e) {
-        case 'a':  // the script's old spelling of \b
-        case 'b':
-          bytes += '\b';
-          break;
-        case 't':
-          bytes += '\t';
-          break;
-        case 'n':
-          bytes += '\n';
-          break;
-        case 'r':
-          bytes += '\r';
-          break;
-        case '\\':
-          bytes += '\\';
-          break;
-        case '"':
-          bytes += '"';
-          break;
-        case 'x': {
-          int v = 0, n = 0;
-          while (n < 2 && pos_ < text_.size() &&
-                 std::isxdigit(static_cast<unsigned char>(text_[pos_]))) {
-            char h = static_cast<char>(std::tolower(static_cast<unsigned char>(text_[pos_++])));
-            v = v * 16 + (std::isdigit(static_cast<unsigned char>(h)) ? h - '0' : h - 'a' + 10);
-            ++n;
-          }
-          bytes += static_cast<char>(v);
-          break;
-        }
-        default:
-          if (e >= '0' && e <= '7') {
-            int v = e - '0', n = 1;
-            while (n < 3 && pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '7') {
-              v = v * 8 + (text_[pos_++] - '0');
-              ++n;
-            }
-            bytes += static_cast<char>(v);
-          } else {
-            bytes += '\\';
-            bytes += e;
-          }
+      const char e = text_[pos_++];
+      if (e == 'b') {
+        bytes += '\b';  // the item goes to the right end of the menu bar
+      } else if (e == 't') {
+        bytes += '\t';  // the item's key follows
+      } else {
+        failure_.fail(std::string("unsupported escape \\") + e + " in a string", startLine);
+        break;
       }
     }
     Token t = make(TokenKind::string, bytes);
@@ -248,18 +213,13 @@ class Lexer {
 
 using Macros = std::map<std::string, std::vector<Token>>;
 
-// Integer expressions of ids and conditionals: numbers, macros, ( ), unary
-// - ~ !, and * / + - & | in C's precedence.
+// Integer expressions of ids: numbers, macros, ( ), unary - ~ !, and
+// * / + - & | in C's precedence.
 class Evaluator {
  public:
   Evaluator(const std::vector<Token>& tokens, std::size_t& pos, const Macros& macros,
-            Failure& failure, bool definedAllowed, int depth = 0)
-      : t_(tokens),
-        pos_(pos),
-        macros_(macros),
-        failure_(failure),
-        definedAllowed_(definedAllowed),
-        depth_(depth) {}
+            Failure& failure, int depth = 0)
+      : t_(tokens), pos_(pos), macros_(macros), failure_(failure), depth_(depth) {}
 
   long long expression() { return orExpr(); }
 
@@ -336,10 +296,8 @@ class Evaluator {
     if (t->kind == TokenKind::number) return ++pos_, t->value;
     if (t->kind == TokenKind::identifier) {
       ++pos_;
-      if (definedAllowed_ && t->text == "defined") return definedOperator();
       auto m = macros_.find(t->text);
       if (m == macros_.end()) {
-        if (definedAllowed_) return 0;  // as the C preprocessor reads unknown names
         failure_.fail("unknown name " + t->text, t->line);
         return 0;
       }
@@ -348,7 +306,7 @@ class Evaluator {
         return 0;
       }
       std::size_t inner = 0;
-      Evaluator e(m->second, inner, macros_, failure_, definedAllowed_, depth_ + 1);
+      Evaluator e(m->second, inner, macros_, failure_, depth_ + 1);
       long long v = e.expression();
       if (inner != m->second.size())
         failure_.fail("macro " + t->text + " is not a number", t->line);
@@ -357,40 +315,19 @@ class Evaluator {
     failure_.fail("number expected", t->line);
     return 0;
   }
-  long long definedOperator() {
-    bool paren = isPunct("(");
-    if (paren) ++pos_;
-    const Token* name = peek();
-    if (!name || name->kind != TokenKind::identifier) {
-      failure_.fail("name expected after defined", line());
-      return 0;
-    }
-    ++pos_;
-    if (paren) {
-      if (!isPunct(")"))
-        failure_.fail("')' expected", line());
-      else
-        ++pos_;
-    }
-    return macros_.count(name->text) ? 1 : 0;
-  }
-
   const std::vector<Token>& t_;
   std::size_t& pos_;
   const Macros& macros_;
   Failure& failure_;
-  bool definedAllowed_;
   int depth_;
 };
 
-// The preprocessor: gives the script's tokens with includes read in,
-// conditionals decided and the #defines collected.
+// The preprocessor: gives the script's tokens with includes read in and the
+// #defines collected.
 class Preprocessor {
  public:
   Preprocessor(const std::vector<ResourceFile>& files, Failure& failure)
-      : files_(files), failure_(failure) {
-    macros_["RC_INVOKED"] = {Token{TokenKind::number, "1", 1}};
-  }
+      : files_(files), failure_(failure) {}
 
   void run(int file, int depth) {
     if (depth > 16) {
@@ -401,31 +338,19 @@ class Preprocessor {
     std::string directive;
     std::vector<Token> line;
     int lineNumber = 0;
-    const std::size_t conditionalsAtStart = active_.size();
     while (!failure_.failed() && lexer.nextLine(directive, line, lineNumber)) {
       if (!directive.empty()) {
         handleDirective(directive, file, lineNumber, depth);
         continue;
       }
-      if (!isActive()) continue;
       tokens.insert(tokens.end(), line.begin(), line.end());
     }
-    if (!failure_.failed() && active_.size() != conditionalsAtStart)
-      failure_.fail("#if without #endif", lineNumber);
   }
 
   std::vector<Token> tokens;
   const Macros& macros() const { return macros_; }
 
  private:
-  struct Conditional {
-    bool active;    // this branch is taken
-    bool taken;     // some branch of this #if has been taken
-    bool parentOn;  // the enclosing text is taken
-  };
-
-  bool isActive() const { return active_.empty() || active_.back().active; }
-
   void handleDirective(const std::string& text, int file, int line, int depth) {
     std::vector<Token> tokens;
     Lexer lexer(text, file, failure_);
@@ -433,48 +358,20 @@ class Preprocessor {
     int unusedLine;
     lexer.nextLine(unused, tokens, unusedLine);
     for (Token& t : tokens) t.line = line;
-    if (failure_.failed() || tokens.empty() || tokens[0].kind != TokenKind::identifier) return;
+    if (failure_.failed() || tokens.empty()) return;
     const std::string& name = tokens[0].text;
     std::vector<Token> rest(tokens.begin() + 1, tokens.end());
 
-    if (name == "ifdef" || name == "ifndef") {
-      bool known = !rest.empty() && macros_.count(rest[0].text);
-      bool on = isActive() && (name == "ifdef" ? known : !known);
-      active_.push_back({on, on, isActive()});
-    } else if (name == "if") {
-      bool on = isActive() && evaluate(rest, line) != 0;
-      active_.push_back({on, on, isActive()});
-    } else if (name == "elif" || name == "else") {
-      if (active_.empty()) return failure_.fail("#" + name + " without #if", line);
-      Conditional& c = active_.back();
-      bool on = c.parentOn && !c.taken && (name == "else" || evaluate(rest, line) != 0);
-      c.active = on;
-      c.taken = c.taken || on;
-    } else if (name == "endif") {
-      if (active_.empty()) return failure_.fail("#endif without #if", line);
-      active_.pop_back();
-    } else if (!isActive()) {
-      return;
-    } else if (name == "define") {
+    if (name == "define") {
       if (rest.empty() || rest[0].kind != TokenKind::identifier)
         return failure_.fail("#define without a name", line);
       macros_[rest[0].text] = std::vector<Token>(rest.begin() + 1, rest.end());
-    } else if (name == "undef") {
-      if (!rest.empty()) macros_.erase(rest[0].text);
     } else if (name == "include") {
       include(rest, line, depth);
-    } else if (name == "error") {
-      failure_.fail("#error in the script", line);
+    } else if (name != "pragma") {
+      // Conditional sections and the rest would need a whole preprocessor.
+      failure_.fail("unsupported #" + name, line);
     }
-    // #pragma and anything else the compilers accept changes no menu.
-  }
-
-  long long evaluate(const std::vector<Token>& tokens, int line) {
-    std::size_t pos = 0;
-    Evaluator e(tokens, pos, macros_, failure_, true);
-    long long v = e.expression();
-    if (pos != tokens.size()) failure_.fail("malformed #if", line);
-    return v;
   }
 
   void include(const std::vector<Token>& rest, int line, int depth) {
@@ -502,7 +399,6 @@ class Preprocessor {
   const std::vector<ResourceFile>& files_;
   Failure& failure_;
   Macros macros_;
-  std::vector<Conditional> active_;
 };
 
 // The statements of the script.
@@ -523,21 +419,23 @@ class Parser {
         skipLine();
         continue;
       }
-      if (isKeyword("STRINGTABLE")) {
-        ++pos_;
-        skipResourceBody(t_[pos_ - 1]);
-        continue;
-      }
+      if (isKeyword("STRINGTABLE"))  // the one resource without a name
+        return failure_.fail("unsupported resource type STRINGTABLE", line()), nullptr;
       const Token nameToken = t_[pos_++];
       if (pos_ >= t_.size())
         return failure_.fail("resource type expected", nameToken.line), nullptr;
       const Token type = t_[pos_++];
-      if (type.kind == TokenKind::identifier && upper(type.text) == "MENU") {
+      const std::string kind = type.kind == TokenKind::identifier ? upper(type.text) : "";
+      if (kind == "MENU") {
         std::unique_ptr<HMENU__> menu = menuResource();
         if (failure_.failed()) return nullptr;
         if (!found && matches(nameToken, numeric, wantedId, wantedName)) found = std::move(menu);
-      } else {
+      } else if (kind == "DIALOG" || kind == "DIALOGEX") {
         skipResourceBody(type);
+      } else {
+        const std::string what =
+            type.kind == TokenKind::string ? "\"" + type.text + "\"" : type.text;
+        return failure_.fail("unsupported resource type " + what, type.line), nullptr;
       }
     }
     if (failure_.failed()) return nullptr;
@@ -575,7 +473,7 @@ class Parser {
     else if (nameToken.kind == TokenKind::identifier && macros_.count(nameToken.text)) {
       std::vector<Token> one{nameToken};
       std::size_t p = 0;
-      Evaluator e(one, p, macros_, failure_, false);
+      Evaluator e(one, p, macros_, failure_);
       value = e.expression();
     }
     if (numeric) return value && *value == id;
@@ -587,10 +485,10 @@ class Parser {
   // a dialog or version block puts before its body, and a BEGIN ... END body.
   void skipResourceBody(const Token& type) {
     while (sameLine(type)) ++pos_;
-    static const char* const statements[] = {
-        "STYLE",           "EXSTYLE", "CAPTION",  "CLASS",       "FONT",           "MENU",
-        "CHARACTERISTICS", "VERSION", "LANGUAGE", "FILEVERSION", "PRODUCTVERSION", "FILEFLAGSMASK",
-        "FILEFLAGS",       "FILEOS",  "FILETYPE", "FILESUBTYPE"};
+    // A dialog's statements before its body.
+    static const char* const statements[] = {"STYLE",  "EXSTYLE", "CAPTION",  "CLASS",
+                                             "FONT",   "MENU",    "LANGUAGE", "CHARACTERISTICS",
+                                             "VERSION"};
     for (bool more = true; more && pos_ < t_.size();) {
       more = false;
       for (const char* s : statements)
@@ -653,7 +551,7 @@ class Parser {
     item.text = t_[pos_++].text;
     if (isPunct(",")) ++pos_;
     const int idLine = line();
-    Evaluator e(t_, pos_, macros_, failure_, false);
+    Evaluator e(t_, pos_, macros_, failure_);
     long long id = e.expression();
     if (failure_.failed()) return;
     if (id < 0 || id > 0xFFFF) return failure_.fail("menu id out of range", idLine);

@@ -133,6 +133,17 @@ void placeDefault(HWND window, bool size, bool place) {
   }
 }
 
+// While the user keeps a menu open or a scroll bar's button down, Windows
+// runs a loop of its own inside the call that began it, and the program's
+// loop (its frame steps) waits until that ends. The toolkit's loop stands in
+// for it here; like Windows' it keeps the windows painted meanwhile.
+void holdWhileInModalLoop() {
+  while (standin::toolkit().inModalLoop()) {
+    if (HWND invalid = firstInvalidWindow()) invalid->proc(invalid, WM_PAINT, 0, 0);
+    standin::toolkit().waitForEvents(50);
+  }
+}
+
 }  // namespace
 
 namespace standin {
@@ -306,28 +317,31 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage) {
   if (!msg) return FALSE;
-  standin::toolkit().processEvents();
-  UserState& s = state();
-  for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
-    if (!matches(it->msg, window, filterMin, filterMax)) continue;
-    *msg = it->msg;
-    if (it->typed) s.lastKey = KeyMessage{true, it->msg, it->chars};
-    if (removeMessage & PM_REMOVE) s.queue.erase(it);
-    return TRUE;
-  }
-  if (s.quitPosted && (filterMin == 0 && filterMax == 0)) {
-    *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, 0, {0, 0}};
-    if (removeMessage & PM_REMOVE) s.quitPosted = false;
-    return TRUE;
-  }
-  if (HWND invalid = firstInvalidWindow()) {
-    MSG paint{invalid, WM_PAINT, 0, 0, 0, {0, 0}};
-    if (matches(paint, window, filterMin, filterMax)) {
-      *msg = paint;
+  for (;;) {
+    standin::toolkit().processEvents();
+    holdWhileInModalLoop();
+    UserState& s = state();
+    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+      if (!matches(it->msg, window, filterMin, filterMax)) continue;
+      *msg = it->msg;
+      if (it->typed) s.lastKey = KeyMessage{true, it->msg, it->chars};
+      if (removeMessage & PM_REMOVE) s.queue.erase(it);
       return TRUE;
     }
+    if (s.quitPosted && (filterMin == 0 && filterMax == 0)) {
+      *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, 0, {0, 0}};
+      if (removeMessage & PM_REMOVE) s.quitPosted = false;
+      return TRUE;
+    }
+    if (HWND invalid = firstInvalidWindow()) {
+      MSG paint{invalid, WM_PAINT, 0, 0, 0, {0, 0}};
+      if (matches(paint, window, filterMin, filterMax)) {
+        *msg = paint;
+        return TRUE;
+      }
+    }
+    if (!standin::toolkit().idle()) return FALSE;
   }
-  return FALSE;
 }
 
 // Returns once something is there for PeekMessage to find: at once when it
