@@ -1,6 +1,5 @@
 #include "app/view_command.h"
 
-#include <charconv>
 #include <cstring>
 
 #include "app/program.h"
@@ -8,6 +7,7 @@
 #include "curve/custom_curve.h"
 #include "curve/random_walk.h"
 #include "state/program_state.h"
+#include "text/numbers.h"
 #include "view/viewer_state.h"
 
 RandomGenerator generatorAtLastBuild;
@@ -17,12 +17,6 @@ bool viewCommandPending = false;
 namespace {
 
 const char outputName[] = "spirelle-view.png";
-
-// Shortest digits that read back to the same double, in any locale.
-std::string number(double value) {
-  char buffer[32];
-  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
 
 std::string pair(int a, int b, char between) {
   return std::to_string(a) + between + std::to_string(b);
@@ -73,9 +67,9 @@ void addCurve(std::vector<std::string>& words) {
     words.insert(words.end(), {"--kappa", currentKappaText(), "--tau", currentTauText()});
   }
   words.insert(words.end(),
-               {"--steps", std::to_string(p.steps), "--step-size", number(p.stepSize), "--width",
-                number(p.width), "--kappa-multiplier", number(p.kappaMultiplier),
-                "--tau-multiplier", number(p.tauMultiplier)});
+               {"--steps", std::to_string(p.steps), "--step-size", exactNumber(p.stepSize), "--width",
+                exactNumber(p.width), "--kappa-multiplier", exactNumber(p.kappaMultiplier),
+                "--tau-multiplier", exactNumber(p.tauMultiplier)});
   // A rebuild still to come starts from the generator as it is now.
   const RandomGenerator& g = rebuildPending ? randomGenerator : generatorAtLastBuild;
   if (random) words.insert(words.end(), {"--random-state", pair(g.state, g.counter, ',')});

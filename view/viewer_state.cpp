@@ -1,8 +1,9 @@
 #include "view/viewer_state.h"
 
-#include <charconv>
-#include <cmath>
-#include <system_error>
+#include <string_view>
+#include <vector>
+
+#include "text/numbers.h"
 
 namespace {
 
@@ -28,38 +29,33 @@ void eachField(V& v, F&& f) {
 
 std::string viewerStateText(const Viewer& viewer) {
   std::string text;
-  // Shortest round-trip digits, whatever the locale says a decimal point is.
+  // Every digit a double needs, whatever the locale says a decimal point is.
   eachField(viewer, [&](const double& value) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     if (!text.empty()) text += ',';
-    text.append(buffer, end);
+    text += exactNumber(value);
   });
   return text;
 }
 
 bool readViewerState(const std::string& text, Viewer& viewer, std::string& problem) {
+  std::vector<std::string_view> parts;
+  for (std::size_t at = 0;;) {
+    const std::size_t comma = text.find(',', at);
+    parts.push_back(
+        std::string_view(text).substr(at, comma == std::string::npos ? comma : comma - at));
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  if (parts.size() != fieldCount) {
+    problem = "'" + text + "' has " + std::to_string(parts.size()) + " numbers, not 21";
+    return false;
+  }
   double values[fieldCount];
-  const char* at = text.data();
-  const char* const end = text.data() + text.size();
   for (int i = 0; i < fieldCount; ++i) {
-    if (i > 0) {
-      if (at == end || *at != ',') {
-        problem = "'" + text + "' has " + std::to_string(i) + " numbers, not 21";
-        return false;
-      }
-      ++at;
-    }
-    const auto [next, error] = std::from_chars(at, end, values[i]);
-    if (error != std::errc() || !std::isfinite(values[i])) {
+    if (readNumber(parts[i], values[i]) != NumberStatus::ok) {
       problem = "number " + std::to_string(i + 1) + " of '" + text + "' is not a finite number";
       return false;
     }
-    at = next;
-  }
-  if (at != end) {
-    problem = "'" + text + "' has more than 21 numbers";
-    return false;
   }
   int i = 0;
   eachField(viewer, [&](double& value) { value = values[i++]; });

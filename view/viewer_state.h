@@ -3,8 +3,8 @@
 // The Viewer's whole view as one line of text, to hand a view from the window
 // to spirelle-render exactly: the target, the eye, the three axes, the
 // distance, the extent, the two half-sizes, the field of view and the focal
-// length, 21 numbers separated by commas, each written with just the digits
-// that read back to the same double. What depends on the window (its size,
+// length, 21 numbers separated by commas, each with all the digits that read
+// back to the same double, in any locale. What depends on the window (its size,
 // its centre and scales) is not part of it.
 
 #include <string>
