@@ -57,18 +57,22 @@ const char* const targets[] = {"a.png",  "b.csv",     "c.obj",     "d.svg",
 // The files that may exist before a run, each holding "old NAME".
 const char* const existing[] = {"a.png", "b.csv", "c.obj", "d.svg", "sub/e.png"};
 
+// A folder of this process's own, in memory where the system has such a
+// place (flushing to a disk would make each run a hundred times slower).
 fs::path scratch() {
   static const fs::path folder = [] {
-    const fs::path f =
-        fs::temp_directory_path() / ("spirelle-fuzz-files-" + std::to_string(::getpid()));
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(
-          fs::temp_directory_path() / ("spirelle-fuzz-files-" + std::to_string(::getpid())),
-          ignored);
-    });
-    return f;
+    std::error_code e;
+    const fs::path base =
+        fs::is_directory("/dev/shm", e) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    return base / ("spirelle-fuzz-files-" + std::to_string(::getpid()));
   }();
+  static const bool cleared = [] {
+    return std::atexit([] {
+             std::error_code ignored;
+             fs::remove_all(folder, ignored);
+           }) == 0;
+  }();
+  (void)cleared;
   return folder;
 }
 
@@ -163,7 +167,8 @@ void playRenderRun(const std::uint8_t* data, std::size_t size) {
   const unsigned present = in.next();
   lay(root, present);
 
-  std::vector<std::string> args{"spirelle-render"};
+  // A small screen: clearing a full one's surface would be most of a run.
+  std::vector<std::string> args{"spirelle-render", "--screen", "96x72"};
   for (unsigned n = in.next() % 10; n > 0; --n) {
     switch (in.next() % 11) {
       case 0:

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
-#include <QWidget>
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -170,7 +169,7 @@ TEST(CleanExit, ClosingTheWindowLeavesNoLeak) {
 TEST(CleanExit, AnEndedWindowKeepsNoSurface) {
   for (bool closed : {true, false}) {
     HWND window = driver::start();
-    standin::windowWidget(window)->resize(1900, 1900);
+    ASSERT_TRUE(standin::resizeFrame(window, 1900, 1900));
     standin::runPlatformEvents();
     driver::frame(window);
     ASSERT_FALSE(window->client.empty());
@@ -193,7 +192,7 @@ TEST(CleanExit, AnEndedWindowKeepsNoSurface) {
 // took 7.2 GB, most of it for pixels no screen could show.
 TEST(ClientSurface, IsNoLargerThanTheScreen) {
   HWND window = driver::start();
-  standin::windowWidget(window)->resize(32000, 32000);
+  ASSERT_TRUE(standin::resizeFrame(window, 32000, 32000));
   standin::runPlatformEvents();
   driver::frame(window);
   RECT client{};

@@ -204,6 +204,7 @@ TEST_F(OutputFiles, TwoNamesForOneFileAreFoundBeforeAnythingIsWritten) {
   put(dir / "there", "x");
   fs::create_hard_link(dir / "there", dir / "hard");
   fs::create_symlink(dir / "there", dir / "soft");
+  fs::create_symlink("new.png", dir / "dangling");
   fs::create_directories(dir / "sub");
   const struct {
     std::string a, b;
@@ -214,6 +215,7 @@ TEST_F(OutputFiles, TwoNamesForOneFileAreFoundBeforeAnythingIsWritten) {
       {path("f"), (dir / "sub" / ".." / "f").string(), false},
       {path("there"), path("hard"), false},
       {path("there"), path("soft"), false},
+      {path("new.png"), path("dangling"), false},
       {path("f"), path("g"), true},
       {path("f"), path("sub/f"), true},
   };

@@ -1,15 +1,17 @@
-// The PNG encoder, read back by Qt's PNG reader (libpng): every pixel as it
-// was written, for the shapes of picture that reach each of its paths.
+// The PNG encoder, read back by another PNG reader: every pixel as it was
+// written, for the shapes of picture that reach each of its paths, in chunks
+// whose checksums are right.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QImage>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "output/png_writer.h"
+#include "tests/support/png_image.h"
 
 namespace {
 
@@ -62,14 +64,39 @@ class PngWriter : public testing::Test {
 
   // Pixels that differ from the pattern; -1 when the file is not read at all.
   long long differences(int w, int h, Pattern p) const {
-    QImage image;
-    if (!image.load(QString::fromStdString(file), "PNG") || image.width() != w ||
-        image.height() != h)
-      return -1;
+    const standin::Image image = testsupport::readPng(file);
+    if (image.isNull() || image.width != w || image.height != h) return -1;
     long long wrong = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) wrong += (image.pixel(x, y) & 0xFFFFFF) != p(x, y);
     return wrong;
+  }
+
+  // The chunks one after the other to IEND, each with its right CRC (a
+  // reader need not look at them).
+  bool chunksAreWhole() const {
+    std::ifstream in(file, std::ios::binary);
+    const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto word = [&](std::size_t at) {
+      return std::uint32_t(std::uint8_t(s[at])) << 24 |
+             std::uint32_t(std::uint8_t(s[at + 1])) << 16 |
+             std::uint32_t(std::uint8_t(s[at + 2])) << 8 | std::uint8_t(s[at + 3]);
+    };
+    std::size_t at = 8;
+    std::string last;
+    while (at + 12 <= s.size()) {
+      const std::uint32_t n = word(at);
+      if (at + 12 + std::uint64_t(n) > s.size()) return false;
+      std::uint32_t c = 0xFFFFFFFFu;
+      for (std::size_t i = at + 4; i < at + 8 + n; ++i) {
+        c ^= std::uint8_t(s[i]);
+        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      }
+      if ((c ^ 0xFFFFFFFFu) != word(at + 8 + n)) return false;
+      last = s.substr(at + 4, 4);
+      at += 12 + n;
+    }
+    return at == s.size() && last == "IEND";
   }
 
   std::string file;
@@ -94,6 +121,7 @@ TEST_F(PngWriter, EveryPixelComesBackAsItWasWritten) {
   for (const auto& c : cases) {
     ASSERT_TRUE(write(c.w, c.h, c.pattern)) << c.name;
     EXPECT_EQ(differences(c.w, c.h, c.pattern), 0) << c.name;
+    EXPECT_TRUE(chunksAreWhole()) << c.name;
   }
 }
 

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "support/png_image.h"
 #include "support/render_tool_run.h"
 #include "support/small_disk.h"
 
@@ -99,7 +99,9 @@ TEST_F(RenderOutputs, AllOutputsOfARunReplaceTheirFilesTogether) {
   const ToolRun r = runTool({"--size", "64x48", "--steps", "20", "--output", png, "--stations", csv,
                              "--obj", obj, "--svg", svg});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(64, 48));
+  const standin::Image picture = testsupport::readPng(png);
+  EXPECT_EQ(picture.width, 64);
+  EXPECT_EQ(picture.height, 48);
   EXPECT_EQ(slurp(csv).rfind("station,", 0), 0u);
   EXPECT_EQ(slurp(obj).rfind("# Spirelle ribbon: 20 stations", 0), 0u);
   EXPECT_EQ(slurp(svg).rfind("<?xml", 0), 0u);

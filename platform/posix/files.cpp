@@ -167,7 +167,9 @@ void removeFile(const std::string& path) {
   ::unlink(path.c_str());
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
+namespace {
+
+bool samePlace(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -178,4 +180,12 @@ bool sameFile(const std::string& a, const std::string& b) {
   if (::stat(fa.c_str(), &sa) == 0 && ::stat(fb.c_str(), &sb) == 0)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   return fa == fb;
+}
+
+}  // namespace
+
+// A link that names nothing yet is taken where it points, as a file written
+// to it would be.
+bool sameFile(const std::string& a, const std::string& b) {
+  return samePlace(danglingLinkTarget(a), danglingLinkTarget(b));
 }

@@ -70,5 +70,9 @@ bool saveFileName(HWND owner, const std::string& title,
                   const std::string& name, std::string& chosen);
 void clipboardChanged(const std::string& text);
 
+// A modal dialog of the program's, shown until the program ends it.
+void runDialog(HWND owner, RunningDialog& dialog);
+void dialogChanged(RunningDialog& dialog, int index);
+
 }  // namespace qt
 }  // namespace standin

@@ -467,4 +467,24 @@ void enterMenuBar(HWND window) {
   if (Frame* frame = IsWindow(window) ? frameOf(window) : nullptr) frame->enterMenuBar();
 }
 
+bool showFrame(HWND window, int showMode) {
+  Frame* frame = IsWindow(window) ? frameOf(window) : nullptr;
+  if (!frame) return false;
+  if (showMode == SW_SHOWMAXIMIZED)
+    frame->showMaximized();
+  else if (showMode == SW_SHOWMINIMIZED || showMode == SW_MINIMIZE)
+    frame->showMinimized();
+  else
+    frame->showNormal();
+  return true;
+}
+
+bool resizeFrame(HWND window, int width, int height) {
+  Frame* frame = IsWindow(window) ? frameOf(window) : nullptr;
+  if (!frame) return false;
+  frame->showNormal();
+  frame->resize(width, height);
+  return true;
+}
+
 }  // namespace standin

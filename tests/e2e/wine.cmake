@@ -6,7 +6,7 @@ set(spirelle_wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
 set(spirelle_e2e ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
 
 add_executable(frame_compare e2e/frame_compare.cpp)
-target_link_libraries(frame_compare PRIVATE Qt6::Gui)
+target_link_libraries(frame_compare PRIVATE spirelle_png_image spirelle_output)
 
 add_test(NAME windows_executables
          COMMAND ${spirelle_e2e}/windows_executables.sh ${SPIRELLE_WINDOWS_DIR} ${PROJECT_VERSION})
@@ -82,6 +82,13 @@ if(TARGET spirelle-render)
            COMMAND ${spirelle_e2e}/wine_render_formulas.sh ${spirelle_wine_prefix}
                    $<TARGET_FILE:spirelle-render> ${CMAKE_CURRENT_BINARY_DIR}/linux-formulas)
 endif()
+
+# The Custom Curve dialog and a bad command line, in the Windows program.
+add_test(NAME wine_custom_dialog
+         COMMAND ${spirelle_e2e}/wine_custom_dialog.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/wine-custom-dialog)
+set_tests_properties(wine_custom_dialog PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+                                                   RUN_SERIAL TRUE TIMEOUT 300)
 
 # The Windows renderer's files: whole or not at all, under Wine.
 add_test(NAME wine_render_files

@@ -18,7 +18,7 @@
 #include "platform/qt/qt_testing.h"
 #include "platform/testing.h"
 #include "state/program_state.h"
-#include "test_program_support.h"
+#include "tests/test_program_support.h"
 
 namespace {
 
