@@ -5,7 +5,7 @@ CMAKE_ARGS ?=
 WINDOWS_BUILD ?= build-windows
 MINGW_CXX  := x86_64-w64-mingw32-g++-posix
 
-.PHONY: all deps build test run clean test-plain test-core asan-configure test-asan fuzz-configure fuzz-build fuzz bench windows windows-if-possible package package-if-possible
+.PHONY: all deps build test run clean test-plain test-core asan-configure test-asan fuzz-configure fuzz-build fuzz bench windows windows-if-possible package package-if-possible web web-run web-if-possible
 
 all: build
 
@@ -59,7 +59,7 @@ test:
 	$(MAKE) fuzz
 	$(MAKE) test-asan
 
-test-plain: build windows-if-possible package-if-possible test-core
+test-plain: build windows-if-possible package-if-possible web-if-possible test-core
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The stand-in's core and its tests in a build configured without Qt: they
@@ -70,6 +70,44 @@ test-core: deps
 	@cmake -S . -B $(CORE_BUILD) -DSPIRELLE_QT=OFF $(CMAKE_ARGS) >/dev/null
 	cmake --build $(CORE_BUILD) -j $(JOBS) --target $(CORE_TESTS)
 	cd $(CORE_BUILD) && ctest --output-on-failure -j $(JOBS) -L core
+
+# --- the browser build ----------------------------------------------------
+# Emscripten compiles the same sources to WebAssembly into $(WEB_BUILD)/: the
+# page, its script and .wasm, the help page, and the renderer for Node. Debian's
+# emcc needs Node to find Debian's own JavaScript modules.
+WEB_BUILD ?= build-web
+WEB_ENV   := NODE_PATH=/usr/share/nodejs
+# (emcmake's own choice of emulator passes Node a flag that Node 20 refuses.)
+WEB_CMAKE_ARGS ?=
+define build-web
+	@if [ ! -f $(WEB_BUILD)/CMakeCache.txt ] || [ -n "$(WEB_CMAKE_ARGS)" ]; then \
+	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DSPIRELLE_TESTS=OFF \
+	    -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) $(WEB_CMAKE_ARGS); fi
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+endef
+
+web: deps
+	@command -v emcc >/dev/null 2>&1 || \
+	  { echo "web: emcc not found; install emscripten to build for the browser" >&2; exit 1; }
+	$(build-web)
+
+# Serves $(WEB_BUILD)/ on 127.0.0.1 and prints the address (WEB_PORT=N for a
+# fixed port; by default a free one).
+WEB_PORT ?= 0
+web-run: web
+	/usr/bin/python3 scripts/serve-web $(WEB_BUILD) $(WEB_PORT)
+
+# make test also builds the browser side for the browser tests, when it can.
+web-if-possible: deps
+	@if command -v emcc >/dev/null 2>&1; then \
+	  $(MAKE) --no-print-directory web-build; \
+	else \
+	  echo "test: emcc not found (Debian package emscripten): the browser build is not made and the browser tests skip"; \
+	fi
+
+.PHONY: web-build
+web-build:
+	$(build-web)
 
 # --- reliability: sanitizer build and fuzzing ---------------------------------
 # Qt is not instrumented; the only suppressions are for leaks inside Qt and

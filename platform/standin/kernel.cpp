@@ -2,7 +2,9 @@
 // real elapsed time from a steady clock, and the fake time that tests put in
 // their place.
 
+#ifdef __linux__
 #include <sys/prctl.h>
+#endif
 #include <time.h>
 
 #include <algorithm>
@@ -69,10 +71,12 @@ std::uint32_t millisecondClock() {
 namespace {
 
 void sleepReally(double seconds) {
+#ifdef __linux__
   // The kernel may let a sleep run late by the thread's timer slack, 50 us
-  // unless asked for less.
+  // unless asked for less. (The browser has no such setting.)
   static const bool fineSlack = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
   (void)fineSlack;
+#endif
   const auto nanoseconds = static_cast<long>(seconds * 1e9);
   timespec t{nanoseconds / 1000000000L, nanoseconds % 1000000000L};
   while (clock_nanosleep(CLOCK_MONOTONIC, 0, &t, &t) != 0) {

@@ -69,6 +69,11 @@ class Toolkit {
   // held or its thumb dragged) is running; PeekMessage holds the program's
   // loop until it ends, as Windows' tracking and menu loops do.
   virtual bool inModalLoop() = 0;
+  // PeekMessage found nothing waiting, so the program goes on to its idle
+  // work (a frame step). A toolkit whose own loop must have its turn first
+  // (the browser's) waits here until then; true when input came meanwhile
+  // and PeekMessage should look again. Others go straight on.
+  virtual bool idle() { return false; }
 
   // A modal message box with an OK button (MB_ICON... in `type`); returns
   // IDOK. Without a display: the caption and text on stderr.

@@ -317,29 +317,31 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage) {
   if (!msg) return FALSE;
-  standin::toolkit().processEvents();
-  holdWhileInModalLoop();
-  UserState& s = state();
-  for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
-    if (!matches(it->msg, window, filterMin, filterMax)) continue;
-    *msg = it->msg;
-    if (it->typed) s.lastKey = KeyMessage{true, it->msg, it->chars};
-    if (removeMessage & PM_REMOVE) s.queue.erase(it);
-    return TRUE;
-  }
-  if (s.quitPosted && (filterMin == 0 && filterMax == 0)) {
-    *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, 0, {0, 0}};
-    if (removeMessage & PM_REMOVE) s.quitPosted = false;
-    return TRUE;
-  }
-  if (HWND invalid = firstInvalidWindow()) {
-    MSG paint{invalid, WM_PAINT, 0, 0, 0, {0, 0}};
-    if (matches(paint, window, filterMin, filterMax)) {
-      *msg = paint;
+  for (;;) {
+    standin::toolkit().processEvents();
+    holdWhileInModalLoop();
+    UserState& s = state();
+    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+      if (!matches(it->msg, window, filterMin, filterMax)) continue;
+      *msg = it->msg;
+      if (it->typed) s.lastKey = KeyMessage{true, it->msg, it->chars};
+      if (removeMessage & PM_REMOVE) s.queue.erase(it);
       return TRUE;
     }
+    if (s.quitPosted && (filterMin == 0 && filterMax == 0)) {
+      *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, 0, {0, 0}};
+      if (removeMessage & PM_REMOVE) s.quitPosted = false;
+      return TRUE;
+    }
+    if (HWND invalid = firstInvalidWindow()) {
+      MSG paint{invalid, WM_PAINT, 0, 0, 0, {0, 0}};
+      if (matches(paint, window, filterMin, filterMax)) {
+        *msg = paint;
+        return TRUE;
+      }
+    }
+    if (!standin::toolkit().idle()) return FALSE;
   }
-  return FALSE;
 }
 
 // Returns once something is there for PeekMessage to find: at once when it

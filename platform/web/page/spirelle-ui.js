@@ -1,0 +1,814 @@
+// The browser's side of Spirelle's window: the caption, the menu bar, the
+// client canvas, the two scroll bars, message boxes and the end of the
+// program. The program (WebAssembly) drives it through SpirelleUI; what the
+// user does goes into a queue of input events that the program's message
+// loop takes out, so that no program code ever runs inside a browser event.
+"use strict";
+
+const SpirelleUI = (() => {
+  // Input event kinds, as the program's layer reads them.
+  const EV_CHAR = 1, EV_BUTTON = 2, EV_COMMAND = 3, EV_SCROLL = 4, EV_SIZE = 5, EV_MOVE = 6;
+  // Scroll request codes (SB_...).
+  const SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4,
+        SB_THUMBTRACK = 5, SB_ENDSCROLL = 8;
+  const SB_HORZ = 0, SB_VERT = 1;
+  // Delays of a held scroll bar button, as on Windows.
+  const REPEAT_DELAY_MS = 400, REPEAT_INTERVAL_MS = 50;
+
+  const $ = (id) => document.getElementById(id);
+  const queue = [];
+  let wake = null;         // resolves the loop's pending wait for its turn
+  let wakeOnInput = null;  // resolves its wait for input alone
+  let frameCount = 0;      // display frames seen
+  let ended = false;
+  let dialogOpen = false;
+  let trackingBar = null;  // the scroll bar held by the mouse
+  let surfaceContext = null;
+  let presents = 0;        // pictures shown, for whoever watches the page
+
+  function push(...event) {
+    if (ended) return;
+    queue.push(event);
+    poke();
+    if (wakeOnInput) {
+      const w = wakeOnInput;
+      wakeOnInput = null;
+      w();
+    }
+  }
+
+  function poke() {
+    if (wake) {
+      const w = wake;
+      wake = null;
+      w();
+    }
+  }
+
+  // --- the display's frames and the loop's waits --------------------------
+
+  function onAnimationFrame() {
+    if (ended) return;
+    ++frameCount;
+    poke();
+    requestAnimationFrame(onAnimationFrame);
+  }
+
+  // Whether the program's loop must hold its frame steps: the menu loop and
+  // the scroll bars' tracking hold it on Windows, and so does a message box.
+  function held() {
+    return inModalLoop() || dialogOpen;
+  }
+
+  // The user's own modal loops: a menu open or a scroll bar held.
+  function inModalLoop() {
+    return menu.isOpen() || trackingBar !== null;
+  }
+
+  // Resolves at the next display frame after `seen` in which nothing holds
+  // the loop, or as soon as input waits, whichever comes first.
+  function waitTurn(seen) {
+    turnEnded();
+    if (queue.length || (!held() && frameCount > seen)) {
+      turnStarted();
+      return Promise.resolve();
+    }
+    return new Promise((resolve) => {
+      wake = () => {
+        turnStarted();
+        resolve();
+      };
+    });
+  }
+
+  // Resolves when input waits, or after `ms` milliseconds (negative: no
+  // limit): the program has nothing to draw until the user does something.
+  function waitInput(ms) {
+    turnEnded();
+    if (queue.length) {
+      turnStarted();
+      return Promise.resolve();
+    }
+    return new Promise((resolve) => {
+      let timer = null;
+      wakeOnInput = () => {
+        if (timer !== null) clearTimeout(timer);
+        turnStarted();
+        resolve();
+      };
+      if (ms >= 0) timer = setTimeout(() => { if (wakeOnInput) wakeOnInput(); wakeOnInput = null; }, ms);
+    });
+  }
+
+  // The time the program runs between two waits, summed: what it costs the
+  // page per frame, for the frame-time measurements.
+  let busyMs = 0, turns = 0, turnStart = null;
+  function turnStarted() { turnStart = performance.now(); }
+  function turnEnded() {
+    if (turnStart === null) return;
+    busyMs += performance.now() - turnStart;
+    ++turns;
+    turnStart = null;
+  }
+
+  // --- caption, canvas ---------------------------------------------------
+
+  function setCaption(text) {
+    document.title = text;
+    $("caption-text").textContent = text;
+  }
+
+  // The client area's size in CSS pixels, which are the program's pixels.
+  let lastSize = [-1, -1];
+  function clientSize() {
+    const c = $("client");
+    lastSize = [c.clientWidth, c.clientHeight];
+    return lastSize;
+  }
+
+  // Shows rows [top, bottom) of the client surface, an RGBA picture of
+  // width x height in the program's memory at `pixels`.
+  function present(memory, pixels, width, height, top, bottom) {
+    const canvas = $("surface");
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      top = 0;
+      bottom = height;
+      surfaceContext = null;
+    }
+    if (width <= 0 || height <= 0 || bottom <= top) return;
+    if (!surfaceContext) surfaceContext = canvas.getContext("2d", { alpha: false });
+    ++presents;
+    const data = new Uint8ClampedArray(memory, pixels, width * height * 4);
+    surfaceContext.putImageData(new ImageData(data, width, height), 0, 0, 0, top, width,
+                                bottom - top);
+  }
+
+  function onResize() {
+    const c = $("client");
+    const size = [c.clientWidth, c.clientHeight];
+    if (size[0] === lastSize[0] && size[1] === lastSize[1]) return;
+    lastSize = size;
+    push(EV_SIZE, size[0], size[1], 0);
+  }
+
+  // --- the menu bar --------------------------------------------------------
+
+  // A menu text with its & marks: the label in parts and the mnemonic.
+  function parseText(text) {
+    let right = false;
+    if (text.startsWith("\b")) {
+      right = true;
+      text = text.slice(1);
+    }
+    const tab = text.indexOf("\t");
+    const accelerator = tab >= 0 ? text.slice(tab + 1) : "";
+    if (tab >= 0) text = text.slice(0, tab);
+    const parts = [];
+    let plain = "", mnemonic = "";
+    for (let i = 0; i < text.length; ++i) {
+      if (text[i] === "&" && i + 1 < text.length) {
+        ++i;
+        if (text[i] !== "&" && !mnemonic) {
+          parts.push(plain);
+          plain = "";
+          mnemonic = text[i];
+          parts.push({ underline: text[i] });
+          continue;
+        }
+      }
+      plain += text[i];
+    }
+    parts.push(plain);
+    const label = parts.map((p) => (typeof p === "string" ? p : p.underline)).join("");
+    // Without an & the first letter still answers, as in Windows' menus.
+    const key = (mnemonic || label.trim().charAt(0)).toLowerCase();
+    return { parts, label, key, right, accelerator };
+  }
+
+  function renderLabel(element, parsed) {
+    for (const p of parsed.parts) {
+      if (typeof p === "string") {
+        element.append(p);
+      } else {
+        const u = document.createElement("u");
+        u.textContent = p.underline;
+        element.append(u);
+      }
+    }
+  }
+
+  const menu = (() => {
+    let tops = [];           // {item, element, parsed}
+    let itemsById = new Map();
+    let mode = 0;            // 0 closed, 1 bar active, 2 popups open
+    let activeTop = -1;
+    let popups = [];         // open popups: {items, element, rows, active}
+    let altAlone = false;
+
+    function isOpen() { return mode !== 0; }
+
+    function build(items) {
+      const bar = $("menubar");
+      bar.textContent = "";
+      tops = [];
+      itemsById = new Map();
+      let right = false;
+      items.forEach((item, index) => {
+        const parsed = parseText(item.text);
+        const el = document.createElement("div");
+        el.className = "top";
+        el.setAttribute("role", "menuitem");
+        if (parsed.right && !right) {
+          right = true;
+          el.classList.add("right");
+        }
+        const label = document.createElement("span");
+        renderLabel(label, parsed);
+        el.append(label);
+        el.addEventListener("mousedown", (e) => {
+          if (e.button !== 0) return;
+          e.preventDefault();
+          e.stopPropagation();
+          if (mode === 2 && activeTop === index && popups.length) close();
+          else openTop(index, false);
+        });
+        el.addEventListener("mouseenter", () => {
+          if (mode === 2 && activeTop !== index) openTop(index, false);
+        });
+        bar.append(el);
+        tops.push({ item, element: el, parsed });
+        index2map(item);
+      });
+    }
+
+    function index2map(item) {
+      if (item.id !== undefined && !item.popup) itemsById.set(item.id, item);
+      if (item.popup) item.popup.forEach(index2map);
+    }
+
+    function setChecked(id, checked) {
+      const item = itemsById.get(id);
+      if (!item) return;
+      item.checked = checked;
+      if (item.row) item.row.classList.toggle("checked", checked);
+    }
+
+    function highlightTop(index) {
+      activeTop = index;
+      tops.forEach((t, i) => t.element.classList.toggle("active", i === index));
+    }
+
+    function closePopupsFrom(level) {
+      while (popups.length > level) popups.pop().element.remove();
+    }
+
+    function close() {
+      closePopupsFrom(0);
+      highlightTop(-1);
+      mode = 0;
+    }
+
+    function openTop(index, highlightFirst) {
+      closePopupsFrom(0);
+      mode = 2;
+      highlightTop(index);
+      const r = tops[index].element.getBoundingClientRect();
+      openPopup(tops[index].item.popup || [], r.left, r.bottom, highlightFirst);
+    }
+
+    function openPopup(items, left, top, highlightFirst) {
+      const el = document.createElement("div");
+      el.className = "popup";
+      el.setAttribute("role", "menu");
+      const level = popups.length;
+      const popup = { items, element: el, rows: [], active: -1 };
+      items.forEach((item, i) => {
+        if (item.separator) {
+          const sep = document.createElement("div");
+          sep.className = "separator";
+          el.append(sep);
+          popup.rows.push(null);
+          return;
+        }
+        const parsed = parseText(item.text);
+        const row = document.createElement("div");
+        row.className = "item";
+        row.setAttribute("role", "menuitem");
+        if (item.checked) row.classList.add("checked");
+        if (item.grayed) row.classList.add("grayed");
+        const check = document.createElement("span");
+        check.className = "check";
+        const label = document.createElement("span");
+        renderLabel(label, parsed);
+        const arrow = document.createElement("span");
+        if (item.popup) arrow.className = "arrow";
+        row.append(check, label, arrow);
+        row.dataset.id = item.id !== undefined ? String(item.id) : "";
+        item.row = row;
+        item.parsed = parsed;
+        row.addEventListener("mouseenter", () => {
+          setActive(level, i);
+          closePopupsFrom(level + 1);
+          if (item.popup) openSub(level, false);
+        });
+        row.addEventListener("mousedown", (e) => {
+          e.preventDefault();
+          e.stopPropagation();
+        });
+        row.addEventListener("mouseup", (e) => {
+          if (e.button !== 0) return;
+          e.stopPropagation();
+          choose(level, i);
+        });
+        el.append(row);
+        popup.rows.push(row);
+      });
+      el.style.left = left + "px";
+      el.style.top = top + "px";
+      document.body.append(el);
+      // Keep it on the page.
+      const r = el.getBoundingClientRect();
+      if (r.right > innerWidth) el.style.left = Math.max(0, innerWidth - r.width) + "px";
+      if (r.bottom > innerHeight) el.style.top = Math.max(0, innerHeight - r.height) + "px";
+      popups.push(popup);
+      if (highlightFirst) move(level, 1, -1);
+    }
+
+    function setActive(level, index) {
+      const p = popups[level];
+      if (!p) return;
+      p.active = index;
+      p.rows.forEach((row, i) => row && row.classList.toggle("active", i === index));
+    }
+
+    // Moves the highlight of a popup by `step`, over separators, wrapping.
+    function move(level, step, from) {
+      const p = popups[level];
+      const n = p.items.length;
+      let i = from === undefined ? p.active : from;
+      for (let k = 0; k < n; ++k) {
+        i = (i + step + n) % n;
+        if (!p.items[i].separator) {
+          setActive(level, i);
+          return;
+        }
+      }
+    }
+
+    function openSub(level, highlightFirst) {
+      const p = popups[level];
+      const item = p.items[p.active];
+      if (!item || !item.popup || item.grayed) return;
+      closePopupsFrom(level + 1);
+      const r = p.rows[p.active].getBoundingClientRect();
+      openPopup(item.popup, r.right - 2, r.top - 3, highlightFirst);
+    }
+
+    function choose(level, index) {
+      const item = popups[level] && popups[level].items[index];
+      if (!item || item.separator || item.grayed) return;
+      if (item.popup) {
+        setActive(level, index);
+        openSub(level, true);
+        return;
+      }
+      close();
+      push(EV_COMMAND, item.id, 0, 0);
+    }
+
+    // A letter typed in the deepest popup: the one item with that mnemonic is
+    // chosen; several take the highlight in turn.
+    function mnemonic(key) {
+      const level = popups.length - 1;
+      const p = popups[level];
+      const matches = [];
+      p.items.forEach((item, i) => {
+        if (!item.separator && item.parsed && item.parsed.key === key) matches.push(i);
+      });
+      if (matches.length === 1) choose(level, matches[0]);
+      else if (matches.length > 1) {
+        const next = matches.find((i) => i > p.active);
+        setActive(level, next === undefined ? matches[0] : next);
+      }
+    }
+
+    function topWithKey(key) {
+      return tops.findIndex((t) => t.parsed.key === key);
+    }
+
+    function toggleBar() {
+      if (mode === 0) {
+        if (!tops.length) return;
+        mode = 1;
+        highlightTop(0);
+      } else {
+        close();
+      }
+    }
+
+    // Keys while the menu bar is active or a popup open; true when used.
+    function onMenuKey(e) {
+      const key = e.key;
+      const n = tops.length;
+      if (key === "Escape") {
+        if (popups.length > 1) closePopupsFrom(popups.length - 1);
+        else if (popups.length === 1) {
+          closePopupsFrom(0);
+          mode = 1;
+        } else close();
+        return;
+      }
+      if (mode === 1) {
+        if (key === "ArrowLeft") highlightTop((activeTop - 1 + n) % n);
+        else if (key === "ArrowRight") highlightTop((activeTop + 1) % n);
+        else if (key === "ArrowDown" || key === "ArrowUp" || key === "Enter") openTop(activeTop, true);
+        else if (key.length === 1) {
+          const t = topWithKey(key.toLowerCase());
+          if (t >= 0) openTop(t, true);
+        }
+        return;
+      }
+      const level = popups.length - 1;
+      const p = popups[level];
+      const item = p.items[p.active];
+      if (key === "ArrowDown") move(level, 1);
+      else if (key === "ArrowUp") move(level, -1);
+      else if (key === "ArrowRight") {
+        if (item && item.popup) openSub(level, true);
+        else openTop((activeTop + 1) % n, true);
+      } else if (key === "ArrowLeft") {
+        if (level > 0) closePopupsFrom(level);
+        else openTop((activeTop - 1 + n) % n, true);
+      } else if (key === "Enter") {
+        if (p.active >= 0) choose(level, p.active);
+      } else if (key.length === 1) {
+        mnemonic(key.toLowerCase());
+      }
+    }
+
+    function onKeyDown(e) {
+      if (e.key === "Alt") {
+        altAlone = !e.repeat;
+        e.preventDefault();
+        return true;
+      }
+      altAlone = false;
+      if (e.key === "F10" && !e.shiftKey && !e.ctrlKey) {
+        toggleBar();
+        e.preventDefault();
+        return true;
+      }
+      if (e.altKey && !e.ctrlKey && e.key.length === 1) {
+        const t = topWithKey(e.key.toLowerCase());
+        if (t >= 0) {
+          openTop(t, true);
+          e.preventDefault();
+          return true;
+        }
+        return false;
+      }
+      if (mode === 0) return false;
+      e.preventDefault();
+      onMenuKey(e);
+      return true;
+    }
+
+    function onKeyUp(e) {
+      if (e.key === "Alt") {
+        e.preventDefault();
+        if (altAlone) toggleBar();
+        altAlone = false;
+        return true;
+      }
+      return false;
+    }
+
+    // A press anywhere else closes the menu and goes no further.
+    function onPointerDownOutside(e) {
+      if (mode === 0) return false;
+      if (e.target.closest && (e.target.closest(".popup") || e.target.closest(".menubar")))
+        return false;
+      close();
+      return true;
+    }
+
+    return { build, setChecked, isOpen, close, onKeyDown, onKeyUp, onPointerDownOutside };
+  })();
+
+  // --- scroll bars ---------------------------------------------------------
+
+  function makeScrollBar(element, bar) {
+    const vertical = bar === SB_VERT;
+    const first = document.createElement("div");
+    const second = document.createElement("div");
+    const thumb = document.createElement("div");
+    first.className = "arrow first";
+    second.className = "arrow second";
+    thumb.className = "thumb";
+    element.append(first, second, thumb);
+    const state = { min: 0, max: 100, pos: 0, trackPos: null };
+    let repeat = null;
+
+    const extent = () => (vertical ? element.clientHeight : element.clientWidth);
+    const thickness = () => (vertical ? element.clientWidth : element.clientHeight);
+    // Room for the thumb's travel between the two arrows.
+    const travel = () => Math.max(0, extent() - 3 * thickness());
+
+    function offsetOf(pos) {
+      const range = state.max - state.min;
+      return thickness() + (range > 0 ? Math.round(((pos - state.min) * travel()) / range) : 0);
+    }
+
+    function layout() {
+      const pos = state.trackPos !== null ? state.trackPos : state.pos;
+      const show = state.max > state.min && travel() > 0;
+      thumb.style.display = show ? "" : "none";
+      thumb.style[vertical ? "top" : "left"] = offsetOf(pos) + "px";
+      element.setAttribute("aria-valuemin", state.min);
+      element.setAttribute("aria-valuemax", state.max);
+      element.setAttribute("aria-valuenow", state.pos);
+    }
+
+    function set(min, max, pos) {
+      state.min = Math.min(min, max);
+      state.max = Math.max(min, max);
+      state.pos = pos;
+      layout();
+    }
+
+    function send(code, pos) {
+      push(EV_SCROLL, bar, code, pos);
+    }
+
+    function along(e) {
+      const r = element.getBoundingClientRect();
+      return vertical ? e.clientY - r.top : e.clientX - r.left;
+    }
+
+    function stopRepeat() {
+      if (repeat) clearTimeout(repeat);
+      repeat = null;
+    }
+
+    // A held arrow or trough repeats its request; the trough stops once the
+    // thumb has reached the pointer.
+    function startRepeat(code, pointer) {
+      const step = () => {
+        if (pointer !== null) {
+          const t = offsetOf(state.pos);
+          if (code === SB_PAGEUP ? t <= pointer : t + thickness() > pointer) return;
+        }
+        send(code, 0);
+      };
+      step();
+      const again = () => {
+        step();
+        repeat = setTimeout(again, REPEAT_INTERVAL_MS);
+      };
+      repeat = setTimeout(again, REPEAT_DELAY_MS);
+    }
+
+    function positionAt(offset) {
+      const range = state.max - state.min;
+      const t = travel();
+      if (t <= 0 || range <= 0) return state.pos;
+      const p = state.min + Math.round(((offset - thickness()) * range) / t);
+      return Math.max(state.min, Math.min(state.max, p));
+    }
+
+    element.addEventListener("pointerdown", (e) => {
+      if (e.button !== 0 || ended) return;  // the middle button does nothing here
+      e.preventDefault();
+      element.setPointerCapture(e.pointerId);
+      trackingBar = bar;
+      const at = along(e);
+      if (e.target === first || e.target === second) {
+        e.target.classList.add("pressed");
+        startRepeat(e.target === first ? SB_LINEUP : SB_LINEDOWN, null);
+      } else if (e.target === thumb) {
+        thumb.classList.add("pressed");
+        const grab = at - offsetOf(state.pos);
+        state.trackPos = state.pos;
+        state.drag = (m) => {
+          const p = positionAt(along(m) - grab);
+          if (p !== state.trackPos) {
+            state.trackPos = p;
+            layout();
+            send(SB_THUMBTRACK, p);
+          }
+        };
+      } else {
+        startRepeat(at < offsetOf(state.pos) ? SB_PAGEUP : SB_PAGEDOWN, at);
+      }
+    });
+    element.addEventListener("pointermove", (e) => {
+      if (state.drag) state.drag(e);
+    });
+    const release = (e) => {
+      if (trackingBar !== bar) return;
+      stopRepeat();
+      for (const el of [first, second, thumb]) el.classList.remove("pressed");
+      if (state.drag) {
+        // The program hears where the thumb went only now.
+        send(SB_THUMBPOSITION, state.trackPos);
+        state.drag = null;
+        state.trackPos = null;
+        layout();
+      }
+      send(SB_ENDSCROLL, 0);
+      trackingBar = null;
+      if (e && e.pointerId !== undefined && element.hasPointerCapture(e.pointerId))
+        element.releasePointerCapture(e.pointerId);
+      poke();
+    };
+    element.addEventListener("pointerup", release);
+    element.addEventListener("pointercancel", release);
+    element.addEventListener("contextmenu", (e) => e.preventDefault());
+    return { set, layout };
+  }
+
+  let scrollBars = [];
+
+  // --- message boxes -------------------------------------------------------
+
+  const ICONS = { 0x10: "error", 0x20: "question", 0x30: "warning", 0x40: "information" };
+
+  // A modal box with the program's own text (never read as markup); resolves
+  // with IDOK (1) when it closes, by OK, Enter, the space bar or Escape.
+  function messageBox(caption, text, type) {
+    menu.close();
+    const dialog = $("messagebox");
+    $("messagebox-caption").textContent = caption;
+    $("messagebox-text").textContent = text;
+    $("messagebox-icon").className = "messagebox-icon " + (ICONS[type & 0xf0] || "");
+    dialogOpen = true;
+    return new Promise((resolve) => {
+      const done = () => {
+        dialog.removeEventListener("close", done);
+        dialogOpen = false;
+        resolve(1);
+        poke();
+      };
+      dialog.addEventListener("close", done);
+      dialog.showModal();
+      $("messagebox-ok").focus();
+    });
+  }
+
+  // --- the help page and the end -------------------------------------------
+
+  function openHelp(page) {
+    window.open(page, "_blank", "noopener");
+  }
+
+  function programEnded(code) {
+    ended = true;
+    queue.length = 0;
+    menu.close();
+    $("window").classList.add("ended-state");
+    $("ended-text").textContent =
+      "Spirelle has ended" + (code ? " (exit code " + code + ")." : ".");
+    $("ended").hidden = false;
+    $("start-again").focus();
+  }
+
+  function failed(message) {
+    ended = true;
+    $("window").classList.add("ended-state");
+    $("status").textContent = "Spirelle could not start: " + message;
+  }
+
+  // --- input ----------------------------------------------------------------
+
+  // Characters as Windows' TranslateMessage makes them from the keys.
+  const CONTROL_CHARS = { Enter: 13, Backspace: 8, Tab: 9, Escape: 27 };
+
+  function onKeyDown(e) {
+    if (ended || dialogOpen) return;
+    if (menu.onKeyDown(e)) return;
+    if (e.ctrlKey || e.metaKey || e.altKey) return;  // the browser's own shortcuts
+    let code = 0;
+    if (e.key.length === 1 || (e.key.length === 2 && e.key.codePointAt(0) > 0xffff)) {
+      code = e.key.codePointAt(0);
+    } else if (CONTROL_CHARS[e.key] !== undefined) {
+      code = CONTROL_CHARS[e.key];
+    }
+    if (!code) return;
+    e.preventDefault();  // no page scrolling by space, no quick find by '/'
+    push(EV_CHAR, code, virtualKey(e), 0);
+  }
+
+  // Windows' virtual-key code of a key that typed something.
+  const NUMPAD = { NumpadMultiply: 0x6a, NumpadAdd: 0x6b, NumpadSubtract: 0x6d,
+                   NumpadDecimal: 0x6e, NumpadDivide: 0x6f, NumpadEnter: 0x0d };
+  const NAMED = { Enter: 0x0d, Backspace: 0x08, Tab: 0x09, Escape: 0x1b, " ": 0x20 };
+  function virtualKey(e) {
+    if (NUMPAD[e.code] !== undefined) return NUMPAD[e.code];
+    if (/^Numpad[0-9]$/.test(e.code)) return 0x60 + Number(e.code.slice(6));
+    if (/^Key[A-Z]$/.test(e.code)) return e.code.charCodeAt(3);
+    if (/^Digit[0-9]$/.test(e.code)) return e.code.charCodeAt(5);
+    if (NAMED[e.key] !== undefined) return NAMED[e.key];
+    return 0;
+  }
+
+  // The mouse buttons' MK_ flags: left 1, right 2, middle 16.
+  function buttonFlags(buttons) {
+    return (buttons & 1 ? 1 : 0) | (buttons & 2 ? 2 : 0) | (buttons & 4 ? 16 : 0);
+  }
+
+  function onKeyUp(e) {
+    if (ended || dialogOpen) return;
+    menu.onKeyUp(e);
+  }
+
+  function init() {
+    scrollBars = [makeScrollBar($("hscroll"), SB_HORZ), makeScrollBar($("vscroll"), SB_VERT)];
+    document.addEventListener("keydown", onKeyDown, true);
+    document.addEventListener("keyup", onKeyUp, true);
+    // A press outside an open menu closes it and goes no further.
+    document.addEventListener("mousedown", (e) => {
+      if (menu.onPointerDownOutside(e)) {
+        e.preventDefault();
+        e.stopPropagation();
+      }
+    }, true);
+    const client = $("client");
+    const at = (e) => {
+      const r = client.getBoundingClientRect();
+      return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top)];
+    };
+    client.addEventListener("mousedown", (e) => {
+      if (ended || e.button > 2) return;
+      e.preventDefault();
+      push(EV_BUTTON, e.button, ...at(e));
+    });
+    client.addEventListener("mouseup", (e) => {
+      if (ended || e.button > 2) return;
+      push(EV_BUTTON, e.button | 0x100, ...at(e));
+    });
+    client.addEventListener("mousemove", (e) => {
+      if (ended) return;
+      // Moves coalesce, as WM_MOUSEMOVE does: only the latest one waits.
+      const last = queue[queue.length - 1];
+      if (last && last[0] === EV_MOVE) queue.pop();
+      push(EV_MOVE, buttonFlags(e.buttons), ...at(e));
+    });
+    client.addEventListener("contextmenu", (e) => e.preventDefault());
+    window.addEventListener("resize", () => {
+      onResize();
+      scrollBars.forEach((s) => s.layout());
+    });
+    window.addEventListener("blur", () => menu.close());
+    $("start-again").addEventListener("click", () => location.reload());
+    $("messagebox-ok").addEventListener("click", () => $("messagebox").close());
+    requestAnimationFrame(onAnimationFrame);
+  }
+
+  // The page's address as the program's arguments: ?kappa=1&tau=s gives
+  // --kappa, 1, --tau, s (the program quotes them into its command line).
+  // Names that are not plain option names are left out.
+  function commandArguments(search) {
+    const args = [];
+    for (const [name, value] of new URLSearchParams(search)) {
+      if (!/^[A-Za-z0-9][A-Za-z0-9-]*$/.test(name)) {
+        console.warn("Spirelle: the address option " + JSON.stringify(name) +
+                     " is not an option name; left out");
+        continue;
+      }
+      args.push("--" + name);
+      // No argument of a C command line can hold a NUL.
+      if (value !== "") args.push(value.replace(/\0/g, ""));
+    }
+    return args;
+  }
+
+  return {
+    init, setCaption, clientSize, present, messageBox, openHelp, programEnded, failed,
+    buildMenuBar: (items) => menu.build(items),
+    checkMenuItem: (id, checked) => menu.setChecked(id, checked),
+    setScrollBar: (bar, min, max, pos) => scrollBars[bar] && scrollBars[bar].set(min, max, pos),
+    takeEvent: () => queue.shift(),
+    frameCount: () => frameCount,
+    presentCount: () => presents,
+    busy: () => ({ ms: busyMs, turns, presents }),
+    turnStarted, turnEnded,
+    waitTurn, waitInput, held, inModalLoop, commandArguments,
+    started() {
+      $("status").textContent = "";
+      $("window").removeAttribute("aria-busy");
+    },
+  };
+})();
+
+// The page's elements are all there: this script comes last in the body.
+SpirelleUI.init();
+
+// Emscripten's module settings, read by spirelle.js when it loads.
+var Module = {
+  onRuntimeInitialized() { SpirelleUI.started(); },
+  onAbort(what) { SpirelleUI.failed(String(what)); },
+  print(text) { console.log(text); },
+  printErr(text) { console.warn(text); },
+};

@@ -1,0 +1,391 @@
+#!/usr/bin/python3
+"""browser_test.py WEB_DIR: the browser build in a real, headless Chromium.
+
+Serves WEB_DIR (make web builds it) on 127.0.0.1 at a free port, drives the
+page with Selenium as a user would (keys, mouse, the menu bar, the scroll bars,
+the browser window's size) and reads the canvas's pixels back. Exit status 77
+(skipped) when Chromium, its driver, Selenium or the build is missing.
+"""
+import functools
+import http.server
+import os
+import shutil
+import sys
+import threading
+import time
+import unittest
+
+SKIP = 77
+WEB_DIR = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ""
+CHROMIUM = "/usr/bin/chromium"
+DRIVER = "/usr/bin/chromedriver"
+
+
+def skip(why):
+    print("SKIP: " + why)
+    sys.exit(SKIP)
+
+
+if __name__ == "__main__":
+    if not WEB_DIR or not os.path.isfile(os.path.join(WEB_DIR, "spirelle.wasm")):
+        skip(f"{WEB_DIR or 'the browser build'}/spirelle.wasm not found "
+             "(make web builds it; it needs emscripten)")
+    for path, package in ((CHROMIUM, "chromium"), (DRIVER, "chromium-driver")):
+        if not shutil.which(path):
+            skip(f"{path} not found (Debian package {package})")
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        skip("Selenium for Python not found (Debian package python3-selenium)")
+
+from selenium import webdriver  # noqa: E402
+from selenium.webdriver.chrome.service import Service  # noqa: E402
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+# The text of Show Current Params at start-up, as the program formats it.
+START_PARAMS = ("Number of Steps = 125, Width =  0.300, Step Size =  0.100, "
+                "Kappa Multiplier =  1.000, Tau Multiplier =  1.000")
+
+# What the canvas holds, summed up in the page: its size, the pixels that are
+# not background, their bounding box, pixels of the yellow and magenta ramps,
+# and a hash of everything.
+PICTURE_JS = """
+const c = document.getElementById('surface');
+if (!c.width || !c.height) return null;
+const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+let ink = 0, yellow = 0, magenta = 0, x0 = c.width, y0 = c.height, x1 = -1, y1 = -1, h = 0;
+for (let i = 0, p = 0; i < d.length; i += 4, ++p) {
+  const r = d[i], g = d[i + 1], b = d[i + 2];
+  h = (Math.imul(h, 31) + (r << 16 | g << 8 | b)) | 0;
+  if (r === 255 && g === 255 && b === 255) continue;
+  ++ink;
+  if (r === g && b === 0 && r > 0) ++yellow;
+  if (r === b && g === 0 && r > 0) ++magenta;
+  const x = p % c.width, y = (p - x) / c.width;
+  if (x < x0) x0 = x; if (x > x1) x1 = x; if (y < y0) y0 = y; if (y > y1) y1 = y;
+}
+return {w: c.width, h: c.height, ink, yellow, magenta, box: [x0, y0, x1, y1], hash: h};
+"""
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm"}
+
+    def log_message(self, format, *args):
+        pass
+
+
+class Page(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        handler = functools.partial(QuietHandler, directory=WEB_DIR)
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.url = f"http://127.0.0.1:{cls.server.server_port}/"
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                     "--disable-dev-shm-usage", "--window-size=1000,760"):
+            options.add_argument(flag)
+        cls.driver = webdriver.Chrome(service=Service(DRIVER), options=options)
+        cls.driver.set_script_timeout(20)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+
+    # --- helpers ----------------------------------------------------------
+
+    def setUp(self):
+        self.driver.set_window_size(1000, 760)
+        if len(self.driver.window_handles) > 1:
+            for handle in self.driver.window_handles[1:]:
+                self.driver.switch_to.window(handle)
+                self.driver.close()
+            self.driver.switch_to.window(self.driver.window_handles[0])
+        self.open("")
+
+    def open(self, query):
+        self.driver.get(self.url + query)
+        self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
+                                      "SpirelleUI.presentCount() > 0"), "the first picture")
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def wait_for(self, condition, what, timeout=10):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            value = condition()
+            if value:
+                return value
+            time.sleep(0.05)
+        self.fail(f"timed out waiting for {what}")
+
+    def presents(self):
+        return self.js("return SpirelleUI.presentCount()")
+
+    def picture(self):
+        return self.js(PICTURE_JS)
+
+    def settle(self):
+        """Waits until no new picture has come for a while; returns the last."""
+        last, since = self.presents(), time.monotonic()
+        while time.monotonic() - since < 0.4:
+            time.sleep(0.05)
+            now = self.presents()
+            if now != last:
+                last, since = now, time.monotonic()
+        return self.picture()
+
+    def keys(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def stop_tumbling(self):
+        self.keys(" ")
+        return self.settle()
+
+    def top_menu(self, label):
+        for element in self.driver.find_elements(By.CSS_SELECTOR, "#menubar .top"):
+            if element.text == label:
+                return element
+        self.fail(f"no menu {label!r} in the menu bar")
+
+    def menu_row(self, label):
+        for element in self.driver.find_elements(By.CSS_SELECTOR, ".popup .item"):
+            if element.text.replace("\n", "") == label:
+                return element
+        self.fail(f"no open menu item {label!r}")
+
+    def click_menu(self, *labels):
+        self.top_menu(labels[0]).click()
+        for label in labels[1:-1]:
+            ActionChains(self.driver).move_to_element(self.menu_row(label)).perform()
+        self.menu_row(labels[-1]).click()
+
+    def checked(self, top, label):
+        self.top_menu(top).click()
+        row = self.menu_row(label)
+        result = "checked" in row.get_attribute("class").split()
+        self.keys(Keys.ESCAPE, Keys.ESCAPE)
+        return result
+
+    def dialog(self):
+        return self.js("""
+            const d = document.getElementById('messagebox');
+            return d.open ? {caption: document.getElementById('messagebox-caption').textContent,
+                             text: document.getElementById('messagebox-text').textContent,
+                             icon: document.getElementById('messagebox-icon').className} : null;""")
+
+    # --- the tests ------------------------------------------------------------
+
+    def test_the_ribbon_shows_tumbles_and_space_stops_it(self):
+        first = self.picture()
+        area = first["w"] * first["h"]
+        self.assertEqual([first["w"], first["h"]], self.js(
+            "const c = document.getElementById('client'); return [c.clientWidth, c.clientHeight]"))
+        self.assertGreater(first["ink"], area // 20, "hardly any ribbon on the canvas")
+        self.assertEqual(self.js("return document.title"), "Spirelle, Ver 1.2, Feb 23, 2001")
+        self.wait_for(lambda: self.picture()["hash"] != first["hash"], "the ribbon to tumble")
+        still = self.stop_tumbling()
+        time.sleep(0.3)
+        self.assertEqual(self.picture()["hash"], still["hash"], "it still moves after space")
+        self.assertFalse(self.checked("View", "Tumble"))
+
+    def test_key_2_shows_the_helix_and_moves_the_check_mark(self):
+        before = self.stop_tumbling()
+        self.keys("2")
+        after = self.settle()
+        self.assertNotEqual(after["hash"], before["hash"])
+        self.assertTrue(self.checked("Types", "2: Helix"))
+        self.assertFalse(self.checked("Types", "1: Pseudobaseball"))
+
+    def test_a_menu_item_chosen_with_the_mouse_acts(self):
+        # The menu bar as the resource script has it: mnemonics underlined,
+        # Help at the right end.
+        bar = self.js("""
+            const tops = [...document.querySelectorAll('#menubar .top')];
+            const right = document.getElementById('menubar').getBoundingClientRect().right;
+            return {labels: tops.map(t => t.textContent),
+                    underlined: tops.map(t => (t.querySelector('u') || {}).textContent || ''),
+                    helpGap: right - tops[tops.length - 1].getBoundingClientRect().right,
+                    helpLeft: tops[tops.length - 1].getBoundingClientRect().left,
+                    parametersRight: tops[3].getBoundingClientRect().right};""")
+        self.assertEqual(bar["labels"], ["File", "Types", "View", "Parameters", "Help"])
+        self.assertEqual(bar["underlined"], ["", "", "", "P", "H"])
+        self.assertLess(bar["helpGap"], 2)
+        self.assertGreater(bar["helpLeft"] - bar["parametersRight"], 300)
+        self.stop_tumbling()
+        self.assertEqual(self.picture()["yellow"], 0)
+        self.click_menu("View", "Two Color")
+        after = self.settle()
+        self.assertGreater(after["yellow"] + after["magenta"], after["ink"] // 2)
+        self.assertTrue(self.checked("View", "Two Color"))
+        # Through a submenu: Shading > Fast Shading moves that pair's marks.
+        self.click_menu("View", "Shading", "Fast Shading")
+        self.settle()
+        self.top_menu("View").click()
+        ActionChains(self.driver).move_to_element(self.menu_row("Shading")).perform()
+        self.assertIn("checked", self.menu_row("Fast Shading").get_attribute("class"))
+        self.assertNotIn("checked", self.menu_row("Pretty Shading").get_attribute("class"))
+
+    def test_menus_work_from_the_keyboard(self):
+        self.stop_tumbling()
+        # F10 and the arrows: View's first item, Two Color.
+        self.keys(Keys.F10, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT, Keys.ARROW_DOWN, Keys.ENTER)
+        after = self.settle()
+        self.assertGreater(after["yellow"] + after["magenta"], 0)
+        # Alt and mnemonics through a submenu: Parameters > Number of Steps > Increase.
+        ActionChains(self.driver).key_down(Keys.ALT).send_keys("p").key_up(Keys.ALT).perform()
+        self.keys("n", "i")
+        self.settle()
+        # Alt alone enters the menu bar; File's Show Current Params by its letter.
+        ActionChains(self.driver).key_down(Keys.ALT).key_up(Keys.ALT).perform()
+        self.keys(Keys.ENTER, "s")
+        box = self.wait_for(self.dialog, "the parameter box")
+        self.assertTrue(box["text"].startswith("Number of Steps = 187, "), box["text"])
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: not self.dialog(), "the box to close")
+        # Escape leaves the menus without choosing anything.
+        self.keys(Keys.F10, Keys.ARROW_DOWN, Keys.ESCAPE, Keys.ESCAPE)
+        self.assertEqual(self.js("return document.querySelectorAll('.popup').length"), 0)
+        self.keys("q")  # reaches the program again, not the menu
+        self.assertFalse(self.js("return SpirelleUI.held()"))
+
+    def test_show_current_params_holds_the_frame_steps_while_open(self):
+        self.click_menu("File", "Show Current Params")
+        box = self.wait_for(self.dialog, "the parameter box")
+        self.assertEqual(box, {"caption": "Spirelle", "text": START_PARAMS,
+                               "icon": "messagebox-icon information"})
+        shown = self.presents()
+        held = self.picture()
+        time.sleep(0.6)
+        self.assertEqual(self.presents(), shown, "frames went on behind the box")
+        self.assertEqual(self.picture()["hash"], held["hash"])
+        self.keys("2")  # the box is modal: the program never hears this
+        self.driver.find_element(By.ID, "messagebox-ok").click()
+        self.wait_for(lambda: self.presents() > shown + 5, "the tumbling to go on")
+        self.assertTrue(self.checked("Types", "1: Pseudobaseball"))
+
+    def test_scroll_bars_pan_and_the_thumb_acts_only_on_release(self):
+        self.stop_tumbling()
+        # Farther away, so that the whole ribbon stays on the canvas.
+        canvas = self.driver.find_element(By.ID, "surface")
+        ActionChains(self.driver).context_click(canvas).context_click(canvas).perform()
+        before = self.settle()
+        self.assertGreater(before["box"][1], 0)
+        hbar = self.driver.find_element(By.ID, "hscroll")
+        h_range = int(hbar.get_attribute("aria-valuemax")) * 2 + 1
+        step = h_range // 32
+        right_arrow = hbar.find_element(By.CSS_SELECTOR, ".second")
+        right_arrow.click()
+        after = self.settle()
+        self.assertEqual(int(hbar.get_attribute("aria-valuenow")), step)
+        # A click in the trough beyond the thumb is a page, an eighth of the range.
+        trough = self.js("""
+            const b = document.getElementById('hscroll').getBoundingClientRect();
+            return [b.width * 0.9 - b.width / 2, 0];""")
+        ActionChains(self.driver).move_to_element_with_offset(hbar, *trough).click().perform()
+        self.settle()
+        self.assertEqual(int(hbar.get_attribute("aria-valuenow")), step + h_range // 8)
+        # And one before the thumb, a page back.
+        ActionChains(self.driver).move_to_element_with_offset(hbar, -trough[0], 0).click().perform()
+        self.settle()
+        self.assertEqual(int(hbar.get_attribute("aria-valuenow")), step)
+        # The thumb moved right by a line: the picture moves left, as with the key -.
+        self.assertLess(after["box"][0], before["box"][0])
+        self.assertEqual(after["box"][1], before["box"][1])
+
+        vbar = self.driver.find_element(By.ID, "vscroll")
+        thumb = vbar.find_element(By.CSS_SELECTOR, ".thumb")
+        shown = self.presents()
+        drag = ActionChains(self.driver).click_and_hold(thumb).move_by_offset(0, 60)
+        drag.perform()
+        time.sleep(0.3)
+        self.assertEqual(self.presents(), shown, "the picture moved before the thumb was let go")
+        self.assertEqual(int(vbar.get_attribute("aria-valuenow")), 0)
+        ActionChains(self.driver).release().perform()
+        released = self.settle()
+        moved = int(vbar.get_attribute("aria-valuenow"))
+        self.assertGreater(moved, 0)
+        # Down pans the picture up, in one step at the release.
+        self.assertLess(released["box"][1], after["box"][1])
+        self.assertEqual(released["box"][0], after["box"][0])
+        # The keypad's + moves the picture right, as the main keyboard's does.
+        self.keys(Keys.ADD)
+        self.assertGreater(self.settle()["box"][0], released["box"][0])
+
+    def test_mouse_buttons_move_nearer_and_farther_without_a_context_menu(self):
+        before = self.stop_tumbling()
+        canvas = self.driver.find_element(By.ID, "surface")
+        ActionChains(self.driver).context_click(canvas).perform()
+        farther = self.settle()
+        width = lambda p: p["box"][2] - p["box"][0]  # noqa: E731
+        self.assertLess(width(farther), width(before))
+        ActionChains(self.driver).click(canvas).click(canvas).perform()
+        nearer = self.settle()
+        self.assertGreater(width(nearer), width(before))
+        self.assertFalse(self.js("""
+            const e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
+            return document.getElementById('surface').dispatchEvent(e);"""),
+            "the browser's context menu would open over the canvas")
+
+    def test_a_smaller_browser_window_refits_the_picture(self):
+        self.stop_tumbling()
+        shown = self.presents()
+        self.driver.set_window_size(640, 480)
+        self.wait_for(lambda: self.presents() > shown, "a picture of the new size")
+        after = self.settle()
+        client = self.js("const c = document.getElementById('client');"
+                         "return [c.clientWidth, c.clientHeight]")
+        self.assertEqual([after["w"], after["h"]], client)
+        self.assertLess(client[0], 640)
+        x0, y0, x1, y1 = after["box"]
+        self.assertTrue(0 <= x0 and x1 < client[0] and 0 <= y0 and y1 < client[1],
+                        f"the ribbon {after['box']} does not fit in {client}")
+
+    def test_help_contents_opens_the_help_page_in_a_new_tab(self):
+        self.click_menu("Help", "Contents")
+        self.wait_for(lambda: len(self.driver.window_handles) == 2, "a new tab")
+        self.driver.switch_to.window(self.driver.window_handles[1])
+        self.wait_for(lambda: self.driver.title == "Spirelle help", "the help page")
+
+    def test_file_exit_ends_the_program_and_it_can_start_again(self):
+        self.click_menu("File", "Exit")
+        ended = self.driver.find_element(By.ID, "ended")
+        self.wait_for(ended.is_displayed, "the end of the program")
+        self.assertEqual(self.driver.find_element(By.ID, "ended-text").text,
+                         "Spirelle has ended.")
+        shown = self.presents()
+        time.sleep(0.3)
+        self.assertEqual(self.presents(), shown)
+        self.driver.find_element(By.ID, "start-again").click()
+        self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
+                                      "SpirelleUI.presentCount() > 3"), "a new start")
+        self.assertFalse(self.driver.find_element(By.ID, "ended").is_displayed())
+
+    def test_the_address_gives_the_program_its_command_line(self):
+        self.open("?kappa=1&tau=s")
+        self.assertIsNone(self.dialog())
+        self.click_menu("File", "Show Current Params")
+        box = self.wait_for(self.dialog, "the parameter box")
+        first, second = box["text"].split("\n")
+        self.assertEqual(first, START_PARAMS)
+        self.assertIn("s", second)
+        self.keys(Keys.ENTER)
+        # A quote in a value cannot start another option: the whole value is
+        # the formula, and it is refused as one.
+        self.open("?kappa=1%22%20--curve%20%2Fetc%2Fpasswd&%3Bx=2")
+        box = self.wait_for(self.dialog, "the formula's mistake")
+        self.assertEqual(box["caption"], "Spirelle")
+        self.assertTrue(box["text"].startswith("--kappa: "), box["text"])
+        self.assertIn("default curve", box["text"])
+        self.assertEqual(self.js("return SpirelleUI.commandArguments(arguments[0])",
+                                 "?kappa=a%00b&two-colour&%3Bx=1"), ["--kappa", "ab", "--two-colour"])
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[2:])

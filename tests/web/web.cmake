@@ -1,0 +1,19 @@
+# The browser build, made by `make web` into build-web/ with Emscripten, and
+# tested from here: its renderer under Node against this build's, and the
+# page in a headless Chromium. Each test says SKIP and why when something is
+# missing.
+set(SPIRELLE_WEB_DIR ${CMAKE_SOURCE_DIR}/build-web
+    CACHE PATH "The browser build whose page and renderer the browser tests use")
+set(spirelle_web_tests ${CMAKE_CURRENT_SOURCE_DIR}/web)
+
+if(TARGET spirelle-render AND TARGET frame_compare)
+  add_test(NAME web_render_compare
+           COMMAND ${spirelle_web_tests}/node_render_compare.sh ${SPIRELLE_WEB_DIR}
+                   $<TARGET_FILE:spirelle-render> $<TARGET_FILE:frame_compare>
+                   ${CMAKE_CURRENT_BINARY_DIR}/web-frames)
+  set_tests_properties(web_render_compare PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
+
+add_test(NAME web_browser COMMAND /usr/bin/python3 ${spirelle_web_tests}/browser_test.py
+                                  ${SPIRELLE_WEB_DIR})
+set_tests_properties(web_browser PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
