@@ -1,6 +1,5 @@
 #include "fuzz/input_sequence.h"
 
-#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -206,17 +205,14 @@ class Player {
   }
 
   void resizeFrame(std::uint8_t how, int width, int height) {
-    QWidget* frame = standin::windowWidget(window_);
-    if (!frame) return;
-    if (how % 4 == 0) {
-      frame->showMaximized();
-    } else if (how % 4 == 1) {
-      frame->showMinimized();
-    } else {
-      frame->showNormal();
-      frame->resize(width, height);
-    }
-    standin::runPlatformEvents();
+    bool shown;
+    if (how % 4 == 0)
+      shown = standin::showFrame(window_, SW_SHOWMAXIMIZED);
+    else if (how % 4 == 1)
+      shown = standin::showFrame(window_, SW_SHOWMINIMIZED);
+    else
+      shown = standin::resizeFrame(window_, width, height);
+    if (shown) standin::runPlatformEvents();
   }
 
   Reader& in_;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 
+#include "platform/memory.h"
 #include "state/program_state.h"
 
 RibbonStation* ribbon = nullptr;
@@ -39,12 +40,11 @@ bool countFits(long long count, std::size_t size) {
 // What the allocator spends on one small block beyond the block itself.
 constexpr std::size_t blockOverhead = 16;
 
-// Whether `bytes` more could be obtained at all. Without this a huge step
-// count would be granted on Linux and the program ended by the system later,
-// with no message, when the zeroed blocks are written.
+// Whether `bytes` more can be obtained with the reserve left over. Without
+// this a huge step count would be granted on Linux and the program ended by
+// the system later, with no message, when the zeroed blocks are written.
 bool memoryHolds(long long count, std::size_t perItem) {
-  const unsigned long long bytes = static_cast<unsigned long long>(count) * perItem;
-  return bytes <= obtainableMemory();
+  return memoryAllows(static_cast<std::uint64_t>(count) * perItem);
 }
 
 RibbonStation* obtainRibbon(int steps) {

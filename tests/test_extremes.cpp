@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <QWidget>
 #include <climits>
 #include <cmath>
 #include <ostream>
@@ -303,9 +302,7 @@ TEST(ClientAreaExtreme, DegenerateAndHugeSizesThenNormalAgain) {
 // straight to that size.
 TEST(ClientAreaExtreme, RealResizesThenNormalAgain) {
   auto resize = [](HWND window, int w, int h) {
-    QWidget* frame = standin::windowWidget(window);
-    frame->showNormal();
-    frame->resize(w, h);
+    ASSERT_TRUE(standin::resizeFrame(window, w, h));
     standin::runPlatformEvents();
   };
   auto pictureAtNormalSize = [&](bool throughExtremes) {
@@ -313,7 +310,7 @@ TEST(ClientAreaExtreme, RealResizesThenNormalAgain) {
     if (throughExtremes) {
       for (int i = 0; i < 6; ++i) {
         if (i == 4) {
-          standin::windowWidget(window)->showMaximized();
+          EXPECT_TRUE(standin::showFrame(window, SW_SHOWMAXIMIZED));
           standin::runPlatformEvents();
         } else {
           const int sizes[][2] = {{1, 1}, {1, 600}, {800, 1}, {0, 0}, {0, 0}, {5000, 5000}};

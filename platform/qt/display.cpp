@@ -13,6 +13,21 @@ namespace {
 
 int handlerDepth = 0;
 
+// Qt's platforms without a window manager (offscreen, the tests' and the
+// fuzzer's) warn of a size hint they cannot pass on every time a window is
+// shown; that is known and harmless. Everything else goes where it went.
+QtMessageHandler previousHandler = nullptr;
+
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg &&
+      message == QLatin1String("This plugin does not support propagateSizeHints()"))
+    return;
+  if (previousHandler)
+    previousHandler(type, context, message);
+  else
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 bool hasEnvironment(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
@@ -53,6 +68,7 @@ QApplication* application(bool create) {
   static char name[] = "spirelle";
   static char* argv[] = {name, nullptr};
   // Lives until the process ends, like the program's connection to Windows.
+  previousHandler = qInstallMessageHandler(quietHandler);
   auto* app = new QApplication(argc, argv);
   app->setQuitOnLastWindowClosed(false);
   // Qt takes the process locale from the environment; a Win32 program's C

@@ -24,4 +24,11 @@ bool triggerMenuItem(HWND window, UINT id);
 // Opens the menu bar for the keyboard, as F10 does.
 void enterMenuBar(HWND window);
 
+// What the user does to a shown window's frame: maximises or minimises it
+// (SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED), or gives it a normal size of
+// width x height. False for a window never shown. Qt delivers the outcome
+// at the next runPlatformEvents.
+bool showFrame(HWND window, int showMode);
+bool resizeFrame(HWND window, int width, int height);
+
 }  // namespace standin

@@ -349,6 +349,11 @@ void createWidgets(HWND window) {
     layout->addWidget(bar, 1, 0);
     standin::qt::attachScrollBar(window, SB_HORZ, bar);
   }
+  // As Windows limits a frame the user resizes to the screen's size: a frame
+  // forced larger would only make Qt keep a backing store for what no screen
+  // shows (a 32000 x 32000 window took gigabytes).
+  frame->setMaximumSize(std::max(GetSystemMetrics(SM_CXSCREEN), 1),
+                        std::max(GetSystemMetrics(SM_CYSCREEN), 1));
   frame->resize(std::max(window->width, 1), std::max(window->height, 1));
   if (window->x != CW_USEDEFAULT || window->defaultPlace) frame->move(window->x, window->y);
 }
@@ -411,6 +416,26 @@ QWidget* clientWidget(HWND window) {
 
 void enterMenuBar(HWND window) {
   if (Frame* frame = IsWindow(window) ? frameOf(window) : nullptr) frame->enterMenuBar();
+}
+
+bool showFrame(HWND window, int showMode) {
+  Frame* frame = IsWindow(window) ? frameOf(window) : nullptr;
+  if (!frame) return false;
+  if (showMode == SW_SHOWMAXIMIZED)
+    frame->showMaximized();
+  else if (showMode == SW_SHOWMINIMIZED || showMode == SW_MINIMIZE)
+    frame->showMinimized();
+  else
+    frame->showNormal();
+  return true;
+}
+
+bool resizeFrame(HWND window, int width, int height) {
+  Frame* frame = IsWindow(window) ? frameOf(window) : nullptr;
+  if (!frame) return false;
+  frame->showNormal();
+  frame->resize(width, height);
+  return true;
 }
 
 }  // namespace standin

@@ -10,13 +10,14 @@
 
 #include "frame_compare.h"
 
-#include <QGuiApplication>
-#include <QImage>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "output/png_writer.h"
+#include "tests/support/png_image.h"
 
 namespace {
 
@@ -31,10 +32,6 @@ int usage(const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Image files only; no display needed.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-
   std::vector<std::string> files;
   double maxOutlineDifference = 0.02;
   bool exact = false;
@@ -57,26 +54,39 @@ int main(int argc, char** argv) {
   }
   if (files.size() != 2) return usage("two image files expected");
 
-  const QImage a(QString::fromStdString(files[0]));
-  const QImage b(QString::fromStdString(files[1]));
+  const standin::Image a = testsupport::readPng(files[0]);
+  const standin::Image b = testsupport::readPng(files[1]);
   if (a.isNull()) return usage(("cannot read " + files[0]).c_str());
   if (b.isNull()) return usage(("cannot read " + files[1]).c_str());
-  if (a.size() != b.size()) {
-    std::printf("sizes differ: %dx%d against %dx%d\n", a.width(), a.height(), b.width(),
-                b.height());
+  if (a.width != b.width || a.height != b.height) {
+    std::printf("sizes differ: %dx%d against %dx%d\n", a.width, a.height, b.width, b.height);
     return 1;
   }
 
   // A faded copy of A with the differences painted over it.
-  QImage diff = a.convertToFormat(QImage::Format_RGB32);
-  for (int y = 0; y < diff.height(); ++y) {
-    for (int x = 0; x < diff.width(); ++x) {
-      const int g = 192 + qGray(diff.pixel(x, y)) / 4;
-      diff.setPixel(x, y, qRgb(g, g, g));
-    }
+  standin::Image diff = a;
+  for (std::uint32_t& p : diff.pixels) {
+    const int grey =
+        (standin::redOf(p) * 11 + standin::greenOf(p) * 16 + standin::blueOf(p) * 5) / 32;
+    const int g = 192 + grey / 4;
+    p = standin::rgbPixel(g, g, g);
   }
   const FrameDifference f = compareFrames(a, b, &diff);
-  if (!diffFile.empty() && f.differing > 0) diff.save(QString::fromStdString(diffFile));
+  if (!diffFile.empty() && f.differing > 0) {
+    OutputFile out;
+    const bool written = out.open(diffFile) &&
+                         writePng(out, diff.width, diff.height,
+                                  [&diff](int y, unsigned char* rgb) {
+                                    for (int x = 0; x < diff.width; ++x, rgb += 3) {
+                                      const std::uint32_t p = diff.pixel(x, y);
+                                      rgb[0] = static_cast<unsigned char>(standin::redOf(p));
+                                      rgb[1] = static_cast<unsigned char>(standin::greenOf(p));
+                                      rgb[2] = static_cast<unsigned char>(standin::blueOf(p));
+                                    }
+                                  }) &&
+                         out.commit();
+    if (!written) std::fprintf(stderr, "frame_compare: %s\n", out.problem().c_str());
+  }
 
   std::printf(
       "pixels %ld, outline %ld/%ld, differing %ld (%.3f%% of all), colour mismatches %ld, "

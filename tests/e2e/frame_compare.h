@@ -12,9 +12,10 @@
 //   would also lie within one pixel).
 // Black fills (shade 0 in a ramp that starts at black) count as outline.
 
-#include <QImage>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/testing.h"
 
 struct FrameDifference {
   long pixels = 0;
@@ -44,15 +45,14 @@ struct FrameDifference {
 
 // a and b must have the same size. diff, when given, receives orange for
 // excused pixels and red for faults.
-inline FrameDifference compareFrames(const QImage& imageA, const QImage& imageB, QImage* diff) {
-  const QImage a = imageA.convertToFormat(QImage::Format_RGB32);
-  const QImage b = imageB.convertToFormat(QImage::Format_RGB32);
-  const int w = a.width();
-  const int h = a.height();
-  auto black = [](const QImage& image, int x, int y) {
+inline FrameDifference compareFrames(const standin::Image& a, const standin::Image& b,
+                                     standin::Image* diff) {
+  const int w = a.width;
+  const int h = a.height;
+  auto black = [](const standin::Image& image, int x, int y) {
     return (image.pixel(x, y) & 0xffffff) == 0;
   };
-  auto blackNear = [&](const QImage& image, int x, int y) {
+  auto blackNear = [&](const standin::Image& image, int x, int y) {
     for (int ny = y - 1; ny <= y + 1; ++ny)
       for (int nx = x - 1; nx <= x + 1; ++nx)
         if (nx >= 0 && ny >= 0 && nx < w && ny < h && black(image, nx, ny)) return true;
@@ -60,7 +60,9 @@ inline FrameDifference compareFrames(const QImage& imageA, const QImage& imageB,
   };
   auto nearBorder = [&](int x, int y) { return x < 2 || y < 2 || x >= w - 2 || y >= h - 2; };
   auto mark = [&](int x, int y, bool fault) {
-    if (diff) diff->setPixel(x, y, fault ? qRgb(255, 0, 0) : qRgb(255, 160, 0));
+    if (diff)
+      diff->pixels[static_cast<std::size_t>(y) * w + x] =
+          fault ? standin::rgbPixel(255, 0, 0) : standin::rgbPixel(255, 160, 0);
   };
 
   FrameDifference f;

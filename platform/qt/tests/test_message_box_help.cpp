@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/recording_window.h"
+#include "platform/qt/tests/recording_window.h"
 
 using MessageBoxes = RecordingWindow;
 

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "support/recording_window.h"
+#include "platform/qt/tests/recording_window.h"
 
 using ScrollBars = RecordingWindow;
 

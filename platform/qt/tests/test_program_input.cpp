@@ -19,7 +19,7 @@
 #include "platform/testing.h"
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
-#include "test_program_support.h"
+#include "tests/test_program_support.h"
 
 namespace {
 

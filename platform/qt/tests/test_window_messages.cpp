@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "support/recording_window.h"
+#include "platform/qt/tests/recording_window.h"
 
 using WindowMessages = RecordingWindow;
 
