@@ -155,6 +155,60 @@ def main(folder):
             out.write(b'\0'.join(a.encode() for a in arguments))
     print(f'{len(RENDER_SEEDS)} seeds in {options}')
 
+    files = os.path.join(os.path.dirname(os.path.abspath(folder)), 'fuzz_render_files')
+    os.makedirs(files, exist_ok=True)
+    for name, data in render_file_seeds().items():
+        with open(os.path.join(files, name), 'wb') as out:
+            out.write(data)
+    print(f'{len(render_file_seeds())} seeds in {files}')
+
+
+# fuzz_render_files (fuzz/render_run.cpp): which old files exist, the
+# options as (kind, value) pairs, the outputs as (option, target) pairs, and
+# a planned failure of one step of writing (1 create .. 5 replace) with the
+# bytes allowed before it, in units of 4099.
+A_PNG, B_CSV, C_OBJ, D_SVG, A_AGAIN, SUB_E, LINK, MISSING, FOLDER, DEV_FULL, DEV_NULL, EMPTY = range(12)
+OUT_PNG, OUT_CSV, OUT_OBJ, OUT_SVG = range(4)
+TYPE, STEPS, STEP_SIZE, WIDTH, KAPPA, SIZE, KEYS, SEED, FLAG, ROTATE, DOLLY = range(11)
+ALL_OLD = 0x1F
+
+
+def render_run(present=0, options=(), outputs=(), failure=0, after=0):
+    data = bytes([present, len(options)])
+    for kind, value in options:
+        data += bytes([kind, value])
+    data += bytes([len(outputs)])
+    for option, target in outputs:
+        data += bytes([option, target])
+    return data + bytes([failure, after])
+
+
+def render_file_seeds():
+    every = ((OUT_PNG, A_PNG), (OUT_CSV, B_CSV), (OUT_OBJ, C_OBJ), (OUT_SVG, D_SVG))
+    small = ((SIZE, 1),)
+    seeds = {
+        'all-new': render_run(0, small, every),
+        'all-over-old': render_run(ALL_OLD, small, every),
+        'mesh-refused-after-the-picture': render_run(ALL_OLD, small + ((STEP_SIZE, 2),), ((OUT_PNG, A_PNG), (OUT_OBJ, C_OBJ))),
+        'missing-folder': render_run(ALL_OLD, small, ((OUT_CSV, MISSING), (OUT_PNG, A_PNG))),
+        'one-file-twice': render_run(ALL_OLD, small, ((OUT_PNG, A_PNG), (OUT_CSV, A_AGAIN))),
+        'through-a-link': render_run(ALL_OLD, small, ((OUT_PNG, LINK),)),
+        'through-a-dangling-link': render_run(0, small, ((OUT_SVG, LINK),)),
+        'link-and-its-file': render_run(ALL_OLD, small, ((OUT_PNG, LINK), (OUT_SVG, A_PNG))),
+        'full-device': render_run(ALL_OLD, small, ((OUT_PNG, DEV_FULL), (OUT_CSV, B_CSV))),
+        'null-device': render_run(ALL_OLD, small, ((OUT_PNG, DEV_NULL), (OUT_CSV, B_CSV))),
+        'a-folder': render_run(ALL_OLD, small, ((OUT_OBJ, FOLDER), (OUT_CSV, B_CSV))),
+        'no-name': render_run(ALL_OLD, small, ((OUT_OBJ, EMPTY),)),
+        'sub-folder': render_run(ALL_OLD, small, ((OUT_PNG, SUB_E),)),
+        'bad-option': render_run(ALL_OLD, ((STEPS, 5),), every),
+        'keys-and-looks': render_run(0, small + ((KEYS, 0), (FLAG, 0), (TYPE, 5), (SEED, 0), (ROTATE, 0)), every),
+        'a-later-value-wins': render_run(ALL_OLD, small, ((OUT_PNG, A_PNG), (OUT_PNG, SUB_E))),
+    }
+    for step in range(1, 6):
+        for after in (0, 1, 3):
+            seeds[f'fail-step-{step}-after-{after}'] = render_run(ALL_OLD, ((SIZE, 2), (STEPS, 4)), every, step, after)
+    return seeds
+
 
 if __name__ == '__main__':
     main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), 'corpus', 'fuzz_inputs'))

@@ -74,6 +74,11 @@ void failNextBitmapAllocation();
 // a null image for a window that does not exist.
 Image clientImage(HWND window);
 
+// Row y of what a window's client area shows now, at least `width` pixels
+// (0xFFRRGGBB), read in place; null when the window has no such row. For
+// pictures too large to copy. Valid until the window next changes.
+const std::uint32_t* clientRow(HWND window, int y, int width);
+
 // The screen size that GetSystemMetrics reports; 0, 0 asks the toolkit again
 // (or, without a display, 1920 x 1080).
 void setScreenSize(int width, int height);

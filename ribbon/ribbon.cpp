@@ -2,6 +2,8 @@
 
 #include "ribbon/ribbon.h"
 
+#include "platform/memory.h"
+
 namespace {
 
 bool reportFailure(HWND window, const char* text) {
@@ -14,7 +16,7 @@ bool reportFailure(HWND window, const char* text) {
 
 bool buildRibbon(HWND window, int steps, double stepSize, double width, CurveFunction kappa,
                  CurveFunction tau) {
-  switch (makeRibbon(steps, stepSize, width, kappa, tau, obtainableMemory)) {
+  switch (makeRibbon(steps, stepSize, width, kappa, tau, memoryAllows)) {
     case RibbonFailure::ribbon:
       return reportFailure(window, "Failure in Ribbon Allocation!");
     case RibbonFailure::ladder:

@@ -39,17 +39,17 @@ bool countFits(long long count, std::size_t size) {
 // What the allocator spends on one small block beyond the block itself.
 constexpr std::size_t blockOverhead = 16;
 
-// Whether `bytes` more could be obtained at all. Without this a huge step
-// count would be granted on Linux and the program ended by the system later,
-// with no message, when the zeroed blocks are written.
-bool memoryHolds(long long count, std::size_t perItem, std::uint64_t (*obtainable)()) {
-  const unsigned long long bytes = static_cast<unsigned long long>(count) * perItem;
-  return bytes <= obtainable();
+// The platform's answer to whether a block of so many bytes can be obtained
+// now with the reserve left over. Without it a huge step count would be
+// granted on Linux and the program ended by the system later, with no
+// message, when the zeroed blocks are written.
+bool memoryHolds(long long count, std::size_t perItem, MemoryCheck allows) {
+  return allows(static_cast<std::uint64_t>(count) * perItem);
 }
 
-RibbonStation* obtainRibbon(int steps, std::uint64_t (*obtainable)()) {
+RibbonStation* obtainRibbon(int steps, MemoryCheck allows) {
   if (!countFits(steps, sizeof(RibbonStation))) return nullptr;
-  if (!memoryHolds(steps, sizeof(RibbonStation), obtainable)) return nullptr;
+  if (!memoryHolds(steps, sizeof(RibbonStation), allows)) return nullptr;
   if (plannedFailure(RibbonAllocation::ribbon)) return nullptr;
   return new (std::nothrow) RibbonStation[static_cast<std::size_t>(steps)];
 }
@@ -63,9 +63,9 @@ void releaseLadder(Ladder* l) {
 
 // A Ladder is whole or absent: a Panel without its corners must never reach
 // the renderer, so a failed corner block gives up the whole Ladder.
-Ladder* obtainLadder(long long count, std::uint64_t (*obtainable)()) {
+Ladder* obtainLadder(long long count, MemoryCheck allows) {
   if (!countFits(count, sizeof(Panel))) return nullptr;
-  if (!memoryHolds(count, sizeof(Panel) + 4 * sizeof(Vector3) + blockOverhead, obtainable))
+  if (!memoryHolds(count, sizeof(Panel) + 4 * sizeof(Vector3) + blockOverhead, allows))
     return nullptr;
   if (plannedFailure(RibbonAllocation::ladder)) return nullptr;
   Ladder* l = new (std::nothrow) Ladder;
@@ -94,14 +94,14 @@ Ladder* obtainLadder(long long count, std::uint64_t (*obtainable)()) {
 }  // namespace
 
 RibbonFailure makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
-                         CurveFunction tau, std::uint64_t (*obtainable)()) {
+                         CurveFunction tau, MemoryCheck allows) {
   delete[] ribbon;
-  ribbon = obtainRibbon(steps, obtainable);
+  ribbon = obtainRibbon(steps, allows);
   if (!ribbon) return RibbonFailure::ribbon;
 
   releaseLadder(ladder);
   ladder = nullptr;
-  ladder = obtainLadder(static_cast<long long>(steps) - 1, obtainable);
+  ladder = obtainLadder(static_cast<long long>(steps) - 1, allows);
   if (!ladder) return RibbonFailure::ladder;
 
   const double h = stepSize;

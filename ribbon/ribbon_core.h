@@ -54,8 +54,9 @@ enum class RibbonFailure { none, ribbon, ladder };
 
 // The build of buildRibbon without its report: on a failed allocation the
 // Ribbon (or the Ladder) is null and the answer says which failed.
-// `obtainable` gives the bytes the system could still give (obtainableMemory
-// on the program's platform); a request beyond it fails before anything is
-// obtained.
+// `memoryAllows` says whether a block of so many bytes can be obtained now
+// (the platform's memoryAllows); a request it refuses fails before anything
+// is obtained.
+using MemoryCheck = bool (*)(std::uint64_t bytes);
 RibbonFailure makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
-                         CurveFunction tau, std::uint64_t (*obtainable)());
+                         CurveFunction tau, MemoryCheck memoryAllows);

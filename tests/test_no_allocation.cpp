@@ -172,7 +172,7 @@ TEST(CleanExit, AnEndedWindowKeepsNoSurface) {
     ASSERT_TRUE(standin::resizeFrame(window, 1900, 1900));
     standin::runPlatformEvents();
     driver::frame(window);
-    ASSERT_GT(window->client.width(), 1000);
+    ASSERT_FALSE(window->client.empty());
     if (closed) {
       EXPECT_EQ(driver::close(window), 0);
     } else {
@@ -185,6 +185,28 @@ TEST(CleanExit, AnEndedWindowKeepsNoSurface) {
     driver::finish();
     EXPECT_TRUE(window->client.empty()) << (closed ? "closed" : "ended by a failure");
   }
+}
+
+// A window forced far beyond the screen keeps a frame, a client area and a
+// surface of no more than the screen's size: a 32000 x 32000 window once
+// took 7.2 GB, most of it for pixels no screen could show.
+TEST(ClientSurface, IsNoLargerThanTheScreen) {
+  HWND window = driver::start();
+  ASSERT_TRUE(standin::resizeFrame(window, 32000, 32000));
+  standin::runPlatformEvents();
+  driver::frame(window);
+  RECT client{};
+  GetClientRect(window, &client);
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN),
+            screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  EXPECT_LE(client.right, screenWidth);
+  EXPECT_LE(client.bottom, screenHeight);
+  EXPECT_GT(client.right, screenWidth / 2);
+  EXPECT_LE(window->client.width(), screenWidth);
+  EXPECT_LE(window->client.height(), screenHeight);
+  EXPECT_FALSE(window->client.empty());
+  EXPECT_EQ(driver::close(window), 0);
+  driver::finish();
 }
 
 }  // namespace

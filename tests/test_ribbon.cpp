@@ -8,6 +8,7 @@
 
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
+#include "platform/memory.h"
 #include "platform/testing.h"
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
@@ -304,14 +305,14 @@ const FailureCase failureCases[] = {
      {},
      0,
      "Failure in Ribbon Allocation!",
-     1000 * sizeof(RibbonStation) - 1},
+     memoryReserve + 1000 * sizeof(RibbonStation) - 1},
     {"room for the stations, not the panels",
      1000,
      false,
      {},
      0,
      "Failure in Ladder Allocation!",
-     1000 * sizeof(RibbonStation)},
+     memoryReserve + 1000 * sizeof(RibbonStation)},
 };
 
 TEST_F(RibbonBuild, AllocationFailuresAreReportedAndEndTheProgram) {

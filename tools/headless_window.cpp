@@ -1,6 +1,7 @@
 #include "tools/headless_window.h"
 
 #include <cstring>
+#include <memory>
 
 #include "render/canvas.h"
 
@@ -33,22 +34,22 @@ void useScreenSize(int width, int height) {
   standin::setScreenSize(width, height);
 }
 
+bool fitSurfaceToScreen(Canvas&) {
+  return true;
+}
+
 void showForTiming(HWND) {}
 
-bool readClientPixels(HWND window, const Canvas&, int width, int height,
-                      std::vector<unsigned char>& rgb) {
-  const standin::Image image = standin::clientImage(window);
-  if (image.width < width || image.height < height) return false;
-  rgb.resize(static_cast<std::size_t>(width) * height * 3);
-  std::size_t k = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t p = image.pixel(x, y);
-      rgb[k++] = static_cast<unsigned char>(standin::redOf(p));
-      rgb[k++] = static_cast<unsigned char>(standin::greenOf(p));
-      rgb[k++] = static_cast<unsigned char>(standin::blueOf(p));
+bool clientRows(HWND window, const Canvas&, int width, int height, PictureRow& rows) {
+  if (!standin::clientRow(window, height - 1, width)) return false;
+  rows = [window, width](int y, unsigned char* rgb) {
+    const std::uint32_t* line = standin::clientRow(window, y, width);
+    for (int x = 0; x < width; ++x, rgb += 3) {
+      rgb[0] = static_cast<unsigned char>(standin::redOf(line[x]));
+      rgb[1] = static_cast<unsigned char>(standin::greenOf(line[x]));
+      rgb[2] = static_cast<unsigned char>(standin::blueOf(line[x]));
     }
-  }
+  };
   return true;
 }
 
@@ -91,7 +92,35 @@ void catchFailureMessages() {
     boxHook = SetWindowsHookExA(WH_CBT, answerMessageBoxes, nullptr, GetCurrentThreadId());
 }
 
-void useScreenSize(int, int) {}
+namespace {
+
+int surfaceWidth = 0, surfaceHeight = 0;
+
+}  // namespace
+
+void useScreenSize(int width, int height) {
+  surfaceWidth = width;
+  surfaceHeight = height;
+}
+
+// The Canvas was made at the real screen's size; a surface of the asked size
+// takes its place in the memory DC, as Canvas::create would have made it.
+bool fitSurfaceToScreen(Canvas& canvas) {
+  if (surfaceWidth <= 0 || surfaceHeight <= 0 ||
+      (canvas.screenWidth == surfaceWidth && canvas.screenHeight == surfaceHeight))
+    return true;
+  HDC windowDC = GetDC(canvas.window);
+  HBITMAP fresh = CreateCompatibleBitmap(windowDC, surfaceWidth, surfaceHeight);
+  ReleaseDC(canvas.window, windowDC);
+  if (!fresh) return false;
+  HGDIOBJ old = SelectObject(canvas.memoryDC, fresh);
+  if (old == canvas.bitmap) DeleteObject(old);
+  canvas.bitmap = fresh;
+  canvas.screenWidth = static_cast<std::int16_t>(surfaceWidth);
+  canvas.screenHeight = static_cast<std::int16_t>(surfaceHeight);
+  canvas.clearAll();
+  return true;
+}
 
 void showForTiming(HWND window) {
   ShowWindow(window, SW_SHOWNOACTIVATE);
@@ -100,35 +129,76 @@ void showForTiming(HWND window) {
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
 }
 
-bool readClientPixels(HWND, const Canvas& canvas, int width, int height,
-                      std::vector<unsigned char>& rgb) {
-  // The surface has the real screen's size: a larger window would read
-  // beyond it and come out partly black.
-  if (width > canvas.screenWidth || height > canvas.screenHeight) return false;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP section = CreateDIBSection(canvas.memoryDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!section) return false;
-  HDC copyDC = CreateCompatibleDC(canvas.memoryDC);
-  HGDIOBJ old = SelectObject(copyDC, section);
-  BitBlt(copyDC, 0, 0, width, height, canvas.memoryDC, 0, 0, SRCCOPY);
-  GdiFlush();
-  rgb.resize(static_cast<std::size_t>(width) * height * 3);
-  const auto* bgra = static_cast<const unsigned char*>(bits);
-  for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i) {
-    rgb[3 * i] = bgra[4 * i + 2];
-    rgb[3 * i + 1] = bgra[4 * i + 1];
-    rgb[3 * i + 2] = bgra[4 * i];
+namespace {
+
+// The Canvas's surface copied out a band of rows at a time into a small
+// top-down section, so that a picture of any size needs only one band.
+class SurfaceBands {
+ public:
+  SurfaceBands(HDC source, int width, int height)
+      : source_(source), width_(width), height_(height) {}
+  SurfaceBands(const SurfaceBands&) = delete;
+  SurfaceBands& operator=(const SurfaceBands&) = delete;
+  ~SurfaceBands() {
+    if (copyDC_) {
+      SelectObject(copyDC_, old_);
+      DeleteDC(copyDC_);
+    }
+    if (section_) DeleteObject(section_);
   }
-  SelectObject(copyDC, old);
-  DeleteDC(copyDC);
-  DeleteObject(section);
+
+  bool make() {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -bandRows;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    section_ = CreateDIBSection(source_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    if (!section_) return false;
+    copyDC_ = CreateCompatibleDC(source_);
+    if (!copyDC_) return false;
+    old_ = SelectObject(copyDC_, section_);
+    return true;
+  }
+
+  void row(int y, unsigned char* rgb) {
+    if (y < first_ || y >= first_ + bandRows) {
+      first_ = y - y % bandRows;
+      const int rows = height_ - first_ < bandRows ? height_ - first_ : bandRows;
+      BitBlt(copyDC_, 0, 0, width_, rows, source_, 0, first_, SRCCOPY);
+      GdiFlush();
+    }
+    const auto* bgra = static_cast<const unsigned char*>(bits_) +
+                       static_cast<std::size_t>(y - first_) * width_ * 4;
+    for (int x = 0; x < width_; ++x, bgra += 4, rgb += 3) {
+      rgb[0] = bgra[2];
+      rgb[1] = bgra[1];
+      rgb[2] = bgra[0];
+    }
+  }
+
+ private:
+  static constexpr int bandRows = 64;
+  HDC source_;
+  int width_, height_;
+  HBITMAP section_ = nullptr;
+  HDC copyDC_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  void* bits_ = nullptr;
+  int first_ = -bandRows;
+};
+
+}  // namespace
+
+bool clientRows(HWND, const Canvas& canvas, int width, int height, PictureRow& rows) {
+  // The surface holds the frame: a window larger than it would read beyond
+  // it and come out partly black.
+  if (width > canvas.screenWidth || height > canvas.screenHeight) return false;
+  auto bands = std::make_shared<SurfaceBands>(canvas.memoryDC, width, height);
+  if (!bands->make()) return false;
+  rows = [bands](int y, unsigned char* rgb) { bands->row(y, rgb); };
   return true;
 }
 

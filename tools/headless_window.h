@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "output/png_writer.h"
 #include "platform/win32.h"
 
 class Canvas;
@@ -16,15 +17,22 @@ class Canvas;
 void catchFailureMessages();
 const std::string& lastFailure();
 
-// The screen size that Canvas::create will read.
+// The screen size the Canvas's surface takes: on the stand-in the size that
+// Canvas::create will read; on Windows, whose screen is the real one, the
+// size fitSurfaceToScreen gives the surface afterwards.
 void useScreenSize(int width, int height);
+
+// Gives the Canvas's surface the size useScreenSize asked for, where
+// Canvas::create could not. False when that surface cannot be had; the
+// Canvas keeps the one it had.
+bool fitSurfaceToScreen(Canvas& canvas);
 
 // Frames being timed must really reach a window: real Windows shows it (a
 // hidden window's copy is clipped away to nothing); the stand-in's window
 // surface is already what a shown window displays.
 void showForTiming(HWND window);
 
-// The window's client area after a frame, width x height, as rows of RGB bytes
-// from the top. False when the pixels cannot be read.
-bool readClientPixels(HWND window, const Canvas& canvas, int width, int height,
-                      std::vector<unsigned char>& rgb);
+// The window's client area after a frame, width x height, read a row at a
+// time as RGB bytes (row 0 at the top) while the picture is written. False
+// when the pixels cannot be read.
+bool clientRows(HWND window, const Canvas& canvas, int width, int height, PictureRow& rows);

@@ -1,23 +1,19 @@
 #include "tools/program_input.h"
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
+#include "text/numbers.h"
 #include "tools/ribbon_report.h"
 
 bool parseMenuCommand(const std::string& value, unsigned& id, std::string& problem) {
-  char* end = nullptr;
-  errno = 0;
-  const long v = value.empty() ? -1 : std::strtol(value.c_str(), &end, 10);
+  long long v = -1;
   bool known = false;
-  if (!errno && end && !*end)
-    for (UINT item : menuCommandIds()) known = known || static_cast<long>(item) == v;
+  if (readWholeNumber(value, 0, 65535, v) == NumberStatus::ok)
+    for (UINT item : menuCommandIds()) known = known || static_cast<long long>(item) == v;
   if (!known) {
     problem = "'" + value + "' is not the number of a menu item";
     return false;

@@ -1,7 +1,7 @@
 #include "tools/render_tool.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -9,18 +9,21 @@
 
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
+#include "output/output_set.h"
+#include "output/png_writer.h"
+#include "output/ribbon_files.h"
 #include "platform/win32.h"
 #include "render/canvas.h"
 #include "ribbon/ribbon.h"
 #include "spirelle_version.h"
 #include "state/program_state.h"
+#include "text/numbers.h"
 #include "tools/curve_options.h"
 #include "tools/frame_timing.h"
 #include "tools/headless_window.h"
-#include "tools/png_writer.h"
 #include "tools/program_input.h"
-#include "tools/ribbon_export.h"
 #include "tools/ribbon_report.h"
+#include "tools/run_outputs.h"
 
 namespace {
 
@@ -124,23 +127,33 @@ constexpr int maxPixels = 32767;
 constexpr int maxRepeat = 1000000;
 
 bool parseInt(const std::string& s, long lo, long hi, int& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(s.c_str(), &end, 10);
-  if (errno || *end || v < lo || v > hi) return false;
+  long long v = 0;
+  if (readWholeNumber(s, lo, hi, v) != NumberStatus::ok) return false;
   out = static_cast<int>(v);
   return true;
 }
 
 bool parseDouble(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(s.c_str(), &end);
-  if (errno || *end || !std::isfinite(v)) return false;
-  out = v;
-  return true;
+  return readNumber(s, out) == NumberStatus::ok;
+}
+
+// Why `s` was refused where a whole number from lo to hi was wanted.
+std::string wholeNumberWhy(const std::string& s, long lo, long hi) {
+  long long ignored = 0;
+  const std::string range =
+      "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+  if (readWholeNumber(s, LLONG_MIN, LLONG_MAX, ignored) == NumberStatus::notANumber)
+    return "'" + s + "' is not " + range;
+  return "'" + s + "' is out of range: " + range + " is wanted";
+}
+
+// Why `s` was refused where `wanted` ("a number", "a positive number") was.
+std::string numberWhy(const std::string& s, const std::string& wanted) {
+  double ignored = 0;
+  if (readNumber(s, ignored) == NumberStatus::outOfRange)
+    return "'" + s + "' is out of range: " + wanted +
+           " is wanted, at most about 1.8e308 and not so near 0 that it would be 0";
+  return "'" + s + "' is not " + wanted;
 }
 
 // "A<sep>B[<sep>C]" into doubles.
@@ -198,6 +211,18 @@ OptionWord splitOption(const char* arg) {
 
 bool isFlag(const std::string& name) {
   return name == "--light-below" || name == "--two-colour" || name == "--fast-shading";
+}
+
+// The frame is drawn on a surface of the screen's size: a window larger
+// than the screen would be left partly undrawn.
+bool screenHoldsWindow(const Options& o, std::string& problem) {
+  if (!o.hasScreen || (o.windowWidth <= o.screenWidth && o.windowHeight <= o.screenHeight))
+    return true;
+  problem = "--size " + std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight) +
+            " is larger than --screen " + std::to_string(o.screenWidth) + "x" +
+            std::to_string(o.screenHeight) +
+            ": the frame is drawn on a surface of the screen's size and would not cover the window";
+  return false;
 }
 
 // Reads every option; on a bad one sets `problem` to a line naming it.
@@ -258,22 +283,20 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
     if (name == "--type") {
       if (!parseType(value, o.type)) return bad("unknown curve type '" + value + "'");
     } else if (name == "--steps") {
-      if (!parseInt(value, 1, maxSteps, o.steps))
-        return bad("'" + value + "' is not a whole number from 1 to 1000000");
+      if (!parseInt(value, 1, maxSteps, o.steps)) return bad(wholeNumberWhy(value, 1, maxSteps));
       o.hasSteps = true;
     } else if (name == "--step-size" || name == "--width") {
       double& target = name == "--width" ? o.width : o.stepSize;
       if (!parseDouble(value, target) || !(target > 0))
-        return bad("'" + value + "' is not a positive number");
+        return bad(numberWhy(value, "a positive number"));
       (name == "--width" ? o.hasWidth : o.hasStepSize) = true;
     } else if (name == "--kappa-multiplier" || name == "--tau-multiplier") {
       const bool kappa = name == "--kappa-multiplier";
       if (!parseDouble(value, kappa ? o.kappaMultiplier : o.tauMultiplier))
-        return bad("'" + value + "' is not a number");
+        return bad(numberWhy(value, "a number"));
       (kappa ? o.hasKappa : o.hasTau) = true;
     } else if (name == "--seed") {
-      if (!parseInt(value, 0, 65535, o.seed))
-        return bad("'" + value + "' is not a whole number from 0 to 65535");
+      if (!parseInt(value, 0, 65535, o.seed)) return bad(wholeNumberWhy(value, 0, 65535));
       o.seeded = true;
     } else if (name == "--size") {
       if (!parseSize(value, 2, o.windowWidth, o.windowHeight))
@@ -288,7 +311,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
           !parseInt(value.substr(comma + 1), 1, 10000, o.dpiY))
         return bad("'" + value + "' is not X,Y with each from 1 to 10000");
     } else if (name == "--rotate") {
-      if (!parseDoubles(value, ',', 3, d)) return bad("'" + value + "' is not AX,AY,AZ");
+      if (!parseDoubles(value, ',', 3, d))
+        return bad("'" + value + "' is not AX,AY,AZ (three numbers)");
       o.view.push_back({ViewChange::rotate, d[0], d[1], d[2]});
     } else if (name == "--pan") {
       int dx = 0, dy = 0;
@@ -299,12 +323,15 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
         return bad("'" + value + "' is not DX,DY in whole pixels");
       o.view.push_back({ViewChange::pan, double(dx), double(dy)});
     } else if (name == "--dolly") {
-      if (!parseDouble(value, d[0])) return bad("'" + value + "' is not a number");
+      if (!parseDouble(value, d[0])) return bad(numberWhy(value, "a number"));
       o.view.push_back({ViewChange::dolly, d[0]});
     } else if (name == "--lens") {
       if (!parseDouble(value, d[0]) || !(d[0] > 0))
-        return bad("'" + value + "' is not a positive number");
+        return bad(numberWhy(value, "a positive number"));
       o.view.push_back({ViewChange::lens, d[0]});
+    } else if (value.empty() &&
+               (name == "--output" || name == "--stations" || name == "--obj" || name == "--svg")) {
+      return bad("needs a file name");
     } else if (name == "--output") {
       o.output = value;
     } else if (name == "--stations") {
@@ -321,8 +348,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
       if (!parseMenuCommand(value, id, why)) return bad(why);
       o.inputs.push_back({false, 0, id});
     } else if (name == "--repeat") {
-      if (!parseInt(value, 1, maxRepeat, o.repeat))
-        return bad("'" + value + "' is not a whole number from 1 to 1000000");
+      if (!parseInt(value, 1, maxRepeat, o.repeat)) return bad(wholeNumberWhy(value, 1, maxRepeat));
     }
   }
   if (o.output.empty() && o.stations.empty() && o.obj.empty() && o.svg.empty() && !o.repeat &&
@@ -330,6 +356,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
     problem = "--output, --stations, --obj, --svg, --repeat or --report is required";
     return false;
   }
+  if (!screenHoldsWindow(o, problem)) return false;
   return checkCurveOptions(o.curve, problem);
 }
 
@@ -357,22 +384,6 @@ LRESULT CALLBACK toolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   }
 }
 
-bool writeStations(const std::string& path, const RibbonStation* stations, int n) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) return false;
-  std::fprintf(f,
-               "station,centre_x,centre_y,centre_z,edge_x,edge_y,edge_z,normal_x,normal_y,"
-               "normal_z\n");
-  for (int i = 0; i < n; ++i) {
-    const RibbonStation& s = stations[i];
-    std::fprintf(f, "%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g\n", i, s.centre.x,
-                 s.centre.y, s.centre.z, s.edge.x, s.edge.y, s.edge.z, s.normal.x, s.normal.y,
-                 s.normal.z);
-  }
-  const bool ok = !std::ferror(f);
-  return std::fclose(f) == 0 && ok;
-}
-
 // What the tool keeps for a run starts afresh (the program's own values:
 // startProgramInput).
 void startAsTheProgramDoes() {
@@ -397,8 +408,33 @@ void applyView(const std::vector<ViewStep>& steps) {
     }
 }
 
-// Draws the frame; returns the exit status.
-int render(const Options& o, HWND window, std::FILE* err) {
+// Writes every output of the frame just drawn and puts them all in place;
+// on any failure none replaces its target. Returns the exit status.
+int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
+  const int steps = curveParams.steps;
+  bool written = true;
+  if (!o.output.empty()) {
+    PictureRow rows;
+    if (!clientRows(window, canvas, o.windowWidth, o.windowHeight, rows)) {
+      std::fprintf(err, "spirelle-render: cannot read the drawn frame\n");
+      return 1;
+    }
+    written = writePng(outputs.picture, o.windowWidth, o.windowHeight, rows);
+  }
+  if (written && !o.stations.empty()) written = writeStations(outputs.stations, ribbon, steps);
+  if (written && !o.obj.empty()) written = writeObj(outputs.mesh, ribbon, steps);
+  if (written && !o.svg.empty())
+    written = writeSvg(outputs.vector, canvas, viewer, ladder->panels, ladder->length);
+  std::string problem;
+  if (!commitAll(outputs.started, problem)) {
+    std::fprintf(err, "spirelle-render: %s\n", problem.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+// Draws the frame and writes it; returns the exit status.
+int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   viewer.resize(o.dpiX, o.dpiY, o.windowWidth, o.windowHeight);
   applyCurveType(o.type);
   if (o.hasSteps) curveParams.steps = o.steps;
@@ -445,31 +481,7 @@ int render(const Options& o, HWND window, std::FILE* err) {
     std::fputs(text.c_str(), stdout);
   }
 
-  std::vector<unsigned char> rgb;
-  if (!o.output.empty()) {
-    if (!readClientPixels(window, canvas, o.windowWidth, o.windowHeight, rgb)) {
-      std::fprintf(err, "spirelle-render: cannot read the drawn frame\n");
-      return 1;
-    }
-    if (!writePng(o.output, o.windowWidth, o.windowHeight, rgb)) {
-      std::fprintf(err, "spirelle-render: cannot write %s\n", o.output.c_str());
-      return 1;
-    }
-  }
-  if (!o.stations.empty() && !writeStations(o.stations, ribbon, p.steps)) {
-    std::fprintf(err, "spirelle-render: cannot write %s\n", o.stations.c_str());
-    return 1;
-  }
-  std::string problem;
-  if (!o.obj.empty() && !writeObj(o.obj, ribbon, p.steps, problem)) {
-    std::fprintf(err, "spirelle-render: %s\n", problem.c_str());
-    return 1;
-  }
-  if (!o.svg.empty() && !writeSvg(o.svg, canvas, viewer, ladder->panels, ladder->length, problem)) {
-    std::fprintf(err, "spirelle-render: %s\n", problem.c_str());
-    return 1;
-  }
-  return 0;
+  return writeOutputs(o, window, outputs, err);
 }
 
 // GNU's way: the problem on one line, then where the options are told.
@@ -502,13 +514,22 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
     return 0;
   }
 
+  // Every output file is started before anything is drawn: a file that
+  // cannot be written is found at once, not after a long frame.
+  RunOutputs outputs;
+  if (const int refused = startOutputs(o.output, o.stations, o.obj, o.svg, outputs, problem)) {
+    std::fprintf(err, "spirelle-render: %s\n", problem.c_str());
+    return refused;
+  }
+
   startAsTheProgramDoes();
   startProgramInput();
   catchFailureMessages();
-  if (o.hasScreen)
-    useScreenSize(o.screenWidth, o.screenHeight);
-  else
-    useScreenSize(std::max(1920, o.windowWidth), std::max(1080, o.windowHeight));
+  // The surface: the screen asked for, else a common screen grown to hold
+  // the window. The picture is the same for any surface that holds it.
+  const int surfaceWidth = o.hasScreen ? o.screenWidth : std::max(1920, o.windowWidth);
+  const int surfaceHeight = o.hasScreen ? o.screenHeight : std::max(1080, o.windowHeight);
+  useScreenSize(surfaceWidth, surfaceHeight);
 
   // A second registration (a second run in one process) fails harmlessly.
   WNDCLASSA wc{};
@@ -525,8 +546,12 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   } else if (destroyRequested) {
     std::fprintf(err, "spirelle-render: %s\n", lastFailure().c_str());
     status = 1;
+  } else if (!fitSurfaceToScreen(canvas)) {
+    std::fprintf(err, "spirelle-render: cannot make an off-screen surface of %d x %d pixels\n",
+                 surfaceWidth, surfaceHeight);
+    status = 1;
   } else {
-    status = render(o, window, err);
+    status = render(o, window, outputs, err);
   }
 
   releaseRibbon();

@@ -349,6 +349,11 @@ void createWidgets(HWND window) {
     layout->addWidget(bar, 1, 0);
     standin::qt::attachScrollBar(window, SB_HORZ, bar);
   }
+  // As Windows limits a frame the user resizes to the screen's size: a frame
+  // forced larger would only make Qt keep a backing store for what no screen
+  // shows (a 32000 x 32000 window took gigabytes).
+  frame->setMaximumSize(std::max(GetSystemMetrics(SM_CXSCREEN), 1),
+                        std::max(GetSystemMetrics(SM_CYSCREEN), 1));
   frame->resize(std::max(window->width, 1), std::max(window->height, 1));
   if (window->x != CW_USEDEFAULT || window->defaultPlace) frame->move(window->x, window->y);
 }

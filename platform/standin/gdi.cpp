@@ -233,6 +233,15 @@ Image clientImage(HWND window) {
   return image;
 }
 
+const std::uint32_t* clientRow(HWND window, int y, int width) {
+  if (!standin::isLiveWindow(window) || window->client.empty()) return nullptr;
+  const Surface& client = window->client;
+  if (y < 0 || width < 0 || y >= std::min(window->clientHeight, client.height()) ||
+      width > std::min(window->clientWidth, client.width()))
+    return nullptr;
+  return client.row(y);
+}
+
 int liveGdiObjects() {
   const GdiState& s = gdi();
   return s.pens.liveCount() + s.brushes.liveCount() + s.bitmaps.liveCount() + s.dcs.liveCount();

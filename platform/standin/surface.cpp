@@ -5,9 +5,18 @@
 #include <limits>
 #include <new>
 
+#include "platform/memory.h"
 #include "platform/standin/polygon_fill.h"
 
 namespace standin {
+
+namespace {
+
+// Surfaces from this size on are checked against the memory left; smaller
+// ones fit in the reserve that every check keeps back.
+constexpr std::uint64_t largeSurface = std::uint64_t(1) << 20;
+
+}  // namespace
 
 Surface Surface::make(int width, int height, std::uint32_t pixel) {
   Surface s;
@@ -16,6 +25,10 @@ Surface Surface::make(int width, int height, std::uint32_t pixel) {
   // Beyond this even asking is an error (new[] would throw, not return null).
   constexpr std::size_t most = static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max());
   if (count > most / sizeof(std::uint32_t)) return s;
+  // A large surface only when the memory is there to back it, with the
+  // reserve left: Linux would grant it and end the program when it is filled.
+  const std::uint64_t bytes = count * sizeof(std::uint32_t);
+  if (bytes >= largeSurface && !memoryAllows(bytes)) return s;
   s.pixels_.reset(new (std::nothrow) std::uint32_t[count]);
   if (!s.pixels_) return s;
   s.width_ = width;

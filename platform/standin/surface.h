@@ -20,7 +20,8 @@ class Surface {
   Surface& operator=(const Surface&) = delete;
 
   // Width x height pixels, every one `pixel`; an empty surface (width and
-  // height 0) when the memory cannot be had.
+  // height 0) when the memory cannot be had, or not with the reserve kept
+  // (memoryAllows).
   static Surface make(int width, int height, std::uint32_t pixel);
 
   int width() const { return width_; }

@@ -26,7 +26,12 @@ void setClientSurfaceSize(HWND window, int width, int height) {
   height = std::max(height, 0);
   window->clientWidth = width;
   window->clientHeight = height;
-  Surface surface = Surface::make(std::max(width, 1), std::max(height, 1), 0xFFFFFFFF);
+  // No screen shows more of a window than the screen's size, and the program
+  // draws no more of it than its screen-sized Canvas: a window forced to any
+  // size keeps a surface of at most the screen's.
+  const int shownWidth = std::min(width, std::max(GetSystemMetrics(SM_CXSCREEN), 1));
+  const int shownHeight = std::min(height, std::max(GetSystemMetrics(SM_CYSCREEN), 1));
+  Surface surface = Surface::make(std::max(shownWidth, 1), std::max(shownHeight, 1), 0xFFFFFFFF);
   surface.copyFrom(window->client);
   window->client = std::move(surface);
 }

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "output/png_writer.h"
 #include "tests/support/png_image.h"
-#include "tools/png_writer.h"
 
 namespace {
 
@@ -73,13 +73,19 @@ int main(int argc, char** argv) {
   }
   const FrameDifference f = compareFrames(a, b, &diff);
   if (!diffFile.empty() && f.differing > 0) {
-    std::vector<unsigned char> rgb;
-    for (std::uint32_t p : diff.pixels)
-      rgb.insert(rgb.end(), {static_cast<unsigned char>(standin::redOf(p)),
-                             static_cast<unsigned char>(standin::greenOf(p)),
-                             static_cast<unsigned char>(standin::blueOf(p))});
-    if (!writePng(diffFile, diff.width, diff.height, rgb))
-      std::fprintf(stderr, "frame_compare: cannot write %s\n", diffFile.c_str());
+    OutputFile out;
+    const bool written = out.open(diffFile) &&
+                         writePng(out, diff.width, diff.height,
+                                  [&diff](int y, unsigned char* rgb) {
+                                    for (int x = 0; x < diff.width; ++x, rgb += 3) {
+                                      const std::uint32_t p = diff.pixel(x, y);
+                                      rgb[0] = static_cast<unsigned char>(standin::redOf(p));
+                                      rgb[1] = static_cast<unsigned char>(standin::greenOf(p));
+                                      rgb[2] = static_cast<unsigned char>(standin::blueOf(p));
+                                    }
+                                  }) &&
+                         out.commit();
+    if (!written) std::fprintf(stderr, "frame_compare: %s\n", out.problem().c_str());
   }
 
   std::printf(

@@ -5,9 +5,8 @@ set(SPIRELLE_WINDOWS_DIR ${CMAKE_SOURCE_DIR}/build-windows
 set(spirelle_wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
 set(spirelle_e2e ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
 
-add_executable(frame_compare e2e/frame_compare.cpp ${PROJECT_SOURCE_DIR}/tools/png_writer.cpp)
-target_link_libraries(frame_compare PRIVATE spirelle_png_image)
-target_include_directories(frame_compare SYSTEM PRIVATE ${STB_IMAGE_WRITE_DIR})
+add_executable(frame_compare e2e/frame_compare.cpp)
+target_link_libraries(frame_compare PRIVATE spirelle_png_image spirelle_output)
 
 add_test(NAME windows_executables
          COMMAND ${spirelle_e2e}/windows_executables.sh ${SPIRELLE_WINDOWS_DIR} ${PROJECT_VERSION})
@@ -83,3 +82,10 @@ if(TARGET spirelle-render)
            COMMAND ${spirelle_e2e}/wine_render_formulas.sh ${spirelle_wine_prefix}
                    $<TARGET_FILE:spirelle-render> ${CMAKE_CURRENT_BINARY_DIR}/linux-formulas)
 endif()
+
+# The Windows renderer's files: whole or not at all, under Wine.
+add_test(NAME wine_render_files
+         COMMAND ${spirelle_e2e}/wine_render_files.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/wine-render-files)
+set_tests_properties(wine_render_files PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+                                                  TIMEOUT 120)

@@ -87,13 +87,30 @@ for frame in "${frames[@]}"; do
   [ $share -gt $worst ] && worst=$share
 done
 
-# The Windows surface has the real screen's size (the X server's 1280x1024
-# here): a larger window is refused rather than written partly black.
-wine "$windows_render" --size 1600x1200 --output "$out/too-large.png" >"$out/too-large.log" 2>&1
+# A window larger than the real screen (the X server's 1280x1024 here) is
+# drawn on a surface of its own size, as on the stand-in; --screen is
+# honoured, and a window larger than it is refused on both.
+if wine "$windows_render" --type helix --size 1600x1200 --output "$out/large-windows.png" \
+    >"$out/large-windows.log" 2>&1 &&
+  "$linux_render" --type helix --size 1600x1200 --output "$out/large-linux.png" \
+    >"$out/large-linux.log" 2>&1; then
+  result=$("$frame_compare" "$out/large-windows.png" "$out/large-linux.png" \
+    --diff "$out/large-diff.png") || {
+    echo "FAIL [1600x1200 on a 1280x1024 screen]: $result"
+    failures=$((failures + 1))
+  }
+  echo "[1600x1200 on a 1280x1024 screen] pixels: $result"
+else
+  echo "FAIL: a window larger than the screen was not drawn:"
+  cat "$out/large-windows.log" "$out/large-linux.log"
+  failures=$((failures + 1))
+fi
+wine "$windows_render" --size 800x600 --screen 640x480 --output "$out/refused.png" \
+  >"$out/refused.log" 2>&1
 status=$?
-if [ $status -ne 1 ] || [ -e "$out/too-large.png" ]; then
-  echo "FAIL: a window larger than the screen gave status $status$([ -e "$out/too-large.png" ] &&
-    echo ' and a picture')"
+if [ $status -ne 2 ] || [ -e "$out/refused.png" ] ||
+  ! grep -q 'larger than --screen 640x480' "$out/refused.log"; then
+  echo "FAIL: --size 800x600 --screen 640x480 gave status $status: $(cat "$out/refused.log")"
   failures=$((failures + 1))
 fi
 

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# memory_limit.sh RENDER OUT_DIR
+#
+# spirelle-render under a 2 GB address-space limit (prlimit --as): every
+# request too large for it ends with its message and exit status 1, never by
+# the system, and a run that fits still writes whole files.
+set -uo pipefail
+
+render=$1 out=$2
+limit=$((2 * 1024 * 1024 * 1024))
+if ! command -v prlimit >/dev/null 2>&1; then
+  echo "SKIP: prlimit is not installed (util-linux)"
+  exit 77
+fi
+rm -rf "$out"
+mkdir -p "$out"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# limited EXPECTED_STATUS MESSAGE_PATTERN ARG...
+limited() {
+  local expected=$1 pattern=$2 status
+  shift 2
+  prlimit --as=$limit -- timeout 300 "$render" "$@" >"$out/stdout" 2>"$out/err"
+  status=$?
+  if [ "$status" -ne "$expected" ]; then
+    fail "spirelle-render $* gave $status, not $expected: $(head -c 300 "$out/err")"
+  elif [ -n "$pattern" ] && ! grep -Eq "$pattern" "$out/err"; then
+    fail "spirelle-render $* said: $(head -c 300 "$out/err")"
+  else
+    echo "ok ($status): spirelle-render ${*:1:6}: $(head -n 1 "$out/err")"
+  fi
+}
+
+forty_n=$(printf 'N%.0s' $(seq 40))
+limited 1 'Memory Problems!: Failure in (Ribbon|Ladder) Allocation!' --keys "$forty_n" --output "$out/k.png"
+limited 1 'Memory Problems!: Failure in Bitmap Allocation!' --size 32767x32767 --output "$out/p.png"
+limited 1 'Memory Problems!: Failure in Bitmap Allocation!' --steps 1000000 --size 32767x32767 --output "$out/p.png"
+[ -e "$out/k.png" ] && fail "a refused run left k.png"
+[ -e "$out/p.png" ] && fail "a refused run left p.png"
+# What fits is drawn: a million steps in a small window.
+limited 0 '' --steps 1000000 --size 64x48 --output "$out/m.png"
+[ "$(head -c 4 "$out/m.png" | tail -c 3)" = "PNG" ] || fail "the picture of a million steps is not there"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "under a 2 GB limit every run ended with its own message"

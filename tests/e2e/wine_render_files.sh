@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# wine_render_files.sh PREFIX WINDOWS_DIR OUT_DIR
+#
+# The Windows renderer's files under Wine: each whole or not at all, all of
+# a run or none, names compared as Windows compares them, a full disk
+# reported with exit status 1 and the old file left as it was.
+set -uo pipefail
+
+prefix=$1 windows_dir=$2 out=$3
+here=$(cd "$(dirname "$0")" && pwd)
+render="$windows_dir/spirelle-render.exe"
+
+if [ -z "${SPIRELLE_WINE_SESSION:-}" ]; then
+  if [ ! -f "$render" ]; then
+    echo "SKIP: $render not found (make windows builds it; it needs mingw-w64)"
+    exit 77
+  fi
+  export SPIRELLE_WINE_SESSION=1
+  exec "$here/wine_session.sh" "$prefix" "$0" "$@"
+fi
+
+rm -rf "$out"
+mkdir -p "$out/files"
+out=$(realpath "$out")
+files="$out/files"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# run EXPECTED_STATUS ARG...: the renderer's status must be EXPECTED_STATUS;
+# its messages are left in $out/err.
+run() {
+  local expected=$1 status
+  shift
+  (cd "$files" && wine "$render" "$@" </dev/null >"$out/stdout" 2>"$out/err.raw")
+  status=$?
+  grep -v 'wine32\|wine: ' "$out/err.raw" | tr -d '\r' >"$out/err"
+  if [ "$status" -ne "$expected" ]; then
+    fail "spirelle-render $* gave $status, not $expected: $(cat "$out/err")"
+  fi
+}
+says() {
+  grep -qF -- "$1" "$out/err" || fail "expected '$1', got: $(cat "$out/err")"
+}
+# The names in the folder, temporary files included.
+names() { (cd "$1" && ls -A | tr '\n' ' '); }
+
+cd "$files"
+echo "the good old picture" >keep.png
+
+run 1 --output keep.png --step-size 1e308 --obj x.obj
+says "no mesh written"
+[ "$(cat keep.png)" = "the good old picture" ] || fail "keep.png was replaced by a failed run"
+[ "$(names "$files")" = "keep.png " ] || fail "left behind: $(names "$files")"
+
+run 1 --output 'Z:\nonexistent\x.png' --stations keep.png
+says 'cannot write Z:\nonexistent\x.png: '
+[ "$(cat keep.png)" = "the good old picture" ] || fail "keep.png was replaced by a failed run"
+
+# Windows compares names without case.
+run 2 --output Same.png --svg same.PNG
+says "--output and --svg name the same file same.PNG"
+
+run 0 --size 64x48 --output keep.png --stations keep.csv
+[ "$(head -c 4 keep.png | tail -c 3)" = "PNG" ] || fail "keep.png is not the new picture"
+head -n 1 keep.csv | grep -q '^station,' || fail "keep.csv is not the stations"
+[ "$(names "$files")" = "keep.csv keep.png " ] || fail "left behind: $(names "$files")"
+
+# A device is written in place.
+run 0 --output NUL
+
+# A full disk: a small tmpfs where this may mount one.
+disk="$out/disk"
+mkdir -p "$disk"
+if mount -t tmpfs -o size=12k tmpfs "$disk" 2>/dev/null; then
+  echo "the good old picture" >"$disk/keep.png"
+  run 1 --size 400x300 --output "Z:$disk/keep.png"
+  says "cannot write Z:$disk/keep.png: "
+  [ "$(cat "$disk/keep.png")" = "the good old picture" ] || fail "a full disk replaced keep.png"
+  [ "$(names "$disk")" = "keep.png " ] || fail "left on the full disk: $(names "$disk")"
+  echo "full disk: $(cat "$out/err")"
+  umount "$disk"
+else
+  echo "no small disk (mounting needs root): the full-disk case is not run"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "the Windows renderer's files are whole or absent in every case"

@@ -1,0 +1,25 @@
+#pragma once
+
+// The one reader of numbers given as text (command-line options, formulas'
+// constants): the whole text or nothing, decimal only, the same in every
+// locale.
+
+#include <string_view>
+
+enum class NumberStatus {
+  ok,
+  notANumber,  // not the whole text in the form below
+  outOfRange,  // the form is right, the value is not one that can be held
+};
+
+// An optional sign, digits with an optional fraction (at least one digit in
+// all: "1", "1.", ".5"), an optional exponent ("e-3", "E+12"). No spaces,
+// no hexadecimal, no infinities, no NaN. A value beyond the largest double
+// or one so near 0 that it would become 0 is out of range; subnormal values
+// (down to about 4.9e-324) are read as they are.
+NumberStatus readNumber(std::string_view text, double& value);
+
+// An optional sign and decimal digits, nothing else; out of range unless
+// lowest <= value <= highest.
+NumberStatus readWholeNumber(std::string_view text, long long lowest, long long highest,
+                             long long& value);
