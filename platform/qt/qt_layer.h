@@ -50,13 +50,13 @@ ScreenMetrics screenMetrics();
 
 // The widgets of a window: made by ShowWindow, taken down (later, out of
 // Qt's event handlers) by DestroyWindow.
-void showWindow(HWND window, int showMode);
-void forgetWindow(HWND window);
-void clientChanged(HWND window, const RECT& area);
+void showWidgets(HWND window, int showMode);
+void forgetWidgets(HWND window);
+void fitClientWidget(HWND window, const RECT& area);
 
 // The menu bar for a window's menu, its actions choosing menu commands.
 QMenuBar* createMenuBar(HWND window, QWidget* parent);
-void menuItemChanged(const MenuItem& item);
+void showMenuMark(const MenuItem& item);
 QAction* actionOf(const MenuItem& item);
 
 // Connects a window's scroll bar widget to its scroll state.

@@ -9,11 +9,11 @@ class QtToolkit final : public Toolkit {
  public:
   void openDisplay() override { qt::application(true); }
   ScreenMetrics screenMetrics() override { return qt::screenMetrics(); }
-  void showWindow(HWND window, int showMode) override { qt::showWindow(window, showMode); }
-  void forgetWindow(HWND window) override { qt::forgetWindow(window); }
-  void clientChanged(HWND window, const RECT& area) override { qt::clientChanged(window, area); }
+  void showWindow(HWND window, int showMode) override { qt::showWidgets(window, showMode); }
+  void forgetWindow(HWND window) override { qt::forgetWidgets(window); }
+  void clientChanged(HWND window, const RECT& area) override { qt::fitClientWidget(window, area); }
   void scrollBarChanged(HWND window, int bar) override { qt::showScrollState(window, bar); }
-  void menuItemChanged(const MenuItem& item) override { qt::menuItemChanged(item); }
+  void menuItemChanged(const MenuItem& item) override { qt::showMenuMark(item); }
   void processEvents() override { qt::pumpEvents(); }
   void waitForEvents(int milliseconds) override { qt::waitForEvents(milliseconds); }
   bool inModalLoop() override { return qt::menuOpen() || qt::scrollBarHeld(); }
