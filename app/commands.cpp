@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "app/custom_dialog.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/custom_curve.h"
@@ -171,6 +172,7 @@ const MenuCommand menuCommands[] = {
     {IDM_TYPE_PHONE_CORD, [](HWND w) { selectType(w, IDM_TYPE_PHONE_CORD); }},
     {IDM_TYPE_RUFFLE, [](HWND w) { selectType(w, IDM_TYPE_RUFFLE); }},
     {IDM_TYPE_RANDOM, [](HWND w) { selectType(w, IDM_TYPE_RANDOM); }},
+    {IDM_TYPE_CUSTOM, showCustomCurveDialog},
     {IDM_TWO_COLOR, toggleTwoColour},
     {IDM_FAST_SHADING, [](HWND w) { shadingFromMenu(w, 0); }},
     {IDM_PRETTY_SHADING, [](HWND w) { shadingFromMenu(w, 1); }},

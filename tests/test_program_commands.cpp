@@ -449,7 +449,7 @@ TEST_F(Commands, ViewCommandsMoveTheViewerOnly) {
 TEST_F(Commands, UnknownIdsAndCharactersAreIgnored) {
   const CurveParams before = curveParams;
   const Vector3 target = viewer.target;
-  command(window, 108);
+  command(window, 110);
   command(window, 9999);
   for (char c : {'x', 'Q', '0', '7', 'U', '\r'}) typeKey(window, c);
   EXPECT_FALSE(rebuildPending);

@@ -18,6 +18,8 @@ void resetProgram() {
   standin::resetWindows();
   standin::clearMessageBoxes();
   standin::setMessageBoxHandler([](const standin::MessageBoxRecord&) { return IDOK; });
+  // A dialog no test works is cancelled, never left waiting for a person.
+  standin::setDialogHandler([](standin::DialogDriver& d) { d.press(IDCANCEL); });
 
   resetProgramValues();
 }

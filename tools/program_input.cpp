@@ -27,6 +27,11 @@ bool parseMenuCommand(const std::string& value, unsigned& id, std::string& probl
     problem = "Help Contents opens the help viewer, which a headless run has not";
     return false;
   }
+  if (id == IDM_TYPE_CUSTOM) {
+    problem = "Custom... opens a dialog, which a headless run has not; --kappa and --tau give "
+              "the formulas";
+    return false;
+  }
   return true;
 }
 

@@ -66,5 +66,9 @@ void showScrollState(HWND window, int bar);
 int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
 DocumentOpened openDocument(HWND owner, const std::string& path);
 
+// A modal dialog of the program's, shown until the program ends it.
+void runDialog(HWND owner, RunningDialog& dialog);
+void dialogChanged(RunningDialog& dialog, int index);
+
 }  // namespace qt
 }  // namespace standin

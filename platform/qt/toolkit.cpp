@@ -24,6 +24,10 @@ class QtToolkit final : public Toolkit {
   DocumentOpened openDocument(HWND owner, const std::string& path) override {
     return qt::openDocument(owner, path);
   }
+  void runDialog(HWND owner, RunningDialog& dialog) override { qt::runDialog(owner, dialog); }
+  void dialogChanged(RunningDialog& dialog, int index) override {
+    qt::dialogChanged(dialog, index);
+  }
 };
 
 }  // namespace

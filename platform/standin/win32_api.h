@@ -24,6 +24,7 @@ typedef DWORD COLORREF;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
 typedef void* LPVOID;
+typedef std::intptr_t INT_PTR;
 
 #ifndef TRUE
 #define TRUE 1
@@ -53,6 +54,7 @@ typedef HBITMAP__* HBITMAP;
 typedef void* HGDIOBJ;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 struct RECT {
   LONG left;
@@ -137,6 +139,7 @@ union LARGE_INTEGER {
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
 #define WM_SYSCHAR 0x0106
+#define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_HSCROLL 0x0114
@@ -238,6 +241,12 @@ union LARGE_INTEGER {
 #define MB_ICONINFORMATION MB_ICONASTERISK
 #define MB_ICONMASK 0x000000F0L
 #define IDOK 1
+#define IDCANCEL 2
+
+// Dialogs and their controls.
+#define EN_CHANGE 0x0300
+#define BN_CLICKED 0
+#define EM_LIMITTEXT 0x00C5
 
 // Scroll bars.
 #define SB_HORZ 0
@@ -335,6 +344,16 @@ int SetScrollPos(HWND window, int bar, int pos, BOOL redraw);
 int GetScrollPos(HWND window, int bar);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 BOOL WinHelpA(HWND window, LPCSTR helpFile, UINT command, std::uintptr_t data);
+
+// USER32: dialogs from the resource script.
+INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
+                        LPARAM param);
+BOOL EndDialog(HWND dialog, INT_PTR result);
+HWND GetDlgItem(HWND dialog, int id);
+BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
+UINT GetDlgItemTextA(HWND dialog, int id, LPSTR text, int size);
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL EnableWindow(HWND window, BOOL enable);
 
 // GDI32.
 HDC CreateCompatibleDC(HDC dc);

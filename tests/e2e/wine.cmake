@@ -83,6 +83,13 @@ if(TARGET spirelle-render)
                    $<TARGET_FILE:spirelle-render> ${CMAKE_CURRENT_BINARY_DIR}/linux-formulas)
 endif()
 
+# The Custom Curve dialog and a bad command line, in the Windows program.
+add_test(NAME wine_custom_dialog
+         COMMAND ${spirelle_e2e}/wine_custom_dialog.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/wine-custom-dialog)
+set_tests_properties(wine_custom_dialog PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+                                                   RUN_SERIAL TRUE TIMEOUT 300)
+
 # The Windows renderer's files: whole or not at all, under Wine.
 add_test(NAME wine_render_files
          COMMAND ${spirelle_e2e}/wine_render_files.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
