@@ -44,12 +44,13 @@ windows-build:
 	$(build-windows)
 
 # Everything a user installs from, into dist/: the Debian package, the
-# Windows installer and zip, the browser build's site where it is built.
-package: deps
+# Windows installer and zip, and the browser build's site where emscripten is
+# there to build it.
+package: deps web-if-possible
 	JOBS=$(JOBS) scripts/make-package
 
 # make test tests the packages where the tools to make them are there.
-package-if-possible: deps windows-if-possible
+package-if-possible: deps windows-if-possible web-if-possible
 	@JOBS=$(JOBS) scripts/make-package --if-possible
 
 # The plain suite, a short run of each fuzz target, then the whole suite again

@@ -387,5 +387,71 @@ class Page(unittest.TestCase):
         self.assertEqual(self.js("return SpirelleUI.commandArguments(arguments[0])",
                                  "?kappa=a%00b&two-colour&%3Bx=1"), ["--kappa", "ab", "--two-colour"])
 
+    def custom_dialog(self):
+        return self.js("""
+            const d = document.getElementById('programdialog');
+            if (!d.open) return null;
+            const out = {caption: document.getElementById('programdialog-caption').textContent,
+                         fields: [], labels: [], ok: null};
+            for (const c of document.getElementById('programdialog-body').children) {
+              if (c.tagName === 'INPUT') out.fields.push(c.value);
+              else if (c.tagName === 'DIV') out.labels.push(c.textContent);
+              else if (c.textContent === 'OK') out.ok = !c.disabled;
+            }
+            return out;""")
+
+    def test_types_custom_opens_the_formula_dialog_and_ok_installs_them(self):
+        self.stop_tumbling()
+        self.click_menu("Types", "Custom...")
+        box = self.wait_for(self.custom_dialog, "the Custom Curve dialog")
+        self.assertEqual(box["caption"], "Custom Curve")
+        self.assertEqual(box["fields"], ["1", "0"])
+        self.assertTrue(box["ok"])
+        shown = self.presents()
+        # The first field has the focus with its text selected: typing
+        # replaces it. A mistake shows beside the field and OK waits.
+        self.keys("1 + 2*sine(s)")
+        box = self.wait_for(lambda: (b := self.custom_dialog()) and not b["ok"] and b,
+                            "the mistake")
+        self.assertIn('at column 7: unknown name "sine"', box["labels"])
+        self.keys(Keys.ENTER)  # OK is off: nothing happens
+        time.sleep(0.3)
+        self.assertIsNotNone(self.custom_dialog())
+        self.assertEqual(self.presents(), shown, "frames went on behind the dialog")
+        field = self.driver.find_elements(By.CSS_SELECTOR, "#programdialog-body input")
+        field[0].clear()
+        field[0].send_keys("1")
+        # The label's mnemonic goes to the second field.
+        ActionChains(self.driver).key_down(Keys.ALT).send_keys("t").key_up(Keys.ALT).perform()
+        self.assertTrue(self.js("return document.activeElement === "
+                                "document.querySelectorAll('#programdialog-body input')[1]"))
+        self.js("document.activeElement.select()")
+        self.keys("s")
+        self.wait_for(lambda: (b := self.custom_dialog()) and b["ok"], "OK to come back")
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.custom_dialog() is None, "the dialog to close")
+        self.assertTrue(self.checked("Types", "Custom..."))
+        self.assertFalse(self.checked("Types", "1: Pseudobaseball"))
+        self.click_menu("File", "Show Current Params")
+        box = self.wait_for(self.dialog, "the parameter box")
+        self.assertEqual(box["text"], START_PARAMS + "\nKappa = 1, Tau = s")
+        self.keys(Keys.ENTER)
+        # Cancel and Escape change nothing.
+        for close in (lambda: self.driver.find_element(
+                          By.XPATH, "//dialog[@id='programdialog']//button[.='Cancel']").click(),
+                      lambda: self.keys(Keys.ESCAPE)):
+            self.click_menu("Types", "Custom...")
+            box = self.wait_for(self.custom_dialog, "the Custom Curve dialog")
+            self.assertEqual(box["fields"], ["1", "s"])
+            self.keys("cos(s)")
+            close()
+            self.wait_for(lambda: self.custom_dialog() is None, "the dialog to close")
+            self.assertTrue(self.checked("Types", "Custom..."))
+        self.click_menu("File", "Show Current Params")
+        box = self.wait_for(self.dialog, "the parameter box")
+        self.assertTrue(box["text"].endswith("\nKappa = 1, Tau = s"), box["text"])
+        self.keys(Keys.ENTER)
+
+
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[2:])
