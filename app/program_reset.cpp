@@ -1,5 +1,6 @@
 #include "app/commands.h"
 #include "app/program.h"
+#include "app/view_command.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "curve/random_walk.h"
@@ -11,6 +12,7 @@ void resetProgramValues() {
   resetRandomWalks();
   resetCustomCurve();
   resetCommandState();
+  resetViewCommandState();
   hScrollRange = 0;
   vScrollRange = 0;
   resetFrameTimer();

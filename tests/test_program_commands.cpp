@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/view_command.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
 #include "platform/testing.h"
@@ -26,6 +27,7 @@ struct StartValues {
   double kappaWalkValue = kappaWalk, tauWalkValue = tauWalk;
   RandomGenerator generator = randomGenerator;
   bool dragging = middleDragging;
+  std::uint8_t shading = shadingMode;
   bool rebuild = rebuildPending, redraw = redrawPending, tumble = tumbling;
 };
 const StartValues atStart;
@@ -150,6 +152,7 @@ TEST_F(Commands, TheResetBringsBackEveryStartUpValue) {
   SendMessageA(window, WM_HSCROLL, SB_PAGEDOWN, 0);
   SendMessageA(window, WM_VSCROLL, SB_PAGEDOWN, 0);
   SendMessageA(window, WM_MBUTTONDOWN, 0, MAKELPARAM(5, 5));
+  command(window, IDM_FAST_SHADING);
   command(window, IDM_TUMBLE);
   frameStep(window);  // the Random ribbon draws from the walks
   redrawPending = true;
@@ -157,6 +160,7 @@ TEST_F(Commands, TheResetBringsBackEveryStartUpValue) {
   ASSERT_NE(hScrollPos, atStart.hPos);
   ASSERT_NE(vScrollPos, atStart.vPos);
   ASSERT_NE(middleDragging, atStart.dragging);
+  ASSERT_NE(shadingMode, atStart.shading);
 
   resetProgramValues();
   EXPECT_EQ(markedTypeItem, atStart.typeItem);
@@ -164,6 +168,7 @@ TEST_F(Commands, TheResetBringsBackEveryStartUpValue) {
   EXPECT_EQ(hScrollPos, atStart.hPos);
   EXPECT_EQ(vScrollPos, atStart.vPos);
   EXPECT_EQ(middleDragging, atStart.dragging);
+  EXPECT_EQ(shadingMode, atStart.shading);
   EXPECT_EQ(kappaWalk, atStart.kappaWalkValue);
   EXPECT_EQ(tauWalk, atStart.tauWalkValue);
   EXPECT_EQ(randomGenerator.state, atStart.generator.state);
