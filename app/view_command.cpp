@@ -77,9 +77,9 @@ void addCurve(std::vector<std::string>& words) {
     words.insert(words.end(), {"--kappa", currentKappaText(), "--tau", currentTauText()});
   }
   words.insert(words.end(),
-               {"--steps", std::to_string(p.steps), "--step-size", exactNumber(p.stepSize), "--width",
-                exactNumber(p.width), "--kappa-multiplier", exactNumber(p.kappaMultiplier),
-                "--tau-multiplier", exactNumber(p.tauMultiplier)});
+               {"--steps", std::to_string(p.steps), "--step-size", exactNumber(p.stepSize),
+                "--width", exactNumber(p.width), "--kappa-multiplier",
+                exactNumber(p.kappaMultiplier), "--tau-multiplier", exactNumber(p.tauMultiplier)});
   // A rebuild still to come starts from the generator as it is now.
   const RandomGenerator& g = rebuildPending ? randomGenerator : generatorAtLastBuild;
   if (random) words.insert(words.end(), {"--random-state", pair(g.state, g.counter, ',')});

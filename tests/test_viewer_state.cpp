@@ -55,8 +55,7 @@ TEST(ViewerState, AnythingButTwentyOneFiniteNumbersChangesNothing) {
   for (const std::string& bad :
        {std::string(""), good + ",1", good.substr(0, good.rfind(',')), good + ",",
         "1e999" + good.substr(good.find(',')), "nan" + good.substr(good.find(',')),
-        " 1" + good.substr(good.find(',')),
-        good.substr(good.find(','))}) {
+        " 1" + good.substr(good.find(',')), good.substr(good.find(','))}) {
     SCOPED_TRACE(bad);
     Viewer v(4.0);
     const Viewer before = v;
