@@ -42,6 +42,9 @@ if __name__ == "__main__":
 from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.actions.action_builder import ActionBuilder  # noqa: E402
+from selenium.webdriver.common.actions.mouse_button import MouseButton  # noqa: E402
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -528,7 +531,7 @@ class Page(unittest.TestCase):
         self.keys(Keys.DIVIDE)
         self.assertEqual(self.settle()["box"], box)
 
-    def test_mouse_buttons_move_nearer_and_farther_without_a_context_menu(self):
+    def test_mouse_buttons_and_wheel_move_nearer_and_farther_without_a_context_menu(self):
         before = self.stop_tumbling()
         canvas = self.driver.find_element(By.ID, "surface")
         ActionChains(self.driver).context_click(canvas).perform()
@@ -542,6 +545,38 @@ class Page(unittest.TestCase):
             const e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
             return document.getElementById('surface').dispatchEvent(e);"""),
             "the browser's context menu would open over the canvas")
+        # A notch of the wheel toward the user goes as far as a right click,
+        # one away as near as a left one.
+        ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_element(canvas), 0, 100) \
+            .perform()
+        self.assertEqual(self.settle()["box"], before["box"])
+        ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_element(canvas), 0, -100) \
+            .perform()
+        self.assertEqual(self.settle()["box"], nearer["box"])
+        self.assertEqual(self.js("return scrollX + scrollY"), 0, "the page itself scrolled")
+
+    def test_a_middle_button_drag_turns_the_view_and_keeps_the_pointer(self):
+        before = self.stop_tumbling()
+        # What the program takes from the page's queue: [kind, a, b, c].
+        self.js("window.taken = []; const take = SpirelleUI.takeEvent;"
+                "SpirelleUI.takeEvent = () => { const e = take(); if (e) taken.push(e); return e; };")
+        canvas = self.driver.find_element(By.ID, "surface")
+        caption = self.driver.find_element(By.ID, "caption")
+        drag = ActionBuilder(self.driver)
+        drag.pointer_action.move_to(canvas).pointer_down(MouseButton.MIDDLE).move_by(80, 0) \
+            .pause(0.3).move_to(caption).pause(0.3).pointer_up(MouseButton.MIDDLE)
+        drag.perform()
+        turned = self.settle()
+        self.assertNotEqual(turned["hash"], before["hash"])
+        # Out over the caption, above the picture, the drag still reached the
+        # program, and so did its end: moves with the middle button held
+        # (MK_MBUTTON 16) at a y above the client area, then the release.
+        taken = self.js("return taken")
+        EV_BUTTON, EV_MOVE = 2, 6
+        self.assertTrue(any(e[0] == EV_MOVE and e[1] & 16 and e[3] < 0 for e in taken), taken)
+        self.assertIn([EV_BUTTON, 1 | 0x100], [e[:2] for e in taken if e[3] < 0])
+        ActionChains(self.driver).move_to_element(canvas).move_by_offset(40, 40).perform()
+        self.assertEqual(self.settle()["hash"], turned["hash"], "the drag went on after release")
 
     def test_a_smaller_browser_window_refits_the_picture(self):
         self.stop_tumbling()
