@@ -44,12 +44,13 @@ windows-build:
 	$(build-windows)
 
 # Everything a user installs from, into dist/: the Debian package, the
-# Windows installer and zip, the browser build's site where it is built.
-package: deps
+# Windows installer and zip, and the browser build's site where emscripten is
+# there to build it.
+package: deps web-if-possible
 	JOBS=$(JOBS) scripts/make-package
 
 # make test tests the packages where the tools to make them are there.
-package-if-possible: deps windows-if-possible
+package-if-possible: deps windows-if-possible web-if-possible
 	@JOBS=$(JOBS) scripts/make-package --if-possible
 
 # The plain suite, a short run of each fuzz target, then the whole suite again
@@ -63,9 +64,9 @@ test-plain: build windows-if-possible package-if-possible web-if-possible test-c
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The stand-in's core and its tests in a build configured without Qt: they
-# must neither include nor link it.
+# must neither include nor link it. The ribbon's build too, with no platform.
 CORE_BUILD ?= build-core
-CORE_TESTS := test_gdi test_menu_resource test_memory test_polygon_fill
+CORE_TESTS := test_gdi test_menu_resource test_memory test_polygon_fill test_ribbon_core
 test-core: deps
 	@cmake -S . -B $(CORE_BUILD) -DSPIRELLE_QT=OFF $(CMAKE_ARGS) >/dev/null
 	cmake --build $(CORE_BUILD) -j $(JOBS) --target $(CORE_TESTS)

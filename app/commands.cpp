@@ -5,18 +5,37 @@
 #include <climits>
 #include <cstdio>
 
+#include "app/custom_dialog.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/save_picture.h"
+#include "app/view_command.h"
 #include "curve/custom_curve.h"
 #include "state/program_state.h"
 
-std::uint16_t markedTypeItem = IDM_TYPE_PSEUDOBASEBALL;
-bool lightOnTop = true;
+namespace {
+// The command state at start-up: the marks of the resource.
+constexpr std::uint16_t typeItemAtStart = IDM_TYPE_PSEUDOBASEBALL;
+constexpr bool lightOnTopAtStart = true;
+}  // namespace
+
+std::uint16_t markedTypeItem = typeItemAtStart;
+bool lightOnTop = lightOnTopAtStart;
 std::int16_t hScrollPos = 0;
 std::int16_t vScrollPos = 0;
 bool middleDragging = false;
 int middleDragX = 0;
 int middleDragY = 0;
+
+void resetCommandState() {
+  markedTypeItem = typeItemAtStart;
+  lightOnTop = lightOnTopAtStart;
+  hScrollPos = 0;
+  vScrollPos = 0;
+  middleDragging = false;
+  middleDragX = 0;
+  middleDragY = 0;
+}
 
 const char aboutText[] =
     "Spirelle 1.2: curves from their curvature and torsion, swept into a ribbon.";
@@ -94,6 +113,7 @@ void flipLight() {
 void shading(std::uint8_t mode) {
   if (!canvas) return;
   canvas->setShading(mode);
+  shadingMode = mode;
   redrawPending = true;
 }
 
@@ -148,6 +168,10 @@ struct KeyCommand {
 const MenuCommand menuCommands[] = {
     {IDM_SHOW_PARAMS, showParams},
     {IDM_RESET_PARAMS, [](HWND) { resetMultipliers(); }},
+    {IDM_SAVE_PICTURE, savePicture},
+    // Taken after the next frame, so that the command draws what the
+    // window then shows, pending changes and all.
+    {IDM_COPY_VIEW_COMMAND, [](HWND) { viewCommandPending = true; }},
     {IDM_EXIT, [](HWND w) { SendMessageA(w, WM_CLOSE, 0, 0); }},
     {IDM_TYPE_PSEUDOBASEBALL, [](HWND w) { selectType(w, IDM_TYPE_PSEUDOBASEBALL); }},
     {IDM_TYPE_HELIX, [](HWND w) { selectType(w, IDM_TYPE_HELIX); }},
@@ -155,6 +179,7 @@ const MenuCommand menuCommands[] = {
     {IDM_TYPE_PHONE_CORD, [](HWND w) { selectType(w, IDM_TYPE_PHONE_CORD); }},
     {IDM_TYPE_RUFFLE, [](HWND w) { selectType(w, IDM_TYPE_RUFFLE); }},
     {IDM_TYPE_RANDOM, [](HWND w) { selectType(w, IDM_TYPE_RANDOM); }},
+    {IDM_TYPE_CUSTOM, showCustomCurveDialog},
     {IDM_TWO_COLOR, toggleTwoColour},
     {IDM_FAST_SHADING, [](HWND w) { shadingFromMenu(w, 0); }},
     {IDM_PRETTY_SHADING, [](HWND w) { shadingFromMenu(w, 1); }},

@@ -1,6 +1,7 @@
 #pragma once
 
-// Command ids of the main menu. Included by the program and by spirelle.rc.
+// Command ids of the main menu and the ids of the Custom Curve dialog.
+// Included by the program and by spirelle.rc.
 
 #define IDM_SHOW_PARAMS 2
 #define IDM_RESET_PARAMS 3
@@ -32,5 +33,26 @@
 #define IDM_KAPPA_DECREASE 137
 #define IDM_TAU_INCREASE 138
 #define IDM_TAU_DECREASE 139
+#define IDM_SAVE_PICTURE 140
+#define IDM_COPY_VIEW_COMMAND 141
 #define IDM_TUMBLE 300
 #define IDM_TWO_COLOR 666
+
+// Types > Custom...: the dialog and its controls. OK and Cancel are the
+// system's own ids, 1 and 2.
+#define IDD_CUSTOM_CURVE 200
+#define IDC_KAPPA 201
+#define IDC_KAPPA_ERROR 202
+#define IDC_TAU 203
+#define IDC_TAU_ERROR 204
+#define IDC_KAPPA_LABEL 205
+#define IDC_TAU_LABEL 206
+#define IDC_CUSTOM_HINT 207
+
+// Window styles of the dialog, spelt out for the resource script, which
+// includes no system header: WS_POPUP | WS_CAPTION | WS_SYSMENU |
+// DS_MODALFRAME | DS_CENTER, ES_AUTOHSCROLL for the edit fields, and
+// SS_NOPREFIX for texts that show an & as it is.
+#define SPIRELLE_DIALOG_STYLE 0x80C80880L
+#define SPIRELLE_EDIT_STYLE 0x0080L
+#define SPIRELLE_PLAIN_TEXT_STYLE 0x0080L

@@ -1,4 +1,6 @@
+#include "app/commands.h"
 #include "app/program.h"
+#include "app/view_command.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "curve/random_walk.h"
@@ -7,18 +9,10 @@
 void resetProgramValues() {
   resetProgramState();
   curveParams = CurveParams{};
-  kappaWalk = 1.0;
-  tauWalk = 1.0;
-  randomGenerator = RandomGenerator{};
+  resetRandomWalks();
   resetCustomCurve();
-
-  markedTypeItem = 102;
-  lightOnTop = true;
-  hScrollPos = 0;
-  vScrollPos = 0;
-  middleDragging = false;
-  middleDragX = 0;
-  middleDragY = 0;
+  resetCommandState();
+  resetViewCommandState();
   hScrollRange = 0;
   vScrollRange = 0;
   resetFrameTimer();

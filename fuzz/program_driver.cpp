@@ -1,5 +1,6 @@
 #include "fuzz/program_driver.h"
 
+#include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
@@ -13,6 +14,24 @@ namespace {
 MessageObserver observer;
 bool quitTaken = false;
 int quitCode = 0;
+int dialogsOpened = 0;
+
+// Types > Custom... gets formulas typed in, in turn good ones, a bad one
+// (OK then does nothing) and ones without a finite value, then OK or Cancel.
+void workDialog(standin::DialogDriver& d) {
+  static const struct {
+    const char *kappa, *tau;
+    int button;
+  } turns[] = {{"2 + sin(3*s)", "s", IDOK},
+               {"1 + 2*sine(s)", "s", IDOK},
+               {"1e308*1e308", "log(0)", IDOK},
+               {"s", "-s^2", IDCANCEL},
+               {"", "sqrt(-1)", IDOK}};
+  const auto& turn = turns[dialogsOpened++ % (sizeof turns / sizeof turns[0])];
+  d.type(IDC_KAPPA, turn.kappa);
+  d.type(IDC_TAU, turn.tau);
+  d.press(turn.button);
+}
 
 LRESULT CALLBACK observedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (observer) observer(message, wParam, lParam);
@@ -27,6 +46,10 @@ void resetProgram() {
   standin::setMessageBoxHandler([](const standin::MessageBoxRecord&) { return IDOK; });
   standin::clearHelpRequests();
   standin::setHelpHandler([](const std::string&) { return true; });
+  // Save Picture is cancelled: no dialog, no file.
+  standin::setSaveFileHandler([](const std::string&, const std::string&) { return std::string(); });
+  dialogsOpened = 0;
+  standin::setDialogHandler(workDialog);
   standin::FakeTime time;
   time.counterStep = 2000;  // 2 ms per reading: no frame step ever waits
   standin::useFakeTime(time);

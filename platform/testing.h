@@ -14,6 +14,32 @@
 
 namespace standin {
 
+struct RunningDialog;
+
+// A dialog the program has opened (DialogBoxParamA), worked as a user would.
+class DialogDriver {
+ public:
+  explicit DialogDriver(RunningDialog& dialog);
+  std::string caption() const;
+  // What the control with this id shows, and whether it is enabled.
+  std::string text(int id) const;
+  bool enabled(int id) const;
+  // Replaces an edit field's text, as typing would; the program hears of it.
+  void type(int id, const std::string& text);
+  // Presses a button (IDCANCEL: also Escape); a disabled one does nothing.
+  void press(int id);
+  // Whether the program has ended the dialog.
+  bool ended() const;
+
+ private:
+  RunningDialog& dialog_;
+};
+
+// Works every dialog instead of the toolkit; a dialog the handler leaves
+// open is cancelled. Null shows dialogs again.
+using DialogHandler = std::function<void(DialogDriver&)>;
+void setDialogHandler(DialogHandler handler);
+
 // A pixel 0xFFRRGGBB as the stand-in's surfaces hold it, and its parts.
 constexpr std::uint32_t rgbPixel(int r, int g, int b) {
   return 0xFF000000u | static_cast<std::uint32_t>(r & 0xFF) << 16 |
@@ -62,6 +88,17 @@ void clearMessageBoxes();
 // as the program does), so that a test can let time pass and bring input.
 using WaitHandler = std::function<void()>;
 void setWaitHandler(WaitHandler handler);
+
+// What the program last put on the clipboard as text (CF_TEXT).
+std::string clipboardText();
+
+// Answers GetSaveFileNameA instead of the toolkit's dialog while set: given
+// the dialog's title and starting name, returns the path chosen, or empty
+// for Cancel. Every request is counted.
+using SaveFileHandler =
+    std::function<std::string(const std::string& title, const std::string& name)>;
+void setSaveFileHandler(SaveFileHandler handler);
+int saveFileRequests();
 
 // Forgets every window, class and queued message, and the quit request, so
 // that a test starts from a program that has not created anything yet.

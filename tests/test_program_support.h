@@ -8,6 +8,7 @@
 
 // Puts every program-wide value back to its start-up state and forgets every
 // window, so that each test starts from a program that has not run yet.
+// Message boxes are answered with OK and dialogs cancelled.
 void resetProgram();
 
 // The frame step's timer lives for the whole process: installs, once, a fake

@@ -81,7 +81,8 @@ TEST_F(RenderInput, CommandsThatCannotRunHeadlessOrDoNotExistAreRefused) {
     const char* why;
   } cases[] = {{"101", "closes the window"},
                {"135", "help viewer"},
-               {"108", "not the number of a menu item"},
+               {"108", "Custom... opens a dialog"},
+               {"110", "not the number of a menu item"},
                {"two", "not the number of a menu item"},
                {"", "not the number of a menu item"}};
   for (const auto& c : cases) {

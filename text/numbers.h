@@ -5,6 +5,7 @@
 // locale.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 enum class NumberStatus {
@@ -36,3 +37,8 @@ double decimalValue(std::string_view text);
 // lowest <= value <= highest.
 NumberStatus readWholeNumber(std::string_view text, long long lowest, long long highest,
                              long long& value);
+
+// A finite double as text that readNumber reads back to the same double
+// (17 significant digits), with a point for the decimal point in every
+// locale.
+std::string exactNumber(double value);

@@ -1,8 +1,9 @@
-// Reads MENU resources out of a resource script, the same text that the
-// Windows build compiles, so that the menu has one source. What the script
-// uses is understood: the preprocessor's #include, #define and #pragma,
-// comments, LANGUAGE, MENU with MENUITEM, SEPARATOR and POPUP (the other
-// resource the script holds, DIALOG, is skipped), strings with the \b and \t
+// Reads MENU and DIALOG resources out of a resource script, the same text
+// that the Windows build compiles, so that the menu and the dialogs have one
+// source. What the script uses is understood: the preprocessor's #include,
+// #define and #pragma, comments, LANGUAGE, MENU with MENUITEM, SEPARATOR and
+// POPUP, DIALOG with its CAPTION and the text, edit and push-button controls
+// (its other statements are passed over), strings with the \b and \t
 // escapes. Anything else (conditional sections, other escapes, other
 // resource types) is refused as unsupported with its line, as is anything
 // malformed: a change to the script that this reader cannot follow must fail
@@ -14,6 +15,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/standin/dialog_model.h"
 #include "platform/standin/menu_model.h"
 
 namespace standin {
@@ -431,7 +433,9 @@ class Parser {
         if (failure_.failed()) return nullptr;
         if (!found && matches(nameToken, numeric, wantedId, wantedName)) found = std::move(menu);
       } else if (kind == "DIALOG" || kind == "DIALOGEX") {
-        skipResourceBody(type);
+        // Read through, so that the build's check of the script covers it.
+        DialogTemplate unused;
+        dialogResource(type, unused);
       } else {
         const std::string what =
             type.kind == TokenKind::string ? "\"" + type.text + "\"" : type.text;
@@ -442,6 +446,48 @@ class Parser {
     if (!found)
       failure_.fail(numeric ? "no MENU resource with that number"
                             : "no MENU resource named " + std::string(name),
+                    0);
+    return found;
+  }
+
+  // Parses the whole script and keeps the dialog whose name matches.
+  bool findDialog(LPCSTR name, DialogTemplate& dialog) {
+    const bool numeric = reinterpret_cast<std::uintptr_t>(name) < 0x10000;
+    const long long wantedId =
+        numeric ? static_cast<long long>(reinterpret_cast<std::uintptr_t>(name)) : -1;
+    const std::string wantedName = numeric ? std::string() : upper(name);
+    bool found = false;
+    while (pos_ < t_.size() && !failure_.failed()) {
+      if (isKeyword("LANGUAGE")) {
+        skipLine();
+        continue;
+      }
+      if (isKeyword("STRINGTABLE"))
+        return failure_.fail("unsupported resource type STRINGTABLE", line()), false;
+      const Token nameToken = t_[pos_++];
+      if (pos_ >= t_.size()) return failure_.fail("resource type expected", nameToken.line), false;
+      const Token type = t_[pos_++];
+      const std::string kind = type.kind == TokenKind::identifier ? upper(type.text) : "";
+      if (kind == "DIALOG" || kind == "DIALOGEX") {
+        DialogTemplate read;
+        dialogResource(type, read);
+        if (failure_.failed()) return false;
+        if (!found && matches(nameToken, numeric, wantedId, wantedName)) {
+          dialog = std::move(read);
+          found = true;
+        }
+      } else if (kind == "MENU") {
+        menuResource();
+      } else {
+        const std::string what =
+            type.kind == TokenKind::string ? "\"" + type.text + "\"" : type.text;
+        return failure_.fail("unsupported resource type " + what, type.line), false;
+      }
+    }
+    if (failure_.failed()) return false;
+    if (!found)
+      failure_.fail(numeric ? "no DIALOG resource with that number"
+                            : "no DIALOG resource named " + std::string(name),
                     0);
     return found;
   }
@@ -479,35 +525,6 @@ class Parser {
     if (numeric) return value && *value == id;
     if (value) return false;
     return upper(nameToken.text) == name;
-  }
-
-  // Resources other than menus: the rest of their first line, the statements
-  // a dialog or version block puts before its body, and a BEGIN ... END body.
-  void skipResourceBody(const Token& type) {
-    while (sameLine(type)) ++pos_;
-    // A dialog's statements before its body.
-    static const char* const statements[] = {"STYLE",  "EXSTYLE", "CAPTION",  "CLASS",
-                                             "FONT",   "MENU",    "LANGUAGE", "CHARACTERISTICS",
-                                             "VERSION"};
-    for (bool more = true; more && pos_ < t_.size();) {
-      more = false;
-      for (const char* s : statements)
-        if (isKeyword(s)) {
-          skipLine();
-          more = true;
-          break;
-        }
-    }
-    if (!isBegin()) return;
-    int depth = 0;
-    do {
-      if (isBegin())
-        ++depth;
-      else if (isEnd())
-        --depth;
-      ++pos_;
-    } while (depth > 0 && pos_ < t_.size());
-    if (depth > 0) failure_.fail("BEGIN without END", line());
   }
 
   std::unique_ptr<HMENU__> menuResource() {
@@ -595,6 +612,101 @@ class Parser {
     return true;
   }
 
+  long long number(const char* what) {
+    const int at = line();
+    Evaluator e(t_, pos_, macros_, failure_, false);
+    const long long v = e.expression();
+    if (!failure_.failed() && (v < -32768 || v > 65535))
+      failure_.fail(std::string(what) + " out of range", at);
+    return v;
+  }
+
+  void comma() {
+    if (isPunct(","))
+      ++pos_;
+    else
+      failure_.fail("',' expected", line());
+  }
+
+  // NAME DIALOG[EX] x, y, width, height, its statements, BEGIN controls END.
+  void dialogResource(const Token& type, DialogTemplate& dialog) {
+    // Memory options may stand before the rectangle.
+    while (sameLine(type) && t_[pos_].kind == TokenKind::identifier) ++pos_;
+    number("dialog x");
+    comma();
+    number("dialog y");
+    comma();
+    dialog.width = static_cast<int>(number("dialog width"));
+    comma();
+    dialog.height = static_cast<int>(number("dialog height"));
+    while (sameLine(type)) ++pos_;  // a DIALOGEX help id
+    static const char* const statements[] = {"STYLE",   "EXSTYLE",  "CLASS",          "FONT",
+                                             "MENU",    "LANGUAGE", "CHARACTERISTICS", "VERSION"};
+    while (!failure_.failed() && pos_ < t_.size() && !isBegin()) {
+      if (isKeyword("CAPTION")) {
+        ++pos_;
+        if (pos_ >= t_.size() || t_[pos_].kind != TokenKind::string)
+          return failure_.fail("caption text expected", line());
+        dialog.caption = t_[pos_++].text;
+        continue;
+      }
+      bool known = false;
+      for (const char* statement : statements) known = known || isKeyword(statement);
+      if (!known) return failure_.fail("dialog statement or BEGIN expected", line());
+      skipLine();
+    }
+    if (!isBegin()) return failure_.fail("BEGIN expected", line());
+    ++pos_;
+    while (!failure_.failed()) {
+      if (pos_ >= t_.size()) return failure_.fail("END expected", line());
+      if (isEnd()) {
+        ++pos_;
+        return;
+      }
+      control(dialog);
+    }
+  }
+
+  // One control statement: LTEXT, RTEXT or CTEXT, EDITTEXT, PUSHBUTTON or
+  // DEFPUSHBUTTON, then its text, id and rectangle, and optional styles.
+  void control(DialogTemplate& dialog) {
+    const Token word = t_[pos_];
+    const std::string kind = word.kind == TokenKind::identifier ? upper(word.text) : "";
+    DialogControl c;
+    if (kind == "LTEXT" || kind == "RTEXT" || kind == "CTEXT")
+      c.kind = DialogControl::Kind::label;
+    else if (kind == "EDITTEXT")
+      c.kind = DialogControl::Kind::edit;
+    else if (kind == "PUSHBUTTON")
+      c.kind = DialogControl::Kind::button;
+    else if (kind == "DEFPUSHBUTTON")
+      c.kind = DialogControl::Kind::defaultButton;
+    else
+      return failure_.fail("control " + word.text + " is not supported", word.line);
+    ++pos_;
+    if (c.kind != DialogControl::Kind::edit) {
+      if (pos_ >= t_.size() || t_[pos_].kind != TokenKind::string)
+        return failure_.fail("control text expected", line());
+      c.text = t_[pos_++].text;
+      comma();
+    }
+    c.id = static_cast<int>(number("control id"));
+    comma();
+    c.x = static_cast<int>(number("control x"));
+    comma();
+    c.y = static_cast<int>(number("control y"));
+    comma();
+    c.width = static_cast<int>(number("control width"));
+    comma();
+    c.height = static_cast<int>(number("control height"));
+    // Styles (and extended styles) change nothing the stand-in shows.
+    while (!failure_.failed() && isPunct(",")) {
+      ++pos_;
+      Evaluator(t_, pos_, macros_, failure_, false).expression();
+    }
+    if (!failure_.failed()) dialog.controls.push_back(std::move(c));
+  }
+
   const std::vector<Token>& t_;
   const Macros& macros_;
   Failure& failure_;
@@ -619,6 +731,23 @@ std::unique_ptr<HMENU__> parseMenuResource(const std::vector<ResourceFile>& file
     return nullptr;
   }
   return menu;
+}
+
+bool parseDialogResource(const std::vector<ResourceFile>& files, LPCSTR name,
+                         DialogTemplate& dialog, std::string* error) {
+  Failure failure;
+  if (files.empty() || !name) {
+    failure.fail("no resource script", 0);
+  } else {
+    Preprocessor pre(files, failure);
+    pre.run(0, 0);
+    if (!failure.failed()) Parser(pre.tokens, pre.macros(), failure).findDialog(name, dialog);
+  }
+  if (failure.failed()) {
+    if (error) *error = failure.message;
+    return false;
+  }
+  return true;
 }
 
 MenuItem* findMenuItem(HMENU menu, UINT id) {

@@ -16,7 +16,10 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/standin/dialog_model.h"
 #include "platform/standin/menu_model.h"
 #include "platform/standin/window.h"
 
@@ -82,6 +85,35 @@ class Toolkit {
   // Opens a document that exists (the help page) in the desktop's viewer,
   // without a shell.
   virtual DocumentOpened openDocument(HWND owner, const std::string& path) = 0;
+
+  // The text the program put on the clipboard, for the desktop's clipboard.
+  // A layer without one keeps it in the core only.
+  virtual void clipboardChanged(const std::string& text) { (void)text; }
+  // The desktop's modal Save As dialog, starting from `name` (a file name or
+  // a path); true with the path chosen, false when the user cancelled or
+  // there is no dialog. `filters` are pairs of a name and its patterns
+  // ("PNG picture", "*.png"); `filterIndex`, from 0, is the pair shown
+  // first and on return the one chosen.
+  virtual bool saveFileName(HWND owner, const std::string& title,
+                            const std::vector<std::pair<std::string, std::string>>& filters,
+                            int& filterIndex, const std::string& name, std::string& chosen) {
+    (void)owner, (void)title, (void)filters, (void)filterIndex, (void)name, (void)chosen;
+    return false;
+  }
+  // A modal dialog (DialogBoxParamA): show `dialog`'s controls and feed what
+  // the user types and presses (feed::dialogText, feed::dialogCommand) until
+  // the program has ended it (dialog.ended); then take it down. A layer that
+  // cannot show it returns at once, and the dialog is cancelled.
+  virtual void runDialog(HWND owner, RunningDialog& dialog) {
+    (void)owner;
+    (void)dialog;
+  }
+  // The program changed what the control at `index` shows (its text, its
+  // enabled state or an edit field's length limit) while the dialog runs.
+  virtual void dialogChanged(RunningDialog& dialog, int index) {
+    (void)dialog;
+    (void)index;
+  }
 };
 
 // The toolkit layer linked into the program.
@@ -113,6 +145,12 @@ void exposed(HWND window, const RECT& area);
 // The user works a scroll bar: an SB_ request code, and for SB_THUMBTRACK
 // and SB_THUMBPOSITION the thumb's position. Sent at once, as in Win32.
 void scroll(HWND window, int bar, int code, int position);
+// The user changed the text of the dialog's edit field at `index`: it is
+// kept (up to the field's limit) and the program hears EN_CHANGE.
+void dialogText(RunningDialog& dialog, int index, const std::string& text);
+// The user pressed the button with this id (IDCANCEL also for Escape and
+// the close box); a disabled button does nothing.
+void dialogCommand(RunningDialog& dialog, int id);
 
 }  // namespace feed
 }  // namespace standin

@@ -3,6 +3,7 @@
 // Declarations of the Win32 names the program uses, with Win32's values, for
 // hosts that are not Windows. Only what the program calls is declared.
 
+#include <cstddef>
 #include <cstdint>
 
 #define WINAPI
@@ -24,6 +25,7 @@ typedef DWORD COLORREF;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
 typedef void* LPVOID;
+typedef std::intptr_t INT_PTR;
 
 #ifndef TRUE
 #define TRUE 1
@@ -53,6 +55,7 @@ typedef HBITMAP__* HBITMAP;
 typedef void* HGDIOBJ;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 struct RECT {
   LONG left;
@@ -137,6 +140,7 @@ union LARGE_INTEGER {
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
 #define WM_SYSCHAR 0x0106
+#define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_HSCROLL 0x0114
@@ -238,6 +242,12 @@ union LARGE_INTEGER {
 #define MB_ICONINFORMATION MB_ICONASTERISK
 #define MB_ICONMASK 0x000000F0L
 #define IDOK 1
+#define IDCANCEL 2
+
+// Dialogs and their controls.
+#define EN_CHANGE 0x0300
+#define BN_CLICKED 0
+#define EM_LIMITTEXT 0x00C5
 
 // Scroll bars.
 #define SB_HORZ 0
@@ -336,6 +346,16 @@ int GetScrollPos(HWND window, int bar);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 BOOL WinHelpA(HWND window, LPCSTR helpFile, UINT command, std::uintptr_t data);
 
+// USER32: dialogs from the resource script.
+INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
+                        LPARAM param);
+BOOL EndDialog(HWND dialog, INT_PTR result);
+HWND GetDlgItem(HWND dialog, int id);
+BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
+UINT GetDlgItemTextA(HWND dialog, int id, LPSTR text, int size);
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL EnableWindow(HWND window, BOOL enable);
+
 // GDI32.
 HDC CreateCompatibleDC(HDC dc);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
@@ -355,3 +375,83 @@ int GetDeviceCaps(HDC dc, int index);
 // KERNEL32.
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
+
+// The clipboard, the memory it takes, the Save As dialog (COMDLG32), a
+// bitmap's pixels and the program's own file name.
+typedef void* HANDLE;
+typedef void* HGLOBAL;
+#define CF_TEXT 1
+#define GMEM_MOVEABLE 0x0002
+BOOL OpenClipboard(HWND owner);
+BOOL EmptyClipboard();
+HANDLE SetClipboardData(UINT format, HANDLE memory);
+HANDLE GetClipboardData(UINT format);
+BOOL CloseClipboard();
+HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
+LPVOID GlobalLock(HGLOBAL memory);
+BOOL GlobalUnlock(HGLOBAL memory);
+HGLOBAL GlobalFree(HGLOBAL memory);
+
+#define OFN_OVERWRITEPROMPT 0x00000002
+#define OFN_HIDEREADONLY 0x00000004
+#define OFN_NOCHANGEDIR 0x00000008
+#define OFN_PATHMUSTEXIST 0x00000800
+struct OPENFILENAMEA {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HINSTANCE hInstance;
+  LPCSTR lpstrFilter;  // pairs of a name and a pattern, each ended by \0, then \0
+  LPSTR lpstrCustomFilter;
+  DWORD nMaxCustFilter;
+  DWORD nFilterIndex;  // 1 for the first pair; the pair chosen on return
+  LPSTR lpstrFile;     // the name to start from; the chosen path on return
+  DWORD nMaxFile;
+  LPSTR lpstrFileTitle;
+  DWORD nMaxFileTitle;
+  LPCSTR lpstrInitialDir;
+  LPCSTR lpstrTitle;
+  DWORD Flags;
+  WORD nFileOffset;
+  WORD nFileExtension;
+  LPCSTR lpstrDefExt;  // added to a name chosen without an extension
+  LPARAM lCustData;
+  void* lpfnHook;
+  LPCSTR lpTemplateName;
+  void* pvReserved;
+  DWORD dwReserved;
+  DWORD FlagsEx;
+};
+typedef OPENFILENAMEA* LPOPENFILENAMEA;
+BOOL GetSaveFileNameA(LPOPENFILENAMEA dialog);
+
+#define BI_RGB 0
+#define DIB_RGB_COLORS 0
+struct BITMAPINFOHEADER {
+  DWORD biSize;
+  LONG biWidth;
+  LONG biHeight;  // negative: rows from the top
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;
+  DWORD biSizeImage;
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+};
+struct RGBQUAD {
+  BYTE rgbBlue;
+  BYTE rgbGreen;
+  BYTE rgbRed;
+  BYTE rgbReserved;
+};
+struct BITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+};
+typedef BITMAPINFO* LPBITMAPINFO;
+// 32-bit BI_RGB rows only: blue, green, red and a zero byte a pixel.
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info,
+              UINT usage);
+
+DWORD GetModuleFileNameA(HINSTANCE module, LPSTR name, DWORD size);

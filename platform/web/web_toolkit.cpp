@@ -9,10 +9,14 @@
 // when the promise settles: the loop goes on where it stopped, as on Windows.
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -65,6 +69,37 @@ EM_JS(void, jsShowMessageBox, (const char* caption, const char* text, int type),
   SpirelleUI.messageBox(UTF8ToString(caption), UTF8ToString(text), type);
 });
 EM_JS(void, jsOpenHelp, (const char* page), { SpirelleUI.openHelp(UTF8ToString(page)); });
+// The name the user gave in the page's Save As box into out (size bytes at
+// most, with its zero); its length, 0 when cancelled.
+EM_ASYNC_JS(int, jsSaveAs, (const char* title, const char* name, char* out, int size), {
+  const chosen = await SpirelleUI.saveAs(UTF8ToString(title), UTF8ToString(name));
+  stringToUTF8(chosen, out, size);
+  return lengthBytesUTF8(chosen);
+});
+EM_JS(void, jsCopyText, (const char* text), { SpirelleUI.copyText(UTF8ToString(text)); });
+EM_JS(void, jsDownload, (const char* name, const void* bytes, int size), {
+  SpirelleUI.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
+});
+EM_JS(void, jsOpenDialog, (const char* json), { SpirelleUI.openDialog(JSON.parse(UTF8ToString(json))); });
+EM_JS(void, jsDialogChanged, (int index, const char* text, int enabled, int limit), {
+  SpirelleUI.dialogChanged(index, UTF8ToString(text), !!enabled, limit);
+});
+// The next thing the user did in the dialog, waited for: out[0] 1 (the field
+// at out[1] was edited) or 2 (the button with id out[1] was pressed).
+EM_ASYNC_JS(void, jsDialogEvent, (int* out), {
+  const e = await SpirelleUI.dialogEvent();
+  HEAP32[out >> 2] = e[0];
+  HEAP32[(out >> 2) + 1] = e[1];
+});
+// The field's text, one byte a character, into out[0..size); returns its length.
+EM_JS(int, jsDialogFieldText, (int index, char* out, int size), {
+  const text = SpirelleUI.dialogFieldText(index);
+  const n = Math.min(text.length, size - 1);
+  for (let i = 0; i < n; ++i) HEAPU8[out + i] = text.charCodeAt(i);
+  if (size > 0) HEAPU8[out + n] = 0;
+  return text.length;
+});
+EM_JS(void, jsCloseDialog, (), { SpirelleUI.closeDialog(); });
 // clang-format on
 
 namespace standin {
@@ -137,6 +172,46 @@ void appendMenu(std::string& out, const HMENU__& menu) {
   out += ']';
 }
 
+const char* dialogKind(DialogControl::Kind kind) {
+  switch (kind) {
+    case DialogControl::Kind::edit:
+      return "edit";
+    case DialogControl::Kind::button:
+      return "button";
+    case DialogControl::Kind::defaultButton:
+      return "default";
+    case DialogControl::Kind::label:
+      break;
+  }
+  return "label";
+}
+
+// The dialog's form and its controls' texts now, for the page.
+std::string dialogJson(const RunningDialog& dialog) {
+  std::string out = "{\"caption\":";
+  appendJsonString(out, dialog.form.caption);
+  out += ",\"width\":" + std::to_string(dialog.form.width);
+  out += ",\"height\":" + std::to_string(dialog.form.height) + ",\"controls\":[";
+  for (std::size_t i = 0; i < dialog.form.controls.size(); ++i) {
+    const DialogControl& c = dialog.form.controls[i];
+    if (i) out += ',';
+    out += "{\"kind\":\"";
+    out += dialogKind(c.kind);
+    out += "\",\"id\":" + std::to_string(c.id) + ",\"text\":";
+    appendJsonString(out, dialog.texts[i]);
+    out += ",\"x\":" + std::to_string(c.x) + ",\"y\":" + std::to_string(c.y);
+    out += ",\"width\":" + std::to_string(c.width) + ",\"height\":" + std::to_string(c.height);
+    out += '}';
+  }
+  return out + "]}";
+}
+
+void showDialogControl(const RunningDialog& dialog, int index) {
+  const std::size_t i = static_cast<std::size_t>(index);
+  jsDialogChanged(index, utf8(dialog.texts[i]).c_str(), dialog.enabled[i] ? 1 : 0,
+                  dialog.limits[i]);
+}
+
 // The window that the page shows: the program's one top-level window.
 HWND pageWindow = nullptr;
 
@@ -150,6 +225,35 @@ bool deliveredSinceWait = false;
 // The browser calls the loop once per display frame (see web_loop.h): then
 // nothing here may wait.
 bool browserRunsLoop = false;
+
+// A picture that Save As named and the program is to write: once it is
+// there, the browser gets it as a download. Files live in the page's memory
+// only, in one folder of their own.
+const char downloadFolder[] = "/downloads";
+std::string pendingDownload;
+
+void handOverDownload() {
+  if (pendingDownload.empty()) return;
+  const std::string path = std::string(downloadFolder) + "/" + pendingDownload;
+  std::ifstream in(path, std::ios::binary);
+  if (in) {
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+    jsDownload(pendingDownload.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+  }
+  // Written or not (the program has said why not), the file goes.
+  in.close();
+  std::remove(path.c_str());
+  pendingDownload.clear();
+}
+
+// The last part of a name the user typed: no folders in the page's memory.
+std::string baseName(const std::string& name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (base == "." || base == "..") base.clear();
+  return base;
+}
 
 void showScrollBar(HWND window, int bar) {
   const ScrollBarState& s = window->scroll[bar];
@@ -301,6 +405,7 @@ class WebToolkit final : public Toolkit {
   }
 
   void processEvents() override {
+    handOverDownload();
     if (isLiveWindow(pageWindow) && pageWindow->shown) present(pageWindow);
     deliverWaiting();
   }
@@ -336,6 +441,63 @@ class WebToolkit final : public Toolkit {
       return IDOK;
     }
     return jsMessageBox(utf8(caption).c_str(), utf8(text).c_str(), static_cast<int>(type));
+  }
+
+  // The dialog as an HTML dialog over the page; the program's loop waits in
+  // here, as in Windows' own dialog loop, until the program ends it. When the
+  // browser runs the loop nothing may wait: the dialog is then cancelled.
+  void runDialog(HWND, RunningDialog& dialog) override {
+    if (browserRunsLoop) return;
+    if (isLiveWindow(pageWindow) && pageWindow->shown) present(pageWindow);
+    jsOpenDialog(dialogJson(dialog).c_str());
+    for (std::size_t i = 0; i < dialog.form.controls.size(); ++i)
+      showDialogControl(dialog, static_cast<int>(i));
+    std::string text;
+    while (!dialog.ended) {
+      int e[2] = {0, 0};
+      jsDialogEvent(e);
+      if (e[0] == 1 && e[1] >= 0 && static_cast<std::size_t>(e[1]) < dialog.texts.size()) {
+        text.assign(static_cast<std::size_t>(jsDialogFieldText(e[1], nullptr, 0)) + 1, '\0');
+        jsDialogFieldText(e[1], text.data(), static_cast<int>(text.size()));
+        text.pop_back();
+        feed::dialogText(dialog, e[1], text);
+      } else if (e[0] == 2) {
+        feed::dialogCommand(dialog, e[1]);
+      }
+    }
+    jsCloseDialog();
+  }
+
+  // What the program put on the clipboard goes on the browser's too.
+  void clipboardChanged(const std::string& text) override { jsCopyText(utf8(text).c_str()); }
+
+  // The page's Save As box asks for a name; the program writes the file
+  // into the page's memory and the next pass of its loop hands it to the
+  // browser as a download. When the browser runs the loop nothing may wait:
+  // the name offered is taken as it is.
+  bool saveFileName(HWND, const std::string& title,
+                    const std::vector<std::pair<std::string, std::string>>&, int&,
+                    const std::string& name, std::string& chosen) override {
+    handOverDownload();
+    std::string given = baseName(name);
+    if (!browserRunsLoop) {
+      if (isLiveWindow(pageWindow) && pageWindow->shown) present(pageWindow);
+      char typed[1024];
+      const int n = jsSaveAs(utf8(title).c_str(), utf8(given).c_str(), typed, sizeof typed);
+      if (n <= 0 || n >= static_cast<int>(sizeof typed)) return false;
+      given = baseName(std::string(typed, static_cast<std::size_t>(n)));
+    }
+    if (given.empty()) return false;
+    mkdir(downloadFolder, 0700);
+    // A name without a type is a PNG picture, as in the desktop's dialog.
+    if (given.find('.') == std::string::npos) given += ".png";
+    pendingDownload = given;
+    chosen = std::string(downloadFolder) + "/" + given;
+    return true;
+  }
+
+  void dialogChanged(RunningDialog& dialog, int index) override {
+    showDialogControl(dialog, index);
   }
 
   DocumentOpened openDocument(HWND, const std::string& path) override {

@@ -3,7 +3,8 @@
 #
 # The browser build's site as a web host gets it: one folder
 # spirelle-VERSION-web/ holding the page and exactly what it loads (style,
-# scripts, the program's WebAssembly) and the help page, nothing else.
+# scripts, the program's WebAssembly) and the help page, nothing else; served
+# by a plain static server, its page draws the ribbon in headless Chromium.
 # Exit status 77: skipped, and why.
 set -uo pipefail
 
@@ -37,3 +38,12 @@ head -c 4 "$site/spirelle.wasm" | od -An -c | grep -q '\\0   a   s   m' || fail 
 
 [ $failures -eq 0 ] || exit 1
 echo "the site: $got"
+
+# Served by a plain static server and opened in a browser, it draws.
+here=$(cd "$(dirname "$0")" && pwd)
+/usr/bin/python3 "$here/web_site_check.py" "$site"
+case $? in
+  0) ;;
+  77) echo "(the site was not opened in a browser)" ;;
+  *) exit 1 ;;
+esac

@@ -11,6 +11,8 @@
 # entry the installer made. Screenshots are kept in OUT_DIR.
 # Exit status 77: skipped, and why.
 set -uo pipefail
+# One order of file names for sort and comm, whatever the locale.
+export LC_ALL=C
 
 setup=$1 version=$2 prefix=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -84,9 +86,13 @@ poll 30 test -f "$shortcut" || stop "no Start menu shortcut after setup.exe /S"
 installed=$(comm -13 "$before" "$out/files-after.txt" | grep -v '^\./windows/\|^\./users/')
 echo "installed:"
 sed 's/^/  /' <<<"$installed"
-for f in spirelle.exe spirelle-render.exe spirelle-help.html README.txt uninstall.exe; do
-  [ -f "$folder/$f" ] || fail "Program Files\\Spirelle\\$f was not installed"
-done
+expected_files="./Program Files/Spirelle/README.txt
+./Program Files/Spirelle/spirelle-help.html
+./Program Files/Spirelle/spirelle-render.exe
+./Program Files/Spirelle/spirelle.exe
+./Program Files/Spirelle/uninstall.exe
+./ProgramData/Microsoft/Windows/Start Menu/Programs/Spirelle.lnk"
+[ "$installed" = "$expected_files" ] || fail "the installer did not put exactly these files: $expected_files"
 
 # The zip holds the same files, for those who want no installer.
 zip=$(dirname "$setup")/spirelle-$version-win64.zip

@@ -1,0 +1,85 @@
+#include "app/custom_dialog.h"
+
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "app/menu_ids.h"
+#include "curve/custom_curve.h"
+#include "curve/formula.h"
+
+namespace {
+
+std::string fieldText(HWND dialog, int id) {
+  // One more than the longest formula: a longer text is refused as such.
+  std::vector<char> text(Formula::maxLength + 2, '\0');
+  const UINT n = GetDlgItemTextA(dialog, id, text.data(), static_cast<int>(text.size()));
+  return std::string(text.data(), n < text.size() ? n : 0);
+}
+
+// Compiles one field and shows its mistake (or nothing) beneath it.
+bool checkField(HWND dialog, int field, int errorText, Formula& formula) {
+  std::string error;
+  const bool good = compileFormula(fieldText(dialog, field), formula, error);
+  SetDlgItemTextA(dialog, errorText, good ? "" : error.c_str());
+  return good;
+}
+
+bool checkFields(HWND dialog, Formula& kappa, Formula& tau) {
+  const bool kappaGood = checkField(dialog, IDC_KAPPA, IDC_KAPPA_ERROR, kappa);
+  const bool tauGood = checkField(dialog, IDC_TAU, IDC_TAU_ERROR, tau);
+  EnableWindow(GetDlgItem(dialog, IDOK), kappaGood && tauGood);
+  return kappaGood && tauGood;
+}
+
+INT_PTR onInitDialog(HWND dialog) {
+  SendDlgItemMessageA(dialog, IDC_KAPPA, EM_LIMITTEXT, Formula::maxLength, 0);
+  SendDlgItemMessageA(dialog, IDC_TAU, EM_LIMITTEXT, Formula::maxLength, 0);
+  SetDlgItemTextA(dialog, IDC_KAPPA, currentKappaText().c_str());
+  SetDlgItemTextA(dialog, IDC_TAU, currentTauText().c_str());
+  Formula kappa, tau;
+  checkFields(dialog, kappa, tau);
+  return TRUE;  // the focus goes to the first field
+}
+
+INT_PTR onCommand(HWND dialog, WORD id, WORD notification) {
+  Formula kappa, tau;
+  switch (id) {
+    case IDC_KAPPA:
+    case IDC_TAU:
+      if (notification == EN_CHANGE) checkFields(dialog, kappa, tau);
+      return TRUE;
+    case IDOK:
+      // Enter reaches here even while OK is disabled.
+      if (checkFields(dialog, kappa, tau)) {
+        useFormulas(kappa, tau);
+        EndDialog(dialog, IDOK);
+      }
+      return TRUE;
+    case IDCANCEL:
+      EndDialog(dialog, IDCANCEL);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+INT_PTR CALLBACK customCurveDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return onInitDialog(dialog);
+    case WM_COMMAND:
+      return onCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+    default:
+      return FALSE;
+  }
+}
+
+void showCustomCurveDialog(HWND window) {
+  const INT_PTR answer =
+      DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CUSTOM_CURVE), window,
+                      customCurveDialogProc, 0);
+  if (answer == IDOK) markTypeItem(window, IDM_TYPE_CUSTOM);
+}

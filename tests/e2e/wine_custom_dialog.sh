@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# wine_custom_dialog.sh PREFIX WINDOWS_DIR OUT_DIR
+#
+# The Windows program under Wine: a bad --kappa on its command line is shown
+# in a message box and the window still opens; Types > Custom... opens the
+# dialog, a bad formula keeps OK from closing it, two good formulas typed in
+# and OK change the curve, and Cancel changes nothing.
+set -uo pipefail
+
+prefix=$1 windows_dir=$2 out=$3
+here=$(cd "$(dirname "$0")" && pwd)
+program="$windows_dir/spirelle.exe"
+
+if [ -z "${SPIRELLE_WINE_SESSION:-}" ]; then
+  if [ ! -f "$program" ]; then
+    echo "SKIP: $program not found (make windows builds it; it needs mingw-w64)"
+    exit 77
+  fi
+  for tool in xdotool import compare; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed (scripts/install-deps installs it); Wine test not run"
+      exit 77
+    fi
+  done
+  export SPIRELLE_WINE_SESSION=1
+  exec "$here/wine_session.sh" "$prefix" "$0" "$@"
+fi
+
+rm -rf "$out"
+mkdir -p "$out"
+caption="Spirelle, Ver 1.2, Feb 23, 2001"
+pid=""
+
+fail() {
+  echo "FAIL: $*"
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+
+poll() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  while [ $tries -gt 0 ]; do
+    "$@" && return 0
+    kill -0 "$pid" 2>/dev/null || fail "spirelle.exe ended early"
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+named() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
+find_window() { wid=$(named "$caption"); [ -n "$wid" ]; }
+find_named() { found=$(named "$1"); [ -n "$found" ]; }
+gone() { [ -z "$(named "$1")" ]; }
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null; sleep 0.2; }
+
+shot_count=0
+shoot() {
+  shot_count=$((shot_count + 1))
+  shot="$out/$(printf '%02d' $shot_count)-$1.png"
+  import -window "$wid" "$shot" 2>/dev/null
+}
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+still() {
+  shoot "$1-a"
+  local a=$shot
+  sleep 0.4
+  shoot "$1-b"
+  same "$a" "$shot"
+}
+
+# A bad formula on the command line: its message, then the window.
+wine "$program" --kappa "1 + 2*sine(s)" </dev/null >"$out/program.log" 2>&1 &
+pid=$!
+poll 60 find_named Spirelle || fail "no message box for the bad --kappa"
+box=$found
+echo "bad --kappa: message box $box"
+focus "$box"
+xdotool key Return
+poll 15 gone Spirelle || fail "the message box did not close on Return"
+poll 30 find_window || fail "no main window after the message box"
+echo "window $wid opens after it"
+
+# Still pictures from here on.
+focus "$wid"
+xdotool key space
+poll 15 still stopped || fail "the ribbon keeps turning after the space key"
+before=$shot
+
+open_dialog() {
+  focus "$wid"
+  # Types is the second menu, Down opens it; C is the mnemonic of Custom...
+  xdotool key F10
+  sleep 0.2
+  xdotool key Right
+  sleep 0.2
+  xdotool key Down
+  sleep 0.2
+  xdotool key c
+  poll 10 find_named "Custom Curve"
+}
+open_dialog || fail "Types > Custom... opened no dialog"
+dialog=$found
+echo "Custom Curve dialog $dialog"
+focus "$dialog"
+# The focus starts in Kappa(s) with its text selected: typing replaces it.
+xdotool type --delay 20 "1 + 2*sine(s)"
+xdotool key Return
+sleep 0.5
+[ -n "$(named "Custom Curve")" ] || fail "OK closed the dialog with a bad formula"
+echo "a bad formula keeps the dialog open"
+xdotool key End shift+Home
+xdotool type --delay 20 "2 + sin(3*s)"
+xdotool key Tab
+xdotool type --delay 20 "s/2"
+xdotool key Return
+poll 10 gone "Custom Curve" || fail "OK did not close the dialog with two good formulas"
+changed() { shoot custom && ! same "$before" "$shot" && still custom-still; }
+poll 30 changed || fail "the curve did not change after OK ($before, $shot)"
+custom=$shot
+echo "OK: the curve changed ($custom)"
+
+open_dialog || fail "Types > Custom... opened no dialog the second time"
+focus "$found"
+xdotool type --delay 20 "s"
+xdotool key Escape
+poll 10 gone "Custom Curve" || fail "Escape did not close the dialog"
+sleep 0.5
+shoot cancelled
+same "$custom" "$shot" || fail "Cancel changed the picture ($custom, $shot)"
+echo "Cancel: nothing changed"
+
+focus "$wid"
+xdotool key alt+F4
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "spirelle.exe still runs after alt+F4"
+wait "$pid"
+code=$?
+pid=""
+[ $code -eq 0 ] || fail "exit code $code"
+echo "closed with exit code 0"

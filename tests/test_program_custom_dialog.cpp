@@ -1,0 +1,125 @@
+// Types > Custom...: the program's dialog, worked through the stand-in's
+// dialog seam as a user would work it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/command_line.h"
+#include "app/commands.h"
+#include "app/menu_ids.h"
+#include "app/program.h"
+#include "curve/curve_params.h"
+#include "curve/custom_curve.h"
+#include "platform/testing.h"
+#include "state/program_state.h"
+#include "test_program_support.h"
+
+namespace {
+
+class CustomDialog : public testing::Test {
+ protected:
+  void SetUp() override {
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    rebuildPending = false;
+  }
+  void TearDown() override {
+    standin::setDialogHandler(nullptr);
+    resetProgram();
+  }
+  // Opens Types > Custom... and lets `work` do what the user does.
+  void custom(std::function<void(standin::DialogDriver&)> work) {
+    opened = false;
+    standin::setDialogHandler([&](standin::DialogDriver& d) {
+      opened = true;
+      work(d);
+    });
+    command(window, IDM_TYPE_CUSTOM);
+    EXPECT_TRUE(opened);
+  }
+  HWND window = nullptr;
+  bool opened = false;
+};
+
+TEST_F(CustomDialog, TwoGoodFormulasAndOkInstallTheCurve) {
+  curveParams.steps = 300;
+  custom([](standin::DialogDriver& d) {
+    EXPECT_EQ(d.caption(), "Custom Curve");
+    EXPECT_EQ(d.text(IDC_KAPPA), "1");  // a type is on
+    EXPECT_EQ(d.text(IDC_TAU), "0");
+    EXPECT_EQ(d.text(IDC_KAPPA_ERROR), "");
+    EXPECT_TRUE(d.enabled(IDOK));
+    d.type(IDC_KAPPA, "2 + sin(3*s)");
+    d.type(IDC_TAU, "s");
+    d.press(IDOK);
+    EXPECT_TRUE(d.ended());
+  });
+  EXPECT_EQ(curveParams.kappa, formulaKappa);
+  EXPECT_EQ(curveParams.tau, formulaTau);
+  EXPECT_EQ(kappaFormula.text(), "2 + sin(3*s)");
+  EXPECT_EQ(tauFormula.text(), "s");
+  EXPECT_EQ(curveParams.steps, 300);  // the parameters stay
+  EXPECT_TRUE(rebuildPending);
+  EXPECT_EQ(markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_CUSTOM));
+  EXPECT_FALSE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
+  EXPECT_EQ(parameterReport(curveParams).substr(parameterReport(curveParams).find('\n')),
+            "\nKappa = 2 + sin(3*s), Tau = s");
+
+  // Opened again, it shows the formulas in use.
+  custom([](standin::DialogDriver& d) {
+    EXPECT_EQ(d.text(IDC_KAPPA), "2 + sin(3*s)");
+    EXPECT_EQ(d.text(IDC_TAU), "s");
+    d.press(IDCANCEL);
+  });
+
+  // A type chosen afterwards works as before, and the dialog offers 1 and 0.
+  command(window, IDM_TYPE_VORTEX);
+  EXPECT_EQ(curveParams.kappa, vortexKappa);
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_VORTEX));
+  EXPECT_FALSE(isChecked(window, IDM_TYPE_CUSTOM));
+  custom([](standin::DialogDriver& d) {
+    EXPECT_EQ(d.text(IDC_KAPPA), "1");
+    EXPECT_EQ(d.text(IDC_TAU), "0");
+  });
+}
+
+TEST_F(CustomDialog, AMistakeIsShownBesideItsFieldAndOkWaits) {
+  custom([](standin::DialogDriver& d) {
+    d.type(IDC_KAPPA, "1 + 2*sine(s)");
+    EXPECT_EQ(d.text(IDC_KAPPA_ERROR), "at column 7: unknown name \"sine\"");
+    EXPECT_EQ(d.text(IDC_TAU_ERROR), "");
+    EXPECT_FALSE(d.enabled(IDOK));
+    d.type(IDC_TAU, "(s 2");
+    EXPECT_EQ(d.text(IDC_TAU_ERROR), "at column 4: \")\" expected");
+    d.type(IDC_KAPPA, "2");
+    EXPECT_EQ(d.text(IDC_KAPPA_ERROR), "");
+    EXPECT_FALSE(d.enabled(IDOK));  // tau is still wrong
+    d.press(IDOK);
+    EXPECT_FALSE(d.ended());
+    d.type(IDC_TAU, "");
+    EXPECT_EQ(d.text(IDC_TAU_ERROR), "at column 1: the formula is empty");
+    d.press(IDCANCEL);
+    EXPECT_TRUE(d.ended());
+  });
+  // Nothing changed.
+  EXPECT_EQ(curveParams.kappa, pseudobaseballKappa);
+  EXPECT_EQ(curveParams.tau, pseudobaseballTau);
+  EXPECT_FALSE(rebuildPending);
+  EXPECT_EQ(markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
+}
+
+TEST_F(CustomDialog, TheCurveFromTheCommandLineIsWhatTheDialogShows) {
+  useCommandLine(window, "--kappa s --tau \"cos(s)/2\"");
+  custom([](standin::DialogDriver& d) {
+    EXPECT_EQ(d.text(IDC_KAPPA), "s");
+    EXPECT_EQ(d.text(IDC_TAU), "cos(s)/2");
+    d.press(IDOK);
+  });
+  EXPECT_EQ(markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_EQ(tauFormula.text(), "cos(s)/2");
+}
+
+}  // namespace
