@@ -8,6 +8,8 @@
 #include "app/custom_dialog.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/save_picture.h"
+#include "app/view_command.h"
 #include "curve/custom_curve.h"
 #include "state/program_state.h"
 
@@ -95,6 +97,7 @@ void flipLight() {
 void shading(std::uint8_t mode) {
   if (!canvas) return;
   canvas->setShading(mode);
+  shadingMode = mode;
   redrawPending = true;
 }
 
@@ -149,6 +152,10 @@ struct KeyCommand {
 const MenuCommand menuCommands[] = {
     {IDM_SHOW_PARAMS, showParams},
     {IDM_RESET_PARAMS, [](HWND) { resetMultipliers(); }},
+    {IDM_SAVE_PICTURE, savePicture},
+    // Taken after the next frame, so that the command draws what the
+    // window then shows, pending changes and all.
+    {IDM_COPY_VIEW_COMMAND, [](HWND) { viewCommandPending = true; }},
     {IDM_EXIT, [](HWND w) { SendMessageA(w, WM_CLOSE, 0, 0); }},
     {IDM_TYPE_PSEUDOBASEBALL, [](HWND w) { selectType(w, IDM_TYPE_PSEUDOBASEBALL); }},
     {IDM_TYPE_HELIX, [](HWND w) { selectType(w, IDM_TYPE_HELIX); }},

@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "app/program.h"
+#include "app/view_command.h"
 #include "curve/curve_params.h"
+#include "curve/random_walk.h"
 #include "ribbon/ribbon.h"
 #include "state/program_state.h"
 #include "timing/frame_timer.h"
@@ -32,7 +34,7 @@ void resetFrameTimer() {
 }
 
 bool frameStepHasWork() {
-  return tumbling || rebuildPending || redrawPending;
+  return tumbling || rebuildPending || redrawPending || viewCommandPending;
 }
 
 void restartFrameTimer() {
@@ -43,6 +45,8 @@ bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough,
                     CurveWrapper tauThrough) {
   bool built = true;
   if (rebuildPending) {
+    // What a Random ribbon needs to be built again the same.
+    generatorAtLastBuild = randomGenerator;
     const CurveFunction kappa = kappaThrough ? kappaThrough(curveParams.kappa) : curveParams.kappa;
     const CurveFunction tau = tauThrough ? tauThrough(curveParams.tau) : curveParams.tau;
     built =
@@ -63,5 +67,9 @@ void frameStep(HWND window) {
     viewer.rotate(0.0, dt * tumbleRate, 0.0);
     redrawPending = true;
   }
-  rebuildAndDraw(window, canvas);
+  const bool drawn = rebuildAndDraw(window, canvas);
+  if (viewCommandPending) {
+    viewCommandPending = false;
+    if (drawn) copyViewCommand(window);
+  }
 }

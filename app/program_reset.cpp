@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "app/view_command.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "curve/random_walk.h"
@@ -19,6 +20,9 @@ void resetProgramValues() {
   middleDragging = false;
   middleDragX = 0;
   middleDragY = 0;
+  shadingMode = 1;
+  viewCommandPending = false;
+  generatorAtLastBuild = RandomGenerator{};
   hScrollRange = 0;
   vScrollRange = 0;
   resetFrameTimer();

@@ -46,6 +46,8 @@ void resetProgram() {
   standin::setMessageBoxHandler([](const standin::MessageBoxRecord&) { return IDOK; });
   standin::clearHelpRequests();
   standin::setHelpHandler([](const std::string&) { return true; });
+  // Save Picture is cancelled: no dialog, no file.
+  standin::setSaveFileHandler([](const std::string&, const std::string&) { return std::string(); });
   dialogsOpened = 0;
   standin::setDialogHandler(workDialog);
   standin::FakeTime time;

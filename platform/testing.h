@@ -89,6 +89,17 @@ void clearMessageBoxes();
 using WaitHandler = std::function<void()>;
 void setWaitHandler(WaitHandler handler);
 
+// What the program last put on the clipboard as text (CF_TEXT).
+std::string clipboardText();
+
+// Answers GetSaveFileNameA instead of the toolkit's dialog while set: given
+// the dialog's title and starting name, returns the path chosen, or empty
+// for Cancel. Every request is counted.
+using SaveFileHandler =
+    std::function<std::string(const std::string& title, const std::string& name)>;
+void setSaveFileHandler(SaveFileHandler handler);
+int saveFileRequests();
+
 // Forgets every window, class and queued message, and the quit request, so
 // that a test starts from a program that has not created anything yet.
 void resetWindows();

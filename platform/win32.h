@@ -11,6 +11,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// The common dialogs (Save As), which the lean header leaves out.
+#include <commdlg.h>
 #else
 #include "platform/standin/win32_api.h"
 #endif

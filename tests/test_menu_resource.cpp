@@ -41,7 +41,9 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
   const Entry entries[] = {
       {{0, 0}, "&Show Current Params", IDM_SHOW_PARAMS, false},
       {{0, 1}, "&Reset Params", IDM_RESET_PARAMS, false},
-      {{0, 2}, "E&xit", IDM_EXIT, false},
+      {{0, 2}, "Save &Picture...", IDM_SAVE_PICTURE, false},
+      {{0, 3}, "&Copy View as Command", IDM_COPY_VIEW_COMMAND, false},
+      {{0, 4}, "E&xit", IDM_EXIT, false},
       {{1, 0}, "&1: Pseudobaseball\t1", IDM_TYPE_PSEUDOBASEBALL, true},
       {{1, 1}, "&2: Helix\t2", IDM_TYPE_HELIX, false},
       {{1, 2}, "&3: Vortex\t3", IDM_TYPE_VORTEX, false},

@@ -76,6 +76,14 @@ TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineThatPointsToTheHelp) {
       {{"--two-colour=yes"}, "--two-colour"},
       {{"--help=all"}, "--help"},
       {{"-steps", "7"}, "-steps"},
+      {{"--view", "1,2,3"}, "--view"},
+      {{"--view", "0,0,0,0,0,6,1,0,0,0,1,0,0,0,1,6,4,4,4,1,nan"}, "--view"},
+      {{"--view", "0,0,0,0,0,6,1,0,0,0,1,0,0,0,1,6,4,4,4,1,4,5"}, "--view"},
+      {{"--view", "0,0,0,0,0,6,1,0,0,0,1,0,0,0,1,6,4,4,4,1,"}, "--view"},
+      {{"--random-state", "1"}, "--random-state"},
+      {{"--random-state", "1,65536"}, "--random-state"},
+      {{"--command", "140"}, "Save Picture"},
+      {{"--command", "141"}, "Copy View"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -82,4 +83,17 @@ NumberStatus readWholeNumber(std::string_view text, long long lowest, long long 
   if (v < lowest || v > highest) return NumberStatus::outOfRange;
   value = v;
   return NumberStatus::ok;
+}
+
+std::string exactNumber(double value) {
+  char buffer[40];
+  const int n = std::snprintf(buffer, sizeof buffer, "%.17g", value);
+  std::string text(buffer, n > 0 && n < static_cast<int>(sizeof buffer) ? n : 0);
+  // The C library writes its locale's decimal point, which may be a comma.
+  const char* localPoint = std::localeconv()->decimal_point;
+  if (localPoint && std::strcmp(localPoint, ".") != 0) {
+    const std::size_t at = text.find(localPoint);
+    if (at != std::string::npos) text.replace(at, std::strlen(localPoint), ".");
+  }
+  return text;
 }

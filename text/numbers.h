@@ -4,6 +4,7 @@
 // constants): the whole text or nothing, decimal only, the same in every
 // locale.
 
+#include <string>
 #include <string_view>
 
 enum class NumberStatus {
@@ -23,3 +24,8 @@ NumberStatus readNumber(std::string_view text, double& value);
 // lowest <= value <= highest.
 NumberStatus readWholeNumber(std::string_view text, long long lowest, long long highest,
                              long long& value);
+
+// A finite double as text that readNumber reads back to the same double
+// (17 significant digits), with a point for the decimal point in every
+// locale.
+std::string exactNumber(double value);

@@ -23,6 +23,14 @@ bool parseMenuCommand(const std::string& value, unsigned& id, std::string& probl
     problem = "Exit closes the window: nothing would be drawn";
     return false;
   }
+  if (id == IDM_SAVE_PICTURE) {
+    problem = "Save Picture asks for a file name in a dialog; --output and --svg name the files";
+    return false;
+  }
+  if (id == IDM_COPY_VIEW_COMMAND) {
+    problem = "Copy View as Command gives a window's view; these options are the command already";
+    return false;
+  }
   if (id == IDM_HELP_CONTENTS) {
     problem = "Help Contents opens the help viewer, which a headless run has not";
     return false;

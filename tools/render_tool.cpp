@@ -24,6 +24,7 @@
 #include "tools/program_input.h"
 #include "tools/ribbon_report.h"
 #include "tools/run_outputs.h"
+#include "view/viewer_state.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ const char* const usage =
     "                         s,kappa,tau, then one line per increasing s\n"
     "  --seed S               seed the generator as a time of day of S would\n"
     "                         (0 to 65535)\n"
+    "  --random-state S,C     the generator's state and count of draws before the\n"
+    "                         build (each 0 to 65535), as the window's File >\n"
+    "                         Copy View as Command gives them\n"
     "\n"
     "Window and view:\n"
     "  --size WxH             client size in pixels (default 640x480)\n"
@@ -66,6 +70,10 @@ const char* const usage =
     "  --pan DX,DY            pan the view by pixels; repeatable\n"
     "  --dolly D              move the eye; repeatable\n"
     "  --lens F               multiply the field of view by F; repeatable\n"
+    "  --view STATE           the whole view as File > Copy View as Command gives\n"
+    "                         it: target, eye, the three axes, distance, extent,\n"
+    "                         the two half-sizes, field of view and focal length,\n"
+    "                         21 numbers joined by commas; in order with the above\n"
     "  --light-below          light the ribbon from below\n"
     "  --two-colour           yellow for faces toward the viewer, magenta for the\n"
     "                         others\n"
@@ -94,7 +102,7 @@ const char* const usage =
     "Exit status: 0 when everything asked for was written, 1 when the ribbon could\n"
     "not be made or a file not written, 2 for a bad option.\n";
 
-enum class ViewChange { rotate, pan, dolly, lens };
+enum class ViewChange { rotate, pan, dolly, lens, state };
 
 struct ViewStep {
   ViewChange kind;
@@ -113,6 +121,9 @@ struct Options {
   int screenWidth = 0, screenHeight = 0;
   int dpiX = 96, dpiY = 96;
   std::vector<ViewStep> view;
+  std::vector<std::string> viewStates;  // the --view texts, by ViewStep::a
+  bool hasRandomState = false;
+  RandomGenerator randomState;
   bool lightBelow = false, twoColour = false, fastShading = false;
   std::string output, stations, obj, svg;
   int repeat = 0;
@@ -266,11 +277,11 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
       continue;
     }
     static const char* const valued[] = {
-        "--type",           "--steps", "--step-size", "--width",  "--kappa-multiplier",
-        "--tau-multiplier", "--seed",  "--size",      "--screen", "--dpi",
-        "--rotate",         "--pan",   "--dolly",     "--lens",   "--output",
-        "--stations",       "--obj",   "--svg",       "--repeat", "--keys",
-        "--command"};
+        "--type",           "--steps", "--step-size",   "--width",  "--kappa-multiplier",
+        "--tau-multiplier", "--seed",  "--size",        "--screen", "--dpi",
+        "--rotate",         "--pan",   "--dolly",       "--lens",   "--output",
+        "--stations",       "--obj",   "--svg",         "--repeat", "--keys",
+        "--command",        "--view",  "--random-state"};
     bool known = false;
     for (const char* v : valued) known = known || name == v;
     if (!known) {
@@ -329,6 +340,20 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
       if (!parseDouble(value, d[0]) || !(d[0] > 0))
         return bad(numberWhy(value, "a positive number"));
       o.view.push_back({ViewChange::lens, d[0]});
+    } else if (name == "--view") {
+      Viewer check(4.0);
+      std::string why;
+      if (!readViewerState(value, check, why)) return bad(why);
+      o.view.push_back({ViewChange::state, double(o.viewStates.size())});
+      o.viewStates.push_back(value);
+    } else if (name == "--random-state") {
+      int state = 0, counter = 0;
+      const std::size_t comma = value.find(',');
+      if (comma == std::string::npos || !parseInt(value.substr(0, comma), 0, 65535, state) ||
+          !parseInt(value.substr(comma + 1), 0, 65535, counter))
+        return bad("'" + value + "' is not S,C with each from 0 to 65535");
+      o.randomState = {static_cast<std::uint16_t>(state), static_cast<std::uint16_t>(counter)};
+      o.hasRandomState = true;
     } else if (value.empty() &&
                (name == "--output" || name == "--stations" || name == "--obj" || name == "--svg")) {
       return bad("needs a file name");
@@ -391,8 +416,13 @@ void startAsTheProgramDoes() {
   destroyRequested = false;
 }
 
-void applyView(const std::vector<ViewStep>& steps) {
+void applyView(const std::vector<ViewStep>& steps, const std::vector<std::string>& states) {
   for (const ViewStep& s : steps) switch (s.kind) {
+      case ViewChange::state: {
+        std::string unused;  // read once already, when the option was
+        readViewerState(states[static_cast<std::size_t>(s.a)], viewer, unused);
+        break;
+      }
       case ViewChange::rotate:
         viewer.rotate(s.a, s.b, s.c);
         break;
@@ -443,6 +473,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   if (o.hasKappa) curveParams.kappaMultiplier = o.kappaMultiplier;
   if (o.hasTau) curveParams.tauMultiplier = o.tauMultiplier;
   if (o.seeded) seedRandomFromTime(static_cast<std::time_t>(o.seed));
+  if (o.hasRandomState) randomGenerator = o.randomState;
   applyCurveOptions(o.curve);
   recordCurveValues(o.curve.report != CurveOptions::Report::none);
 
@@ -453,7 +484,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     std::fprintf(err, "spirelle-render: %s\n", lastFailure().c_str());
     return 1;
   }
-  applyView(o.view);
+  applyView(o.view, o.viewStates);
   if (o.lightBelow) light = Vector3(0.0, -1.0, 0.0);
   canvas.twoColour = o.twoColour;
   if (o.fastShading) canvas.setShading(0);

@@ -44,24 +44,31 @@ namespace standin::qt {
 
 ScreenMetrics screenMetrics() {
   ScreenMetrics m;
+  // Everything in device pixels, as Windows tells a DPI-aware program: with
+  // a scale factor of 2 the screen has twice the pixels each way, at twice
+  // the resolution, and the bars are twice as thick.
+  qreal scale = 1.0;
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      if (screen->devicePixelRatio() > 0) scale = screen->devicePixelRatio();
       const QSize size = screen->size();
       if (size.width() > 0 && size.height() > 0) {
-        m.width = size.width();
-        m.height = size.height();
+        m.width = qRound(size.width() * scale);
+        m.height = qRound(size.height() * scale);
       }
       const QRect r = screen->availableGeometry();
       if (r.width() > 0 && r.height() > 0)
-        m.workArea = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-      m.dpiX = dotsPerInch(screen->logicalDotsPerInchX());
-      m.dpiY = dotsPerInch(screen->logicalDotsPerInchY());
+        m.workArea =
+            RECT{qRound(r.left() * scale), qRound(r.top() * scale),
+                 qRound((r.left() + r.width()) * scale), qRound((r.top() + r.height()) * scale)};
+      m.dpiX = dotsPerInch(screen->logicalDotsPerInchX() * scale);
+      m.dpiY = dotsPerInch(screen->logicalDotsPerInchY() * scale);
     }
   }
   if (QStyle* style = widgetStyle()) {
-    m.scrollBarExtent = style->pixelMetric(QStyle::PM_ScrollBarExtent);
-    m.captionHeight = style->pixelMetric(QStyle::PM_TitleBarHeight);
-    m.menuBarHeight = menuBarHeight(style);
+    m.scrollBarExtent = qRound(style->pixelMetric(QStyle::PM_ScrollBarExtent) * scale);
+    m.captionHeight = qRound(style->pixelMetric(QStyle::PM_TitleBarHeight) * scale);
+    m.menuBarHeight = qRound(menuBarHeight(style) * scale);
   }
   return m;
 }

@@ -65,6 +65,10 @@ void showScrollState(HWND window, int bar);
 
 int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
 DocumentOpened openDocument(HWND owner, const std::string& path);
+bool saveFileName(HWND owner, const std::string& title,
+                  const std::vector<std::pair<std::string, std::string>>& filters, int& filterIndex,
+                  const std::string& name, std::string& chosen);
+void clipboardChanged(const std::string& text);
 
 // A modal dialog of the program's, shown until the program ends it.
 void runDialog(HWND owner, RunningDialog& dialog);

@@ -14,6 +14,12 @@ class QtToolkit final : public Toolkit {
   void clientChanged(HWND window, const RECT& area) override { qt::clientChanged(window, area); }
   void scrollBarChanged(HWND window, int bar) override { qt::showScrollState(window, bar); }
   void menuItemChanged(const MenuItem& item) override { qt::menuItemChanged(item); }
+  void clipboardChanged(const std::string& text) override { qt::clipboardChanged(text); }
+  bool saveFileName(HWND owner, const std::string& title,
+                    const std::vector<std::pair<std::string, std::string>>& filters,
+                    int& filterIndex, const std::string& name, std::string& chosen) override {
+    return qt::saveFileName(owner, title, filters, filterIndex, name, chosen);
+  }
   void processEvents() override { qt::pumpEvents(); }
   void waitForEvents(int milliseconds) override { qt::waitForEvents(milliseconds); }
   bool inModalLoop() override { return qt::menuOpen() || qt::scrollBarHeld(); }

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
+#include <cmath>
 
 #include "platform/qt/qt_layer.h"
 #include "platform/qt/qt_testing.h"
@@ -141,6 +143,34 @@ WPARAM mouseKeyState(const QMouseEvent& e) {
   return state;
 }
 
+// The program sees device pixels, as a Windows program that says it is
+// DPI-aware does: with a scale factor of 2 its client area has twice the
+// pixels each way, drawn one to one on the screen's own pixels, while Qt
+// lays the widgets out in its logical units.
+qreal scaleOf(const QWidget* widget) {
+  const qreal r = widget ? widget->devicePixelRatioF() : 1.0;
+  return r > 0 ? r : 1.0;
+}
+
+qreal screenScale() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const qreal r = screen ? screen->devicePixelRatio() : 1.0;
+  return r > 0 ? r : 1.0;
+}
+
+int toDevice(double logical, qreal scale) {
+  return qRound(logical * scale);
+}
+
+// The logical rectangle that covers a rectangle of device pixels.
+QRect toLogical(const QRect& device, qreal scale) {
+  const int left = static_cast<int>(std::floor(device.left() / scale));
+  const int top = static_cast<int>(std::floor(device.top() / scale));
+  const int right = static_cast<int>(std::ceil((device.left() + device.width()) / scale));
+  const int bottom = static_cast<int>(std::ceil((device.top() + device.height()) / scale));
+  return QRect(left, top, right - left, bottom - top);
+}
+
 class ClientArea : public QWidget {
  public:
   ClientArea(HWND window, QWidget* parent) : QWidget(parent), window(window) {
@@ -174,27 +204,34 @@ class ClientArea : public QWidget {
     if (!standin::isLiveWindow(window)) return;
     const QRegion exposed = e->region() - ownUpdates;
     ownUpdates = QRegion();
+    const qreal scale = scaleOf(this);
     if (!exposed.isEmpty()) {
       const QRect r = exposed.boundingRect();
-      standin::feed::exposed(window,
-                             RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+      standin::feed::exposed(window, RECT{toDevice(r.left(), scale), toDevice(r.top(), scale),
+                                          toDevice(r.left() + r.width(), scale),
+                                          toDevice(r.top() + r.height(), scale)});
     }
     QPainter p(this);
     p.setClipRegion(e->region());
     p.fillRect(rect(), Qt::white);
     standin::Surface& surface = window->client;
     if (surface.empty()) return;
-    // The core's pixels, shown where they are: no copy.
-    const QImage shown(reinterpret_cast<const uchar*>(surface.bits()), surface.width(),
-                       surface.height(), surface.stride() * 4, QImage::Format_RGB32);
-    p.drawImage(0, 0, shown, 0, 0, window->clientWidth, window->clientHeight);
+    // The core's pixels, shown where they are (no copy), one to one on the
+    // screen's pixels.
+    QImage shown(reinterpret_cast<const uchar*>(surface.bits()), surface.width(), surface.height(),
+                 surface.stride() * 4, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(scale);
+    const QRectF source(0, 0, window->clientWidth, window->clientHeight);
+    p.drawImage(QRectF(0, 0, source.width() / scale, source.height() / scale), shown, source);
   }
 
   void resizeEvent(QResizeEvent*) override {
     if (!standin::isLiveWindow(window)) return;
     const QWidget* frame = window->shown ? window->shown->frame.data() : nullptr;
     standin::qt::InsideQtHandler inside;
-    standin::feed::clientResized(window, width(), height(), frame && frame->isMaximized());
+    const qreal scale = scaleOf(this);
+    standin::feed::clientResized(window, toDevice(width(), scale), toDevice(height(), scale),
+                                 frame && frame->isMaximized());
   }
 
   // Tab is the program's key, as in a Win32 window, not Qt's focus chain.
@@ -205,8 +242,10 @@ class ClientArea : public QWidget {
   // Without mouse tracking Qt reports moves only while a button is held,
   // and keeps reporting them outside the widget until it comes up: a drag.
   void mouseMoveEvent(QMouseEvent* e) override {
-    const QPoint at = e->position().toPoint();
-    standin::feed::mouse(window, WM_MOUSEMOVE, mouseKeyState(*e), at.x(), at.y());
+    const QPointF at = e->position();
+    const qreal scale = scaleOf(this);
+    standin::feed::mouse(window, WM_MOUSEMOVE, mouseKeyState(*e), toDevice(at.x(), scale),
+                         toDevice(at.y(), scale));
   }
   void wheelEvent(QWheelEvent* e) override {
     // Qt counts in eighths of a degree, 120 a notch, as Windows does.
@@ -218,8 +257,9 @@ class ClientArea : public QWidget {
     if (e->buttons() & Qt::MiddleButton) keys |= MK_MBUTTON;
     if (e->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
     if (e->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
-    const QPoint at = e->globalPosition().toPoint();
-    standin::feed::wheel(window, delta, keys, at.x(), at.y());
+    const QPointF at = e->globalPosition();
+    const qreal scale = scaleOf(this);
+    standin::feed::wheel(window, delta, keys, toDevice(at.x(), scale), toDevice(at.y(), scale));
   }
 
  private:
@@ -229,8 +269,11 @@ class ClientArea : public QWidget {
 
   void presentNow() {
     if (pending.isEmpty()) return;
-    ownUpdates += pending;
-    update(pending);
+    const qreal scale = scaleOf(this);
+    QRegion logical;
+    for (const QRect& r : pending) logical += toLogical(r, scale);
+    ownUpdates += logical;
+    update(logical);
     pending = QRegion();
     sincePresent.start();
   }
@@ -257,8 +300,10 @@ class ClientArea : public QWidget {
       default:
         return;
     }
-    const QPoint at = e.position().toPoint();
-    standin::feed::mouse(window, message, mouseKeyState(e), at.x(), at.y());
+    const QPointF at = e.position();
+    const qreal scale = scaleOf(this);
+    standin::feed::mouse(window, message, mouseKeyState(e), toDevice(at.x(), scale),
+                         toDevice(at.y(), scale));
   }
 };
 
@@ -352,10 +397,14 @@ void createWidgets(HWND window) {
   // As Windows limits a frame the user resizes to the screen's size: a frame
   // forced larger would only make Qt keep a backing store for what no screen
   // shows (a 32000 x 32000 window took gigabytes).
-  frame->setMaximumSize(std::max(GetSystemMetrics(SM_CXSCREEN), 1),
-                        std::max(GetSystemMetrics(SM_CYSCREEN), 1));
-  frame->resize(std::max(window->width, 1), std::max(window->height, 1));
-  if (window->x != CW_USEDEFAULT || window->defaultPlace) frame->move(window->x, window->y);
+  // The core's sizes and places are in device pixels, Qt's in its units.
+  const qreal scale = screenScale();
+  const auto logical = [scale](int device) { return static_cast<int>(device / scale); };
+  frame->setMaximumSize(std::max(logical(GetSystemMetrics(SM_CXSCREEN)), 1),
+                        std::max(logical(GetSystemMetrics(SM_CYSCREEN)), 1));
+  frame->resize(std::max(logical(window->width), 1), std::max(logical(window->height), 1));
+  if (window->x != CW_USEDEFAULT || window->defaultPlace)
+    frame->move(logical(window->x), logical(window->y));
 }
 
 }  // namespace

@@ -492,3 +492,32 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
   freeDC(d);
   return TRUE;
 }
+
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info,
+              UINT usage) {
+  HBITMAP__* b = resolve<HBITMAP__>(bitmap, GdiKind::bitmap);
+  if (!liveDC(dc) || !b || !info || usage != DIB_RGB_COLORS) return 0;
+  BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biBitCount != 32 || h.biCompression != BI_RGB || h.biWidth <= 0 || h.biHeight == 0)
+    return 0;
+  const standin::Surface& image = b->image;
+  const bool topDown = h.biHeight < 0;
+  const long long height = topDown ? -static_cast<long long>(h.biHeight) : h.biHeight;
+  if (!bits) return static_cast<int>(std::min<long long>(height, image.height()));
+  // Only what the program asks for: all rows from the first. In memory a
+  // top-down DIB has the picture's top row first, a bottom-up one its last.
+  if (start != 0) return 0;
+  int copied = 0;
+  auto* out = static_cast<std::uint32_t*>(bits);
+  for (long long i = 0; i < std::min<long long>(lines, height); ++i) {
+    const long long y = topDown ? i : height - 1 - i;
+    std::uint32_t* row = out + i * h.biWidth;
+    for (LONG x = 0; x < h.biWidth; ++x) {
+      const bool inside = y < image.height() && x < image.width();
+      // 0xFFRRGGBB in the surface; the DIB's fourth byte is zero.
+      row[x] = inside ? image.row(static_cast<int>(y))[x] & 0x00FFFFFFu : 0;
+    }
+    ++copied;
+  }
+  return copied;
+}

@@ -16,6 +16,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/standin/dialog_model.h"
 #include "platform/standin/menu_model.h"
@@ -84,6 +86,20 @@ class Toolkit {
   // without a shell.
   virtual DocumentOpened openDocument(HWND owner, const std::string& path) = 0;
 
+  // The text the program put on the clipboard, for the desktop's clipboard.
+  // A layer without one keeps it in the core only.
+  virtual void clipboardChanged(const std::string& text) { (void)text; }
+  // The desktop's modal Save As dialog, starting from `name` (a file name or
+  // a path); true with the path chosen, false when the user cancelled or
+  // there is no dialog. `filters` are pairs of a name and its patterns
+  // ("PNG picture", "*.png"); `filterIndex`, from 0, is the pair shown
+  // first and on return the one chosen.
+  virtual bool saveFileName(HWND owner, const std::string& title,
+                            const std::vector<std::pair<std::string, std::string>>& filters,
+                            int& filterIndex, const std::string& name, std::string& chosen) {
+    (void)owner, (void)title, (void)filters, (void)filterIndex, (void)name, (void)chosen;
+    return false;
+  }
   // A modal dialog (DialogBoxParamA): show `dialog`'s controls and feed what
   // the user types and presses (feed::dialogText, feed::dialogCommand) until
   // the program has ended it (dialog.ended); then take it down. A layer that

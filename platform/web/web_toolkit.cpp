@@ -9,10 +9,14 @@
 // when the promise settles: the loop goes on where it stopped, as on Windows.
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -65,6 +69,17 @@ EM_JS(void, jsShowMessageBox, (const char* caption, const char* text, int type),
   SpirelleUI.messageBox(UTF8ToString(caption), UTF8ToString(text), type);
 });
 EM_JS(void, jsOpenHelp, (const char* page), { SpirelleUI.openHelp(UTF8ToString(page)); });
+// The name the user gave in the page's Save As box into out (size bytes at
+// most, with its zero); its length, 0 when cancelled.
+EM_ASYNC_JS(int, jsSaveAs, (const char* title, const char* name, char* out, int size), {
+  const chosen = await SpirelleUI.saveAs(UTF8ToString(title), UTF8ToString(name));
+  stringToUTF8(chosen, out, size);
+  return lengthBytesUTF8(chosen);
+});
+EM_JS(void, jsCopyText, (const char* text), { SpirelleUI.copyText(UTF8ToString(text)); });
+EM_JS(void, jsDownload, (const char* name, const void* bytes, int size), {
+  SpirelleUI.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
+});
 EM_JS(void, jsOpenDialog, (const char* json), { SpirelleUI.openDialog(JSON.parse(UTF8ToString(json))); });
 EM_JS(void, jsDialogChanged, (int index, const char* text, int enabled, int limit), {
   SpirelleUI.dialogChanged(index, UTF8ToString(text), !!enabled, limit);
@@ -210,6 +225,35 @@ bool deliveredSinceWait = false;
 // The browser calls the loop once per display frame (see web_loop.h): then
 // nothing here may wait.
 bool browserRunsLoop = false;
+
+// A picture that Save As named and the program is to write: once it is
+// there, the browser gets it as a download. Files live in the page's memory
+// only, in one folder of their own.
+const char downloadFolder[] = "/downloads";
+std::string pendingDownload;
+
+void handOverDownload() {
+  if (pendingDownload.empty()) return;
+  const std::string path = std::string(downloadFolder) + "/" + pendingDownload;
+  std::ifstream in(path, std::ios::binary);
+  if (in) {
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+    jsDownload(pendingDownload.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+  }
+  // Written or not (the program has said why not), the file goes.
+  in.close();
+  std::remove(path.c_str());
+  pendingDownload.clear();
+}
+
+// The last part of a name the user typed: no folders in the page's memory.
+std::string baseName(const std::string& name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (base == "." || base == "..") base.clear();
+  return base;
+}
 
 void showScrollBar(HWND window, int bar) {
   const ScrollBarState& s = window->scroll[bar];
@@ -361,6 +405,7 @@ class WebToolkit final : public Toolkit {
   }
 
   void processEvents() override {
+    handOverDownload();
     if (isLiveWindow(pageWindow) && pageWindow->shown) present(pageWindow);
     deliverWaiting();
   }
@@ -421,6 +466,34 @@ class WebToolkit final : public Toolkit {
       }
     }
     jsCloseDialog();
+  }
+
+  // What the program put on the clipboard goes on the browser's too.
+  void clipboardChanged(const std::string& text) override { jsCopyText(utf8(text).c_str()); }
+
+  // The page's Save As box asks for a name; the program writes the file
+  // into the page's memory and the next pass of its loop hands it to the
+  // browser as a download. When the browser runs the loop nothing may wait:
+  // the name offered is taken as it is.
+  bool saveFileName(HWND, const std::string& title,
+                    const std::vector<std::pair<std::string, std::string>>&, int&,
+                    const std::string& name, std::string& chosen) override {
+    handOverDownload();
+    std::string given = baseName(name);
+    if (!browserRunsLoop) {
+      if (isLiveWindow(pageWindow) && pageWindow->shown) present(pageWindow);
+      char typed[1024];
+      const int n = jsSaveAs(utf8(title).c_str(), utf8(given).c_str(), typed, sizeof typed);
+      if (n <= 0 || n >= static_cast<int>(sizeof typed)) return false;
+      given = baseName(std::string(typed, static_cast<std::size_t>(n)));
+    }
+    if (given.empty()) return false;
+    mkdir(downloadFolder, 0700);
+    // A name without a type is a PNG picture, as in the desktop's dialog.
+    if (given.find('.') == std::string::npos) given += ".png";
+    pendingDownload = given;
+    chosen = std::string(downloadFolder) + "/" + given;
+    return true;
   }
 
   void dialogChanged(RunningDialog& dialog, int index) override {

@@ -54,6 +54,19 @@ add_test(NAME quiet_failure_standin
          COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
                  $<TARGET_FILE:quiet_failure_probe> ${spirelle_e2e}/wine_quiet_failure.expected)
 
+# The keys u, o and O move the View menu's marks as its items do, in the
+# program's own window, on both platforms.
+add_executable(marks_probe e2e/marks_probe.cpp)
+target_link_libraries(marks_probe PRIVATE spirelle_app)
+add_test(NAME marks_probe_standin
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 $<TARGET_FILE:marks_probe> ${spirelle_e2e}/marks_probe.expected)
+add_test(NAME wine_marks_probe
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 ${SPIRELLE_WINDOWS_DIR}/marks_probe.exe ${spirelle_e2e}/marks_probe.expected)
+set_tests_properties(wine_marks_probe PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+                                                 TIMEOUT 120)
+
 # Formulas give the bits of the same functions compiled in, under Wine as on
 # Linux.
 add_executable(formula_probe e2e/formula_probe.cpp)

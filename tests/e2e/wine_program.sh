@@ -7,7 +7,8 @@
 # code 0; a second run ends through File > Exit of the compiled menu. On the
 # way, the modal parameter box holds the frame steps while it is open, the
 # keypad + and a left click change the view, a wheel notch moves as far as a
-# click, and a middle-button drag turns the view.
+# click, a middle-button drag turns the view, and the command that File >
+# Copy View as Command copies draws, run, what File > Save Picture... saves.
 # Screenshots of the middle of the window are kept in OUT_DIR.
 set -uo pipefail
 
@@ -228,6 +229,58 @@ turned() { shoot middle-drag && ! same "$before" "$shot"; }
 poll 30 turned || fail "a middle-button drag did not turn the view ($before, $shot)"
 poll 15 still dragged || fail "the view kept moving after the drag ($shot)"
 echo "a middle-button drag turns the view: $shot"
+
+# A few tumbling frames, stopped again; then File > Copy View as Command and
+# File > Save Picture..., each through F10, Down and its mnemonic.
+xdotool key space
+sleep 0.4
+xdotool key space
+poll 15 still stopped-again || fail "the ribbon keeps turning after the second space ($shot)"
+file_item() {
+  xdotool key F10
+  sleep 0.2
+  xdotool key Down
+  sleep 0.2
+  xdotool key "$1"
+}
+copied() { wine "$windows_dir/clipboard_text.exe" >"$out/command.txt" 2>/dev/null && grep -q -- '--view' "$out/command.txt"; }
+for attempt in 1 2 3; do
+  file_item c
+  poll 5 copied && break
+  xdotool key Escape Escape
+done
+copied || fail "File > Copy View as Command put no command on the clipboard"
+command_text=$(cat "$out/command.txt")
+echo "copied: $command_text"
+# The command, split as a POSIX shell splits it, run under Wine where it was
+# pasted: it writes spirelle-view.png beside it.
+(cd "$out" && eval "set -- $command_text" && wine "$@" </dev/null >"$out/render.log" 2>&1) ||
+  fail "the copied command failed: $(cat "$out/render.log")"
+[ -f "$out/spirelle-view.png" ] || fail "the copied command wrote no spirelle-view.png"
+
+saved_name=$(winepath -w "$out/saved.png" 2>/dev/null)
+find_save() {
+  save_box=$(xdotool search --name '^Save Picture$' 2>/dev/null | head -n1)
+  [ -n "$save_box" ]
+}
+for attempt in 1 2 3; do
+  file_item p
+  poll 5 find_save && break
+  xdotool key Escape Escape
+done
+[ -n "${save_box:-}" ] || fail "File > Save Picture... opened no Save Picture dialog"
+xdotool windowfocus --sync "$save_box" 2>/dev/null || xdotool windowfocus "$save_box"
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 20 "$saved_name"
+xdotool key Return
+saved() { [ -s "$out/saved.png" ]; }
+poll 15 saved || fail "the Save Picture dialog wrote no $out/saved.png"
+save_gone() { ! find_save; }
+poll 15 save_gone || fail "the Save Picture dialog stays open"
+"$frame_compare" "$out/saved.png" "$out/spirelle-view.png" --exact ||
+  fail "the copied command's picture differs from the saved one"
+echo "the copied command draws what Save Picture saved, pixel for pixel"
 
 # A close request (WM_CLOSE, as from the close box) ends the program.
 wine taskkill /im spirelle.exe >/dev/null 2>&1

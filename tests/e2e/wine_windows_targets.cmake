@@ -12,3 +12,10 @@ add_executable(formula_probe ${CMAKE_CURRENT_LIST_DIR}/formula_probe.cpp)
 target_include_directories(formula_probe PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(formula_probe PRIVATE spirelle_curve)
 set_target_properties(formula_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+add_executable(clipboard_text ${CMAKE_CURRENT_LIST_DIR}/clipboard_text.cpp)
+set_target_properties(clipboard_text PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+add_executable(marks_probe ${CMAKE_CURRENT_LIST_DIR}/marks_probe.cpp ${PROJECT_SOURCE_DIR}/app/spirelle.rc)
+target_link_libraries(marks_probe PRIVATE spirelle_app)
+set_target_properties(marks_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -157,7 +157,7 @@ class Page(unittest.TestCase):
 
     def menu_row(self, label):
         for element in self.driver.find_elements(By.CSS_SELECTOR, ".popup .item"):
-            if element.text.replace("\n", "") == label:
+            if element.find_element(By.CSS_SELECTOR, ".label").text == label:
                 return element
         self.fail(f"no open menu item {label!r}")
 
@@ -232,6 +232,101 @@ class Page(unittest.TestCase):
         ActionChains(self.driver).move_to_element(self.menu_row("Shading")).perform()
         self.assertIn("checked", self.menu_row("Fast Shading").get_attribute("class"))
         self.assertNotIn("checked", self.menu_row("Pretty Shading").get_attribute("class"))
+
+    def test_menu_items_show_their_keys_in_a_column_at_the_right(self):
+        rows_js = """
+            return [...document.querySelectorAll('.popup .item')].map(r => {
+              const l = r.querySelector('.label'), a = r.querySelector('.accelerator');
+              return [l.textContent, a.textContent,
+                      a.textContent ? a.getBoundingClientRect().left -
+                                      l.getBoundingClientRect().right : 0];
+            });"""
+        self.top_menu("View").click()
+        ActionChains(self.driver).move_to_element(self.menu_row("Shading")).perform()
+        rows = {label: (keys, gap) for label, keys, gap in self.js(rows_js)}
+        self.keys(Keys.ESCAPE, Keys.ESCAPE)
+        for label, keys in (("Two Color", ""), ("Tumble", "Space"), ("Light on Top", "u"),
+                            ("Fast Shading", "o"), ("Pretty Shading", "Shift+O")):
+            self.assertIn(label, rows)
+            self.assertEqual(rows[label][0], keys, label)
+            self.assertGreaterEqual(rows[label][1], 0, label)
+        self.top_menu("Types").click()
+        self.assertEqual(self.menu_row("2: Helix").find_element(
+            By.CSS_SELECTOR, ".accelerator").text, "2")
+
+    def saved_as(self, name):
+        """File > Save Picture..., the name typed into the box, Enter; the
+        downloaded file's bytes."""
+        self.click_menu("File", "Save Picture...")
+        field = self.wait_for(lambda: self.js(
+            "return document.getElementById('saveas').open && "
+            "document.getElementById('saveas-name')"), "the Save As box")
+        self.assertEqual(field.get_attribute("value"), "spirelle.png")
+        if name != "spirelle.png":
+            field.send_keys(Keys.CONTROL, "a")
+            field.send_keys(name)
+        field.send_keys(Keys.ENTER)
+        path = os.path.join(self.downloads, name)
+        self.wait_for(lambda: os.path.isfile(path), f"the download {name}")
+        with open(path, "rb") as f:
+            return f.read()
+
+    def test_save_picture_downloads_the_window_as_png_or_svg(self):
+        import base64
+        import tempfile
+        with tempfile.TemporaryDirectory() as self.downloads:
+            self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                        {"behavior": "allow", "downloadPath": self.downloads})
+            self.stop_tumbling()
+            png = self.saved_as("spirelle.png")
+            self.assertTrue(png.startswith(b"\x89PNG\r\n\x1a\n"))
+            same = self.driver.execute_async_script("""
+                const [data, done] = arguments;
+                const image = new Image();
+                image.onerror = () => done(null);
+                image.onload = () => {
+                  const c = document.createElement('canvas');
+                  c.width = image.width; c.height = image.height;
+                  const x = c.getContext('2d');
+                  x.drawImage(image, 0, 0);
+                  const a = x.getImageData(0, 0, c.width, c.height).data;
+                  const s = document.getElementById('surface');
+                  const b = s.getContext('2d').getImageData(0, 0, s.width, s.height).data;
+                  let differ = a.length === b.length ? 0 : -1;
+                  for (let i = 0; differ >= 0 && i < a.length; ++i) if (a[i] !== b[i]) ++differ;
+                  done({size: [image.width, image.height], canvas: [s.width, s.height], differ});
+                };
+                image.src = 'data:image/png;base64,' + data;""",
+                base64.b64encode(png).decode())
+            self.assertIsNotNone(same, "the PNG does not load")
+            self.assertEqual(same["size"], same["canvas"])
+            self.assertEqual(same["differ"], 0)
+            svg = self.saved_as("view.svg")
+            self.assertIn(b"<svg", svg[:400])
+            self.assertTrue(svg.rstrip().endswith(b"</svg>"))
+            # Cancelled: no download, and the program goes on.
+            count = self.js("return SpirelleUI.downloadCount()")
+            self.click_menu("File", "Save Picture...")
+            self.wait_for(lambda: self.js("return document.getElementById('saveas').open"),
+                          "the Save As box")
+            self.keys(Keys.ESCAPE)
+            self.wait_for(lambda: not self.js("return document.getElementById('saveas').open"),
+                          "the box to close")
+            before = self.settle()
+            self.keys("2")
+            self.assertNotEqual(self.settle()["hash"], before["hash"])
+            self.assertEqual(self.js("return SpirelleUI.downloadCount()"), count)
+            self.assertEqual(sorted(os.listdir(self.downloads)), ["spirelle.png", "view.svg"])
+
+    def test_copy_view_as_command_puts_the_renderers_command_on_the_clipboard(self):
+        self.stop_tumbling()
+        self.js("window.copied = []; navigator.clipboard.writeText = "
+                "(t) => { window.copied.push(t); return Promise.resolve(); };")
+        self.click_menu("File", "Copy View as Command")
+        copied = self.wait_for(lambda: self.js("return window.copied"), "the copied command")
+        self.assertEqual(len(copied), 1)
+        self.assertTrue(copied[0].startswith("spirelle-render --type pseudobaseball "), copied[0])
+        self.assertIn(" --view ", copied[0])
 
     def test_menus_work_from_the_keyboard(self):
         self.stop_tumbling()

@@ -25,6 +25,7 @@ const SpirelleUI = (() => {
   let trackingBar = null;  // the scroll bar held by the mouse
   let surfaceContext = null;
   let presents = 0;        // pictures shown, for whoever watches the page
+  let downloads = 0;       // files handed to the browser to save
 
   function push(...event) {
     if (ended) return;
@@ -301,10 +302,15 @@ const SpirelleUI = (() => {
         const check = document.createElement("span");
         check.className = "check";
         const label = document.createElement("span");
+        label.className = "label";
         renderLabel(label, parsed);
+        // The key that does the same, in its own column at the right.
+        const accelerator = document.createElement("span");
+        accelerator.className = "accelerator";
+        accelerator.textContent = parsed.accelerator;
         const arrow = document.createElement("span");
         if (item.popup) arrow.className = "arrow";
-        row.append(check, label, arrow);
+        row.append(check, label, accelerator, arrow);
         row.dataset.id = item.id !== undefined ? String(item.id) : "";
         item.row = row;
         item.parsed = parsed;
@@ -839,6 +845,58 @@ const SpirelleUI = (() => {
     return { open, changed, nextEvent, fieldText, close };
   })();
 
+  // --- Save As: a name, then a download -------------------------------------
+
+  // Asks for the file's name, starting from `name`; resolves with the name
+  // chosen, or "" when the user cancelled. The browser then saves the
+  // download where it saves downloads.
+  function saveAs(title, name) {
+    menu.close();
+    const dialog = $("saveas");
+    const field = $("saveas-name");
+    $("saveas-caption").textContent = title;
+    field.value = name;
+    dialogOpen = true;
+    return new Promise((resolve) => {
+      const done = () => {
+        dialog.removeEventListener("close", done);
+        dialogOpen = false;
+        const chosen = dialog.returnValue === "save" ? field.value.trim() : "";
+        resolve(chosen);
+        poke();
+      };
+      dialog.returnValue = "";
+      dialog.addEventListener("close", done);
+      dialog.showModal();
+      field.focus();
+      // The name without its extension is selected, as Save As dialogs do.
+      const dot = name.lastIndexOf(".");
+      field.setSelectionRange(0, dot > 0 ? dot : name.length);
+    });
+  }
+
+  // Hands the bytes to the browser as a download named `name`.
+  function download(name, bytes) {
+    const type = /\.svg$/i.test(name) ? "image/svg+xml" : "image/png";
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    ++downloads;
+  }
+
+  // Puts text on the browser's clipboard where the page may (a page that is
+  // not focused or not allowed keeps it in the program only).
+  function copyText(text) {
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).catch(() => {});
+    }
+  }
+
   // --- the help page and the end -------------------------------------------
 
   function openHelp(page) {
@@ -968,6 +1026,7 @@ const SpirelleUI = (() => {
 
   return {
     init, setCaption, clientSize, present, messageBox, openHelp, programEnded, failed,
+    saveAs, download, copyText, downloadCount: () => downloads,
     buildMenuBar: (items) => menu.build(items),
     checkMenuItem: (id, checked) => menu.setChecked(id, checked),
     setScrollBar: (bar, min, max, pos) => scrollBars[bar] && scrollBars[bar].set(min, max, pos),

@@ -1,0 +1,155 @@
+#include "app/view_command.h"
+
+#include <cstring>
+
+#include "app/program.h"
+#include "curve/curve_params.h"
+#include "curve/custom_curve.h"
+#include "curve/random_walk.h"
+#include "state/program_state.h"
+#include "text/numbers.h"
+#include "view/viewer_state.h"
+
+RandomGenerator generatorAtLastBuild;
+std::uint8_t shadingMode = 1;
+bool viewCommandPending = false;
+
+namespace {
+
+const char outputName[] = "spirelle-view.png";
+
+std::string pair(int a, int b, char between) {
+  return std::to_string(a) + between + std::to_string(b);
+}
+
+// spirelle-render in this program's folder, with this program's extension
+// (".exe" on Windows).
+std::string rendererPath() {
+  char own[4096] = "";
+  const DWORD length = GetModuleFileNameA(nullptr, own, sizeof own);
+  std::string path = length > 0 && length < sizeof own ? std::string(own, length) : "";
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+  return folder + "spirelle-render" + extension;
+}
+
+struct TypeName {
+  CurveFunction kappa, tau;
+  const char* name;
+};
+
+const TypeName typeNames[] = {
+    {pseudobaseballKappa, pseudobaseballTau, "pseudobaseball"},
+    {helixKappa, helixTau, "helix"},
+    {vortexKappa, vortexTau, "vortex"},
+    {phoneCordKappa, phoneCordTau, "phone-cord"},
+    {ruffleKappa, ruffleTau, "ruffle"},
+    {randomKappa, randomTau, "random"},
+};
+
+void addCurve(std::vector<std::string>& words) {
+  const CurveParams& p = curveParams;
+  bool random = false;
+  bool named = false;
+  for (const TypeName& t : typeNames) {
+    if (p.kappa == t.kappa && p.tau == t.tau) {
+      words.insert(words.end(), {"--type", t.name});
+      random = p.kappa == randomKappa;
+      named = true;
+    }
+  }
+  if (!named && p.kappa == sampledKappa) {
+    words.insert(words.end(), {"--curve", curveSampleName});
+  } else if (!named) {
+    words.insert(words.end(), {"--kappa", currentKappaText(), "--tau", currentTauText()});
+  }
+  words.insert(words.end(),
+               {"--steps", std::to_string(p.steps), "--step-size", exactNumber(p.stepSize),
+                "--width", exactNumber(p.width), "--kappa-multiplier",
+                exactNumber(p.kappaMultiplier), "--tau-multiplier", exactNumber(p.tauMultiplier)});
+  // A rebuild still to come starts from the generator as it is now.
+  const RandomGenerator& g = rebuildPending ? randomGenerator : generatorAtLastBuild;
+  if (random) words.insert(words.end(), {"--random-state", pair(g.state, g.counter, ',')});
+}
+
+void addWindow(HWND window, std::vector<std::string>& words) {
+  RECT client{0, 0, 0, 0};
+  GetClientRect(window, &client);
+  HDC dc = GetDC(window);
+  const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(window, dc);
+  words.insert(words.end(),
+               {"--size", pair(client.right - client.left, client.bottom - client.top, 'x')});
+  if (canvas)
+    words.insert(words.end(), {"--screen", pair(canvas->screenWidth, canvas->screenHeight, 'x')});
+  words.insert(words.end(), {"--dpi", pair(dpiX, dpiY, ',')});
+}
+
+// A word as a shell reads it back, in cmd as in a POSIX shell: as it is when
+// it has nothing a shell treats specially, else in double quotes, with the
+// backslashes before a quote doubled as Windows' C runtime reads them.
+std::string quoted(const std::string& word) {
+  const char safe[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./,:=+-";
+  if (!word.empty() && word.find_first_not_of(safe) == std::string::npos) return word;
+  std::string out = "\"";
+  int backslashes = 0;
+  for (char c : word) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(static_cast<std::size_t>(c == '"' ? 2 * backslashes + 1 : backslashes), '\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(static_cast<std::size_t>(2 * backslashes), '\\');
+  return out + '"';
+}
+
+}  // namespace
+
+std::vector<std::string> viewCommandWords(HWND window) {
+  std::vector<std::string> words{rendererPath()};
+  addCurve(words);
+  addWindow(window, words);
+  words.insert(words.end(), {"--view", viewerStateText(viewer)});
+  if (light.y < 0.0) words.push_back("--light-below");
+  if (canvas && canvas->twoColour) words.push_back("--two-colour");
+  if (shadingMode == 0) words.push_back("--fast-shading");
+  words.insert(words.end(), {"--output", outputName});
+  return words;
+}
+
+std::string viewCommand(HWND window) {
+  std::string line;
+  for (const std::string& word : viewCommandWords(window)) {
+    if (!line.empty()) line += ' ';
+    line += quoted(word);
+  }
+  return line;
+}
+
+bool copyViewCommand(HWND window) {
+  const std::string text = viewCommand(window);
+  bool copied = false;
+  if (OpenClipboard(window)) {
+    EmptyClipboard();
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+      if (void* bytes = GlobalLock(memory)) {
+        std::memcpy(bytes, text.c_str(), text.size() + 1);
+        GlobalUnlock(memory);
+        // The clipboard owns the memory once it has taken it.
+        copied = SetClipboardData(CF_TEXT, memory) != nullptr;
+      }
+      if (!copied) GlobalFree(memory);
+    }
+    CloseClipboard();
+  }
+  if (!copied)
+    MessageBoxA(window, "The clipboard could not be had; nothing was copied.", "Spirelle",
+                MB_OK | MB_ICONWARNING);
+  return copied;
+}

@@ -1,0 +1,42 @@
+// The Qt layer's Save As dialog and the desktop clipboard.
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+
+#include "platform/qt/qt_layer.h"
+
+namespace standin::qt {
+
+bool saveFileName(HWND owner, const std::string& title,
+                  const std::vector<std::pair<std::string, std::string>>& filters, int& filterIndex,
+                  const std::string& name, std::string& chosen) {
+  if (!application(true)) return false;
+  QWidget* parent = owner && owner->shown ? owner->shown->frame.data() : nullptr;
+  // Qt's filters read "Name (*.png);;Name (*.svg)"; a name that shows its
+  // patterns already is taken as it is.
+  QStringList names;
+  for (const auto& [filterName, patterns] : filters) {
+    QString n = QString::fromLatin1(filterName.c_str());
+    const QString p = QString::fromLatin1(patterns.c_str()).replace(';', ' ');
+    if (!n.contains('(')) n += " (" + p + ")";
+    names << n;
+  }
+  QString selected =
+      filterIndex >= 0 && filterIndex < names.size() ? names[filterIndex] : QString();
+  const QString path = QFileDialog::getSaveFileName(parent, QString::fromLatin1(title.c_str()),
+                                                    QString::fromLocal8Bit(name.c_str()),
+                                                    names.join(";;"), &selected);
+  if (path.isEmpty()) return false;
+  filterIndex = static_cast<int>(std::max<qsizetype>(names.indexOf(selected), 0));
+  chosen = path.toLocal8Bit().toStdString();
+  return true;
+}
+
+void clipboardChanged(const std::string& text) {
+  if (!application(true)) return;
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    clipboard->setText(QString::fromLatin1(text.c_str()));
+}
+
+}  // namespace standin::qt

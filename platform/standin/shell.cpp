@@ -1,0 +1,185 @@
+// USER32, KERNEL32 and COMDLG32 stand-in: the clipboard's text and the global
+// memory that carries it, the Save As dialog, the program's file name.
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/standin/toolkit.h"
+#include "platform/testing.h"
+
+namespace {
+
+// A block of GlobalAlloc: its bytes, and whether the clipboard owns it.
+struct GlobalBlock {
+  std::vector<char> bytes;
+};
+
+struct ShellState {
+  bool open = false;
+  HWND owner = nullptr;
+  GlobalBlock* text = nullptr;  // owned by the clipboard
+  std::string lastText;
+  standin::SaveFileHandler saveHandler;
+  int saveRequests = 0;
+};
+
+ShellState& state() {
+  static ShellState s;
+  return s;
+}
+
+void dropClipboardText() {
+  delete state().text;
+  state().text = nullptr;
+}
+
+}  // namespace
+
+HGLOBAL GlobalAlloc(UINT, std::size_t bytes) {
+  auto* block = new (std::nothrow) GlobalBlock;
+  if (!block) return nullptr;
+  try {
+    block->bytes.assign(std::max<std::size_t>(bytes, 1), '\0');
+  } catch (...) {
+    delete block;
+    return nullptr;
+  }
+  return block;
+}
+
+LPVOID GlobalLock(HGLOBAL memory) {
+  return memory ? static_cast<GlobalBlock*>(memory)->bytes.data() : nullptr;
+}
+
+BOOL GlobalUnlock(HGLOBAL memory) {
+  (void)memory;
+  return FALSE;  // no longer locked, as Win32 says it
+}
+
+HGLOBAL GlobalFree(HGLOBAL memory) {
+  delete static_cast<GlobalBlock*>(memory);
+  return nullptr;
+}
+
+BOOL OpenClipboard(HWND owner) {
+  ShellState& s = state();
+  if (s.open) return FALSE;
+  s.open = true;
+  s.owner = owner;
+  return TRUE;
+}
+
+BOOL EmptyClipboard() {
+  if (!state().open) return FALSE;
+  dropClipboardText();
+  return TRUE;
+}
+
+HANDLE SetClipboardData(UINT format, HANDLE memory) {
+  ShellState& s = state();
+  if (!s.open || format != CF_TEXT || !memory) return nullptr;
+  dropClipboardText();
+  s.text = static_cast<GlobalBlock*>(memory);
+  // The text ends at its first zero byte, as CF_TEXT does.
+  s.lastText =
+      std::string(s.text->bytes.data(), strnlen(s.text->bytes.data(), s.text->bytes.size()));
+  standin::toolkit().clipboardChanged(s.lastText);
+  return memory;
+}
+
+HANDLE GetClipboardData(UINT format) {
+  ShellState& s = state();
+  return s.open && format == CF_TEXT ? s.text : nullptr;
+}
+
+BOOL CloseClipboard() {
+  ShellState& s = state();
+  if (!s.open) return FALSE;
+  s.open = false;
+  s.owner = nullptr;
+  return TRUE;
+}
+
+namespace {
+
+// "Name\0*.png\0Name\0*.svg\0\0" into its pairs.
+std::vector<std::pair<std::string, std::string>> filterPairs(LPCSTR filter) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  if (!filter) return pairs;
+  while (*filter) {
+    std::string name = filter;
+    filter += name.size() + 1;
+    if (!*filter) break;
+    std::string pattern = filter;
+    filter += pattern.size() + 1;
+    pairs.emplace_back(std::move(name), std::move(pattern));
+  }
+  return pairs;
+}
+
+}  // namespace
+
+BOOL GetSaveFileNameA(LPOPENFILENAMEA d) {
+  if (!d || !d->lpstrFile || d->nMaxFile == 0) return FALSE;
+  ShellState& s = state();
+  ++s.saveRequests;
+  const std::string title = d->lpstrTitle ? d->lpstrTitle : "Save As";
+  const std::string start(d->lpstrFile, strnlen(d->lpstrFile, d->nMaxFile));
+  const auto filters = filterPairs(d->lpstrFilter);
+  int index = d->nFilterIndex > 0 ? static_cast<int>(d->nFilterIndex) - 1 : 0;
+  std::string chosen;
+  if (s.saveHandler) {
+    chosen = s.saveHandler(title, start);
+  } else if (!standin::toolkit().saveFileName(d->hwndOwner, title, filters, index, start, chosen)) {
+    chosen.clear();
+  }
+  if (chosen.empty()) return FALSE;
+  // A name without an extension gets the default one, as the dialog does.
+  const std::size_t slash = chosen.find_last_of('/');
+  if (d->lpstrDefExt && *d->lpstrDefExt &&
+      chosen.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos)
+    chosen += std::string(".") + d->lpstrDefExt;
+  if (chosen.size() + 1 > d->nMaxFile) return FALSE;  // as FNERR_BUFFERTOOSMALL
+  std::memcpy(d->lpstrFile, chosen.c_str(), chosen.size() + 1);
+  d->nFilterIndex = static_cast<DWORD>(index + 1);
+  const std::size_t nameAt = chosen.find_last_of('/');
+  d->nFileOffset = static_cast<WORD>(nameAt == std::string::npos ? 0 : nameAt + 1);
+  const std::size_t dot = chosen.rfind('.');
+  d->nFileExtension =
+      static_cast<WORD>(dot == std::string::npos || dot < d->nFileOffset ? 0 : dot + 1);
+  return TRUE;
+}
+
+DWORD GetModuleFileNameA(HINSTANCE module, LPSTR name, DWORD size) {
+  if (module || !name || size == 0) return 0;
+  std::error_code error;
+  const std::string path = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  if (error || path.empty()) return 0;
+  // Too small: cut to fit, still ended by a zero, and the size returned.
+  const std::size_t n = std::min<std::size_t>(path.size(), size - 1);
+  std::memcpy(name, path.data(), n);
+  name[n] = '\0';
+  return n < path.size() ? size : static_cast<DWORD>(n);
+}
+
+namespace standin {
+
+std::string clipboardText() {
+  return state().lastText;
+}
+
+void setSaveFileHandler(SaveFileHandler handler) {
+  state().saveHandler = std::move(handler);
+  state().saveRequests = 0;
+}
+
+int saveFileRequests() {
+  return state().saveRequests;
+}
+
+}  // namespace standin
