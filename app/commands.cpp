@@ -13,13 +13,29 @@
 #include "curve/custom_curve.h"
 #include "state/program_state.h"
 
-std::uint16_t markedTypeItem = IDM_TYPE_PSEUDOBASEBALL;
-bool lightOnTop = true;
+namespace {
+// The command state at start-up: the marks of the resource.
+constexpr std::uint16_t typeItemAtStart = IDM_TYPE_PSEUDOBASEBALL;
+constexpr bool lightOnTopAtStart = true;
+}  // namespace
+
+std::uint16_t markedTypeItem = typeItemAtStart;
+bool lightOnTop = lightOnTopAtStart;
 std::int16_t hScrollPos = 0;
 std::int16_t vScrollPos = 0;
 bool middleDragging = false;
 int middleDragX = 0;
 int middleDragY = 0;
+
+void resetCommandState() {
+  markedTypeItem = typeItemAtStart;
+  lightOnTop = lightOnTopAtStart;
+  hScrollPos = 0;
+  vScrollPos = 0;
+  middleDragging = false;
+  middleDragX = 0;
+  middleDragY = 0;
+}
 
 const char aboutText[] =
     "Spirelle 1.2: curves from their curvature and torsion, swept into a ribbon.";

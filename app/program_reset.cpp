@@ -1,3 +1,4 @@
+#include "app/commands.h"
 #include "app/program.h"
 #include "app/view_command.h"
 #include "curve/curve_params.h"
@@ -8,21 +9,10 @@
 void resetProgramValues() {
   resetProgramState();
   curveParams = CurveParams{};
-  kappaWalk = 1.0;
-  tauWalk = 1.0;
-  randomGenerator = RandomGenerator{};
+  resetRandomWalks();
   resetCustomCurve();
-
-  markedTypeItem = 102;
-  lightOnTop = true;
-  hScrollPos = 0;
-  vScrollPos = 0;
-  middleDragging = false;
-  middleDragX = 0;
-  middleDragY = 0;
-  shadingMode = 1;
-  viewCommandPending = false;
-  generatorAtLastBuild = RandomGenerator{};
+  resetCommandState();
+  resetViewCommandState();
   hScrollRange = 0;
   vScrollRange = 0;
   resetFrameTimer();

@@ -10,9 +10,19 @@
 #include "text/numbers.h"
 #include "view/viewer_state.h"
 
+namespace {
+constexpr std::uint8_t shadingAtStart = 1;  // pretty, as the Canvas starts
+}  // namespace
+
 RandomGenerator generatorAtLastBuild;
-std::uint8_t shadingMode = 1;
+std::uint8_t shadingMode = shadingAtStart;
 bool viewCommandPending = false;
+
+void resetViewCommandState() {
+  generatorAtLastBuild = RandomGenerator{};
+  shadingMode = shadingAtStart;
+  viewCommandPending = false;
+}
 
 namespace {
 

@@ -29,6 +29,9 @@ std::string viewCommand(HWND window);
 // once the frame it describes is drawn.
 extern bool viewCommandPending;
 
+// The three values above back to their values at start-up.
+void resetViewCommandState();
+
 // Puts the command on the clipboard as text; false (and a message box) when
 // the clipboard could not be had.
 bool copyViewCommand(HWND window);

@@ -2,9 +2,19 @@
 
 #include "curve/curve_params.h"
 
-double kappaWalk = 1.0;
-double tauWalk = 1.0;
+namespace {
+constexpr double walkAtStart = 1.0;
+}  // namespace
+
+double kappaWalk = walkAtStart;
+double tauWalk = walkAtStart;
 RandomGenerator randomGenerator;
+
+void resetRandomWalks() {
+  kappaWalk = walkAtStart;
+  tauWalk = walkAtStart;
+  randomGenerator = RandomGenerator{};
+}
 
 std::uint16_t nextRandom() {
   unsigned s = randomGenerator.state;

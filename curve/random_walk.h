@@ -15,6 +15,9 @@ struct RandomGenerator {
 };
 extern RandomGenerator randomGenerator;
 
+// Both walks and the generator back to their values at start-up.
+void resetRandomWalks();
+
 std::uint16_t nextRandom();
 // nextRandom() modulo n, or 0 without drawing when n is 0.
 std::uint16_t randomBelow(std::uint16_t n);

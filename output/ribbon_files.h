@@ -7,7 +7,7 @@
 
 #include "output/output_file.h"
 #include "render/canvas.h"
-#include "ribbon/ribbon.h"
+#include "ribbon/ribbon_core.h"
 #include "view/viewer.h"
 
 // CSV: a header line, then one line per station (its index, the centre, the

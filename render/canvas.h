@@ -4,7 +4,7 @@
 
 #include "math/vector3.h"
 #include "platform/win32.h"
-#include "ribbon/ribbon.h"
+#include "ribbon/ribbon_core.h"
 #include "view/viewer.h"
 
 // The main window's off-screen surface, with its pens, brushes, colour ramps

@@ -9,12 +9,28 @@
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/view_command.h"
 #include "curve/curve_params.h"
+#include "curve/random_walk.h"
 #include "platform/testing.h"
 #include "state/program_state.h"
 #include "test_program_support.h"
 
 namespace {
+
+// What the program-wide values hold before anything runs (all of them
+// constant-initialised, so read here before any test).
+struct StartValues {
+  std::uint16_t typeItem = markedTypeItem;
+  bool lightMark = lightOnTop;
+  std::int16_t hPos = hScrollPos, vPos = vScrollPos;
+  double kappaWalkValue = kappaWalk, tauWalkValue = tauWalk;
+  RandomGenerator generator = randomGenerator;
+  bool dragging = middleDragging;
+  std::uint8_t shading = shadingMode;
+  bool rebuild = rebuildPending, redraw = redrawPending, tumble = tumbling;
+};
+const StartValues atStart;
 
 class Commands : public testing::Test {
  protected:
@@ -128,6 +144,38 @@ TEST_F(Commands, ResetParamsTouchesOnlyTheMultipliers) {
   EXPECT_EQ(curveParams.stepSize, 0.02);
   EXPECT_EQ(curveParams.kappa, &vortexKappa);
   EXPECT_TRUE(rebuildPending);
+}
+
+TEST_F(Commands, TheResetBringsBackEveryStartUpValue) {
+  typeKey(window, '6');
+  command(window, IDM_LIGHT_ON_TOP);
+  SendMessageA(window, WM_HSCROLL, SB_PAGEDOWN, 0);
+  SendMessageA(window, WM_VSCROLL, SB_PAGEDOWN, 0);
+  SendMessageA(window, WM_MBUTTONDOWN, 0, MAKELPARAM(5, 5));
+  command(window, IDM_FAST_SHADING);
+  command(window, IDM_TUMBLE);
+  frameStep(window);  // the Random ribbon draws from the walks
+  redrawPending = true;
+  ASSERT_NE(randomGenerator.counter, atStart.generator.counter);
+  ASSERT_NE(hScrollPos, atStart.hPos);
+  ASSERT_NE(vScrollPos, atStart.vPos);
+  ASSERT_NE(middleDragging, atStart.dragging);
+  ASSERT_NE(shadingMode, atStart.shading);
+
+  resetProgramValues();
+  EXPECT_EQ(markedTypeItem, atStart.typeItem);
+  EXPECT_EQ(lightOnTop, atStart.lightMark);
+  EXPECT_EQ(hScrollPos, atStart.hPos);
+  EXPECT_EQ(vScrollPos, atStart.vPos);
+  EXPECT_EQ(middleDragging, atStart.dragging);
+  EXPECT_EQ(shadingMode, atStart.shading);
+  EXPECT_EQ(kappaWalk, atStart.kappaWalkValue);
+  EXPECT_EQ(tauWalk, atStart.tauWalkValue);
+  EXPECT_EQ(randomGenerator.state, atStart.generator.state);
+  EXPECT_EQ(randomGenerator.counter, atStart.generator.counter);
+  EXPECT_EQ(rebuildPending, atStart.rebuild);
+  EXPECT_EQ(redrawPending, atStart.redraw);
+  EXPECT_EQ(tumbling, atStart.tumble);
 }
 
 TEST_F(Commands, MenuStartsWithTheMarksOfTheInitialState) {

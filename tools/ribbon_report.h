@@ -3,7 +3,7 @@
 #include <string>
 
 #include "curve/curve_params.h"
-#include "ribbon/ribbon.h"
+#include "ribbon/ribbon_core.h"
 
 // How far a ribbon can be trusted: readouts of the ribbon as the build made
 // it, from the very curvature and torsion values the build was given.

@@ -8,9 +8,9 @@
 
 namespace standin::qt {
 
-bool saveFileName(HWND owner, const std::string& title,
-                  const std::vector<std::pair<std::string, std::string>>& filters, int& filterIndex,
-                  const std::string& name, std::string& chosen) {
+bool askSaveFileName(HWND owner, const std::string& title,
+                     const std::vector<std::pair<std::string, std::string>>& filters,
+                     int& filterIndex, const std::string& name, std::string& chosen) {
   if (!application(true)) return false;
   QWidget* parent = owner && owner->shown ? owner->shown->frame.data() : nullptr;
   // Qt's filters read "Name (*.png);;Name (*.svg)"; a name that shows its
@@ -33,7 +33,7 @@ bool saveFileName(HWND owner, const std::string& title,
   return true;
 }
 
-void clipboardChanged(const std::string& text) {
+void setClipboardText(const std::string& text) {
   if (!application(true)) return;
   if (QClipboard* clipboard = QGuiApplication::clipboard())
     clipboard->setText(QString::fromLatin1(text.c_str()));

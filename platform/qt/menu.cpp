@@ -96,7 +96,7 @@ QAction* actionOf(const MenuItem& item) {
   return it == actions().end() ? nullptr : it->second.data();
 }
 
-void menuItemChanged(const MenuItem& item) {
+void showMenuMark(const MenuItem& item) {
   if (QAction* action = actionOf(item)) showMark(action, item.checked);
 }
 

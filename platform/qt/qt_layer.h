@@ -50,13 +50,13 @@ ScreenMetrics screenMetrics();
 
 // The widgets of a window: made by ShowWindow, taken down (later, out of
 // Qt's event handlers) by DestroyWindow.
-void showWindow(HWND window, int showMode);
-void forgetWindow(HWND window);
-void clientChanged(HWND window, const RECT& area);
+void showWidgets(HWND window, int showMode);
+void forgetWidgets(HWND window);
+void fitClientWidget(HWND window, const RECT& area);
 
 // The menu bar for a window's menu, its actions choosing menu commands.
 QMenuBar* createMenuBar(HWND window, QWidget* parent);
-void menuItemChanged(const MenuItem& item);
+void showMenuMark(const MenuItem& item);
 QAction* actionOf(const MenuItem& item);
 
 // Connects a window's scroll bar widget to its scroll state.
@@ -65,10 +65,10 @@ void showScrollState(HWND window, int bar);
 
 int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
 DocumentOpened openDocument(HWND owner, const std::string& path);
-bool saveFileName(HWND owner, const std::string& title,
-                  const std::vector<std::pair<std::string, std::string>>& filters, int& filterIndex,
-                  const std::string& name, std::string& chosen);
-void clipboardChanged(const std::string& text);
+bool askSaveFileName(HWND owner, const std::string& title,
+                     const std::vector<std::pair<std::string, std::string>>& filters,
+                     int& filterIndex, const std::string& name, std::string& chosen);
+void setClipboardText(const std::string& text);
 
 // A modal dialog of the program's, shown until the program ends it.
 void runDialog(HWND owner, RunningDialog& dialog);

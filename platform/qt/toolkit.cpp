@@ -9,16 +9,16 @@ class QtToolkit final : public Toolkit {
  public:
   void openDisplay() override { qt::application(true); }
   ScreenMetrics screenMetrics() override { return qt::screenMetrics(); }
-  void showWindow(HWND window, int showMode) override { qt::showWindow(window, showMode); }
-  void forgetWindow(HWND window) override { qt::forgetWindow(window); }
-  void clientChanged(HWND window, const RECT& area) override { qt::clientChanged(window, area); }
+  void showWindow(HWND window, int showMode) override { qt::showWidgets(window, showMode); }
+  void forgetWindow(HWND window) override { qt::forgetWidgets(window); }
+  void clientChanged(HWND window, const RECT& area) override { qt::fitClientWidget(window, area); }
   void scrollBarChanged(HWND window, int bar) override { qt::showScrollState(window, bar); }
-  void menuItemChanged(const MenuItem& item) override { qt::menuItemChanged(item); }
-  void clipboardChanged(const std::string& text) override { qt::clipboardChanged(text); }
+  void menuItemChanged(const MenuItem& item) override { qt::showMenuMark(item); }
+  void clipboardChanged(const std::string& text) override { qt::setClipboardText(text); }
   bool saveFileName(HWND owner, const std::string& title,
                     const std::vector<std::pair<std::string, std::string>>& filters,
                     int& filterIndex, const std::string& name, std::string& chosen) override {
-    return qt::saveFileName(owner, title, filters, filterIndex, name, chosen);
+    return qt::askSaveFileName(owner, title, filters, filterIndex, name, chosen);
   }
   void processEvents() override { qt::pumpEvents(); }
   void waitForEvents(int milliseconds) override { qt::waitForEvents(milliseconds); }

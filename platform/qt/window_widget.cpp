@@ -411,7 +411,7 @@ void createWidgets(HWND window) {
 
 namespace standin::qt {
 
-void showWindow(HWND window, int showMode) {
+void showWidgets(HWND window, int showMode) {
   if (showMode != SW_HIDE) createWidgets(window);
   QWidget* w = frameOf(window);
   if (!w) return;
@@ -432,7 +432,7 @@ void showWindow(HWND window, int showMode) {
   }
 }
 
-void forgetWindow(HWND window) {
+void forgetWidgets(HWND window) {
   if (!window || !window->shown) return;
   Frame* frame = frameOf(window);
   if (ClientArea* client = clientOf(window)) client->window = nullptr;
@@ -445,7 +445,7 @@ void forgetWindow(HWND window) {
   frame->deleteLater();
 }
 
-void clientChanged(HWND window, const RECT& area) {
+void fitClientWidget(HWND window, const RECT& area) {
   ClientArea* client = clientOf(window);
   if (!client) return;
   client->present(QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));

@@ -1,0 +1,180 @@
+#include "ribbon/ribbon_core.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "state/program_state.h"
+
+RibbonStation* ribbon = nullptr;
+Ladder* ladder = nullptr;
+
+namespace {
+
+// Pending test failures, one per kind of allocation: the allocation after
+// `skip` more successful ones fails.
+struct PlannedFailure {
+  bool armed = false;
+  int skip = 0;
+};
+PlannedFailure planned[3];
+
+bool plannedFailure(RibbonAllocation which) {
+  PlannedFailure& p = planned[static_cast<int>(which)];
+  if (!p.armed) return false;
+  if (p.skip > 0) {
+    --p.skip;
+    return false;
+  }
+  p.armed = false;
+  return true;
+}
+
+// Arrays of `count` objects of `size` bytes, refused before allocating when
+// the count is negative or the byte size would not fit.
+bool countFits(long long count, std::size_t size) {
+  return count >= 0 && static_cast<unsigned long long>(count) <= PTRDIFF_MAX / size;
+}
+
+// What the allocator spends on one small block beyond the block itself.
+constexpr std::size_t blockOverhead = 16;
+
+// The platform's answer to whether a block of so many bytes can be obtained
+// now with the reserve left over. Without it a huge step count would be
+// granted on Linux and the program ended by the system later, with no
+// message, when the zeroed blocks are written.
+bool memoryHolds(long long count, std::size_t perItem, MemoryCheck allows) {
+  return allows(static_cast<std::uint64_t>(count) * perItem);
+}
+
+RibbonStation* obtainRibbon(int steps, MemoryCheck allows) {
+  if (!countFits(steps, sizeof(RibbonStation))) return nullptr;
+  if (!memoryHolds(steps, sizeof(RibbonStation), allows)) return nullptr;
+  if (plannedFailure(RibbonAllocation::ribbon)) return nullptr;
+  return new (std::nothrow) RibbonStation[static_cast<std::size_t>(steps)];
+}
+
+void releaseLadder(Ladder* l) {
+  if (!l) return;
+  for (int i = 0; i < l->length; ++i) delete[] l->panels[i].corners;
+  delete[] l->panels;
+  delete l;
+}
+
+// A Ladder is whole or absent: a Panel without its corners must never reach
+// the renderer, so a failed corner block gives up the whole Ladder.
+Ladder* obtainLadder(long long count, MemoryCheck allows) {
+  if (!countFits(count, sizeof(Panel))) return nullptr;
+  if (!memoryHolds(count, sizeof(Panel) + 4 * sizeof(Vector3) + blockOverhead, allows))
+    return nullptr;
+  if (plannedFailure(RibbonAllocation::ladder)) return nullptr;
+  Ladder* l = new (std::nothrow) Ladder;
+  if (!l) return nullptr;
+  l->panels = new (std::nothrow) Panel[static_cast<std::size_t>(count)];
+  if (!l->panels) {
+    delete l;
+    return nullptr;
+  }
+  for (long long i = 0; i < count; ++i) {
+    Panel& p = l->panels[i];
+    p.centre = Vector3(0.0, 0.0, 0.0);
+    p.normal = Vector3(0.0, 0.0, 0.0);
+    p.shade = 0;
+    p.corners =
+        plannedFailure(RibbonAllocation::cornerBlock) ? nullptr : new (std::nothrow) Vector3[4];
+    if (!p.corners) {
+      releaseLadder(l);
+      return nullptr;
+    }
+    ++l->length;
+  }
+  return l;
+}
+
+}  // namespace
+
+RibbonFailure makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
+                         CurveFunction tau, MemoryCheck allows) {
+  delete[] ribbon;
+  ribbon = obtainRibbon(steps, allows);
+  if (!ribbon) return RibbonFailure::ribbon;
+
+  releaseLadder(ladder);
+  ladder = nullptr;
+  ladder = obtainLadder(static_cast<long long>(steps) - 1, allows);
+  if (!ladder) return RibbonFailure::ladder;
+
+  const double h = stepSize;
+  const double w = width;
+  Vector3 T(1.0, 1.0, 1.0);
+  normalise(T);
+  Vector3 N(-1.0, -1.0, 2.0);
+  normalise(N);
+  Vector3 B = cross(T, N);
+  Vector3 P(0.0, 0.0, 0.0);
+  Vector3 E = add(P, scale(w, N));
+  double s = 0.0;
+  Vector3 sum(0.0, 0.0, 0.0);
+  Vector3 low(0.0, 0.0, 0.0);
+  Vector3 high(0.0, 0.0, 0.0);
+
+  for (int i = 0; i < steps; ++i) {
+    sum = add(sum, P);
+    if (P.x < low.x) low.x = P.x;
+    if (P.x > high.x) high.x = P.x;
+    if (P.y < low.y) low.y = P.y;
+    if (P.y > high.y) high.y = P.y;
+    if (P.z < low.z) low.z = P.z;
+    if (P.z > high.z) high.z = P.z;
+    ribbon[i] = RibbonStation(P, E, B);
+
+    Vector3 nextP = add(P, scale(h, T));
+    s = s + h;
+    const double k1 = kappa(s);
+    const double k1h = k1 * h;
+    Vector3 nextT = add(T, scale(k1h, N));
+    normalise(nextT);
+    const double k2 = kappa(s);
+    const double t = tau(s);
+    const double th = t * h;
+    const double k2h = k2 * h;
+    Vector3 nextN = subtract(add(N, scale(th, B)), scale(k2h, T));
+    normalise(nextN);
+
+    T = nextT;
+    N = nextN;
+    E = add(nextP, scale(w, N));
+    B = cross(T, N);
+    P = nextP;
+  }
+
+  const double n = static_cast<double>(steps);
+  const Vector3 mean(sum.x / n, sum.y / n, sum.z / n);
+  const Vector3 corners[8] = {
+      {low.x, low.y, low.z},   {low.x, low.y, high.z},   {low.x, high.y, low.z},
+      {low.x, high.y, high.z}, {high.x, low.y, low.z},   {high.x, low.y, high.z},
+      {high.x, high.y, low.z}, {high.x, high.y, high.z},
+  };
+  double radius = 0.0;
+  for (const Vector3& c : corners) {
+    const double d = length(subtract(mean, c));
+    if (d > radius) radius = d;
+  }
+
+  viewer.aim(mean);
+  viewer.setExtent(radius);
+  return RibbonFailure::none;
+}
+
+void releaseRibbon() {
+  delete[] ribbon;
+  ribbon = nullptr;
+  releaseLadder(ladder);
+  ladder = nullptr;
+}
+
+void failNextRibbonAllocation(RibbonAllocation which, int skip) {
+  PlannedFailure& p = planned[static_cast<int>(which)];
+  p.armed = true;
+  p.skip = skip < 0 ? 0 : skip;
+}

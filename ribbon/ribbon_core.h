@@ -1,0 +1,62 @@
+#pragma once
+
+// The ribbon without any platform: its stations, Panels and Ladder, and the
+// build itself, which reports a failed allocation to its caller.
+
+#include <cstdint>
+
+#include "curve/curve_params.h"
+#include "math/vector3.h"
+
+// One cross-section of the ribbon, in world coordinates.
+struct RibbonStation {
+  Vector3 centre;  // the curve point
+  Vector3 edge;    // centre + width * N, the ribbon's other edge
+  Vector3 normal;  // B = T x N, the ribbon's surface normal
+
+  constexpr RibbonStation() = default;
+  constexpr RibbonStation(const Vector3& c, const Vector3& e, const Vector3& n)
+      : centre(c), edge(e), normal(n) {}
+};
+
+// One four-sided piece between two consecutive stations. The builder creates
+// and destroys Panels; the renderer fills them at every frame.
+struct Panel {
+  Vector3* corners;  // owned block of exactly four corners, in view space
+  Vector3 centre;    // mean of the corners, view space; z is the sort key
+  Vector3 normal;    // the station's normal, world space
+  std::uint8_t shade;
+};
+
+// steps - 1 Panels and their count. A present Ladder is always whole: every
+// Panel has its corner block.
+struct Ladder {
+  Panel* panels = nullptr;
+  int length = 0;
+};
+
+// The current Ribbon (an array of `steps` stations) and Ladder, or null
+// before the first build and after a failed one.
+extern RibbonStation* ribbon;
+extern Ladder* ladder;
+
+// Releases the current Ribbon and Ladder (at the end of the program).
+void releaseRibbon();
+
+// Test seam: the next allocation of this kind fails as if memory ran out;
+// with `skip`, that many more succeed first (so that a corner block can fail
+// part-way through a Ladder).
+enum class RibbonAllocation { ribbon, ladder, cornerBlock };
+void failNextRibbonAllocation(RibbonAllocation which, int skip = 0);
+
+// Which allocation a build could not make.
+enum class RibbonFailure { none, ribbon, ladder };
+
+// The build of buildRibbon without its report: on a failed allocation the
+// Ribbon (or the Ladder) is null and the answer says which failed.
+// `memoryAllows` says whether a block of so many bytes can be obtained now
+// (the platform's memoryAllows); a request it refuses fails before anything
+// is obtained.
+using MemoryCheck = bool (*)(std::uint64_t bytes);
+RibbonFailure makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
+                         CurveFunction tau, MemoryCheck memoryAllows);
