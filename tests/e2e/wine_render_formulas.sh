@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # wine_render_formulas.sh PREFIX RENDER OUT_DIR
 #
-# RENDER is spirelle-render.exe, run under Wine (or the Linux spirelle-render,
-# run as it is). For every curve type but Random the stations written with
+# RENDER is spirelle-render.exe, run under Wine, the browser build's
+# spirelle-render.js, run under Node, or the Linux spirelle-render, run as it
+# is. For every curve type but Random the stations written with
 # the type's own functions and with the same functions typed as formulas must
 # be the same bytes; a bad formula and a bad file must be refused with exit
 # status 2, their message, and no file written.
@@ -23,6 +24,13 @@ case "$render" in
       exec "$here/wine_session.sh" "$prefix" "$0" "$@"
     fi
     run=(wine "$render")
+    ;;
+  *.js)
+    if ! command -v node >/dev/null 2>&1; then
+      echo "SKIP: node not found"
+      exit 77
+    fi
+    run=(node "$render")
     ;;
   *) run=("$render") ;;
 esac

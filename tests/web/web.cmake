@@ -17,3 +17,10 @@ endif()
 add_test(NAME web_browser COMMAND /usr/bin/python3 ${spirelle_web_tests}/browser_test.py
                                   ${SPIRELLE_WEB_DIR})
 set_tests_properties(web_browser PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# Formulas build the same stations as the types' own functions in the
+# WebAssembly renderer too; bad ones are refused there as everywhere.
+add_test(NAME web_render_formulas
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine_render_formulas.sh none
+                 ${SPIRELLE_WEB_DIR}/spirelle-render.js ${CMAKE_CURRENT_BINARY_DIR}/web-formulas)
+set_tests_properties(web_render_formulas PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
