@@ -5,8 +5,9 @@
 # `setup.exe /S` installs both programs, the help page and the README under
 # Program Files, a Start menu shortcut with the program's icon and an entry
 # in Apps & features; the program started from the shortcut's target shows
-# the ribbon, also at 192 dpi; Help > Contents hands the installed help page
-# to the browser (caught here, in place of one); the installed program's
+# the ribbon, also at 192 dpi, where the menu and the scroll bars come out
+# twice the size; Help > Contents hands the installed help page to the
+# browser (caught here, in place of one); the installed program's
 # version resource reads VERSION; and the uninstaller removes every file and
 # entry the installer made. Screenshots are kept in OUT_DIR.
 # Exit status 77: skipped, and why.
@@ -166,7 +167,25 @@ start_program() {
   pid=$!
   poll 60 find_window || stop "no window titled \"$caption\" appeared"
   poll 30 drawn "$out/$1.png" || stop "no ribbon drawn in the window ($out/$1.png)"
+  import -window "$wid" "$out/$1-window.png" 2>/dev/null || stop "no screenshot of the window"
   echo "the installed program shows the ribbon: $out/$1.png"
+}
+# bars PNG: the width of the vertical scroll bar and the height of the menu
+# bar's words in a screenshot of the whole window, in pixels.
+bars() {
+  local png=$1 w h sb top text
+  read -r w h < <(identify -format '%w %h\n' "$png")
+  # The scroll bar's track, a third of the way down the window's right edge.
+  sb=$(convert "$png" -crop "120x1+$((w - 120))+$((h / 3))" +repage -fill black -opaque white \
+         -fill white -opaque '#F5F5F5' -fill black +opaque white -format '%[fx:round(120*mean)]' info:)
+  # The first light row under the caption, down the middle of the window.
+  top=$(convert "$png" -crop "1x$((h / 4))+$((w / 2))+0" +repage -depth 8 txt:- |
+          awk -F'[,:]' 'NR == 1 { next } { light = /#FFFFFF|#F5F5F5|#E3E3E3/ }
+                        !light { caption = 1; next } caption && light { print $2; exit }')
+  # The menu's words: the dark pixels in the left quarter just under it.
+  text=$(convert "$png" -crop "$((w / 4))x$((2 * sb))+0+${top:-0}" +repage -threshold 50% -negate \
+           -format '%@' info: | sed 's/^[0-9]*x\([0-9]*\)+.*/\1/')
+  echo "${sb:-0} ${text:-0}"
 }
 
 start_program ribbon
@@ -216,12 +235,22 @@ rm -f "$folder/spirelle.HLP"
 wine taskkill /im spirelle.exe >/dev/null 2>&1
 ends_with_zero "the close request"
 
-# At 192 dpi the program draws at the screen's resolution.
+# At 192 dpi, as Windows' display setting of 200 % sets it.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
 wineserver -k
 wineserver -w
 wineserver -p </dev/null >/dev/null 2>&1
 start_program ribbon-192-dpi
+# The manifest declares the program aware of the system's resolution, so
+# Windows hands it the real 192 dpi instead of stretching a 96 dpi window.
+# (Wine gives every program the real resolution.) At that resolution the
+# ribbon is drawn as at 96 dpi, and the menu and scroll bars double.
+read -r bar96 words96 < <(bars "$out/ribbon-window.png")
+read -r bar192 words192 < <(bars "$out/ribbon-192-dpi-window.png")
+echo "at 96 dpi: scroll bar $bar96 px, menu words $words96 px high; at 192 dpi: $bar192 px, $words192 px"
+twice() { [ "$1" -gt 0 ] && [ $((10 * $2)) -ge $((17 * $1)) ] && [ $((10 * $2)) -le $((23 * $1)) ]; }
+twice "$bar96" "$bar192" || fail "at 192 dpi the scroll bar is $bar192 px wide, at 96 dpi $bar96 px"
+twice "$words96" "$words192" || fail "at 192 dpi the menu's words are $words192 px high, at 96 dpi $words96 px"
 wine taskkill /im spirelle.exe >/dev/null 2>&1
 ends_with_zero "the close request at 192 dpi"
 
