@@ -918,10 +918,17 @@ const SpirelleUI = (() => {
     $("start-again").focus();
   }
 
+  // The program stopped on an error of its runtime (never a message of its
+  // own): before it had started, or on the way.
   function failed(message) {
+    const starting = $("window").hasAttribute("aria-busy");
     ended = true;
+    queue.length = 0;
+    menu.close();
     $("window").classList.add("ended-state");
-    $("status").textContent = "Spirelle could not start: " + message;
+    $("status").textContent = starting
+      ? "Spirelle could not start: " + message
+      : "Spirelle stopped on an error (" + message + "); reload the page to start it again.";
   }
 
   // --- input ----------------------------------------------------------------
