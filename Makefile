@@ -66,7 +66,7 @@ test-plain: build windows-if-possible package-if-possible web-if-possible test-c
 # The stand-in's core and its tests in a build configured without Qt: they
 # must neither include nor link it. The ribbon's build too, with no platform.
 CORE_BUILD ?= build-core
-CORE_TESTS := test_gdi test_menu_resource test_polygon_fill test_ribbon_core
+CORE_TESTS := test_gdi test_menu_resource test_memory test_polygon_fill test_ribbon_core
 test-core: deps
 	@cmake -S . -B $(CORE_BUILD) -DSPIRELLE_QT=OFF $(CMAKE_ARGS) >/dev/null
 	cmake --build $(CORE_BUILD) -j $(JOBS) --target $(CORE_TESTS)

@@ -1,11 +1,12 @@
 #include "curve/formula.h"
 
-#include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include "text/numbers.h"
 
 namespace {
 
@@ -281,47 +282,13 @@ class Parser {
 }  // namespace
 
 DecimalResult readDecimal(const char* text, bool signAllowed, int& length, double& value) {
-  int i = 0;
-  if (signAllowed && (text[i] == '+' || text[i] == '-')) ++i;
-  const int mantissa = i;
-  while (isDigit(text[i])) ++i;
-  const bool whole = i > mantissa;
-  bool fraction = false;
-  if (text[i] == '.') {
-    ++i;
-    while (isDigit(text[i])) {
-      ++i;
-      fraction = true;
-    }
-  }
-  if (!whole && !fraction) return DecimalResult::notANumber;
-  if (text[i] == 'e' || text[i] == 'E') {
-    int j = i + 1;
-    if (text[j] == '+' || text[j] == '-') ++j;
-    if (isDigit(text[j])) {
-      while (isDigit(text[j])) ++j;
-      i = j;
-    }
-  }
-  length = i;
-
-  // strtod reads the locale's decimal point, which the toolkit may have set
-  // from the environment: hand it that one in place of the dot.
-  const char* point = std::localeconv()->decimal_point;
-  if (!point || !*point) point = ".";
-  std::string local;
-  local.reserve(static_cast<std::size_t>(i) + 4);
-  for (int k = 0; k < i; ++k) {
-    if (text[k] == '.')
-      local += point;
-    else
-      local += text[k];
-  }
-  errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(local.c_str(), &end);
-  if (end != local.c_str() + local.size()) return DecimalResult::notANumber;
-  if (std::isinf(v) || (errno == ERANGE && std::fabs(v) > 1.0)) return DecimalResult::tooLarge;
+  const std::string_view rest(text);
+  const std::size_t n = decimalLength(rest, signAllowed);
+  if (n == 0) return DecimalResult::notANumber;
+  length = static_cast<int>(n);
+  // A value too near 0 to hold is 0 in a formula: only the too large is refused.
+  const double v = decimalValue(rest.substr(0, n));
+  if (std::isinf(v)) return DecimalResult::tooLarge;
   value = v;
   return DecimalResult::ok;
 }

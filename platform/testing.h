@@ -132,6 +132,11 @@ int liveGdiObjects();
 // estimate.
 void setObtainableMemory(std::uint64_t bytes);
 
+// Where obtainableMemory() reads the program's control groups (its
+// /proc/self/cgroup, and the folder the groups are mounted at); empty
+// strings go back to the system's own.
+void setControlGroupFiles(const std::string& groups, const std::string& root);
+
 // Fake time, so that whatever measures time is tested exactly and without
 // sleeping. While it is in use, QueryPerformanceFrequency reports `frequency`
 // (or fails, when hasCounter is false), and every read of

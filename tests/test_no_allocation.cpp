@@ -191,22 +191,25 @@ TEST(CleanExit, AnEndedWindowKeepsNoSurface) {
 // surface of no more than the screen's size: a 32000 x 32000 window once
 // took 7.2 GB, most of it for pixels no screen could show.
 TEST(ClientSurface, IsNoLargerThanTheScreen) {
-  HWND window = driver::start();
-  ASSERT_TRUE(standin::resizeFrame(window, 32000, 32000));
-  standin::runPlatformEvents();
-  driver::frame(window);
-  RECT client{};
-  GetClientRect(window, &client);
-  const int screenWidth = GetSystemMetrics(SM_CXSCREEN),
-            screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  EXPECT_LE(client.right, screenWidth);
-  EXPECT_LE(client.bottom, screenHeight);
-  EXPECT_GT(client.right, screenWidth / 2);
-  EXPECT_LE(window->client.width(), screenWidth);
-  EXPECT_LE(window->client.height(), screenHeight);
-  EXPECT_FALSE(window->client.empty());
-  EXPECT_EQ(driver::close(window), 0);
-  driver::finish();
+  // Asked of Qt, which keeps to the frame's largest size, or forced past it.
+  for (bool (*resize)(HWND, int, int) : {standin::resizeFrame, standin::forceFrameSize}) {
+    HWND window = driver::start();
+    ASSERT_TRUE(resize(window, 32000, 32000));
+    standin::runPlatformEvents();
+    driver::frame(window);
+    RECT client{};
+    GetClientRect(window, &client);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN),
+              screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_LE(client.right, screenWidth);
+    EXPECT_LE(client.bottom, screenHeight);
+    EXPECT_GT(client.right, screenWidth / 2);
+    EXPECT_LE(window->client.width(), screenWidth);
+    EXPECT_LE(window->client.height(), screenHeight);
+    EXPECT_FALSE(window->client.empty());
+    EXPECT_EQ(driver::close(window), 0);
+    driver::finish();
+  }
 }
 
 }  // namespace

@@ -84,6 +84,20 @@ TEST(Numbers, DecimalTextIsReadWholeOrNotAtAll) {
             notANumber);
 }
 
+TEST(Numbers, ANumberInsideALongerTextEndsWhereItsFormDoes) {
+  const struct {
+    const char* text;
+    bool signAllowed;
+    std::size_t length;
+  } cases[] = {
+      {"2.5*s", false, 3}, {"1e+5)", false, 4}, {"2e", false, 1},   {"2e+", false, 1},
+      {"3E-2x", false, 4}, {"5.,", false, 2},   {".5e1", false, 4}, {"-7", true, 2},
+      {"-7", false, 0},    {".e5", false, 0},   {"", true, 0},      {"1.2.3", false, 3},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(decimalLength(c.text, c.signAllowed), c.length) << '"' << c.text << '"';
+}
+
 // A locale whose decimal point is a comma: an installed one, or one made
 // with localedef into a folder of the test's own. Empty when neither works.
 std::string commaLocale() {

@@ -2,9 +2,14 @@
 // none, a failure never answered with 0, and the option values it reads.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files.h"
@@ -126,6 +131,42 @@ TEST_F(RenderOutputs, TwoOutputsNamingOneFileAreRefusedBeforeAnythingIsDone) {
     EXPECT_EQ(r.err.rfind("spirelle-render: " + c.named + " name the same file ", 0), 0u) << r.err;
     EXPECT_EQ(slurp(dir / "f"), "old");
     EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"f", "sub"}));
+  }
+}
+
+// The program started on its own, in `folder`; its process id.
+pid_t startRenderer(const std::filesystem::path& folder, std::vector<std::string> args) {
+  args.insert(args.begin(), SPIRELLE_RENDER);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // As from a terminal: no interruption ignored, whatever this test inherited.
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
+    if (::chdir(folder.c_str()) == 0) ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+TEST_F(RenderOutputs, AnInterruptedRunLeavesTheOldFilesAndNoTemporaryOnes) {
+  put(dir / "keep.png", "the good old picture");
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // Frames enough to be interrupted while drawing, its two files started.
+    const pid_t pid = startRenderer(dir, {"--repeat", "1000000", "--steps", "10000", "--output",
+                                          "keep.png", "--stations", "new.csv"});
+    ASSERT_GT(pid, 0);
+    for (int wait = 0; wait < 1000 && namesIn(dir).size() < 3; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(namesIn(dir).size(), 3u) << "the two temporary files were not started";
+    ::kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    // Ended by the signal, as it would have been without the clearing away.
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal);
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"keep.png"}) << strsignal(signal);
+    EXPECT_EQ(slurp(dir / "keep.png"), "the good old picture");
   }
 }
 

@@ -15,44 +15,52 @@ bool isDigit(char c) {
 
 }  // namespace
 
-NumberStatus readNumber(std::string_view text, double& value) {
+std::size_t decimalLength(std::string_view text, bool signAllowed) {
   const std::size_t n = text.size();
   std::size_t i = 0;
-  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  if (signAllowed && i < n && (text[i] == '+' || text[i] == '-')) ++i;
   std::size_t digits = 0;
-  bool nonZero = false;
-  std::size_t point = std::string_view::npos;
-  for (; i < n; ++i) {
-    if (isDigit(text[i])) {
-      ++digits;
-      nonZero = nonZero || text[i] != '0';
-    } else if (text[i] == '.' && point == std::string_view::npos) {
-      point = i;
-    } else {
-      break;
+  while (i < n && isDigit(text[i])) ++i, ++digits;
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (i < n && isDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < n && isDigit(text[j])) {
+      while (j < n && isDigit(text[j])) ++j;
+      i = j;
     }
   }
-  if (digits == 0) return NumberStatus::notANumber;
-  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t exponentDigits = 0;
-    while (i < n && isDigit(text[i])) ++i, ++exponentDigits;
-    if (exponentDigits == 0) return NumberStatus::notANumber;
-  }
-  if (i != n) return NumberStatus::notANumber;
+  return i;
+}
 
+double decimalValue(std::string_view text) {
   // strtod reads the decimal point of the C library's locale, which a
   // toolkit may have set from the user's: write that point instead of ours.
-  std::string copy(text);
   const char* localPoint = std::localeconv()->decimal_point;
-  if (point != std::string_view::npos && localPoint && std::strcmp(localPoint, ".") != 0)
-    copy.replace(point, 1, localPoint);
-  char* end = nullptr;
-  const double v = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size()) return NumberStatus::notANumber;
+  if (!localPoint || !*localPoint) localPoint = ".";
+  std::string copy;
+  copy.reserve(text.size() + 4);
+  for (const char c : text) {
+    if (c == '.')
+      copy += localPoint;
+    else
+      copy += c;
+  }
+  return std::strtod(copy.c_str(), nullptr);
+}
+
+NumberStatus readNumber(std::string_view text, double& value) {
+  const std::size_t length = decimalLength(text, true);
+  if (length == 0 || length != text.size()) return NumberStatus::notANumber;
+  const double v = decimalValue(text);
   // strtod also says "out of range" for subnormal results; only a value that
   // cannot be held at all is out of range here.
+  const std::string_view mantissa = text.substr(0, text.find_first_of("eE"));
+  const bool nonZero = mantissa.find_first_of("123456789") != std::string_view::npos;
   if (std::isinf(v) || (v == 0.0 && nonZero)) return NumberStatus::outOfRange;
   value = v;
   return NumberStatus::ok;

@@ -4,6 +4,7 @@
 // constants): the whole text or nothing, decimal only, the same in every
 // locale.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,18 @@ enum class NumberStatus {
 // or one so near 0 that it would become 0 is out of range; subnormal values
 // (down to about 4.9e-324) are read as they are.
 NumberStatus readNumber(std::string_view text, double& value);
+
+// For readers that find numbers inside a longer text (a formula, a line of
+// samples): the length of the number in the form above at the start of
+// `text` (0 when there is none), its sign taken only when `signAllowed`.
+// An exponent marker without digits is not part of it: in "2e" the number
+// is "2".
+std::size_t decimalLength(std::string_view text, bool signAllowed);
+
+// The value of `text`, a number in the form above, read the same in every
+// locale: infinite beyond the largest double, 0 when nearer 0 than the
+// smallest subnormal.
+double decimalValue(std::string_view text);
 
 // An optional sign and decimal digits, nothing else; out of range unless
 // lowest <= value <= highest.

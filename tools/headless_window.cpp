@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/memory.h"
 #include "render/canvas.h"
 
 namespace {
@@ -109,6 +110,10 @@ bool fitSurfaceToScreen(Canvas& canvas) {
   if (surfaceWidth <= 0 || surfaceHeight <= 0 ||
       (canvas.screenWidth == surfaceWidth && canvas.screenHeight == surfaceHeight))
     return true;
+  // The bitmap's pixels come out of the page file: ask only for what it can
+  // give with the reserve kept, as every large block is asked for.
+  const std::uint64_t bytes = std::uint64_t(4) * std::uint64_t(surfaceWidth) * surfaceHeight;
+  if (!memoryAllows(bytes)) return false;
   HDC windowDC = GetDC(canvas.window);
   HBITMAP fresh = CreateCompatibleBitmap(windowDC, surfaceWidth, surfaceHeight);
   ReleaseDC(canvas.window, windowDC);

@@ -23,8 +23,9 @@ const std::string& lastFailure();
 void useScreenSize(int width, int height);
 
 // Gives the Canvas's surface the size useScreenSize asked for, where
-// Canvas::create could not. False when that surface cannot be had; the
-// Canvas keeps the one it had.
+// Canvas::create could not. False when that surface cannot be had (the
+// memory is not there with the reserve kept, or the system refuses a bitmap
+// that large); the Canvas keeps the one it had.
 bool fitSurfaceToScreen(Canvas& canvas);
 
 // Frames being timed must really reach a window: real Windows shows it (a

@@ -515,6 +515,14 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   return writeOutputs(o, window, outputs, err);
 }
 
+// "W x H pixels, N MiB" of a surface of 32-bit pixels.
+std::string surfaceSize(int width, int height) {
+  const unsigned long long bytes =
+      4ULL * static_cast<unsigned>(width) * static_cast<unsigned>(height);
+  return std::to_string(width) + " x " + std::to_string(height) + " pixels, " +
+         std::to_string((bytes + (1ULL << 20) - 1) >> 20) + " MiB";
+}
+
 // GNU's way: the problem on one line, then where the options are told.
 void refuseOptions(const std::string& problem, std::FILE* err) {
   std::fprintf(err, "spirelle-render: %s\nTry 'spirelle-render --help' for more information.\n",
@@ -574,12 +582,13 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   if (!window || !canvasMade) {
     std::fprintf(err, "spirelle-render: cannot create the window\n");
     status = 1;
-  } else if (destroyRequested) {
-    std::fprintf(err, "spirelle-render: %s\n", lastFailure().c_str());
-    status = 1;
-  } else if (!fitSurfaceToScreen(canvas)) {
-    std::fprintf(err, "spirelle-render: cannot make an off-screen surface of %d x %d pixels\n",
-                 surfaceWidth, surfaceHeight);
+  } else if (destroyRequested || !fitSurfaceToScreen(canvas)) {
+    // Only the off-screen bitmap is made this early: its failure, and what it
+    // would have needed, in the same words on every system.
+    const std::string failure =
+        destroyRequested ? lastFailure() : "Memory Problems!: Failure in Bitmap Allocation!";
+    std::fprintf(err, "spirelle-render: %s (an off-screen surface of %s)\n", failure.c_str(),
+                 surfaceSize(surfaceWidth, surfaceHeight).c_str());
     status = 1;
   } else {
     status = render(o, window, outputs, err);

@@ -8,11 +8,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "platform/file_failures.h"
+#include "platform/temporaries.h"
 
 namespace {
 
@@ -62,6 +64,37 @@ std::string danglingLinkTarget(std::string path) {
   return path;
 }
 
+extern "C" void unlinkPath(const char* path) {
+  ::unlink(path);
+}
+
+// An interruption removes the outputs' temporary files, then ends the
+// program as the signal would have: killed by it, for whoever waits on us.
+extern "C" void removeTemporariesAndEnd(int signal) {
+  removeRememberedTemporaries(unlinkPath);
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  ::sigaction(signal, &standard, nullptr);
+  ::raise(signal);
+}
+
+// Once, before the first temporary file. A signal that was ignored when
+// the program started (nohup) stays ignored.
+void watchInterruptions() {
+  static bool watching = false;
+  if (watching) return;
+  watching = true;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction before {};
+    if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = removeTemporariesAndEnd;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
 }  // namespace
 
 bool examinePath(const std::string& path, PathKind& kind, std::string& resolved,
@@ -96,6 +129,7 @@ bool createFileBeside(const std::string& target, FileHandle& file, std::string& 
   const std::string stem = folder + "/." + nameOf(target) + ".";
   struct stat st;
   const bool replacing = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  watchInterruptions();
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const unsigned long tag = (static_cast<unsigned long>(::getpid()) << 16) ^
@@ -110,6 +144,7 @@ bool createFileBeside(const std::string& target, FileHandle& file, std::string& 
     if (replacing) ::fchmod(fd, st.st_mode & 07777);
     file = fd;
     temporaryPath = candidate;
+    rememberTemporary(candidate);
     return true;
   }
   return failWith(EEXIST, reason);
@@ -159,12 +194,14 @@ bool closeFile(FileHandle file, std::string& reason) {
 bool replaceFile(const std::string& from, const std::string& to, std::string& reason) {
   if (plannedFileFailure(FileStep::replace)) return failWith(ENOSPC, reason);
   if (::rename(from.c_str(), to.c_str()) != 0) return failWith(errno, reason);
+  forgetTemporary(from);
   flushFolder(folderOf(to));
   return true;
 }
 
 void removeFile(const std::string& path) {
   ::unlink(path.c_str());
+  forgetTemporary(path);
 }
 
 namespace {

@@ -30,5 +30,8 @@ void enterMenuBar(HWND window);
 // at the next runPlatformEvents.
 bool showFrame(HWND window, int showMode);
 bool resizeFrame(HWND window, int width, int height);
+// The frame's size set past what it asks for, as by a window manager that
+// ignores its largest size (or with none, where any client may resize it).
+bool forceFrameSize(HWND window, int width, int height);
 
 }  // namespace standin

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cmath>
 
 #include "platform/qt/qt_layer.h"
@@ -350,6 +351,15 @@ class Frame : public QWidget {
     standin::feed::key(window, message, virtualKey(*e), keyFlags(*e, true), {});
   }
 
+  // A frame forced past its largest size (by a window manager that ignores
+  // the hint, or with none) goes back to it at once, before Qt grows its
+  // backing store to what no screen shows.
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    const QSize most = maximumSize();
+    if (width() > most.width() || height() > most.height()) resize(size().boundedTo(most));
+  }
+
   // The close box asks; the program's WM_CLOSE handling decides.
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
@@ -484,6 +494,14 @@ bool resizeFrame(HWND window, int width, int height) {
   if (!frame) return false;
   frame->showNormal();
   frame->resize(width, height);
+  return true;
+}
+
+bool forceFrameSize(HWND window, int width, int height) {
+  Frame* frame = IsWindow(window) ? frameOf(window) : nullptr;
+  if (!frame || !frame->windowHandle()) return false;
+  frame->showNormal();
+  frame->windowHandle()->resize(width, height);
   return true;
 }
 

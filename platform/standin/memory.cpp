@@ -1,17 +1,27 @@
-// How much memory the stand-in's host could still give the program.
+// How much memory the stand-in's host could still give the program: what
+// the machine has available, and no more than the program's control group
+// (a container's memory limit) leaves it. Past either, Linux ends the
+// program without a word.
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <string>
 
 #include "platform/testing.h"
 #include "platform/win32.h"
 
 namespace {
 
+constexpr std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
+
 std::uint64_t obtainableOverride = 0;
+std::string groupsFile = "/proc/self/cgroup";
+std::string groupsRoot = "/sys/fs/cgroup";
 
 // MemAvailable of /proc/meminfo, in bytes, or 0 when it cannot be read.
 std::uint64_t memAvailable() {
@@ -26,6 +36,84 @@ std::uint64_t memAvailable() {
   return kibibytes * 1024ULL;
 }
 
+// The number a control-group file holds; false when there is none (no such
+// file, or "max").
+bool readCount(const std::string& path, std::uint64_t& count) {
+  std::ifstream in(path);
+  unsigned long long v = 0;
+  if (!(in >> v)) return false;
+  count = v;
+  return true;
+}
+
+// The field `name` of a memory.stat file, or 0.
+std::uint64_t statField(const std::string& path, const std::string& name) {
+  std::ifstream in(path);
+  std::string field;
+  unsigned long long v = 0;
+  while (in >> field >> v)
+    if (field == name) return v;
+  return 0;
+}
+
+// What one group leaves: its limit less what it uses, where the file cache
+// that the system would drop before failing counts as free. Limits at or
+// beyond 2^60 are v1's way of saying there is none.
+std::uint64_t leftIn(const std::string& group, const char* limitName, const char* usageName,
+                     const char* cacheName) {
+  std::uint64_t limit = 0, usage = 0;
+  if (!readCount(group + "/" + limitName, limit) || limit >= (std::uint64_t(1) << 60))
+    return unlimited;
+  if (!readCount(group + "/" + usageName, usage)) return unlimited;
+  const std::uint64_t cache = statField(group + "/memory.stat", cacheName);
+  const std::uint64_t used = cache < usage ? usage - cache : 0;
+  return limit > used ? limit - used : 0;
+}
+
+// The least left in the program's group and in each group above it, up to
+// the root of the groups' folder (a container's own group, where the
+// container has a namespace of its own).
+std::uint64_t leftInGroups(const std::string& root, std::string group, bool version2) {
+  std::uint64_t least = unlimited;
+  for (;;) {
+    const std::string folder = root + group;
+    const std::uint64_t left = version2
+                                   ? leftIn(folder, "memory.max", "memory.current", "inactive_file")
+                                   : leftIn(folder, "memory.limit_in_bytes",
+                                            "memory.usage_in_bytes", "total_inactive_file");
+    if (left < least) least = left;
+    if (group.empty() || group == "/") return least;
+    const std::size_t slash = group.rfind('/');
+    group.resize(slash == std::string::npos ? 0 : slash);
+  }
+}
+
+// Memory left under the program's control groups, version 2 ("0::/path") or
+// version 1's memory controller ("N:memory:/path").
+std::uint64_t groupMemoryLeft() {
+  std::ifstream in(groupsFile);
+  std::string line;
+  std::uint64_t least = unlimited;
+  while (std::getline(in, line)) {
+    const std::size_t first = line.find(':');
+    const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) continue;
+    const std::string controllers = line.substr(first + 1, second - first - 1);
+    const std::string group = line.substr(second + 1);
+    std::uint64_t left = unlimited;
+    if (line.compare(0, first, "0") == 0 && controllers.empty()) {
+      left = leftInGroups(groupsRoot, group, true);
+    } else {
+      std::istringstream names(controllers);
+      std::string name;
+      while (std::getline(names, name, ','))
+        if (name == "memory") left = leftInGroups(groupsRoot + "/memory", group, false);
+    }
+    if (left < least) least = left;
+  }
+  return least;
+}
+
 }  // namespace
 
 namespace standin {
@@ -34,13 +122,23 @@ void setObtainableMemory(std::uint64_t bytes) {
   obtainableOverride = bytes;
 }
 
+void setControlGroupFiles(const std::string& groups, const std::string& root) {
+  groupsFile = groups.empty() ? "/proc/self/cgroup" : groups;
+  groupsRoot = root.empty() ? "/sys/fs/cgroup" : root;
+}
+
 }  // namespace standin
 
 std::uint64_t obtainableMemory() {
   if (obtainableOverride != 0) return obtainableOverride;
-  if (const std::uint64_t available = memAvailable()) return available;
-  const long pages = sysconf(_SC_AVPHYS_PAGES);
-  const long pageSize = sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0) return std::numeric_limits<std::uint64_t>::max();
-  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+  std::uint64_t machine = memAvailable();
+  if (machine == 0) {
+    const long pages = sysconf(_SC_AVPHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    machine = pages > 0 && pageSize > 0
+                  ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize)
+                  : unlimited;
+  }
+  const std::uint64_t group = groupMemoryLeft();
+  return group < machine ? group : machine;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/file_failures.h"
+#include "platform/temporaries.h"
 #include "platform/win32.h"
 
 namespace {
@@ -64,6 +65,25 @@ std::string comparable(const std::string& path) {
   return s;
 }
 
+void deletePath(const char* path) {
+  DeleteFileA(path);
+}
+
+// Ctrl-C, Ctrl-Break or a closed console: the outputs' temporary files go
+// (they are open, shared for deletion, and vanish as the program ends), and
+// the system's own handling then ends the program.
+BOOL WINAPI removeTemporariesOnInterruption(DWORD) {
+  removeRememberedTemporaries(deletePath);
+  return FALSE;
+}
+
+void watchInterruptions() {
+  static bool watching = false;
+  if (watching) return;
+  watching = true;
+  SetConsoleCtrlHandler(removeTemporariesOnInterruption, TRUE);
+}
+
 }  // namespace
 
 bool examinePath(const std::string& path, PathKind& kind, std::string& resolved,
@@ -100,11 +120,12 @@ bool createFileBeside(const std::string& target, FileHandle& file, std::string& 
   const std::string separator =
       folder.back() == ':' || folder.back() == '\\' || folder.back() == '/' ? "" : "\\";
   const std::string stem = folder + separator + "." + nameOf(target) + ".";
+  watchInterruptions();
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const unsigned long tag = (GetCurrentProcessId() << 16) ^ GetTickCount() ^ (++counter * 7919u);
     const std::string candidate = stem + std::to_string(tag) + ".tmp";
-    HANDLE h = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    HANDLE h = CreateFileA(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
@@ -113,6 +134,7 @@ bool createFileBeside(const std::string& target, FileHandle& file, std::string& 
     }
     file = reinterpret_cast<FileHandle>(h);
     temporaryPath = candidate;
+    rememberTemporary(candidate);
     return true;
   }
   return failWith(ERROR_FILE_EXISTS, reason);
@@ -161,11 +183,13 @@ bool replaceFile(const std::string& from, const std::string& to, std::string& re
   if (plannedFileFailure(FileStep::replace)) return failWith(ERROR_DISK_FULL, reason);
   if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return failWith(GetLastError(), reason);
+  forgetTemporary(from);
   return true;
 }
 
 void removeFile(const std::string& path) {
   DeleteFileA(path.c_str());
+  forgetTemporary(path);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

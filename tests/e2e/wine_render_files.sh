@@ -68,6 +68,33 @@ head -n 1 keep.csv | grep -q '^station,' || fail "keep.csv is not the stations"
 # A device is written in place.
 run 0 --output NUL
 
+# A surface larger than the system gives (here, larger than GDI makes a
+# bitmap): the failure and what was asked for, and no file.
+run 1 --size 64x48 --screen 32767x32767 --output big.png
+says "Memory Problems!: Failure in Bitmap Allocation! (an off-screen surface of 32767 x 32767 pixels, 4096 MiB)"
+[ "$(names "$files")" = "keep.csv keep.png " ] || fail "left behind: $(names "$files")"
+
+# Ctrl-C (Wine turns SIGINT into the console's Ctrl-C) while drawing: the
+# temporary files go, the old file stays.
+rm -f keep.csv
+wine "$render" --repeat 1000000 --steps 10000 --output keep.png --stations new.csv \
+  </dev/null >/dev/null 2>&1 &
+for _ in $(seq 200); do [ "$(ls -A | wc -l)" -ge 3 ] && break; sleep 0.05; done
+# Ours, not another run's: the one working in this folder.
+pid=""
+for p in $(pgrep -f 'spirelle-render.exe --repeat 1000000'); do
+  [ "$(readlink "/proc/$p/cwd")" = "$files" ] && pid=$p
+done
+[ -n "$pid" ] || fail "the interrupted run was not found"
+if [ -n "$pid" ]; then
+  kill -INT "$pid"
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null && { fail "Ctrl-C did not end the renderer"; kill -KILL "$pid"; }
+fi
+wait
+[ "$(names "$files")" = "keep.png " ] || fail "an interrupted run left: $(names "$files")"
+head -c 4 keep.png | tail -c 3 | grep -q PNG || fail "an interrupted run replaced keep.png"
+
 # A full disk: a small tmpfs where this may mount one.
 disk="$out/disk"
 mkdir -p "$disk"
