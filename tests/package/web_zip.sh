@@ -10,7 +10,7 @@ set -uo pipefail
 
 zip=$1 version=$2
 if [ ! -f "$zip" ]; then
-  echo "SKIP: $zip not made (make package makes it where the browser build exists: make web)"
+  echo "SKIP: $zip not made (make package makes it where emscripten is there to build the browser site)"
   exit 77
 fi
 command -v unzip >/dev/null 2>&1 || { echo "SKIP: unzip is not installed"; exit 77; }
