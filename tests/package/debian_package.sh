@@ -55,6 +55,11 @@ files=(
 for f in "${files[@]}"; do
   [ -f "$root/$f" ] || fail "the package lacks /$f"
 done
+# The page stands alone: every picture inside it, none fetched from beside it.
+grep -Eq 'src="[^d"][^"]*"' "$share/spirelle/spirelle-help.html" &&
+  fail "the installed help page fetches a picture from beside it"
+grep -q 'src="data:image/png;base64,' "$share/spirelle/spirelle-help.html" ||
+  fail "the installed help page carries no pictures"
 for f in usr/bin/spirelle usr/bin/spirelle-render; do
   [ -x "$root/$f" ] || fail "/$f is not executable"
 done

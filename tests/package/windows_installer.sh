@@ -95,6 +95,11 @@ expected_files="./Program Files/Spirelle/README.txt
 ./ProgramData/Microsoft/Windows/Start Menu/Programs/Spirelle.lnk"
 [ "$installed" = "$expected_files" ] || fail "the installer did not put exactly these files: $expected_files"
 
+# The help page stands alone: its pictures are inside it.
+grep -q 'src="data:image/png;base64,' "$folder/spirelle-help.html" &&
+  ! grep -Eq 'src="[^d"][^"]*"' "$folder/spirelle-help.html" ||
+  fail "the installed help page does not carry its pictures inside it"
+
 # The zip holds the same files, for those who want no installer.
 zip=$(dirname "$setup")/spirelle-$version-win64.zip
 if [ -f "$zip" ]; then
