@@ -39,13 +39,17 @@ EM_JS(void, jsClientSize, (int* out), {
   HEAP32[out >> 2] = s[0];
   HEAP32[(out >> 2) + 1] = s[1];
 });
+// The screen in device pixels, and the device pixels to a CSS pixel (times
+// 1000).
 EM_JS(void, jsScreen, (int* out), {
   const v = [screen.width, screen.height, screen.availWidth, screen.availHeight];
   // A browser window can be larger than what the screen reports (a zoomed
   // page, a headless browser): the surface must still cover the page.
   v[0] = Math.max(v[0], innerWidth); v[1] = Math.max(v[1], innerHeight);
   v[2] = Math.max(v[2], innerWidth); v[3] = Math.max(v[3], innerHeight);
-  for (let i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = v[i] | 0;
+  const scale = SpirelleUI.scale();
+  for (let i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = Math.ceil(v[i] * scale) | 0;
+  HEAP32[(out >> 2) + 4] = Math.round(scale * 1000) | 0;
 });
 EM_JS(void, jsPresent, (const void* pixels, int width, int height, int top, int bottom), {
   SpirelleUI.present(HEAPU8.buffer, pixels, width, height, top, bottom);
@@ -367,17 +371,19 @@ class WebToolkit final : public Toolkit {
   void openDisplay() override {}
 
   ScreenMetrics screenMetrics() override {
-    int s[4] = {0, 0, 0, 0};
+    int s[5] = {0, 0, 0, 0, 1000};
     jsScreen(s);
+    const int scale = std::clamp(s[4], 250, 16000);  // per thousand
+    const auto device = [scale](int cssPixels) { return (cssPixels * scale + 500) / 1000; };
     ScreenMetrics m;
     m.width = s[0];
     m.height = s[1];
     m.workArea = RECT{0, 0, s[2], s[3]};
-    m.dpiX = 96;  // CSS pixels are 96 to the inch
-    m.dpiY = 96;
-    m.scrollBarExtent = 17;  // as the page's style sheet draws them
-    m.menuBarHeight = 20;
-    m.captionHeight = 22;
+    m.dpiX = device(96);  // CSS pixels are 96 to the inch
+    m.dpiY = device(96);
+    m.scrollBarExtent = device(17);  // as the page's style sheet draws them
+    m.menuBarHeight = device(20);
+    m.captionHeight = device(22);
     return m;
   }
 

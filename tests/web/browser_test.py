@@ -592,6 +592,28 @@ class Page(unittest.TestCase):
         self.assertTrue(0 <= x0 and x1 < client[0] and 0 <= y0 and y1 < client[1],
                         f"the ribbon {after['box']} does not fit in {client}")
 
+    def test_a_screen_of_two_pixels_to_one_gets_device_pixels(self):
+        def fit():  # the ribbon's width against the canvas's, the canvas's CSS width
+            picture = self.stop_tumbling()
+            css = self.js("return document.getElementById('surface').getBoundingClientRect().width")
+            return (picture["box"][2] - picture["box"][0]) / picture["w"], picture["w"], css
+        one, pixels, css = fit()
+        self.assertEqual(pixels, css)
+        inner = self.js("return [innerWidth, innerHeight]")
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": inner[0], "height": inner[1], "deviceScaleFactor": 2, "mobile": False})
+        try:
+            self.open("")
+            two, pixels, same_css = fit()
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        # Twice the pixels each way on the same CSS size, and the ribbon,
+        # fitted to the window in the program's pixels, fills the same share
+        # of it (outlines one device pixel wide, nothing scaled up).
+        self.assertEqual(same_css, css)
+        self.assertEqual(pixels, 2 * css)
+        self.assertAlmostEqual(two / one, 1.0, delta=0.2)
+
     def test_help_contents_opens_the_help_page_in_a_new_tab(self):
         self.click_menu("Help", "Contents")
         self.wait_for(lambda: len(self.driver.window_handles) == 2, "a new tab")

@@ -123,11 +123,20 @@ const SpirelleUI = (() => {
     $("caption-text").textContent = text;
   }
 
-  // The client area's size in CSS pixels, which are the program's pixels.
+  // The program sees device pixels, as a Windows program that is aware of
+  // the screen's resolution does: on a screen that shows two pixels to a CSS
+  // pixel its surface has twice the pixels each way, its outlines stay one
+  // pixel wide and the canvas goes to the screen one pixel to one.
+  function scale() {
+    return window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+  }
+  const device = (cssPixels) => Math.round(cssPixels * scale());
+
+  // The client area's size in the program's pixels.
   let lastSize = [-1, -1];
   function clientSize() {
     const c = $("client");
-    lastSize = [c.clientWidth, c.clientHeight];
+    lastSize = [device(c.clientWidth), device(c.clientHeight)];
     return lastSize;
   }
 
@@ -138,6 +147,8 @@ const SpirelleUI = (() => {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
+      canvas.style.width = width / scale() + "px";
+      canvas.style.height = height / scale() + "px";
       top = 0;
       bottom = height;
       surfaceContext = null;
@@ -152,7 +163,7 @@ const SpirelleUI = (() => {
 
   function onResize() {
     const c = $("client");
-    const size = [c.clientWidth, c.clientHeight];
+    const size = [device(c.clientWidth), device(c.clientHeight)];
     if (size[0] === lastSize[0] && size[1] === lastSize[1]) return;
     lastSize = size;
     push(EV_SIZE, size[0], size[1], 0);
@@ -988,7 +999,7 @@ const SpirelleUI = (() => {
     const client = $("client");
     const at = (e) => {
       const r = client.getBoundingClientRect();
-      return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top)];
+      return [Math.floor((e.clientX - r.left) * scale()), Math.floor((e.clientY - r.top) * scale())];
     };
     client.addEventListener("mousedown", (e) => {
       if (ended || e.button > 2) return;
@@ -1024,7 +1035,7 @@ const SpirelleUI = (() => {
       wheelRest -= delta;
       const keys = buttonFlags(e.buttons) | (e.shiftKey ? 4 : 0) | (e.ctrlKey ? 8 : 0);
       // Where the pointer is on the page, whose corner stands for the screen's.
-      const x = Math.floor(e.clientX), y = Math.floor(e.clientY);
+      const x = Math.floor(e.clientX * scale()), y = Math.floor(e.clientY * scale());
       push(EV_WHEEL, delta, keys, (x & 0xffff) | (y << 16));
     }, { passive: false });
     client.addEventListener("contextmenu", (e) => e.preventDefault());
@@ -1032,6 +1043,15 @@ const SpirelleUI = (() => {
       onResize();
       scrollBars.forEach((s) => s.layout());
     });
+    // Moved to a screen of another resolution (or zoomed): the same client
+    // area has another number of pixels.
+    const watchScale = () => {
+      matchMedia(`(resolution: ${scale()}dppx)`).addEventListener("change", () => {
+        onResize();
+        watchScale();
+      }, { once: true });
+    };
+    watchScale();
     window.addEventListener("blur", () => menu.close());
     $("start-again").addEventListener("click", () => location.reload());
     $("messagebox-ok").addEventListener("click", () => $("messagebox").close());
@@ -1057,7 +1077,7 @@ const SpirelleUI = (() => {
   }
 
   return {
-    init, setCaption, clientSize, present, messageBox, openHelp, programEnded, failed,
+    init, setCaption, scale, clientSize, present, messageBox, openHelp, programEnded, failed,
     saveAs, download, copyText, downloadCount: () => downloads,
     buildMenuBar: (items) => menu.build(items),
     checkMenuItem: (id, checked) => menu.setChecked(id, checked),
