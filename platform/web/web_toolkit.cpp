@@ -117,7 +117,15 @@ struct ShownWindow {
 namespace {
 
 // Event kinds of the page's queue.
-enum : int { evChar = 1, evButton = 2, evCommand = 3, evScroll = 4, evSize = 5, evMove = 6 };
+enum : int {
+  evChar = 1,
+  evButton = 2,
+  evCommand = 3,
+  evScroll = 4,
+  evSize = 5,
+  evMove = 6,
+  evWheel = 7
+};
 
 // The program's 8-bit text (Windows-1252's ASCII and Latin-1 part) as UTF-8.
 std::string utf8(const std::string& text) {
@@ -320,6 +328,14 @@ void deliver(const int (&e)[4]) {
     case evMove:
       feed::mouse(window, WM_MOUSEMOVE, static_cast<WPARAM>(e[1]), e[2], e[3]);
       break;
+    case evWheel: {
+      // The pointer's screen position (the page's corner stands for the
+      // screen's), x and y packed in one value.
+      const int x = static_cast<std::int16_t>(e[3] & 0xFFFF);
+      const int y = static_cast<std::int16_t>((e[3] >> 16) & 0xFFFF);
+      feed::wheel(window, e[1], static_cast<WPARAM>(e[2]), x, y);
+      break;
+    }
     case evCommand:
       feed::menuCommand(window, static_cast<UINT>(e[1]));
       break;

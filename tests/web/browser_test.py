@@ -6,6 +6,7 @@ page with Selenium as a user would (keys, mouse, the menu bar, the scroll bars,
 the browser window's size) and reads the canvas's pixels back. Exit status 77
 (skipped) when Chromium, its driver, Selenium or the build is missing.
 """
+import bisect
 import functools
 import http.server
 import os
@@ -41,6 +42,9 @@ if __name__ == "__main__":
 from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.actions.action_builder import ActionBuilder  # noqa: E402
+from selenium.webdriver.common.actions.mouse_button import MouseButton  # noqa: E402
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -70,6 +74,51 @@ return {w: c.width, h: c.height, ink, yellow, magenta, box: [x0, y0, x1, y1], ha
 """
 
 
+# Logs, for every picture the page shows, the time and three measures of it
+# that change smoothly as the ribbon turns: its ink and its left and right
+# ends (every second pixel of every second row, straight from the program's
+# memory).
+TUMBLE_LOG_JS = """
+window.tumbleLog = [];
+const show = SpirelleUI.present;
+SpirelleUI.present = function (memory, pixels, w, h, top, bottom) {
+  show.apply(this, arguments);
+  if (w <= 0 || h <= 0) return;
+  const d = new Uint32Array(memory, pixels, w * h);
+  let ink = 0, x0 = w, x1 = -1;
+  for (let y = 0; y < h; y += 2)
+    for (let x = 0, at = y * w; x < w; x += 2)
+      if (d[at + x] !== 0xffffffff) { ++ink; if (x < x0) x0 = x; if (x > x1) x1 = x; }
+  tumbleLog.push([performance.now() / 1000, ink, x0, x1]);
+};
+"""
+
+
+def repeat_period(log, shortest, longest):
+    """The lag in seconds, between shortest and longest, after which the
+    logged measures come back closest to themselves."""
+    times = [entry[0] for entry in log]
+    columns = list(zip(*[entry[1:] for entry in log]))
+    spans = [max(c) - min(c) or 1 for c in columns]
+
+    def at(k, t):  # measure k at time t, linearly between the samples
+        i = max(1, min(bisect.bisect_left(times, t), len(times) - 1))
+        t0, t1 = times[i - 1], times[i]
+        f = (t - t0) / (t1 - t0) if t1 > t0 else 0
+        return columns[k][i - 1] + f * (columns[k][i] - columns[k][i - 1])
+
+    best, best_lag = None, None
+    lag = shortest
+    while lag <= longest:
+        pairs = [i for i, t in enumerate(times) if t + lag <= times[-1]]
+        miss = sum(abs(at(k, times[i] + lag) - columns[k][i]) / spans[k]
+                   for i in pairs for k in range(len(columns))) / max(len(pairs), 1)
+        if best is None or miss < best:
+            best, best_lag = miss, lag
+        lag += 0.02
+    return best_lag
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm"}
@@ -90,6 +139,7 @@ class Page(unittest.TestCase):
         for flag in ("--headless=new", "--no-sandbox", "--disable-gpu",
                      "--disable-dev-shm-usage", "--window-size=1000,760"):
             options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         cls.driver = webdriver.Chrome(service=Service(DRIVER), options=options)
         cls.driver.set_script_timeout(20)
 
@@ -189,12 +239,61 @@ class Page(unittest.TestCase):
         self.assertEqual([first["w"], first["h"]], self.js(
             "const c = document.getElementById('client'); return [c.clientWidth, c.clientHeight]"))
         self.assertGreater(first["ink"], area // 20, "hardly any ribbon on the canvas")
-        self.assertEqual(self.js("return document.title"), "Spirelle, Ver 1.2, Feb 23, 2001")
+        # The caption: the document's title and the line above the menu bar
+        # and the client area.
+        caption = self.js("""
+            const top = (id) => document.getElementById(id).getBoundingClientRect().top;
+            return [document.title, document.getElementById('caption').textContent,
+                    top('caption') < top('menubar') && top('menubar') < top('client')];""")
+        self.assertEqual(caption, ["Spirelle, Ver 1.2, Feb 23, 2001"] * 2 + [True])
         self.wait_for(lambda: self.picture()["hash"] != first["hash"], "the ribbon to tumble")
         still = self.stop_tumbling()
         time.sleep(0.3)
         self.assertEqual(self.picture()["hash"], still["hash"], "it still moves after space")
         self.assertFalse(self.checked("View", "Tumble"))
+
+    def test_frames_follow_the_display_and_the_tumbling_keeps_real_time(self):
+        # A curve without a turn symmetry, so that the picture repeats only
+        # after a whole turn: pi/4 radians a second, eight seconds.
+        self.open("?kappa=1&tau=s")
+        self.js(TUMBLE_LOG_JS)
+        frames = self.js("return SpirelleUI.frameCount()")
+        time.sleep(12.5)
+        log = self.js("return window.tumbleLog")
+        frames = self.js("return SpirelleUI.frameCount()") - frames
+        # One frame step and one picture per display frame, no more.
+        self.assertLess(abs(len(log) - frames), frames * 0.1 + 2, (len(log), frames))
+        period = repeat_period(log, 3.0, 9.5)
+        self.assertAlmostEqual(period, 8.0, delta=0.3)
+
+    def test_the_program_starts_without_a_word_on_its_console(self):
+        # What the program writes to standard error lands in the console: a
+        # start-up that goes as it should writes nothing there.
+        self.driver.get_log("browser")
+        self.open("")
+        said = [entry["message"] for entry in self.driver.get_log("browser")
+                if entry["source"] == "console-api"]
+        self.assertEqual(said, [])
+
+    def test_a_ribbon_too_large_for_memory_is_reported_and_ends_the_program(self):
+        # Thirty times more steps, 125 * 1.5^30: the stations' 1.7 GB may
+        # still be had, their Panels no longer (the page's memory ends at
+        # 2 GB). Whichever fails, the program hears it and says so. The keys
+        # come in one go, as a fast typist's would, so that only the last
+        # ribbon is built.
+        self.js("""
+            for (let i = 0; i < 30; ++i)
+              document.dispatchEvent(new KeyboardEvent('keydown',
+                  {key: 'N', code: 'KeyN', shiftKey: true, bubbles: true, cancelable: true}));""")
+        box = self.wait_for(self.dialog, "the memory warning", timeout=60)
+        self.assertIn(box.pop("text"), ("Failure in Ribbon Allocation!",
+                                        "Failure in Ladder Allocation!"))
+        self.assertEqual(box, {"caption": "Memory Problems!", "icon": "messagebox-icon warning"})
+        self.driver.find_element(By.ID, "messagebox-ok").click()
+        ended = self.driver.find_element(By.ID, "ended")
+        self.wait_for(ended.is_displayed, "the end of the program")
+        self.assertEqual(self.driver.find_element(By.ID, "ended-text").text,
+                         "Spirelle has ended.")
 
     def test_key_2_shows_the_helix_and_moves_the_check_mark(self):
         before = self.stop_tumbling()
@@ -239,12 +338,18 @@ class Page(unittest.TestCase):
               const l = r.querySelector('.label'), a = r.querySelector('.accelerator');
               return [l.textContent, a.textContent,
                       a.textContent ? a.getBoundingClientRect().left -
-                                      l.getBoundingClientRect().right : 0];
+                                      l.getBoundingClientRect().right : 0,
+                      Math.round(a.getBoundingClientRect().left)];
             });"""
         self.top_menu("View").click()
         ActionChains(self.driver).move_to_element(self.menu_row("Shading")).perform()
-        rows = {label: (keys, gap) for label, keys, gap in self.js(rows_js)}
+        shown = self.js(rows_js)
+        rows = {label: (keys, gap) for label, keys, gap, _ in shown}
         self.keys(Keys.ESCAPE, Keys.ESCAPE)
+        # One column in each menu, as Windows lines them up: View's six
+        # items, then its Shading submenu's two.
+        self.assertEqual(len({left for *_, left in shown[:6]}), 1, shown)
+        self.assertEqual(len({left for *_, left in shown[6:]}), 1, shown)
         for label, keys in (("Two Color", ""), ("Tumble", "Space"), ("Light on Top", "u"),
                             ("Fast Shading", "o"), ("Pretty Shading", "Shift+O")):
             self.assertIn(label, rows)
@@ -410,11 +515,23 @@ class Page(unittest.TestCase):
         # Down pans the picture up, in one step at the release.
         self.assertLess(released["box"][1], after["box"][1])
         self.assertEqual(released["box"][0], after["box"][0])
-        # The keypad's + moves the picture right, as the main keyboard's does.
+        # The keypad's + - * / type what the main keyboard's do: + moves the
+        # picture right and - back, * moves it along the other axis and / back.
+        box = released["box"]
         self.keys(Keys.ADD)
-        self.assertGreater(self.settle()["box"][0], released["box"][0])
+        right = self.settle()["box"]
+        self.assertGreater(right[0], box[0])
+        self.assertEqual(right[1], box[1])
+        self.keys(Keys.SUBTRACT)
+        self.assertEqual(self.settle()["box"], box)
+        self.keys(Keys.MULTIPLY)
+        along = self.settle()["box"]
+        self.assertNotEqual(along[1::2], box[1::2])
+        self.assertEqual(along[0::2], box[0::2])
+        self.keys(Keys.DIVIDE)
+        self.assertEqual(self.settle()["box"], box)
 
-    def test_mouse_buttons_move_nearer_and_farther_without_a_context_menu(self):
+    def test_mouse_buttons_and_wheel_move_nearer_and_farther_without_a_context_menu(self):
         before = self.stop_tumbling()
         canvas = self.driver.find_element(By.ID, "surface")
         ActionChains(self.driver).context_click(canvas).perform()
@@ -428,6 +545,38 @@ class Page(unittest.TestCase):
             const e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
             return document.getElementById('surface').dispatchEvent(e);"""),
             "the browser's context menu would open over the canvas")
+        # A notch of the wheel toward the user goes as far as a right click,
+        # one away as near as a left one.
+        ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_element(canvas), 0, 100) \
+            .perform()
+        self.assertEqual(self.settle()["box"], before["box"])
+        ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_element(canvas), 0, -100) \
+            .perform()
+        self.assertEqual(self.settle()["box"], nearer["box"])
+        self.assertEqual(self.js("return scrollX + scrollY"), 0, "the page itself scrolled")
+
+    def test_a_middle_button_drag_turns_the_view_and_keeps_the_pointer(self):
+        before = self.stop_tumbling()
+        # What the program takes from the page's queue: [kind, a, b, c].
+        self.js("window.taken = []; const take = SpirelleUI.takeEvent;"
+                "SpirelleUI.takeEvent = () => { const e = take(); if (e) taken.push(e); return e; };")
+        canvas = self.driver.find_element(By.ID, "surface")
+        caption = self.driver.find_element(By.ID, "caption")
+        drag = ActionBuilder(self.driver)
+        drag.pointer_action.move_to(canvas).pointer_down(MouseButton.MIDDLE).move_by(80, 0) \
+            .pause(0.3).move_to(caption).pause(0.3).pointer_up(MouseButton.MIDDLE)
+        drag.perform()
+        turned = self.settle()
+        self.assertNotEqual(turned["hash"], before["hash"])
+        # Out over the caption, above the picture, the drag still reached the
+        # program, and so did its end: moves with the middle button held
+        # (MK_MBUTTON 16) at a y above the client area, then the release.
+        taken = self.js("return taken")
+        EV_BUTTON, EV_MOVE = 2, 6
+        self.assertTrue(any(e[0] == EV_MOVE and e[1] & 16 and e[3] < 0 for e in taken), taken)
+        self.assertIn([EV_BUTTON, 1 | 0x100], [e[:2] for e in taken if e[3] < 0])
+        ActionChains(self.driver).move_to_element(canvas).move_by_offset(40, 40).perform()
+        self.assertEqual(self.settle()["hash"], turned["hash"], "the drag went on after release")
 
     def test_a_smaller_browser_window_refits_the_picture(self):
         self.stop_tumbling()

@@ -24,3 +24,8 @@ add_test(NAME web_render_formulas
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine_render_formulas.sh none
                  ${SPIRELLE_WEB_DIR}/spirelle-render.js ${CMAKE_CURRENT_BINARY_DIR}/web-formulas)
 set_tests_properties(web_render_formulas PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# The page's download stays within its budget.
+add_test(NAME web_download_size
+         COMMAND /usr/bin/python3 ${spirelle_web_tests}/download_size.py ${SPIRELLE_WEB_DIR} 300)
+set_tests_properties(web_download_size PROPERTIES SKIP_RETURN_CODE 77)

@@ -7,7 +7,11 @@
 
 const SpirelleUI = (() => {
   // Input event kinds, as the program's layer reads them.
-  const EV_CHAR = 1, EV_BUTTON = 2, EV_COMMAND = 3, EV_SCROLL = 4, EV_SIZE = 5, EV_MOVE = 6;
+  const EV_CHAR = 1, EV_BUTTON = 2, EV_COMMAND = 3, EV_SCROLL = 4, EV_SIZE = 5, EV_MOVE = 6,
+        EV_WHEEL = 7;
+  // One notch of a wheel as Windows counts it (WHEEL_DELTA), and what the
+  // browsers report for one: 100 pixels, or 3 lines.
+  const WHEEL_DELTA = 120, NOTCH_PIXELS = 100, NOTCH_LINES = 3;
   // Scroll request codes (SB_...).
   const SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4,
         SB_THUMBTRACK = 5, SB_ENDSCROLL = 8;
@@ -914,10 +918,17 @@ const SpirelleUI = (() => {
     $("start-again").focus();
   }
 
+  // The program stopped on an error of its runtime (never a message of its
+  // own): before it had started, or on the way.
   function failed(message) {
+    const starting = $("window").hasAttribute("aria-busy");
     ended = true;
+    queue.length = 0;
+    menu.close();
     $("window").classList.add("ended-state");
-    $("status").textContent = "Spirelle could not start: " + message;
+    $("status").textContent = starting
+      ? "Spirelle could not start: " + message
+      : "Spirelle stopped on an error (" + message + "); reload the page to start it again.";
   }
 
   // --- input ----------------------------------------------------------------
@@ -995,6 +1006,27 @@ const SpirelleUI = (() => {
       if (last && last[0] === EV_MOVE) queue.pop();
       push(EV_MOVE, buttonFlags(e.buttons), ...at(e));
     });
+    // A drag that leaves the picture still belongs to it, as a captured
+    // mouse does on Windows: its moves and its release come here.
+    client.addEventListener("pointerdown", (e) => {
+      if (e.pointerType === "mouse") client.setPointerCapture(e.pointerId);
+    });
+    // The wheel as WM_MOUSEWHEEL: positive away from the user, 120 a notch;
+    // the parts of a notch that a touchpad gives add up.
+    let wheelRest = 0;
+    client.addEventListener("wheel", (e) => {
+      e.preventDefault();  // the page itself never scrolls
+      if (ended || !e.deltaY) return;
+      const perNotch = e.deltaMode === 1 ? NOTCH_LINES : e.deltaMode === 2 ? 1 : NOTCH_PIXELS;
+      wheelRest += (-e.deltaY * WHEEL_DELTA) / perNotch;
+      const delta = Math.trunc(Math.max(-32768, Math.min(32767, wheelRest)));
+      if (!delta) return;
+      wheelRest -= delta;
+      const keys = buttonFlags(e.buttons) | (e.shiftKey ? 4 : 0) | (e.ctrlKey ? 8 : 0);
+      // Where the pointer is on the page, whose corner stands for the screen's.
+      const x = Math.floor(e.clientX), y = Math.floor(e.clientY);
+      push(EV_WHEEL, delta, keys, (x & 0xffff) | (y << 16));
+    }, { passive: false });
     client.addEventListener("contextmenu", (e) => e.preventDefault());
     window.addEventListener("resize", () => {
       onResize();
