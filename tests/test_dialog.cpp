@@ -43,8 +43,8 @@ TEST(DialogResource, TheCustomCurveDialogIsReadFromTheProgramsScript) {
     EXPECT_EQ(form.controls[i].id, expected[i].id) << i;
   }
   EXPECT_EQ(form.controls[0].text, "&Kappa(s) =");
-  EXPECT_EQ(form.controls[1].x, 54);
-  EXPECT_EQ(form.controls[1].width, 207);
+  EXPECT_EQ(form.controls[1].x, 58);
+  EXPECT_EQ(form.controls[1].width, 203);
   // The menu is still read from the same script.
   EXPECT_NE(standin::parseMenuResource(standin::programResourceFiles(), "SpirelleMenu", &error),
             nullptr);
