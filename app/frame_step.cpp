@@ -13,9 +13,6 @@
 
 namespace {
 
-// Radians per second of time step.
-constexpr double tumbleRate = 0.78539816325;
-
 // Started on the first step, not at start-up, so the first interval is short.
 std::optional<FrameTimer> timer;
 

@@ -16,6 +16,9 @@ extern bool rebuildPending;
 extern bool redrawPending;
 // The view turns a little at every frame step.
 extern bool tumbling;
+// Radians per second the view turns about the world's vertical axis while
+// tumbling.
+constexpr double tumbleRate = 0.78539816325;
 
 // All of the above back to their values at start-up.
 void resetProgramState();

@@ -9,7 +9,9 @@
 
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
+#include "output/gif_writer.h"
 #include "output/output_set.h"
+#include "output/picture_files.h"
 #include "output/png_writer.h"
 #include "output/ribbon_files.h"
 #include "platform/win32.h"
@@ -78,12 +80,25 @@ const char* const usage =
     "  --two-colour           yellow for faces toward the viewer, magenta for the\n"
     "                         others\n"
     "  --fast-shading         shade each panel flat\n"
+    "  --outlines on|off      outline each panel in black (default on); off, a\n"
+    "                         panel is edged in its own colour, for fine ribbons\n"
+    "  --background white|transparent\n"
+    "                         the background; transparent for PNG and SVG\n"
     "  --keys STRING          type these characters, as in the window; repeatable\n"
     "  --command ID           choose the menu item of this number; repeatable, in\n"
     "                         order with --keys, after the view and colour options\n"
     "\n"
     "Output:\n"
-    "  --output FILE.png      write the window's client area after one frame\n"
+    "  --output FILE.png      write the window's client area after one frame: PNG,\n"
+    "                         or JPEG, GIF or SVG when the name ends in .jpg or\n"
+    "                         .jpeg, .gif or .svg\n"
+    "  --animate SECONDS      with --output FILE.gif: an animated GIF of that many\n"
+    "                         seconds, the frames the window shows while tumbling\n"
+    "                         (8 seconds are one turn)\n"
+    "  --fps N                frames a second of the animation, 10 to 50 (default\n"
+    "                         25)\n"
+    "  --animation turn|grow  tumble (default), or draw the curve growing from its\n"
+    "                         first station to its last\n"
     "  --stations FILE.csv    write the Ribbon's stations\n"
     "  --obj FILE.obj         write the ribbon as a mesh (station centres and edges,\n"
     "                         one quad per Panel, the station normals)\n"
@@ -125,6 +140,11 @@ struct Options {
   bool hasRandomState = false;
   RandomGenerator randomState;
   bool lightBelow = false, twoColour = false, fastShading = false;
+  bool outlines = true, transparent = false;
+  PictureFormat format = PictureFormat::png;
+  double animate = 0;  // seconds; 0: one frame
+  int fps = 25;
+  bool hasFps = false, grow = false;
   std::string output, stations, obj, svg;
   int repeat = 0;
   std::vector<ProgramInput> inputs;
@@ -236,6 +256,26 @@ bool screenHoldsWindow(const Options& o, std::string& problem) {
   return false;
 }
 
+// The picture options that only go together with some outputs.
+bool checkSlideOptions(const Options& o, std::string& problem) {
+  const bool animated = o.animate > 0;
+  if (animated && (o.output.empty() || o.format != PictureFormat::gif)) {
+    problem = "--animate: the animation is an animated GIF: --output must name a .gif file";
+    return false;
+  }
+  if (!animated && o.hasFps) {
+    problem = "--fps: goes with --animate";
+    return false;
+  }
+  if (o.transparent && !o.output.empty() && o.format != PictureFormat::png &&
+      o.format != PictureFormat::svg) {
+    problem = "--background transparent: only PNG and SVG pictures have a transparent "
+              "background, not " + o.output;
+    return false;
+  }
+  return true;
+}
+
 // Reads every option; on a bad one sets `problem` to a line naming it.
 bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
   for (int i = 1; i < argc; ++i) {
@@ -281,7 +321,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
         "--tau-multiplier", "--seed",  "--size",        "--screen", "--dpi",
         "--rotate",         "--pan",   "--dolly",       "--lens",   "--output",
         "--stations",       "--obj",   "--svg",         "--repeat", "--keys",
-        "--command",        "--view",  "--random-state"};
+        "--command",        "--view",  "--random-state", "--outlines", "--background",
+        "--animate",        "--fps",   "--animation"};
     bool known = false;
     for (const char* v : valued) known = known || name == v;
     if (!known) {
@@ -358,7 +399,26 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
                (name == "--output" || name == "--stations" || name == "--obj" || name == "--svg")) {
       return bad("needs a file name");
     } else if (name == "--output") {
+      std::string why;
+      o.format = pictureFormatFor(value, why);
+      if (o.format == PictureFormat::refused) return bad(why);
       o.output = value;
+    } else if (name == "--outlines") {
+      if (value != "on" && value != "off") return bad("'" + value + "' is not on or off");
+      o.outlines = value == "on";
+    } else if (name == "--background") {
+      if (value != "white" && value != "transparent")
+        return bad("'" + value + "' is not white or transparent");
+      o.transparent = value == "transparent";
+    } else if (name == "--animate") {
+      if (!parseDouble(value, o.animate) || !(o.animate > 0) || !(o.animate <= 600))
+        return bad("'" + value + "' is not a number of seconds above 0, at most 600");
+    } else if (name == "--fps") {
+      if (!parseInt(value, 10, 50, o.fps)) return bad(wholeNumberWhy(value, 10, 50));
+      o.hasFps = true;
+    } else if (name == "--animation") {
+      if (value != "turn" && value != "grow") return bad("'" + value + "' is not turn or grow");
+      o.grow = value == "grow";
     } else if (name == "--stations") {
       o.stations = value;
     } else if (name == "--obj") {
@@ -382,6 +442,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
     return false;
   }
   if (!screenHoldsWindow(o, problem)) return false;
+  if (!checkSlideOptions(o, problem)) return false;
   return checkCurveOptions(o.curve, problem);
 }
 
@@ -438,23 +499,75 @@ void applyView(const std::vector<ViewStep>& steps, const std::vector<std::string
     }
 }
 
+// The animation as the window would show it: frame k at k / fps seconds,
+// the view turned as the frame steps turn it (dt = 1 / fps each), or the
+// first stations of the ribbon growing to all of them. The frame drawn
+// last is the one the other outputs take. False when a frame cannot be read
+// (the file not failed) or the file failed.
+bool writeAnimation(const Options& o, HWND window, OutputFile& file) {
+  const int steps = curveParams.steps;
+  const long long wanted = std::llround(o.animate * o.fps);
+  const int frames = static_cast<int>(std::max<long long>(1, wanted));
+  const double dt = 1.0 / o.fps;
+  GifWriter gif;
+  if (!gif.begin(file, o.windowWidth, o.windowHeight)) return false;
+  for (int k = 0; k < frames; ++k) {
+    int stations = steps;
+    if (o.grow) {
+      stations = frames == 1 ? steps
+                             : 2 + static_cast<int>(static_cast<long long>(steps - 2) * k /
+                                                    (frames - 1));
+      stations = std::min(stations, steps);
+    } else if (k > 0) {
+      viewer.rotate(0.0, dt * tumbleRate, 0.0);
+    }
+    canvas.renderFrame(viewer, light, ribbon, ladder->panels, stations);
+    PictureRow rows;
+    if (!clientRows(window, canvas, o.windowWidth, o.windowHeight, rows)) return false;
+    if (!gif.addFrame(rows, gifFrameDelay(k, o.fps))) return false;
+  }
+  return gif.end();
+}
+
+// The background in the transparency key, which the picture writers take
+// out again.
+void useTransparentBackground(Canvas& c) {
+  const COLORREF key = RGB(transparentKey >> 16, (transparentKey >> 8) & 0xFF, transparentKey & 0xFF);
+  if (HBRUSH brush = CreateSolidBrush(key)) {
+    if (c.backgroundBrush) DeleteObject(c.backgroundBrush);
+    c.backgroundBrush = brush;
+    c.backgroundColour = key;
+  }
+}
+
 // Writes every output of the frame just drawn and puts them all in place;
 // on any failure none replaces its target. Returns the exit status.
 int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   const int steps = curveParams.steps;
   bool written = true;
-  if (!o.output.empty()) {
+  if (!o.output.empty() && o.animate > 0) {
+    written = writeAnimation(o, window, outputs.picture);
+    if (!written && !outputs.picture.failed()) {
+      std::fprintf(err, "spirelle-render: cannot read the drawn frame\n");
+      return 1;
+    }
+  } else if (!o.output.empty() && o.format == PictureFormat::svg) {
+    written = writeSvg(outputs.picture, canvas, viewer, ladder->panels, ladder->length,
+                       !o.transparent);
+  } else if (!o.output.empty()) {
     PictureRow rows;
     if (!clientRows(window, canvas, o.windowWidth, o.windowHeight, rows)) {
       std::fprintf(err, "spirelle-render: cannot read the drawn frame\n");
       return 1;
     }
-    written = writePng(outputs.picture, o.windowWidth, o.windowHeight, rows);
+    written =
+        writeFrame(outputs.picture, o.format, o.windowWidth, o.windowHeight, rows, o.transparent);
   }
   if (written && !o.stations.empty()) written = writeStations(outputs.stations, ribbon, steps);
   if (written && !o.obj.empty()) written = writeObj(outputs.mesh, ribbon, steps);
   if (written && !o.svg.empty())
-    written = writeSvg(outputs.vector, canvas, viewer, ladder->panels, ladder->length);
+    written = writeSvg(outputs.vector, canvas, viewer, ladder->panels, ladder->length,
+                       !o.transparent);
   std::string problem;
   if (!commitAll(outputs.started, problem)) {
     std::fprintf(err, "spirelle-render: %s\n", problem.c_str());
@@ -488,6 +601,8 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   if (o.lightBelow) light = Vector3(0.0, -1.0, 0.0);
   canvas.twoColour = o.twoColour;
   if (o.fastShading) canvas.setShading(0);
+  canvas.outlines = o.outlines;
+  if (o.transparent) useTransparentBackground(canvas);
   if (!runProgramInput(window, canvas, o.inputs, stdout)) {
     std::fprintf(err, "spirelle-render: %s\n", lastFailure().c_str());
     return 1;
