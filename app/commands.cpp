@@ -131,6 +131,13 @@ void toggleTwoColour(HWND window) {
   redrawPending = true;
 }
 
+void toggleOutlines(HWND window) {
+  if (!canvas) return;
+  canvas->outlines = !canvas->outlines;
+  setMark(window, IDM_OUTLINES, canvas->outlines);
+  redrawPending = true;
+}
+
 void toggleTumbling(HWND window) {
   tumbling = !tumbling;
   setMark(window, IDM_TUMBLE, tumbling);
@@ -169,6 +176,7 @@ const MenuCommand menuCommands[] = {
     {IDM_SHOW_PARAMS, showParams},
     {IDM_RESET_PARAMS, [](HWND) { resetMultipliers(); }},
     {IDM_SAVE_PICTURE, savePicture},
+    {IDM_SAVE_ANIMATION, saveAnimation},
     // Taken after the next frame, so that the command draws what the
     // window then shows, pending changes and all.
     {IDM_COPY_VIEW_COMMAND, [](HWND) { viewCommandPending = true; }},
@@ -181,6 +189,7 @@ const MenuCommand menuCommands[] = {
     {IDM_TYPE_RANDOM, [](HWND w) { selectType(w, IDM_TYPE_RANDOM); }},
     {IDM_TYPE_CUSTOM, showCustomCurveDialog},
     {IDM_TWO_COLOR, toggleTwoColour},
+    {IDM_OUTLINES, toggleOutlines},
     {IDM_FAST_SHADING, [](HWND w) { shadingFromMenu(w, 0); }},
     {IDM_PRETTY_SHADING, [](HWND w) { shadingFromMenu(w, 1); }},
     {IDM_TUMBLE, toggleTumbling},

@@ -129,6 +129,7 @@ std::vector<std::string> viewCommandWords(HWND window) {
   if (light.y < 0.0) words.push_back("--light-below");
   if (canvas && canvas->twoColour) words.push_back("--two-colour");
   if (shadingMode == 0) words.push_back("--fast-shading");
+  if (canvas && !canvas->outlines) words.insert(words.end(), {"--outlines", "off"});
   words.insert(words.end(), {"--output", outputName});
   return words;
 }

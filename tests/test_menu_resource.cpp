@@ -42,8 +42,9 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       {{0, 0}, "&Show Current Params", IDM_SHOW_PARAMS, false},
       {{0, 1}, "&Reset Params", IDM_RESET_PARAMS, false},
       {{0, 2}, "Save &Picture...", IDM_SAVE_PICTURE, false},
-      {{0, 3}, "&Copy View as Command", IDM_COPY_VIEW_COMMAND, false},
-      {{0, 4}, "E&xit", IDM_EXIT, false},
+      {{0, 3}, "Save &Animation...", IDM_SAVE_ANIMATION, false},
+      {{0, 4}, "&Copy View as Command", IDM_COPY_VIEW_COMMAND, false},
+      {{0, 5}, "E&xit", IDM_EXIT, false},
       {{1, 0}, "&1: Pseudobaseball\t1", IDM_TYPE_PSEUDOBASEBALL, true},
       {{1, 1}, "&2: Helix\t2", IDM_TYPE_HELIX, false},
       {{1, 2}, "&3: Vortex\t3", IDM_TYPE_VORTEX, false},
@@ -51,15 +52,16 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       {{1, 4}, "&5: Ruffle\t5", IDM_TYPE_RUFFLE, false},
       {{1, 5}, "&6: Random\t6", IDM_TYPE_RANDOM, false},
       {{2, 0}, "&Two Color", IDM_TWO_COLOR, false},
-      {{2, 1, 0}, "&Fast Shading\to", IDM_FAST_SHADING, false},
-      {{2, 1, 1}, "&Pretty Shading\tShift+O", IDM_PRETTY_SHADING, true},
-      {{2, 2}, "Tumble\tSpace", IDM_TUMBLE, true},
-      {{2, 3, 0}, "&X-Rotate", IDM_X_ROTATE, false},
-      {{2, 3, 1}, "&Y-Rotate", IDM_Y_ROTATE, false},
-      {{2, 3, 2}, "&Z-Rotate", IDM_Z_ROTATE, false},
-      {{2, 4, 0}, "&Wide Angle", IDM_WIDE_ANGLE, false},
-      {{2, 4, 1}, "&Telephoto", IDM_TELEPHOTO, false},
-      {{2, 5}, "&Light on Top\tu", IDM_LIGHT_ON_TOP, true},
+      {{2, 1}, "&Outlines", IDM_OUTLINES, true},
+      {{2, 2, 0}, "&Fast Shading\to", IDM_FAST_SHADING, false},
+      {{2, 2, 1}, "&Pretty Shading\tShift+O", IDM_PRETTY_SHADING, true},
+      {{2, 3}, "Tumble\tSpace", IDM_TUMBLE, true},
+      {{2, 4, 0}, "&X-Rotate", IDM_X_ROTATE, false},
+      {{2, 4, 1}, "&Y-Rotate", IDM_Y_ROTATE, false},
+      {{2, 4, 2}, "&Z-Rotate", IDM_Z_ROTATE, false},
+      {{2, 5, 0}, "&Wide Angle", IDM_WIDE_ANGLE, false},
+      {{2, 5, 1}, "&Telephoto", IDM_TELEPHOTO, false},
+      {{2, 6}, "&Light on Top\tu", IDM_LIGHT_ON_TOP, true},
       {{3, 0, 0}, "&Increase\tShift+N", IDM_STEPS_INCREASE, false},
       {{3, 0, 1}, "&Decrease\tn", IDM_STEPS_DECREASE, false},
       {{3, 1, 0}, "&Increase\tShift+W", IDM_WIDTH_INCREASE, false},
@@ -84,7 +86,7 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
   const std::vector<std::string> bar{"File", "Types", "View", "&Parameters", "\b&Help"};
   ASSERT_EQ(menu->items.size(), bar.size());
   for (std::size_t i = 0; i < bar.size(); ++i) EXPECT_EQ(menu->items[i].text, bar[i]);
-  EXPECT_EQ(at(menu, {2, 1}).text, "&Shading");
+  EXPECT_EQ(at(menu, {2, 2}).text, "&Shading");
   EXPECT_EQ(at(menu, {3}).popup->items.size(), 5u);
 }
 

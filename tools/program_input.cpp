@@ -27,6 +27,11 @@ bool parseMenuCommand(const std::string& value, unsigned& id, std::string& probl
     problem = "Save Picture asks for a file name in a dialog; --output and --svg name the files";
     return false;
   }
+  if (id == IDM_SAVE_ANIMATION) {
+    problem = "Save Animation asks for a file name in a dialog; --animate and --output name the "
+              "animation";
+    return false;
+  }
   if (id == IDM_COPY_VIEW_COMMAND) {
     problem = "Copy View as Command gives a window's view; these options are the command already";
     return false;

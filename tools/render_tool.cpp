@@ -9,6 +9,7 @@
 
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
+#include "app/save_picture.h"
 #include "output/gif_writer.h"
 #include "output/output_set.h"
 #include "output/picture_files.h"
@@ -506,18 +507,14 @@ void applyView(const std::vector<ViewStep>& steps, const std::vector<std::string
 // (the file not failed) or the file failed.
 bool writeAnimation(const Options& o, HWND window, OutputFile& file) {
   const int steps = curveParams.steps;
-  const long long wanted = std::llround(o.animate * o.fps);
-  const int frames = static_cast<int>(std::max<long long>(1, wanted));
+  const int frames = animationFrameCount(o.animate, o.fps);
   const double dt = 1.0 / o.fps;
   GifWriter gif;
   if (!gif.begin(file, o.windowWidth, o.windowHeight)) return false;
   for (int k = 0; k < frames; ++k) {
     int stations = steps;
     if (o.grow) {
-      stations = frames == 1 ? steps
-                             : 2 + static_cast<int>(static_cast<long long>(steps - 2) * k /
-                                                    (frames - 1));
-      stations = std::min(stations, steps);
+      stations = grownStations(k, frames, steps);
     } else if (k > 0) {
       viewer.rotate(0.0, dt * tumbleRate, 0.0);
     }
