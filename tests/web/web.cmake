@@ -12,6 +12,11 @@ if(TARGET spirelle-render AND TARGET frame_compare)
                    $<TARGET_FILE:spirelle-render> $<TARGET_FILE:frame_compare>
                    ${CMAKE_CURRENT_BINARY_DIR}/web-frames)
   set_tests_properties(web_render_compare PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  # Pictures for slides: the same files from the WebAssembly renderer.
+  add_test(NAME web_slide_outputs
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/slide_outputs_compare.sh node ${SPIRELLE_WEB_DIR}
+                   $<TARGET_FILE:spirelle-render> ${CMAKE_CURRENT_BINARY_DIR}/web-slides)
+  set_tests_properties(web_slide_outputs PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
 
 add_test(NAME web_browser COMMAND /usr/bin/python3 ${spirelle_web_tests}/browser_test.py
