@@ -8,16 +8,21 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "platform/web/web_layer.h"
 
 // clang-format off
 // The name the user gave in the page's Save As box into out (size bytes at
-// most, with its zero); its length, 0 when cancelled.
-EM_ASYNC_JS(int, jsSaveAs, (const char* title, const char* name, char* out, int size), {
-  const chosen = await SpirelleUI.saveAs(UTF8ToString(title), UTF8ToString(name));
-  stringToUTF8(chosen, out, size);
-  return lengthBytesUTF8(chosen);
+// most, with its zero); its length, 0 when cancelled. `types` are the file
+// types' names, one a line, `*type` the one chosen (0 the first), in and out.
+EM_ASYNC_JS(int, jsSaveAs, (const char* title, const char* name, const char* types, int* type,
+                            char* out, int size), {
+  const answer = await SpirelleUI.saveAs(UTF8ToString(title), UTF8ToString(name),
+                                         UTF8ToString(types), HEAP32[type >> 2]);
+  HEAP32[type >> 2] = answer.type;
+  stringToUTF8(answer.name, out, size);
+  return lengthBytesUTF8(answer.name);
 });
 EM_JS(void, jsDownload, (const char* name, const void* bytes, int size), {
   SpirelleUI.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
@@ -60,20 +65,25 @@ void handOverDownload() {
 
 // When the browser runs the loop nothing may wait: the name offered is taken
 // as it is.
-bool saveFileName(const std::string& title, const std::string& name, std::string& chosen) {
+bool saveFileName(const std::string& title, const std::vector<std::string>& types, int& type,
+                  const std::string& name, std::string& chosen) {
   handOverDownload();
   std::string given = baseName(name);
   if (!browserRunsLoop()) {
     presentShown();
+    std::string typeList;
+    for (const std::string& t : types) typeList += (typeList.empty() ? "" : "\n") + utf8(t);
     char typed[1024];
-    const int n = jsSaveAs(utf8(title).c_str(), utf8(given).c_str(), typed, sizeof typed);
+    int index = type;
+    const int n = jsSaveAs(utf8(title).c_str(), utf8(given).c_str(), typeList.c_str(), &index,
+                           typed, sizeof typed);
     if (n <= 0 || n >= static_cast<int>(sizeof typed)) return false;
+    if (index >= 0 && index < static_cast<int>(types.size())) type = index;
     given = baseName(std::string(typed, static_cast<std::size_t>(n)));
   }
   if (given.empty()) return false;
   mkdir(downloadFolder, 0700);
-  // A name without a type is a PNG picture, as in the desktop's dialog.
-  if (given.find('.') == std::string::npos) given += ".png";
+  // A name without a type gets the dialog's default one from the program.
   pendingDownload = given;
   chosen = std::string(downloadFolder) + "/" + given;
   return true;

@@ -29,9 +29,11 @@ class WebToolkit final : public Toolkit {
   }
   void clipboardChanged(const std::string& text) override { page::copyText(text); }
   bool saveFileName(HWND, const std::string& title,
-                    const std::vector<std::pair<std::string, std::string>>&, int&,
+                    const std::vector<std::pair<std::string, std::string>>& filters, int& index,
                     const std::string& name, std::string& chosen) override {
-    return page::saveFileName(title, name, chosen);
+    std::vector<std::string> types;
+    for (const auto& f : filters) types.push_back(f.first);
+    return page::saveFileName(title, types, index, name, chosen);
   }
   DocumentOpened openDocument(HWND, const std::string& path) override {
     return page::openHelp(path);

@@ -88,7 +88,10 @@ DocumentOpened openHelp(const std::string& path);
 void copyText(const std::string& text);
 
 // --- Save As (files.cpp)
-bool saveFileName(const std::string& title, const std::string& name, std::string& chosen);
+// `types` are the Save As dialog's file types by name, `type` the one
+// chosen (0 the first), in and out.
+bool saveFileName(const std::string& title, const std::vector<std::string>& types, int& type,
+                  const std::string& name, std::string& chosen);
 // Gives the browser the file that Save As named, once the program wrote it.
 void handOverDownload();
 

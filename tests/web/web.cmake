@@ -23,6 +23,12 @@ add_test(NAME web_browser COMMAND /usr/bin/python3 ${spirelle_web_tests}/browser
                                   ${SPIRELLE_WEB_DIR})
 set_tests_properties(web_browser PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
+# Phones and tablets: touch through the DevTools protocol, each size's fit,
+# every menu and dialog on the screen, each gesture.
+add_test(NAME web_touch COMMAND /usr/bin/python3 ${spirelle_web_tests}/touch_test.py
+                                ${SPIRELLE_WEB_DIR} ${CMAKE_CURRENT_BINARY_DIR}/web-touch)
+set_tests_properties(web_touch PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
 # Formulas build the same stations as the types' own functions in the
 # WebAssembly renderer too; bad ones are refused there as everywhere.
 add_test(NAME web_render_formulas

@@ -113,6 +113,10 @@
       body.replaceChildren();
       body.style.width = form.width * DIALOG_UNIT_X + "px";
       body.style.height = form.height * DIALOG_UNIT_Y + "px";
+      // Too wide for the screen, or on a touch screen: one column that fits.
+      const compact = form.width * DIALOG_UNIT_X + 16 > innerWidth ||
+                      matchMedia("(pointer: coarse)").matches;
+      element.classList.toggle("compact", compact);
       events = [];
       controls = form.controls.map((c, index) => {
         let node;
@@ -208,22 +212,28 @@
 
   // --- Save As: a name, then a download -------------------------------------
 
-  // Asks for the file's name, starting from `name`; resolves with the name
-  // chosen, or "" when the user cancelled. The browser then saves the
-  // download where it saves downloads.
-  function saveAs(title, name) {
+  // Asks for the file's name, starting from `name`, and its type among
+  // `types` (their names, one a line; `type` the one offered, 0 the first);
+  // resolves with {name, type}, the name "" when the user cancelled. The
+  // browser then saves the download where it saves downloads.
+  function saveAs(title, name, types = "", type = 0) {
     menu.close();
     const dialog = $("saveas");
     const field = $("saveas-name");
+    const select = $("saveas-type");
     $("saveas-caption").textContent = title;
     field.value = name;
+    const names = types ? types.split("\n") : [];
+    select.replaceChildren(...names.map((n, i) => new Option(n, String(i), i === type, i === type)));
+    select.hidden = names.length < 2;
+    $("saveas-type-label").hidden = select.hidden;
     dialogOpen = true;
     return new Promise((resolve) => {
       const done = () => {
         dialog.removeEventListener("close", done);
         dialogOpen = false;
         const chosen = dialog.returnValue === "save" ? field.value.trim() : "";
-        resolve(chosen);
+        resolve({ name: chosen, type: names.length ? Number(select.value) : type });
         poke();
       };
       dialog.returnValue = "";
@@ -238,7 +248,8 @@
 
   // Hands the bytes to the browser as a download named `name`.
   function download(name, bytes) {
-    const type = /\.svg$/i.test(name) ? "image/svg+xml" : "image/png";
+    const type = /\.svg$/i.test(name) ? "image/svg+xml" : /\.jpe?g$/i.test(name) ? "image/jpeg"
+               : /\.gif$/i.test(name) ? "image/gif" : "image/png";
     const url = URL.createObjectURL(new Blob([bytes], { type }));
     const link = document.createElement("a");
     link.href = url;

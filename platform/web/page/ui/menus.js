@@ -123,7 +123,9 @@
       openPopup(tops[index].item.popup || [], r.left, r.bottom, highlightFirst);
     }
 
-    function openPopup(items, left, top, highlightFirst) {
+    // `beside`, for a submenu: the row it opens from, which it must not
+    // cover (a finger lifted there would choose what came under it).
+    function openPopup(items, left, top, highlightFirst, beside) {
       const el = document.createElement("div");
       el.className = "popup";
       el.setAttribute("role", "menu");
@@ -178,10 +180,23 @@
       el.style.left = left + "px";
       el.style.top = top + "px";
       document.body.append(el);
-      // Keep it on the page.
+      // Keep it on the page: a submenu without room on the right opens on the
+      // left, as on Windows, and without room there either, below its row
+      // (or above it).
       const r = el.getBoundingClientRect();
-      if (r.right > innerWidth) el.style.left = Math.max(0, innerWidth - r.width) + "px";
-      if (r.bottom > innerHeight) el.style.top = Math.max(0, innerHeight - r.height) + "px";
+      if (beside && r.right > innerWidth) {
+        const parent = popups[popups.length - 1].element.getBoundingClientRect();
+        if (parent.left - r.width + 2 >= 0) {
+          el.style.left = parent.left - r.width + 2 + "px";
+        } else {
+          el.style.left = Math.max(0, Math.min(beside.left + 16, innerWidth - r.width)) + "px";
+          const below = beside.bottom + r.height <= innerHeight;
+          el.style.top = (below ? beside.bottom : Math.max(0, beside.top - r.height)) + "px";
+        }
+      } else {
+        if (r.right > innerWidth) el.style.left = Math.max(0, innerWidth - r.width) + "px";
+        if (r.bottom > innerHeight) el.style.top = Math.max(0, innerHeight - r.height) + "px";
+      }
       popups.push(popup);
       if (highlightFirst) move(level, 1, -1);
     }
@@ -213,7 +228,7 @@
       if (!item || !item.popup || item.grayed) return;
       closePopupsFrom(level + 1);
       const r = p.rows[p.active].getBoundingClientRect();
-      openPopup(item.popup, r.right - 2, r.top - 3, highlightFirst);
+      openPopup(item.popup, r.right - 2, r.top - 3, highlightFirst, r);
     }
 
     function choose(level, index) {
