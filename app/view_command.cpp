@@ -27,6 +27,10 @@ void resetViewCommandState() {
 namespace {
 
 const char outputName[] = "spirelle-view.png";
+// Said once the command is on the clipboard, so that the user knows.
+const char copiedNote[] =
+    "The spirelle-render command that draws this view is on the clipboard: paste it into a "
+    "terminal or a command prompt to make the picture spirelle-view.png.";
 
 std::string pair(int a, int b, char between) {
   return std::to_string(a) + between + std::to_string(b);
@@ -162,5 +166,7 @@ bool copyViewCommand(HWND window) {
   if (!copied)
     MessageBoxA(window, "The clipboard could not be had; nothing was copied.", "Spirelle",
                 MB_OK | MB_ICONWARNING);
+  else
+    MessageBoxA(window, copiedNote, "Spirelle", MB_OK | MB_ICONINFORMATION);
   return copied;
 }

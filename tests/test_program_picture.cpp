@@ -145,6 +145,12 @@ TEST_F(Picture, TheCommandWaitsForThePendingFrame) {
   EXPECT_NE(standin::clipboardText(), before);
   EXPECT_TRUE(drawn == standin::clientImage(window));
   EXPECT_FALSE(frameStepHasWork());
+  // And the user is told.
+  ASSERT_FALSE(standin::messageBoxes().empty());
+  EXPECT_EQ(standin::messageBoxes().back().text.find("The spirelle-render command that draws this "
+                                                     "view is on the clipboard"),
+            0u);
+  EXPECT_EQ(standin::messageBoxes().back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
 }
 
 TEST_F(Picture, SavePictureWritesTheClientAreaAsPngOrSvg) {

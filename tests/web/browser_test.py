@@ -406,6 +406,10 @@ class Page(unittest.TestCase):
         self.assertEqual(len(copied), 1)
         self.assertTrue(copied[0].startswith("spirelle-render --type pseudobaseball "), copied[0])
         self.assertIn(" --view ", copied[0])
+        # It says so, as on the desktop.
+        box = self.wait_for(self.dialog, "the note that it copied")
+        self.assertTrue(box["text"].startswith("The spirelle-render command that draws this view "
+                                               "is on the clipboard"), box)
 
     def test_menus_work_from_the_keyboard(self):
         self.stop_tumbling()
