@@ -8,6 +8,7 @@
 #include "app/custom_dialog.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/open_curve.h"
 #include "app/save_picture.h"
 #include "app/view_command.h"
 #include "curve/custom_curve.h"
@@ -175,6 +176,7 @@ struct KeyCommand {
 const MenuCommand menuCommands[] = {
     {IDM_SHOW_PARAMS, showParams},
     {IDM_RESET_PARAMS, [](HWND) { resetMultipliers(); }},
+    {IDM_OPEN_CURVE_DATA, openCurveData},
     {IDM_SAVE_PICTURE, savePicture},
     {IDM_SAVE_ANIMATION, saveAnimation},
     // Taken after the next frame, so that the command draws what the

@@ -311,4 +311,42 @@ TEST_F(Picture, SaveAnimationWritesTheFramesTheWindowWouldShow) {
   EXPECT_NE(problem.find("must end in .gif"), std::string::npos) << problem;
 }
 
+// File > Open Curve Data...: the file chosen is read by the reader of
+// --curve, shown and marked Custom...; the copied command names it and draws
+// the same picture. A bad file is said in a box and changes nothing.
+TEST_F(Picture, OpenCurveDataShowsTheSamplesOfTheFileChosen) {
+  command(window, IDM_TUMBLE);
+  frameStep(window);
+  const standin::Image before = standin::clientImage(window);
+  const std::filesystem::path bad = dir / "bad.csv";
+  std::ofstream(bad) << "s,kappa,tau\n0,1,0\n1,x,0\n";
+  standin::setOpenFileHandler([&](const std::string& title) {
+    EXPECT_EQ(title, "Open Curve Data");
+    return bad.string();
+  });
+  command(window, IDM_OPEN_CURVE_DATA);
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  EXPECT_EQ(standin::messageBoxes()[0].text, "The curve data was not opened: " + bad.string() +
+                                                 ", line 3: kappa \"x\" is not a number")
+      << standin::messageBoxes()[0].text;
+  frameStep(window);
+  EXPECT_TRUE(standin::clientImage(window) == before);
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
+
+  const std::filesystem::path wire = dir / "wire.csv";
+  std::filesystem::copy_file(std::filesystem::path(SPIRELLE_SOURCE_DIR) / "docs/curves/wire.csv",
+                             wire);
+  standin::setOpenFileHandler([&](const std::string&) { return wire.string(); });
+  command(window, IDM_OPEN_CURVE_DATA);
+  frameStep(window);
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_CUSTOM));
+  EXPECT_FALSE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
+  EXPECT_FALSE(standin::clientImage(window) == before);
+  const standin::Image drawn = runCopiedCommand();
+  EXPECT_NE(standin::clipboardText().find("--curve wire.csv "), std::string::npos)
+      << standin::clipboardText();
+  EXPECT_TRUE(drawn == standin::clientImage(window));
+  standin::setOpenFileHandler(nullptr);
+}
+
 }  // namespace

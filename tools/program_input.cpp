@@ -27,6 +27,10 @@ bool parseMenuCommand(const std::string& value, unsigned& id, std::string& probl
     problem = "Save Picture asks for a file name in a dialog; --output and --svg name the files";
     return false;
   }
+  if (id == IDM_OPEN_CURVE_DATA) {
+    problem = "Open Curve Data asks for a file in a dialog; --curve names the file";
+    return false;
+  }
   if (id == IDM_SAVE_ANIMATION) {
     problem = "Save Animation asks for a file name in a dialog; --animate and --output name the "
               "animation";

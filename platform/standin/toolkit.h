@@ -100,6 +100,15 @@ class Toolkit {
     (void)owner, (void)title, (void)filters, (void)filterIndex, (void)name, (void)chosen;
     return false;
   }
+  // The platform's Open dialog (GetOpenFileNameA): true with the path of
+  // an existing file chosen, false when the user cancelled or there is no
+  // dialog. `filters` and `filterIndex` as for saveFileName.
+  virtual bool openFileName(HWND owner, const std::string& title,
+                            const std::vector<std::pair<std::string, std::string>>& filters,
+                            int& filterIndex, std::string& chosen) {
+    (void)owner, (void)title, (void)filters, (void)filterIndex, (void)chosen;
+    return false;
+  }
   // A modal dialog (DialogBoxParamA): show `dialog`'s controls and feed what
   // the user types and presses (feed::dialogText, feed::dialogCommand) until
   // the program has ended it (dialog.ended); then take it down. A layer that

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -23,6 +24,20 @@ EM_ASYNC_JS(int, jsSaveAs, (const char* title, const char* name, const char* typ
   HEAP32[type >> 2] = answer.type;
   stringToUTF8(answer.name, out, size);
   return lengthBytesUTF8(answer.name);
+});
+// The page's Open box: the file the user picked, its name into `name` and
+// its length the answer (-1 when cancelled); its bytes then by jsTakeOpened.
+EM_ASYNC_JS(int, jsOpenFile, (const char* title, const char* accept, char* name, int size), {
+  const file = await SpirelleUI.openFile(UTF8ToString(title), UTF8ToString(accept));
+  if (!file) return -1;
+  stringToUTF8(file.name, name, size);
+  SpirelleUI.opened = file.bytes;
+  return file.bytes.length;
+});
+EM_JS(void, jsTakeOpened, (void* bytes, int size), {
+  const opened = SpirelleUI.opened || new Uint8Array(0);
+  HEAPU8.set(opened.subarray(0, size), bytes);
+  SpirelleUI.opened = null;
 });
 EM_JS(void, jsDownload, (const char* name, const void* bytes, int size), {
   SpirelleUI.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
@@ -86,6 +101,41 @@ bool saveFileName(const std::string& title, const std::vector<std::string>& type
   // A name without a type gets the dialog's default one from the program.
   pendingDownload = given;
   chosen = std::string(downloadFolder) + "/" + given;
+  return true;
+}
+
+// The file is put into the page's memory under its own name (letters,
+// digits, dots, dashes and underscores kept, anything else an underscore),
+// in the program's folder, where the program then reads it as any file.
+bool openFileName(const std::string& title, const std::vector<std::string>& patterns,
+                  std::string& chosen) {
+  if (browserRunsLoop()) return false;
+  presentShown();
+  std::string accept;
+  for (const std::string& p : patterns) {
+    std::size_t at = 0;
+    while (at < p.size()) {
+      const std::size_t end = std::min(p.find(';', at), p.size());
+      const std::string one = p.substr(at, end - at);
+      if (one.rfind("*.", 0) == 0 && one != "*.*") accept += (accept.empty() ? "" : ",") + one.substr(1);
+      at = end + 1;
+    }
+  }
+  char name[512];
+  const int size = jsOpenFile(utf8(title).c_str(), accept.c_str(), name, sizeof name);
+  if (size < 0) return false;
+  std::string safe = baseName(name);
+  for (char& c : safe)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+          c == '-' || c == '_'))
+      c = '_';
+  if (safe.empty() || safe[0] == '.') safe = "curve" + safe;
+  std::vector<char> bytes(static_cast<std::size_t>(size));
+  jsTakeOpened(bytes.data(), size);
+  std::ofstream out(safe, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) return false;
+  chosen = safe;
   return true;
 }
 

@@ -35,6 +35,13 @@ class WebToolkit final : public Toolkit {
     for (const auto& f : filters) types.push_back(f.first);
     return page::saveFileName(title, types, index, name, chosen);
   }
+  bool openFileName(HWND, const std::string& title,
+                    const std::vector<std::pair<std::string, std::string>>& filters, int&,
+                    std::string& chosen) override {
+    std::vector<std::string> patterns;
+    for (const auto& f : filters) patterns.push_back(f.second);
+    return page::openFileName(title, patterns, chosen);
+  }
   DocumentOpened openDocument(HWND, const std::string& path) override {
     return page::openHelp(path);
   }

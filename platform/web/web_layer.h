@@ -88,6 +88,10 @@ DocumentOpened openHelp(const std::string& path);
 void copyText(const std::string& text);
 
 // --- Save As (files.cpp)
+// The page's Open box: the path in the page's memory of the file the user
+// picked (its patterns, "*.csv", say what to offer); false when cancelled.
+bool openFileName(const std::string& title, const std::vector<std::string>& patterns,
+                  std::string& chosen);
 // `types` are the Save As dialog's file types by name, `type` the one
 // chosen (0 the first), in and out.
 bool saveFileName(const std::string& title, const std::vector<std::string>& types, int& type,

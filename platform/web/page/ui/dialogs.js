@@ -246,6 +246,55 @@
     });
   }
 
+  // --- Open: a file of the user's, read into the page ----------------------
+
+  // Asks for a file (`accept`: ".csv" and the like) in the page's Open box or
+  // by a file dropped on the page while it is open; resolves with {name,
+  // bytes}, or null when the user cancelled.
+  function openFile(title, accept) {
+    menu.close();
+    const dialog = $("openfile");
+    const field = $("openfile-file");
+    $("openfile-caption").textContent = title;
+    field.value = "";
+    field.accept = accept;
+    dialogOpen = true;
+    return new Promise((resolve) => {
+      let dropped = null;
+      const onDrop = (e) => {
+        e.preventDefault();
+        if (e.dataTransfer && e.dataTransfer.files.length) {
+          dropped = e.dataTransfer.files[0];
+          dialog.close("open");
+        }
+      };
+      const onDragOver = (e) => e.preventDefault();
+      const done = async () => {
+        dialog.removeEventListener("close", done);
+        dialog.removeEventListener("drop", onDrop);
+        dialog.removeEventListener("dragover", onDragOver);
+        const file = dialog.returnValue === "open" ? dropped || field.files[0] : null;
+        let answer = null;
+        if (file) {
+          try {
+            answer = { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+          } catch (error) {
+            console.warn("Spirelle: " + file.name + " could not be read: " + error);
+          }
+        }
+        dialogOpen = false;
+        resolve(answer);
+        poke();
+      };
+      dialog.returnValue = "";
+      dialog.addEventListener("close", done);
+      dialog.addEventListener("drop", onDrop);
+      dialog.addEventListener("dragover", onDragOver);
+      dialog.showModal();
+      field.focus();
+    });
+  }
+
   // Hands the bytes to the browser as a download named `name`.
   function download(name, bytes) {
     const type = /\.svg$/i.test(name) ? "image/svg+xml" : /\.jpe?g$/i.test(name) ? "image/jpeg"
