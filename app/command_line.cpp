@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "curve/custom_curve.h"
+#include "state/program_state.h"
 #include "spirelle_version.h"
 
 std::vector<std::string> splitCommandLine(const char* line) {
@@ -159,6 +160,7 @@ bool applyProgramOptions(const ProgramOptions& o, std::string& problem) {
       return false;
     }
     useSamples(samples, o.curve);
+    rebuildPending = true;
     return true;
   }
   if (!o.hasKappa && !o.hasTau) return true;
@@ -173,6 +175,7 @@ bool applyProgramOptions(const ProgramOptions& o, std::string& problem) {
     return false;
   }
   useFormulas(kappa, tau);
+  rebuildPending = true;
   return true;
 }
 

@@ -7,7 +7,7 @@
 #include "app/view_command.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "state/program_state.h"
 #include "timing/frame_timer.h"
 

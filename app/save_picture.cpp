@@ -9,7 +9,7 @@
 #include "output/output_file.h"
 #include "output/png_writer.h"
 #include "output/ribbon_files.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "state/program_state.h"
 
 namespace {

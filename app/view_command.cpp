@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/program.h"
+#include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "curve/random_walk.h"
@@ -10,18 +11,11 @@
 #include "text/numbers.h"
 #include "view/viewer_state.h"
 
-namespace {
-constexpr std::uint8_t shadingAtStart = 1;  // pretty, as the Canvas starts
-}  // namespace
-
-RandomGenerator generatorAtLastBuild;
-std::uint8_t shadingMode = shadingAtStart;
-bool viewCommandPending = false;
-
 void resetViewCommandState() {
-  generatorAtLastBuild = RandomGenerator{};
-  shadingMode = shadingAtStart;
-  viewCommandPending = false;
+  const WindowState atStart;
+  generatorAtLastBuild = atStart.generatorAtLastBuild;
+  shadingMode = atStart.shadingMode;
+  viewCommandPending = atStart.viewCommandPending;
 }
 
 namespace {
@@ -46,27 +40,13 @@ std::string rendererPath() {
   return folder + "spirelle-render" + extension;
 }
 
-struct TypeName {
-  CurveFunction kappa, tau;
-  const char* name;
-};
-
-const TypeName typeNames[] = {
-    {pseudobaseballKappa, pseudobaseballTau, "pseudobaseball"},
-    {helixKappa, helixTau, "helix"},
-    {vortexKappa, vortexTau, "vortex"},
-    {phoneCordKappa, phoneCordTau, "phone-cord"},
-    {ruffleKappa, ruffleTau, "ruffle"},
-    {randomKappa, randomTau, "random"},
-};
-
 void addCurve(std::vector<std::string>& words) {
   const CurveParams& p = curveParams;
   bool random = false;
   bool named = false;
-  for (const TypeName& t : typeNames) {
+  for (const CurveTypeRow& t : curveCatalogue) {
     if (p.kappa == t.kappa && p.tau == t.tau) {
-      words.insert(words.end(), {"--type", t.name});
+      words.insert(words.end(), {"--type", t.optionName});
       random = p.kappa == randomKappa;
       named = true;
     }

@@ -9,7 +9,7 @@
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "curve/formula.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 
 namespace {
 

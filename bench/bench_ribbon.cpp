@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "curve/curve_params.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/qt/qt_testing.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "state/program_state.h"
 
 namespace fuzzing {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
 #include "state/program_state.h"
@@ -130,7 +131,7 @@ TEST_F(CurveTypes, ResetMultipliersTouchesOnlyTheMultipliers) {
 
 TEST_F(CurveTypes, UnknownTypeIndexKeepsTheCurrentCurve) {
   applyCurveType(CurveType::Ruffle);
-  applyCurveType(static_cast<CurveType>(6));
+  applyCurveType(static_cast<CurveType>(curveTypeCount));
   applyCurveType(static_cast<CurveType>(-1));
   EXPECT_EQ(curveParams.kappa, ruffleKappa);
   EXPECT_EQ(curveParams.steps, 100);

@@ -10,7 +10,7 @@
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "state/program_state.h"
 
 namespace {
@@ -160,9 +160,7 @@ TEST_F(CustomCurve, DescribesTheUsersCurveForTheParameterReport) {
   EXPECT_EQ(currentKappaText(), "1");
   EXPECT_EQ(currentTauText(), "0");
 
-  rebuildPending = false;
   useFormulas(compiled("2 + sin(3*s)"), compiled("s"));
-  EXPECT_TRUE(rebuildPending);
   EXPECT_EQ(curveParams.steps, 200);  // the type's presets stay
   EXPECT_TRUE(isCustomCurve(curveParams));
   EXPECT_EQ(customCurveDescription(curveParams), "Kappa = 2 + sin(3*s), Tau = s");

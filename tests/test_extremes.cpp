@@ -16,7 +16,7 @@
 #include "fuzz/program_driver.h"
 #include "platform/qt/qt_testing.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "state/program_state.h"
 #include "support/sanitizers.h"
 

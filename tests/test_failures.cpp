@@ -12,7 +12,7 @@
 #include "app/program.h"
 #include "fuzz/program_driver.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "state/program_state.h"
 #include "support/sanitizers.h"
 #ifdef SPIRELLE_ASAN

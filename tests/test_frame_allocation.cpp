@@ -10,7 +10,7 @@
 
 #include "curve/curve_params.h"
 #include "render/canvas.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "state/program_state.h"
 #include "support/canvas_window.h"
 

@@ -6,7 +6,7 @@
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "state/program_state.h"
 #include "test_program_support.h"
 

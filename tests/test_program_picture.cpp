@@ -16,7 +16,7 @@
 #include "app/view_command.h"
 #include "curve/curve_params.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "state/program_state.h"
 #include "support/png_image.h"
 #include "test_program_support.h"

@@ -5,7 +5,7 @@
 #include "curve/random_walk.h"
 #include "platform/standin/menu_model.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "state/program_state.h"
 
 void resetProgram() {

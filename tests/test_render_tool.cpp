@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "curve/curve_params.h"
+#include "state/program_state.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "support/render_tool_run.h"
 #include "tests/support/png_image.h"
 #include "tools/render_tool.h"

@@ -10,7 +10,7 @@
 #include "curve/random_walk.h"
 #include "platform/memory.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "state/program_state.h"
 
 namespace {

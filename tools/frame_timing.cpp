@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "state/program_state.h"
 
 namespace {

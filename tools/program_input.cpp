@@ -4,7 +4,7 @@
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "state/program_state.h"
 #include "text/numbers.h"
 #include "tools/ribbon_report.h"

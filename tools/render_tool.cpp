@@ -14,7 +14,7 @@
 #include "output/ribbon_files.h"
 #include "platform/win32.h"
 #include "render/canvas.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "spirelle_version.h"
 #include "state/program_state.h"
 #include "text/numbers.h"
@@ -387,22 +387,22 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
 
 // The window the frame is drawn in: it owns the Canvas, as the program's
 // main window does, and hears of its own destruction.
-Canvas canvas;
+Canvas toolCanvas;
 bool canvasMade = false;
 bool destroyRequested = false;
 
 LRESULT CALLBACK toolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
-      canvas = Canvas{};
-      canvas.create(window);
+      toolCanvas = Canvas{};
+      toolCanvas.create(window);
       canvasMade = true;
       return 0;
     case WM_DESTROY:
       destroyRequested = true;
       return 0;
     case WM_PAINT:
-      canvas.paint();
+      toolCanvas.paint();
       return 0;
     default:
       return DefWindowProcA(window, message, wParam, lParam);
@@ -445,7 +445,7 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
   bool written = true;
   if (!o.output.empty()) {
     PictureRow rows;
-    if (!clientRows(window, canvas, o.windowWidth, o.windowHeight, rows)) {
+    if (!clientRows(window, toolCanvas, o.windowWidth, o.windowHeight, rows)) {
       std::fprintf(err, "spirelle-render: cannot read the drawn frame\n");
       return 1;
     }
@@ -454,7 +454,7 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
   if (written && !o.stations.empty()) written = writeStations(outputs.stations, ribbon, steps);
   if (written && !o.obj.empty()) written = writeObj(outputs.mesh, ribbon, steps);
   if (written && !o.svg.empty())
-    written = writeSvg(outputs.vector, canvas, viewer, ladder->panels, ladder->length);
+    written = writeSvg(outputs.vector, toolCanvas, viewer, ladder->panels, ladder->length);
   std::string problem;
   if (!commitAll(outputs.started, problem)) {
     std::fprintf(err, "spirelle-render: %s\n", problem.c_str());
@@ -486,19 +486,19 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   }
   applyView(o.view, o.viewStates);
   if (o.lightBelow) light = Vector3(0.0, -1.0, 0.0);
-  canvas.twoColour = o.twoColour;
-  if (o.fastShading) canvas.setShading(0);
-  if (!runProgramInput(window, canvas, o.inputs, stdout)) {
+  toolCanvas.twoColour = o.twoColour;
+  if (o.fastShading) toolCanvas.setShading(0);
+  if (!runProgramInput(window, toolCanvas, o.inputs, stdout)) {
     std::fprintf(err, "spirelle-render: %s\n", lastFailure().c_str());
     return 1;
   }
   if (o.repeat) {
     showForTiming(window);
-    const FrameTimes t = timeFrames(canvas, p.steps, o.repeat);
+    const FrameTimes t = timeFrames(toolCanvas, p.steps, o.repeat);
     std::printf("frame: median %.3f ms, min %.3f ms, max %.3f ms over %d frames\n", t.medianMs,
                 t.minMs, t.maxMs, t.frames);
   } else {
-    canvas.renderFrame(viewer, light, ribbon, ladder->panels, p.steps);
+    toolCanvas.renderFrame(viewer, light, ribbon, ladder->panels, p.steps);
   }
 
   if (o.curve.report != CurveOptions::Report::none) {
@@ -582,7 +582,7 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   if (!window || !canvasMade) {
     std::fprintf(err, "spirelle-render: cannot create the window\n");
     status = 1;
-  } else if (destroyRequested || !fitSurfaceToScreen(canvas)) {
+  } else if (destroyRequested || !fitSurfaceToScreen(toolCanvas)) {
     // Only the off-screen bitmap is made this early: its failure, and what it
     // would have needed, in the same words on every system.
     const std::string failure =
@@ -595,7 +595,7 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   }
 
   releaseRibbon();
-  if (canvasMade) canvas.destroy();
+  if (canvasMade) toolCanvas.destroy();
   canvasMade = false;
   if (window) DestroyWindow(window);
   return status;

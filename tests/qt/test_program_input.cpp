@@ -17,7 +17,7 @@
 #include "curve/curve_params.h"
 #include "platform/qt/qt_testing.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "state/program_state.h"
 #include "tests/test_program_support.h"
 
