@@ -3,8 +3,8 @@
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "curve/custom_curve.h"
-#include "state/program_state.h"
 #include "spirelle_version.h"
+#include "state/program_state.h"
 
 std::vector<std::string> splitCommandLine(const char* line) {
   std::vector<std::string> args;

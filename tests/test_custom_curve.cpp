@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "app/build_ribbon.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "platform/testing.h"
-#include "app/build_ribbon.h"
 #include "state/program_state.h"
 
 namespace {

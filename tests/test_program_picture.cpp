@@ -10,13 +10,13 @@
 #include <sstream>
 #include <string>
 
+#include "app/build_ribbon.h"
 #include "app/command_line.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "app/view_command.h"
 #include "curve/curve_params.h"
 #include "platform/testing.h"
-#include "app/build_ribbon.h"
 #include "state/program_state.h"
 #include "support/png_image.h"
 #include "test_program_support.h"

@@ -1,10 +1,10 @@
 #include "tools/program_input.h"
 
+#include "app/build_ribbon.h"
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
-#include "app/build_ribbon.h"
 #include "state/program_state.h"
 #include "text/numbers.h"
 #include "tools/ribbon_report.h"

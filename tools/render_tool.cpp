@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/build_ribbon.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
 #include "output/output_set.h"
@@ -14,7 +15,6 @@
 #include "output/ribbon_files.h"
 #include "platform/win32.h"
 #include "render/canvas.h"
-#include "app/build_ribbon.h"
 #include "spirelle_version.h"
 #include "state/program_state.h"
 #include "text/numbers.h"
