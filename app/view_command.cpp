@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/options.h"
 #include "app/program.h"
 #include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
@@ -113,13 +114,44 @@ std::vector<std::string> viewCommandWords(HWND window) {
   return words;
 }
 
-std::string viewCommand(HWND window) {
+namespace {
+
+std::string commandText(const std::vector<std::string>& words) {
   std::string line;
-  for (const std::string& word : viewCommandWords(window)) {
+  for (const std::string& word : words) {
     if (!line.empty()) line += ' ';
     line += quoted(word);
   }
   return line;
+}
+
+std::string ownPath() {
+  char own[4096] = "";
+  const DWORD length = GetModuleFileNameA(nullptr, own, sizeof own);
+  return length > 0 && length < sizeof own ? std::string(own, length) : "spirelle";
+}
+
+}  // namespace
+
+std::string viewCommand(HWND window) {
+  return commandText(viewCommandWords(window));
+}
+
+std::vector<std::string> programViewCommandWords(HWND window) {
+  const std::vector<std::string> all = viewCommandWords(window);
+  std::vector<std::string> words{ownPath()};
+  for (std::size_t i = 1; i < all.size();) {
+    const OptionRow* row = findOption(all[i]);
+    const std::size_t count = row && row->value == OptionValue::required ? 2 : 1;
+    if (row && (row->use & forWindow))
+      for (std::size_t k = i; k < i + count && k < all.size(); ++k) words.push_back(all[k]);
+    i += count;
+  }
+  return words;
+}
+
+std::string programViewCommand(HWND window) {
+  return commandText(programViewCommandWords(window));
 }
 
 bool copyViewCommand(HWND window) {

@@ -21,6 +21,13 @@ std::vector<std::string> viewCommandWords(HWND window);
 // The same joined into one line that a shell splits back into those words.
 std::string viewCommand(HWND window);
 
+// The spirelle command that opens a window on the same view: this program,
+// then those of the words above that a window takes (app/options.h: the
+// curve, the view, the light, the colours and the shading; not the
+// renderer's size, screen, resolution and output).
+std::vector<std::string> programViewCommandWords(HWND window);
+std::string programViewCommand(HWND window);
+
 // The three values above back to their values at start-up.
 void resetViewCommandState();
 
