@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "output/picture_files.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "state/program_state.h"
 
 PictureCanvas::PictureCanvas(HWND window, const Canvas& like, int width, int height,

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "app/build_ribbon.h"
 #include "app/picture_canvas.h"
 #include "app/program.h"
 #include "output/gif_writer.h"
@@ -14,7 +15,6 @@
 #include "output/picture_files.h"
 #include "output/png_writer.h"
 #include "output/ribbon_files.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 
 namespace {

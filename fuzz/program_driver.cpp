@@ -1,11 +1,11 @@
 #include "fuzz/program_driver.h"
 
+#include "app/build_ribbon.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 
 namespace driver {
@@ -48,6 +48,8 @@ void resetProgram() {
   standin::setHelpHandler([](const std::string&) { return true; });
   // Save Picture is cancelled: no dialog, no file.
   standin::setSaveFileHandler([](const std::string&, const std::string&) { return std::string(); });
+  // Open Curve Data too.
+  standin::setOpenFileHandler([](const std::string&) { return std::string(); });
   dialogsOpened = 0;
   standin::setDialogHandler(workDialog);
   standin::FakeTime time;

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "app/build_ribbon.h"
 #include "app/command_line.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
@@ -17,7 +19,6 @@
 #include "app/view_command.h"
 #include "curve/curve_params.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 #include "support/png_image.h"
 #include "test_program_support.h"
@@ -109,11 +110,11 @@ TEST_F(Picture, TheCopiedCommandDrawsWhatTheWindowShows) {
       {"the user's formulas",
        [](HWND) {
          ProgramOptions o;
-         o.hasKappa = o.hasTau = true;
-         o.kappa = "2 + sin(3*s)";
-         o.tau = "s/4 - 1";
          std::string problem;
-         EXPECT_TRUE(applyProgramOptions(o, problem)) << problem;
+         ASSERT_TRUE(parseProgramOptions({"--kappa", "2 + sin(3*s)", "--tau", "s/4 - 1"}, o,
+                                         problem))
+             << problem;
+         applyProgramOptions(o);
        }},
   };
   for (const auto& c : cases) {
@@ -128,6 +129,20 @@ TEST_F(Picture, TheCopiedCommandDrawsWhatTheWindowShows) {
     EXPECT_EQ(drawn.width, shown.width);
     EXPECT_EQ(drawn.height, shown.height);
     EXPECT_TRUE(drawn == shown);
+
+    // The spirelle command opens a window on the same picture.
+    std::vector<std::string> words = programViewCommandWords(window);
+    ASSERT_GT(words.size(), 1u);
+    for (const char* rendererOnly : {"--size", "--screen", "--dpi", "--output"})
+      EXPECT_EQ(std::count(words.begin(), words.end(), rendererOnly), 0) << rendererOnly;
+    words.erase(words.begin());
+    resetProgram();
+    window = startProgram();
+    standin::clearMessageBoxes();
+    useCommandLine(window, joinCommandLine(words).c_str());
+    EXPECT_TRUE(standin::messageBoxes().empty()) << joinCommandLine(words);
+    rebuildAndDraw(window, canvas);
+    EXPECT_TRUE(standin::clientImage(window) == shown) << joinCommandLine(words);
   }
 }
 
@@ -346,7 +361,6 @@ TEST_F(Picture, OpenCurveDataShowsTheSamplesOfTheFileChosen) {
   EXPECT_NE(standin::clipboardText().find("--curve wire.csv "), std::string::npos)
       << standin::clipboardText();
   EXPECT_TRUE(drawn == standin::clientImage(window));
-  standin::setOpenFileHandler(nullptr);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "test_program_support.h"
 
+#include "app/build_ribbon.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
 #include "platform/standin/menu_model.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 
 void resetProgram() {
@@ -20,6 +20,7 @@ void resetProgram() {
   standin::setMessageBoxHandler([](const standin::MessageBoxRecord&) { return IDOK; });
   // No test waits for a person in the Save As dialog: it is cancelled.
   standin::setSaveFileHandler([](const std::string&, const std::string&) { return std::string(); });
+  standin::setOpenFileHandler([](const std::string&) { return std::string(); });
   // A dialog no test works is cancelled, never left waiting for a person.
   standin::setDialogHandler([](standin::DialogDriver& d) { d.press(IDCANCEL); });
 
