@@ -334,6 +334,16 @@ const std::vector<OptionRow> rows = {
        o.hasOutlines = true;
        return true;
      }, false},
+    {"--tumble", OptionValue::required, "on|off", forWindow, "Window and view",
+     "tumbling at start (default on; space turns it on or off)",
+     [](S value, bool, V& o, std::string& why) {
+       if (value != "on" && value != "off") {
+         why = "'" + value + "' is not on or off";
+         return false;
+       }
+       o.tumble = value == "on";
+       return true;
+     }, false},
     {"--background", OptionValue::required, "white|transparent", forRenderer, "Window and view",
      "the background; transparent for PNG and SVG",
      [](S value, bool, V& o, std::string& why) {

@@ -71,6 +71,7 @@ struct OptionValues {
   std::vector<std::string> viewStates;  // the --view texts, by ViewStep::a
   bool lightBelow = false, twoColour = false, fastShading = false;
   bool outlines = true, hasOutlines = false;
+  bool tumble = true;  // the window's tumbling at start
   // Pictures for slides.
   bool transparent = false;
   double animate = 0;  // seconds; 0: one frame

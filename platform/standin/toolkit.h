@@ -89,6 +89,9 @@ class Toolkit {
   // The text the program put on the clipboard, for the desktop's clipboard.
   // A layer without one keeps it in the core only.
   virtual void clipboardChanged(const std::string& text) { (void)text; }
+  // The lesson's address changed (platform/lesson_address.h); only a layer
+  // that has an address keeps it.
+  virtual void lessonAddressChanged(const std::string& query) { (void)query; }
   // The desktop's modal Save As dialog, starting from `name` (a file name or
   // a path); true with the path chosen, false when the user cancelled or
   // there is no dialog. `filters` are pairs of a name and its patterns

@@ -28,6 +28,7 @@ class WebToolkit final : public Toolkit {
     page::dialogChanged(dialog, index);
   }
   void clipboardChanged(const std::string& text) override { page::copyText(text); }
+  void lessonAddressChanged(const std::string& query) override { page::showAddress(query); }
   bool saveFileName(HWND, const std::string& title,
                     const std::vector<std::pair<std::string, std::string>>& filters, int& index,
                     const std::string& name, std::string& chosen) override {

@@ -86,6 +86,8 @@ void runDialog(RunningDialog& dialog);
 void dialogChanged(RunningDialog& dialog, int index);
 DocumentOpened openHelp(const std::string& path);
 void copyText(const std::string& text);
+// The lesson's query into the page's address (history.replaceState).
+void showAddress(const std::string& query);
 
 // --- Save As (files.cpp)
 // The page's Open box: the path in the page's memory of the file the user

@@ -318,6 +318,27 @@
     }
   }
 
+  // --- the lesson's address -----------------------------------------------
+
+  // The program's query for what it shows (its options as the address's
+  // fields) becomes the page's address, without a history entry: Back still
+  // leaves the page, and the address at any moment opens the same lesson.
+  function showAddress(query) {
+    try {
+      history.replaceState(history.state, "", location.pathname + query + location.hash);
+    } catch (e) {
+      console.warn("Spirelle: the address could not be changed: " + e);
+    }
+  }
+
+  // File > Copy Link, the page's own item: the address on the clipboard, and
+  // a note that says so.
+  function copyLink() {
+    copyText(location.href);
+    messageBox("Spirelle", "The link to this lesson is on the clipboard: opened anywhere, it " +
+                           "shows the same picture.", 0x40);
+  }
+
   // --- the help page and the end -------------------------------------------
 
   function openHelp(page) {

@@ -54,7 +54,18 @@
 
     function isOpen() { return mode !== 0; }
 
+    // File > Copy Link: the page's own item, after Copy View as Command.
+    function withCopyLink(items) {
+      const file = items.find((t) => parseText(t.text).label === "File");
+      if (!file || !file.popup || file.popup.some((i) => i.id === COPY_LINK)) return items;
+      const after = file.popup.findIndex((i) => i.text && i.text.startsWith("&Copy View as Command"));
+      file.popup.splice(after < 0 ? file.popup.length : after + 1, 0,
+                        { text: "Copy &Link", id: COPY_LINK });
+      return items;
+    }
+
     function build(items) {
+      items = withCopyLink(items);
       const bar = $("menubar");
       bar.textContent = "";
       tops = [];
@@ -240,7 +251,8 @@
         return;
       }
       close();
-      push(EV_COMMAND, item.id, 0, 0);
+      if (item.id === COPY_LINK) copyLink();
+      else push(EV_COMMAND, item.id, 0, 0);
     }
 
     // A letter typed in the deepest popup: the one item with that mnemonic is
