@@ -12,8 +12,9 @@
 int main() {
   // Mistakes name the address's fields (kappa), not the options (--kappa).
   nameOptionsAsAddressFields();
-  std::string commandLine = joinCommandLine(web::pageArguments());
-  web::preparePageFiles();
+  const std::vector<std::string> args = web::pageArguments();
+  std::string commandLine = joinCommandLine(args);
+  web::preparePageFiles(args);
   const int code = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
   web::programEnded(code);
   return code;

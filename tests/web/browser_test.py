@@ -784,6 +784,32 @@ class Page(unittest.TestCase):
         self.settle()
         self.assertTrue(self.checked("Types", "Custom..."))
         self.assertIn("curve=wire.csv", self.js("return location.search"))
+        # Dropped on the page, a file opens the same way.
+        self.keys("1")
+        typed = self.settle()
+        with open(wire, encoding="ascii") as f:
+            text = f.read()
+        self.js("""const data = new DataTransfer();
+            data.items.add(new File([arguments[0]], 'dropped.csv', {type: 'text/csv'}));
+            document.getElementById('client').dispatchEvent(
+                new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));""",
+                text)
+        self.wait_for(lambda: "curve=dropped.csv" in self.js("return location.search"),
+                      "the dropped file's curve")
+        self.assertNotEqual(self.settle()["hash"], typed["hash"])
+        # The link names the file; opened where the file is not, it asks for it.
+        address = self.js("return location.href")
+        self.driver.get("about:blank")
+        self.driver.get(address)
+        self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
+                                      "document.getElementById('openfile').open"),
+                      "the box asking for the lesson's file")
+        self.assertIn("dropped.csv", self.js(
+            "return document.getElementById('openfile-caption').textContent"))
+        self.driver.find_element(By.ID, "openfile-file").send_keys(os.path.abspath(wire))
+        self.driver.find_element(By.ID, "openfile-open").click()
+        self.wait_for(lambda: self.js("return SpirelleUI.presentCount() > 0"), "the lesson")
+        self.assertIn("curve=dropped.csv", self.js("return location.search"))
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[2:])

@@ -251,8 +251,15 @@
   // Asks for a file (`accept`: ".csv" and the like) in the page's Open box or
   // by a file dropped on the page while it is open; resolves with {name,
   // bytes}, or null when the user cancelled.
+  let droppedFile = null;  // dropped on the page: the next Open takes it
   function openFile(title, accept) {
     menu.close();
+    if (droppedFile) {
+      const file = droppedFile;
+      droppedFile = null;
+      return file.arrayBuffer().then((b) => ({ name: file.name, bytes: new Uint8Array(b) }),
+                                     () => null);
+    }
     const dialog = $("openfile");
     const field = $("openfile-file");
     $("openfile-caption").textContent = title;
@@ -292,6 +299,22 @@
       dialog.addEventListener("dragover", onDragOver);
       dialog.showModal();
       field.focus();
+    });
+  }
+
+  // A file dropped on the page opens as File > Open Curve Data... does.
+  const IDM_OPEN_CURVE_DATA = 152;  // app/menu_ids.h
+  function acceptDrops() {
+    document.addEventListener("dragover", (e) => {
+      if (!dialogOpen && !ended) e.preventDefault();
+    });
+    document.addEventListener("drop", (e) => {
+      if (dialogOpen || ended) return;
+      e.preventDefault();
+      const files = e.dataTransfer ? e.dataTransfer.files : [];
+      if (!files.length) return;
+      droppedFile = files[0];
+      push(EV_COMMAND, IDM_OPEN_CURVE_DATA, 0, 0);
     });
   }
 

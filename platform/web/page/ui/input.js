@@ -96,6 +96,7 @@
     }, { passive: false });
     client.addEventListener("contextmenu", (e) => e.preventDefault());
     touch.init();
+    acceptDrops();
     window.addEventListener("resize", () => {
       onResize();
       scrollBars.forEach((s) => s.layout());
