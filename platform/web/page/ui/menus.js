@@ -206,7 +206,15 @@
         }
       } else {
         if (r.right > innerWidth) el.style.left = Math.max(0, innerWidth - r.width) + "px";
-        if (r.bottom > innerHeight) el.style.top = Math.max(0, innerHeight - r.height) + "px";
+        // A menu of the bar stays below it, scrolling when the screen is too
+        // low for it (a phone on its side): moved up, it would cover its own
+        // title, where the finger that opened it still is.
+        if (r.bottom > innerHeight && !beside && innerHeight - top >= 120) {
+          el.style.boxSizing = "border-box";
+          el.style.maxHeight = innerHeight - top + "px";
+        }
+        else if (r.bottom > innerHeight)
+          el.style.top = Math.max(0, innerHeight - r.height) + "px";
       }
       popups.push(popup);
       if (highlightFirst) move(level, 1, -1);
