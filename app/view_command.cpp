@@ -8,6 +8,8 @@
 #include "curve/random_walk.h"
 #include "state/program_state.h"
 #include "text/numbers.h"
+#include "text/shell_words.h"
+#include "text/shown_text.h"
 #include "view/viewer_state.h"
 
 namespace {
@@ -72,7 +74,7 @@ void addCurve(std::vector<std::string>& words) {
     }
   }
   if (!named && p.kappa == sampledKappa) {
-    words.insert(words.end(), {"--curve", curveSampleName});
+    words.insert(words.end(), {"--curve", curveSamplePath});
   } else if (!named) {
     words.insert(words.end(), {"--kappa", currentKappaText(), "--tau", currentTauText()});
   }
@@ -98,27 +100,6 @@ void addWindow(HWND window, std::vector<std::string>& words) {
   words.insert(words.end(), {"--dpi", pair(dpiX, dpiY, ',')});
 }
 
-// A word as a shell reads it back, in cmd as in a POSIX shell: as it is when
-// it has nothing a shell treats specially, else in double quotes, with the
-// backslashes before a quote doubled as Windows' C runtime reads them.
-std::string quoted(const std::string& word) {
-  const char safe[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./,:=+-";
-  if (!word.empty() && word.find_first_not_of(safe) == std::string::npos) return word;
-  std::string out = "\"";
-  int backslashes = 0;
-  for (char c : word) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(static_cast<std::size_t>(c == '"' ? 2 * backslashes + 1 : backslashes), '\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(static_cast<std::size_t>(2 * backslashes), '\\');
-  return out + '"';
-}
-
 }  // namespace
 
 std::vector<std::string> viewCommandWords(HWND window) {
@@ -133,17 +114,29 @@ std::vector<std::string> viewCommandWords(HWND window) {
   return words;
 }
 
-std::string viewCommand(HWND window) {
-  std::string line;
+bool viewCommand(HWND window, std::string& line, std::string& why) {
+  const CommandShell shell = systemShell();
+  line.clear();
   for (const std::string& word : viewCommandWords(window)) {
+    std::string written;
+    if (!shellWord(shell, word, written, why)) {
+      why = "\"" + word + "\": " + why;
+      line.clear();
+      return false;
+    }
     if (!line.empty()) line += ' ';
-    line += quoted(word);
+    line += written;
   }
-  return line;
+  return true;
 }
 
 bool copyViewCommand(HWND window) {
-  const std::string text = viewCommand(window);
+  std::string text, why;
+  if (!viewCommand(window, text, why)) {
+    MessageBoxA(window, ("The command cannot be copied: " + shownText(why) + ".").c_str(),
+                "Spirelle", MB_OK | MB_ICONWARNING);
+    return false;
+  }
   bool copied = false;
   if (OpenClipboard(window)) {
     EmptyClipboard();

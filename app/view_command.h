@@ -22,8 +22,10 @@ extern std::uint8_t shadingMode;
 // view, the light, the colours and the shading, and --output
 // spirelle-view.png.
 std::vector<std::string> viewCommandWords(HWND window);
-// The same joined into one line that a shell splits back into those words.
-std::string viewCommand(HWND window);
+// The same joined into one line that this system's shell splits back into
+// exactly those words, with nothing in them expanded. False, with `why`, when
+// a word cannot be written so (on Windows, a file name with a "%", say).
+bool viewCommand(HWND window, std::string& line, std::string& why);
 
 // Raised by File > Copy View as Command: the frame step copies the command
 // once the frame it describes is drawn.

@@ -1,11 +1,14 @@
 #include "curve/custom_curve.h"
 
+#include <filesystem>
+
 #include "state/program_state.h"
 
 Formula kappaFormula;
 Formula tauFormula;
 CurveSamples curveSamples;
 std::string curveSampleName;
+std::string curveSamplePath;
 
 double formulaKappa(double s) {
   return curveParams.kappaMultiplier * kappaFormula.evaluate(s);
@@ -41,6 +44,9 @@ void useSamples(const CurveSamples& samples, const std::string& path) {
   curveSamples = samples;
   const std::size_t slash = path.find_last_of("/\\");
   curveSampleName = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::error_code failed;
+  const std::filesystem::path full = std::filesystem::absolute(path, failed);
+  curveSamplePath = failed ? path : full.string();
   curveParams.kappa = sampledKappa;
   curveParams.tau = sampledTau;
   rebuildPending = true;
@@ -75,4 +81,5 @@ void resetCustomCurve() {
   tauFormula = Formula{};
   curveSamples = CurveSamples{};
   curveSampleName.clear();
+  curveSamplePath.clear();
 }

@@ -15,6 +15,8 @@ extern Formula tauFormula;
 extern CurveSamples curveSamples;
 // The name of the file the samples came from, without its folders.
 extern std::string curveSampleName;
+// Its full path, as it was when it was read.
+extern std::string curveSamplePath;
 
 double formulaKappa(double s);
 double formulaTau(double s);
