@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "curve/custom_curve.h"
+#include "platform/memory.h"
 #include "spirelle_version.h"
 
 std::vector<std::string> splitCommandLine(const char* line) {
@@ -154,11 +155,11 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
 bool applyProgramOptions(const ProgramOptions& o, std::string& problem) {
   if (o.hasCurve) {
     CurveSamples samples;
-    if (!readCurveSampleFile(o.curve, samples, problem)) {
+    if (!readCurveSampleFile(o.curve, samples, problem, memoryAllows)) {
       problem = "--curve: " + problem;
       return false;
     }
-    useSamples(samples, o.curve);
+    useSamples(std::move(samples), o.curve);
     return true;
   }
   if (!o.hasKappa && !o.hasTau) return true;

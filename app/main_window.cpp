@@ -164,8 +164,9 @@ int runMessageLoop(HWND window) {
   }
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
-                   int showMode) {
+namespace {
+
+int runProgram(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showMode) {
   if (answerCommandLine(commandLine)) return 0;
   if (!previousInstance) registerMainWindowClass(instance);
   HWND window = createMainWindow(instance, showMode);
@@ -177,4 +178,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
   }
   useCommandLine(window, commandLine);
   return runMessageLoop(window);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
+                   int showMode) {
+  try {
+    return runProgram(instance, previousInstance, commandLine, showMode);
+  } catch (const std::bad_alloc&) {
+    // Every large block is checked before it is had; this is a small one
+    // the system refused all the same.
+    MessageBoxA(nullptr, "Failure in Memory Allocation! Spirelle could not obtain the memory it "
+                "needed and has to end.", "Memory Problems!", MB_OK | MB_ICONWARNING);
+    return 1;
+  }
 }

@@ -1,6 +1,7 @@
 #include "curve/custom_curve.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "state/program_state.h"
 
@@ -40,8 +41,8 @@ void useFormulas(const Formula& kappa, const Formula& tau) {
   useTauFormula(tau);
 }
 
-void useSamples(const CurveSamples& samples, const std::string& path) {
-  curveSamples = samples;
+void useSamples(CurveSamples samples, const std::string& path) {
+  curveSamples = std::move(samples);
   const std::size_t slash = path.find_last_of("/\\");
   curveSampleName = slash == std::string::npos ? path : path.substr(slash + 1);
   std::error_code failed;

@@ -27,7 +27,7 @@ double sampledTau(double s);
 // stay) and raises rebuildPending.
 void useFormulas(const Formula& kappa, const Formula& tau);
 // The same for the samples of a file; `path` names it.
-void useSamples(const CurveSamples& samples, const std::string& path);
+void useSamples(CurveSamples samples, const std::string& path);
 // Only one of the two, for the renderer's --kappa or --tau alone.
 void useKappaFormula(const Formula& kappa);
 void useTauFormula(const Formula& tau);

@@ -1,6 +1,7 @@
 #include "tools/curve_options.h"
 
 #include "curve/custom_curve.h"
+#include "platform/memory.h"
 
 bool isCurveOption(const std::string& name) {
   return name == "--kappa" || name == "--tau" || name == "--curve";
@@ -15,7 +16,7 @@ bool readCurveOption(const std::string& name, const std::string& value, CurveOpt
     if (!compileFormula(value, o.tau, problem)) return false;
     o.hasTau = true;
   } else if (name == "--curve") {
-    if (!readCurveSampleFile(value, o.samples, problem)) return false;
+    if (!readCurveSampleFile(value, o.samples, problem, memoryAllows)) return false;
     o.curvePath = value;
     o.hasCurve = true;
   }

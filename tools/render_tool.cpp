@@ -545,6 +545,10 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   Options o;
   std::string problem;
   if (!parseOptions(argc, argv, o, problem)) {
+    if (isMemoryRefusal(problem)) {  // not a mistake in the options
+      std::fprintf(err, "spirelle-render: %s\n", problem.c_str());
+      return 1;
+    }
     refuseOptions(problem, err);
     return 2;
   }
