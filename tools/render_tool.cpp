@@ -1,9 +1,12 @@
 #include "tools/render_tool.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -463,6 +466,18 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
   return 0;
 }
 
+// The report on `out`, flushed; false, with the reason on `err`, when it
+// could not be written whole (a full disk, a closed pipe).
+bool writeReport(const std::string& text, std::FILE* out, std::FILE* err) {
+  errno = 0;
+  if (std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0 && !std::ferror(out)) return true;
+  const int reason = errno;
+  std::fprintf(err, "spirelle-render: the report could not be written: %s\n",
+               reason ? std::strerror(reason) : "write error");
+  std::clearerr(out);
+  return false;
+}
+
 // Draws the frame and writes it; returns the exit status.
 int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   viewer.resize(o.dpiX, o.dpiY, o.windowWidth, o.windowHeight);
@@ -509,7 +524,9 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     }
     const std::string text =
         o.curve.report == CurveOptions::Report::json ? reportJson(report) : reportText(report);
-    std::fputs(text.c_str(), stdout);
+    // Written and checked before any file is put in place: a report that
+    // did not arrive is a failed run, and nothing is replaced.
+    if (!writeReport(text, stdout, err)) return 1;
   }
 
   return writeOutputs(o, window, outputs, err);

@@ -93,6 +93,16 @@ void watchInterruptions() {
     sigemptyset(&action.sa_mask);
     ::sigaction(signal, &action, nullptr);
   }
+  // A file past the size limit (ulimit -f) and a closed pipe for the report
+  // are failures of a write, answered as such, not ends of the program.
+  for (const int signal : {SIGXFSZ, SIGPIPE}) {
+    struct sigaction before {};
+    if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler != SIG_DFL) continue;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(signal, &ignore, nullptr);
+  }
 }
 
 }  // namespace
@@ -126,7 +136,9 @@ bool createFileBeside(const std::string& target, FileHandle& file, std::string& 
                       std::string& reason) {
   if (plannedFileFailure(FileStep::create)) return failWith(ENOSPC, reason);
   const std::string folder = folderOf(target);
-  const std::string stem = folder + "/." + nameOf(target) + ".";
+  // A short name of its own: the target's name may already be as long as
+  // the system allows.
+  const std::string stem = folder + "/.spirelle-";
   struct stat st;
   const bool replacing = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   watchInterruptions();

@@ -119,7 +119,9 @@ bool createFileBeside(const std::string& target, FileHandle& file, std::string& 
   const std::string folder = folderOf(target);
   const std::string separator =
       folder.back() == ':' || folder.back() == '\\' || folder.back() == '/' ? "" : "\\";
-  const std::string stem = folder + separator + "." + nameOf(target) + ".";
+  // A short name of its own: the target's name may already be as long as
+  // the system allows.
+  const std::string stem = folder + separator + ".spirelle-";
   watchInterruptions();
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
