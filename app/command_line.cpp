@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "curve/custom_curve.h"
+#include "platform/device_names.h"
 #include "platform/memory.h"
 #include "spirelle_version.h"
 
@@ -155,6 +156,10 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
 bool applyProgramOptions(const ProgramOptions& o, std::string& problem) {
   if (o.hasCurve) {
     CurveSamples samples;
+    if (isRefusedDeviceName(o.curve, false)) {
+      problem = "--curve: " + o.curve + " is a device, not a file";
+      return false;
+    }
     if (!readCurveSampleFile(o.curve, samples, problem, memoryAllows)) {
       problem = "--curve: " + problem;
       return false;

@@ -16,6 +16,7 @@
 #include "output/output_file.h"
 #include "output/output_set.h"
 #include "platform/files.h"
+#include "platform/device_names.h"
 #include "platform/output_lock.h"
 #include "support/small_disk.h"
 
@@ -267,6 +268,25 @@ TEST_F(OutputFiles, ANameAsLongAsTheSystemAllowsCanBeWritten) {
     ASSERT_TRUE(f.finish() && f.commit()) << f.problem();
     EXPECT_EQ(slurp(dir / name), "long");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeviceNames, WindowsReservedNamesAreKnownWithAnyCaseExtensionAndFolder) {
+  const struct {
+    const char* path;
+    bool device;
+  } cases[] = {
+      {"CON", true},         {"aux.csv", true},     {"C:\\data\\Com1.png", true},
+      {"nul", true},         {"prn.tar.gz", true},  {"LPT9", true},
+      {"lpt1 .txt", true},   {"COM1.", true},       {"x/conin$", true},
+      {"COM\xC2\xB9", true}, {"COM0", false},       {"COM10", false},
+      {"console.csv", false}, {"auxiliary", false}, {"wire.csv", false},
+      {"con/x.csv", false},  {"", false},           {"LPT", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isWindowsDeviceName(c.path), c.device) << c.path;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/curve_options.h"
 
 #include "curve/custom_curve.h"
+#include "platform/device_names.h"
 #include "platform/memory.h"
 
 bool isCurveOption(const std::string& name) {
@@ -16,6 +17,10 @@ bool readCurveOption(const std::string& name, const std::string& value, CurveOpt
     if (!compileFormula(value, o.tau, problem)) return false;
     o.hasTau = true;
   } else if (name == "--curve") {
+    if (isRefusedDeviceName(value, false)) {
+      problem = value + " is a device, not a file";
+      return false;
+    }
     if (!readCurveSampleFile(value, o.samples, problem, memoryAllows)) return false;
     o.curvePath = value;
     o.hasCurve = true;
