@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,7 +19,13 @@ double CurveSamples::valueAt(const std::vector<double>& values, double at) const
   const std::size_t j =
       static_cast<std::size_t>(std::upper_bound(s.begin(), s.end(), at) - s.begin());
   const std::size_t i = j - 1;
-  return values[i] + (values[j] - values[i]) * ((at - s[i]) / (s[j] - s[i]));
+  const double t = (at - s[i]) / (s[j] - s[i]);
+  const double rise = values[j] - values[i];
+  // Two finite samples further apart than the largest double (1e308 and
+  // -1e308): weighted instead, which cannot overflow between them. Every
+  // other pair keeps the plain form, bit for bit.
+  if (!std::isfinite(rise)) return (1.0 - t) * values[i] + t * values[j];
+  return values[i] + rise * t;
 }
 
 namespace {

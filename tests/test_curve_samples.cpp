@@ -137,3 +137,18 @@ TEST(CurveSamples, MemoryIsAskedForBeforeTheSamplesTakeIt) {
   EXPECT_EQ(error, "line 2: 3 values (s,kappa,tau) expected, found 100001");
   EXPECT_FALSE(isMemoryRefusal(error));
 }
+
+// Finite samples far apart give finite values between them, and the ribbon
+// built on them is finite throughout.
+TEST(CurveSamples, ValuesBetweenSamplesAsFarApartAsDoublesGoStayFinite) {
+  CurveSamples c;
+  std::string error;
+  ASSERT_TRUE(readCurveSamples("s,kappa,tau\n0,1e308,-1.7e308\n1,-1e308,1.7e308\n", c, error));
+  for (const double s : {0.0, 0.1, 0.25, 0.5, 0.75, 0.9, 1.0}) {
+    SCOPED_TRACE(s);
+    EXPECT_TRUE(std::isfinite(c.kappaAt(s)));
+    EXPECT_TRUE(std::isfinite(c.tauAt(s)));
+  }
+  EXPECT_EQ(c.kappaAt(0.5), 0.0);
+  EXPECT_DOUBLE_EQ(c.tauAt(0.25), -0.85e308);
+}
