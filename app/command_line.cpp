@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/address_options.h"
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "curve/custom_curve.h"
@@ -184,9 +185,10 @@ bool applyProgramOptions(const ProgramOptions& o, std::string& problem) {
 
 void useCommandLine(HWND window, const char* commandLine) {
   ProgramOptions options;
-  std::string problem;
-  if (!parseProgramOptions(splitCommandLine(commandLine), options, problem) ||
+  std::string problem = addressProblem;
+  if (!problem.empty() || !parseProgramOptions(splitCommandLine(commandLine), options, problem) ||
       !applyProgramOptions(options, problem)) {
+    if (optionsFromAddress) problem = addressWording(problem);
     const std::string text = problem + "\n\nSpirelle opens on its default curve instead.";
     MessageBoxA(window, text.c_str(), "Spirelle", MB_OK | MB_ICONWARNING);
     return;

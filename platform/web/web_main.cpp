@@ -5,12 +5,15 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/address_options.h"
 #include "app/command_line.h"
 #include "app/program.h"
+#include "spirelle_version.h"
 
 // clang-format off
 // The page's arguments as UTF-8, each ended by a NUL, into out[0..size);
@@ -20,6 +23,12 @@ EM_JS(int, jsArguments, (char* out, int size), {
   const all = SpirelleUI.commandArguments(location.search).map((a) => a + end).join("");
   if (size > 0) stringToUTF8(all, out, size);
   return lengthBytesUTF8(all) + 1;
+});
+// What the page found wrong in its address; the bytes it needs, as above.
+EM_JS(int, jsAddressProblem, (char* out, int size), {
+  const text = SpirelleUI.addressProblem();
+  if (size > 0) stringToUTF8(text, out, size);
+  return lengthBytesUTF8(text) + 1;
 });
 EM_JS(void, jsProgramEnded, (int code), { SpirelleUI.programEnded(code); });
 // clang-format on
@@ -58,8 +67,18 @@ int main() {
   std::vector<std::string> args;
   for (std::size_t at = 0, end; (end = all.find('\0', at)) < all.size() - 1; at = end + 1)
     args.push_back(latin1(all.substr(at, end - at)));
+  std::string problem(static_cast<std::size_t>(jsAddressProblem(nullptr, 0)), '\0');
+  jsAddressProblem(problem.data(), static_cast<int>(problem.size()));
+  addressProblem = problem.c_str();
+  optionsFromAddress = true;
+  // ?version: the version in a box, and the page goes on.
+  const auto version = std::find(args.begin(), args.end(), "--version");
+  const bool showVersion = version != args.end();
+  if (showVersion) args.erase(version);
   std::string commandLine = joinCommandLine(args);
   markHelpDocument();
+  if (showVersion)
+    MessageBoxA(nullptr, "Spirelle " SPIRELLE_VERSION, "Spirelle", MB_OK | MB_ICONINFORMATION);
   const int code = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
   jsProgramEnded(code);
   return code;

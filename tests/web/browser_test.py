@@ -648,10 +648,41 @@ class Page(unittest.TestCase):
         self.open("?kappa=1%22%20--curve%20%2Fetc%2Fpasswd&%3Bx=2")
         box = self.wait_for(self.dialog, "the formula's mistake")
         self.assertEqual(box["caption"], "Spirelle")
-        self.assertTrue(box["text"].startswith("--kappa: "), box["text"])
+        self.assertTrue(box["text"].startswith("kappa: "), box["text"])
         self.assertIn("default curve", box["text"])
         self.assertEqual(self.js("return SpirelleUI.commandArguments(arguments[0])",
-                                 "?kappa=a%00b&two-colour&%3Bx=1"), ["--kappa", "ab", "--two-colour"])
+                                 "?kappa=1&two-colour&%3Bx=1&tau="),
+                         ["--kappa=1", "--two-colour=", "--tau="])
+
+    def test_the_address_is_answered_in_the_page_and_never_ends_it(self):
+        # Each mistake is named by the address's field, and the program goes
+        # on with its default curve.
+        cases = [
+            ("?kappa=&tau=s", "kappa: empty formula"),
+            ("?kappa=1%000", "kappa: the value holds a control character (U+0000)"),
+            ("?tau=s%0A", "tau: the value holds a control character (U+000A)"),
+            ("?speed=3", 'unknown field "speed" in the address (the fields are kappa, tau '
+                         "and curve, and help and version)"),
+            ("?version", None),
+        ]
+        for address, text in cases:
+            with self.subTest(address=address):
+                self.driver.get(self.url + address)
+                box = self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined'")
+                                    and self.dialog(), "the box for " + address)
+                if text:
+                    self.assertEqual(box["text"].split("\n")[0], text)
+                else:
+                    self.assertRegex(box["text"], r"^Spirelle \d+\.\d+\.\d+$")
+                self.assertNotIn("--", box["text"])
+                self.keys(Keys.ENTER)
+                self.wait_for(lambda: self.dialog() is None and self.presents() > 2,
+                              "the program to go on")
+                self.assertFalse(self.driver.find_element(By.ID, "ended").is_displayed())
+        for address in ("?help", "?help=1"):
+            with self.subTest(address=address):
+                self.driver.get(self.url + address)
+                self.wait_for(lambda: self.driver.title == "Spirelle help", "the help page")
 
     def custom_dialog(self):
         return self.js("""

@@ -1059,19 +1059,32 @@ const SpirelleUI = (() => {
   }
 
   // The page's address as the program's arguments: ?kappa=1&tau=s gives
-  // --kappa, 1, --tau, s (the program quotes them into its command line).
-  // Names that are not plain option names are left out.
+  // --kappa=1, --tau=s (the program quotes them into its command line); an
+  // empty value stays an empty value. ?help opens the help page in the
+  // program's place; ?version is passed on, for a box with the version.
+  // Names that are not plain option names are left out. A value with a
+  // control character is refused by name (addressProblem), and none is passed.
+  let addressProblem = "";
   function commandArguments(search) {
     const args = [];
+    addressProblem = "";
     for (const [name, value] of new URLSearchParams(search)) {
       if (!/^[A-Za-z0-9][A-Za-z0-9-]*$/.test(name)) {
         console.warn("Spirelle: the address option " + JSON.stringify(name) +
                      " is not an option name; left out");
         continue;
       }
-      args.push("--" + name);
-      // No argument of a C command line can hold a NUL.
-      if (value !== "") args.push(value.replace(/\0/g, ""));
+      if (name === "help") {
+        location.replace(new URL("spirelle-help.html", location.href).href);
+        return [];
+      }
+      const control = /[\u0000-\u001f\u007f-\u009f]/.exec(value);
+      if (control) {
+        const code = control[0].charCodeAt(0).toString(16).toUpperCase().padStart(4, "0");
+        addressProblem = name + ": the value holds a control character (U+" + code + ")";
+        return [];
+      }
+      args.push(name === "version" ? "--version" : "--" + name + "=" + value);
     }
     return args;
   }
@@ -1088,6 +1101,7 @@ const SpirelleUI = (() => {
     busy: () => ({ ms: busyMs, turns, presents }),
     turnStarted, turnEnded,
     waitTurn, waitInput, held, inModalLoop, commandArguments,
+    addressProblem: () => addressProblem,
     openDialog: programDialog.open,
     dialogChanged: programDialog.changed,
     dialogEvent: programDialog.nextEvent,
