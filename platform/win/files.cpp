@@ -45,11 +45,6 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, cut);
 }
 
-std::string nameOf(const std::string& path) {
-  const std::size_t cut = lastSeparator(path);
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 HANDLE handleOf(FileHandle file) {
   return reinterpret_cast<HANDLE>(file);
 }
