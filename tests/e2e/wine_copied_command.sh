@@ -3,9 +3,11 @@
 #
 # The copied command's quoting on Windows, run by cmd.exe under Wine: for
 # file names with quotes, carets, ampersands, bangs, parentheses,
-# blanks and non-ASCII letters, the command line the program
+# and blanks, the command line the program
 # writes draws the same picture as the renderer given the name directly,
 # and runs nothing the name says; a name with %VAR%, $ or ` is refused.
+# (Non-ASCII names are left out: Wine's cmd reads a batch file in another
+# code page than the one the program writes.)
 set -uo pipefail
 
 prefix=$1 windows_dir=$2 out=$3
@@ -34,7 +36,6 @@ names=(
   "it's.csv"
   'a&b^c!d(1);x.csv'
   "a&&echo PWNED3&x.csv"
-  "été.csv"
 )
 view=(--steps 40 --size 64x48 --screen 96x72)
 for name in "${names[@]}"; do
@@ -46,8 +47,7 @@ for name in "${names[@]}"; do
   line=$(wine "$probe" 'Z:'"${render//\//\\}" --curve "$path" "${view[@]}" --output copied.png \
            </dev/null 2>/dev/null | tr -d '\r')
   case "$line" in refused:*) fail "$name: $line"; continue ;; esac
-  # The file in the program's code page, as the clipboard hands its text on.
-  printf '@chcp 1252 >nul\r\n@%s\r\n' "$line" >"$out/run/copied.cmd"
+  printf '@%s\r\n' "$line" >"$out/run/copied.cmd"
   (cd "$out/run" && wine cmd /c copied.cmd </dev/null >/dev/null 2>"$out/err")
   if ! cmp -s "$out/run/direct.png" "$out/run/copied.png"; then
     fail "$name: the command through cmd did not draw the same picture: $line"

@@ -632,7 +632,7 @@ class Page(unittest.TestCase):
         # Each mistake is named by the address's field, and the program goes
         # on with its default curve.
         cases = [
-            ("?kappa=&tau=s", "kappa: empty formula"),
+            ("?kappa=&tau=s", "kappa: at column 1: the formula is empty"),
             ("?kappa=1%000", "kappa: the value holds a control character (U+0000)"),
             ("?tau=s%0A", "tau: the value holds a control character (U+000A)"),
             ("?speed=3", 'unknown field "speed" in the address (the fields are kappa, tau '
