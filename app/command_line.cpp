@@ -7,6 +7,7 @@
 #include "platform/device_names.h"
 #include "platform/memory.h"
 #include "spirelle_version.h"
+#include "text/shown_text.h"
 
 std::vector<std::string> splitCommandLine(const char* line) {
   std::vector<std::string> args;
@@ -189,7 +190,8 @@ void useCommandLine(HWND window, const char* commandLine) {
   if (!problem.empty() || !parseProgramOptions(splitCommandLine(commandLine), options, problem) ||
       !applyProgramOptions(options, problem)) {
     if (optionsFromAddress) problem = addressWording(problem);
-    const std::string text = problem + "\n\nSpirelle opens on its default curve instead.";
+    const std::string text =
+        shownText(problem) + "\n\nSpirelle opens on its default curve instead.";
     MessageBoxA(window, text.c_str(), "Spirelle", MB_OK | MB_ICONWARNING);
     return;
   }

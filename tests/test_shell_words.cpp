@@ -106,7 +106,7 @@ TEST(ShellWords, WindowsWordsAreDoubleQuotedOrRefused) {
                  "literally");
 }
 
-TEST(ShownText, ControlCharactersAndStrayBytesAreEscapedTheRestShownAsTyped) {
+TEST(ShownText, ControlCharactersAreEscapedTheRestShownAsTyped) {
   const struct {
     const char* text;
     const char* shown;
@@ -116,8 +116,8 @@ TEST(ShownText, ControlCharactersAndStrayBytesAreEscapedTheRestShownAsTyped) {
       {"\xE2\x80\xAEs", "U+202Es"},
       {"a\nb\tc\x1B[31m", "aU+000AbU+0009cU+001B[31m"},
       {"\xC2\x85 \xE2\x81\xA6x", "U+0085 U+2066x"},
-      {"\xE9t\xE9", "0xE9t0xE9"},
-      {"\xC0\xAF \xED\xA0\x80 \xE2\x82", "0xC00xAF 0xED0xA00x80 0xE20x82"},
+      {"\xE9t\xE9", "\xE9t\xE9"},
+      {"\xC0\xAF \xED\xA0\x80 \xE2\x82", "\xC0\xAF \xED\xA0\x80 \xE2\x82"},
   };
   for (const auto& c : cases) EXPECT_EQ(shownText(c.text), c.shown) << c.text;
 }

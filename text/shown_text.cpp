@@ -48,9 +48,9 @@ std::string shownText(const std::string& text) {
     unsigned code = 0;
     const std::size_t length = decoded(text, i, code);
     if (length == 0) {
-      std::snprintf(escape, sizeof escape, "0x%02X",
-                    static_cast<unsigned>(static_cast<unsigned char>(text[i])));
-      out += escape;
+      // Not UTF-8: a byte of the Windows code page (é as 0xE9), shown as it
+      // is there; a UTF-8 terminal shows it as a replacement character.
+      out += text[i];
       ++i;
       continue;
     }

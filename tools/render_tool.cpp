@@ -21,6 +21,7 @@
 #include "spirelle_version.h"
 #include "state/program_state.h"
 #include "text/numbers.h"
+#include "text/shown_text.h"
 #include "tools/curve_options.h"
 #include "tools/frame_timing.h"
 #include "tools/headless_window.h"
@@ -543,7 +544,7 @@ std::string surfaceSize(int width, int height) {
 // GNU's way: the problem on one line, then where the options are told.
 void refuseOptions(const std::string& problem, std::FILE* err) {
   std::fprintf(err, "spirelle-render: %s\nTry 'spirelle-render --help' for more information.\n",
-               problem.c_str());
+               shownText(problem).c_str());
 }
 
 }  // namespace
@@ -563,7 +564,7 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   std::string problem;
   if (!parseOptions(argc, argv, o, problem)) {
     if (isMemoryRefusal(problem)) {  // not a mistake in the options
-      std::fprintf(err, "spirelle-render: %s\n", problem.c_str());
+      std::fprintf(err, "spirelle-render: %s\n", shownText(problem).c_str());
       return 1;
     }
     refuseOptions(problem, err);
@@ -578,7 +579,7 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   // cannot be written is found at once, not after a long frame.
   RunOutputs outputs;
   if (const int refused = startOutputs(o.output, o.stations, o.obj, o.svg, outputs, problem)) {
-    std::fprintf(err, "spirelle-render: %s\n", problem.c_str());
+    std::fprintf(err, "spirelle-render: %s\n", shownText(problem).c_str());
     return refused;
   }
 
