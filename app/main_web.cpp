@@ -14,9 +14,10 @@
 #include "spirelle_version.h"
 
 int main() {
+  // Mistakes name the address's fields (kappa), not the options (--kappa).
+  nameOptionsAsAddressFields();
   std::vector<std::string> args = web::pageArguments();
   addressProblem = web::pageAddressProblem();
-  optionsFromAddress = true;
   // ?version: the version in a box, and the page goes on.
   const auto version = std::find(args.begin(), args.end(), "--version");
   const bool showVersion = version != args.end();

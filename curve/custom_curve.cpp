@@ -3,14 +3,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "state/program_state.h"
-
-Formula kappaFormula;
-Formula tauFormula;
-CurveSamples curveSamples;
-std::string curveSampleName;
-std::string curveSamplePath;
-
 double formulaKappa(double s) {
   return curveParams.kappaMultiplier * kappaFormula.evaluate(s);
 }
@@ -27,13 +19,11 @@ double sampledTau(double s) {
 void useKappaFormula(const Formula& kappa) {
   kappaFormula = kappa;
   curveParams.kappa = formulaKappa;
-  rebuildPending = true;
 }
 
 void useTauFormula(const Formula& tau) {
   tauFormula = tau;
   curveParams.tau = formulaTau;
-  rebuildPending = true;
 }
 
 void useFormulas(const Formula& kappa, const Formula& tau) {
@@ -50,7 +40,6 @@ void useSamples(CurveSamples samples, const std::string& path) {
   curveSamplePath = failed ? path : full.string();
   curveParams.kappa = sampledKappa;
   curveParams.tau = sampledTau;
-  rebuildPending = true;
 }
 
 bool isCustomCurve(const CurveParams& p) {

@@ -115,16 +115,33 @@
   }
 
   // The page's address as the program's arguments: ?kappa=1&tau=s gives
-  // --kappa=1, --tau=s (the program quotes them into its command line); an
-  // empty value stays an empty value. ?help opens the help page in the
-  // program's place; ?version is passed on, for a box with the version.
-  // Names that are not plain option names are left out. A value with a
-  // control character is refused by name (addressProblem), and none is passed.
+  // --kappa=1, --tau=s (the program quotes them into its command line); a
+  // field with an equals sign and nothing after it is an empty value, one
+  // without it a switch (?two-colour). The fields are the options of the
+  // window program (spirelle --help), the same names without their dashes.
+  // The query is read as an address, not as a form: a "+" is a plus
+  // (?kappa=2+sin(3*s)), a blank is written %20; an escape that does not read
+  // (a lone %) is kept as it is. ?help opens the help page in the program's
+  // place; ?version is passed on, for a box with the version. Names that are
+  // not plain option names are left out. A value with a control character is
+  // refused by name (addressProblem), and nothing is passed.
+  function decodeField(text) {
+    try {
+      return decodeURIComponent(text);
+    } catch (e) {
+      return text;
+    }
+  }
   let addressProblem = "";
   function commandArguments(search) {
     const args = [];
     addressProblem = "";
-    for (const [name, value] of new URLSearchParams(search)) {
+    const query = search.startsWith("?") ? search.slice(1) : search;
+    for (const field of query.split("&")) {
+      if (field === "") continue;
+      const equals = field.indexOf("=");
+      const name = decodeField(equals < 0 ? field : field.slice(0, equals));
+      const value = equals < 0 ? "" : decodeField(field.slice(equals + 1));
       if (!/^[A-Za-z0-9][A-Za-z0-9-]*$/.test(name)) {
         console.warn("Spirelle: the address option " + JSON.stringify(name) +
                      " is not an option name; left out");
@@ -140,7 +157,7 @@
         addressProblem = name + ": the value holds a control character (U+" + code + ")";
         return [];
       }
-      args.push(name === "version" ? "--version" : "--" + name + "=" + value);
+      args.push(equals < 0 ? "--" + name : "--" + name + "=" + value);
     }
     return args;
   }
