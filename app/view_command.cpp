@@ -8,6 +8,7 @@
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "curve/random_walk.h"
+#include "platform/command_shell.h"
 #include "state/program_state.h"
 #include "text/numbers.h"
 #include "text/shell_words.h"
@@ -100,11 +101,11 @@ namespace {
 // The words joined into one line that this system's shell splits back into
 // exactly them; false, with `why`, when one cannot be written so.
 bool commandText(const std::vector<std::string>& words, std::string& line, std::string& why) {
-  const CommandShell shell = systemShell();
+  const bool windows = systemShell() == CommandShell::windows;
   line.clear();
   for (const std::string& word : words) {
     std::string written;
-    if (!shellWord(shell, word, written, why)) {
+    if (!shellWord(windows, word, written, why)) {
       why = "\"" + word + "\": " + why;
       line.clear();
       return false;

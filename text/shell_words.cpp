@@ -68,8 +68,8 @@ bool windowsShellWord(const std::string& word, std::string& out, std::string& wh
   return true;
 }
 
-bool shellWord(CommandShell shell, const std::string& word, std::string& out, std::string& why) {
-  if (shell == CommandShell::windows) return windowsShellWord(word, out, why);
+bool shellWord(bool windows, const std::string& word, std::string& out, std::string& why) {
+  if (windows) return windowsShellWord(word, out, why);
   out = posixShellWord(word);
   return true;
 }

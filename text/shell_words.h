@@ -5,11 +5,6 @@
 
 #include <string>
 
-enum class CommandShell {
-  posix,    // sh, bash, zsh and the like
-  windows,  // cmd.exe and PowerShell both
-};
-
 // For a POSIX shell: the word as it is when it has nothing a shell treats
 // specially, else in single quotes, each ' written as '\''.
 std::string posixShellWord(const std::string& word);
@@ -22,8 +17,5 @@ std::string posixShellWord(const std::string& word);
 // control character) is refused: false, with `why` saying which.
 bool windowsShellWord(const std::string& word, std::string& out, std::string& why);
 
-// The one for `shell`.
-bool shellWord(CommandShell shell, const std::string& word, std::string& out, std::string& why);
-
-// The shell of the system the program runs on (defined by the platform).
-CommandShell systemShell();
+// The one for `windows` (Windows' shells) or not (a POSIX shell).
+bool shellWord(bool windows, const std::string& word, std::string& out, std::string& why);

@@ -1,6 +1,6 @@
 // A command line for this system is read by a POSIX shell.
 
-#include "text/shell_words.h"
+#include "platform/command_shell.h"
 
 CommandShell systemShell() {
   return CommandShell::posix;

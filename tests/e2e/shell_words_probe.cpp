@@ -5,13 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/command_shell.h"
 #include "text/shell_words.h"
 
 int main(int argc, char** argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) {
     std::string word, why;
-    if (!shellWord(systemShell(), argv[i], word, why)) {
+    if (!shellWord(systemShell() == CommandShell::windows, argv[i], word, why)) {
       std::printf("refused: %s\n", why.c_str());
       return 0;
     }
