@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,16 +148,24 @@ bool createFileBeside(const std::string& target, FileHandle& file, std::string& 
     const unsigned long tag = (static_cast<unsigned long>(::getpid()) << 16) ^
                               static_cast<unsigned long>(std::time(nullptr)) ^ (++counter * 7919u);
     const std::string candidate = stem + std::to_string(tag) + ".tmp";
+    // An interruption waits from the file's making until it is remembered,
+    // so that its handler always finds the file to remove.
+    sigset_t interruptions, before;
+    sigemptyset(&interruptions);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interruptions, signal);
+    ::pthread_sigmask(SIG_BLOCK, &interruptions, &before);
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int error = errno;
+    if (fd >= 0) rememberTemporary(candidate);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return failWith(errno, reason);
+      if (error == EEXIST) continue;
+      return failWith(error, reason);
     }
     // The replacement keeps the permissions of the file it replaces.
     if (replacing) ::fchmod(fd, st.st_mode & 07777);
     file = fd;
     temporaryPath = candidate;
-    rememberTemporary(candidate);
     return true;
   }
   return failWith(EEXIST, reason);
