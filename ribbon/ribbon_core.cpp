@@ -36,9 +36,6 @@ bool countFits(long long count, std::size_t size) {
   return count >= 0 && static_cast<unsigned long long>(count) <= PTRDIFF_MAX / size;
 }
 
-// What the allocator spends on one small block beyond the block itself.
-constexpr std::size_t blockOverhead = 16;
-
 // The platform's answer to whether a block of so many bytes can be obtained
 // now with the reserve left over. Without it a huge step count would be
 // granted on Linux and the program ended by the system later, with no
@@ -56,7 +53,7 @@ RibbonStation* obtainRibbon(int steps, MemoryCheck allows) {
 
 void releaseLadder(Ladder* l) {
   if (!l) return;
-  for (int i = 0; i < l->length; ++i) delete[] l->panels[i].corners;
+  delete[] l->corners;
   delete[] l->panels;
   delete l;
 }
@@ -64,30 +61,29 @@ void releaseLadder(Ladder* l) {
 // A Ladder is whole or absent: a Panel without its corners must never reach
 // the renderer, so a failed corner block gives up the whole Ladder.
 Ladder* obtainLadder(long long count, MemoryCheck allows) {
-  if (!countFits(count, sizeof(Panel))) return nullptr;
-  if (!memoryHolds(count, sizeof(Panel) + 4 * sizeof(Vector3) + blockOverhead, allows))
+  if (!countFits(count, sizeof(Panel)) || !countFits(count, 4 * sizeof(Vector3))) return nullptr;
+  if (!allows(static_cast<std::uint64_t>(count) * (sizeof(Panel) + 4 * sizeof(Vector3)) +
+              sizeof(Ladder)))
     return nullptr;
   if (plannedFailure(RibbonAllocation::ladder)) return nullptr;
   Ladder* l = new (std::nothrow) Ladder;
   if (!l) return nullptr;
-  l->panels = new (std::nothrow) Panel[static_cast<std::size_t>(count)];
-  if (!l->panels) {
-    delete l;
+  const std::size_t n = static_cast<std::size_t>(count);
+  l->panels = new (std::nothrow) Panel[n];
+  l->corners = plannedFailure(RibbonAllocation::cornerBlock) ? nullptr
+                                                              : new (std::nothrow) Vector3[4 * n];
+  if (!l->panels || !l->corners) {
+    releaseLadder(l);
     return nullptr;
   }
-  for (long long i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     Panel& p = l->panels[i];
     p.centre = Vector3(0.0, 0.0, 0.0);
     p.normal = Vector3(0.0, 0.0, 0.0);
     p.shade = 0;
-    p.corners =
-        plannedFailure(RibbonAllocation::cornerBlock) ? nullptr : new (std::nothrow) Vector3[4];
-    if (!p.corners) {
-      releaseLadder(l);
-      return nullptr;
-    }
-    ++l->length;
+    p.corners = l->corners + 4 * i;  // zeroed by Vector3's constructor
   }
+  l->length = static_cast<int>(count);
   return l;
 }
 

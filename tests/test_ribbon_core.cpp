@@ -45,7 +45,9 @@ TEST(RibbonCore, TheMemoryCheckDecidesAndTheFailureIsNamed) {
     // The stations are asked for first, then the Panels with their corners.
     ASSERT_GE(asked.size(), 1u);
     EXPECT_EQ(asked[0], steps * sizeof(RibbonStation));
-    if (asked.size() > 1) EXPECT_GT(asked[1], (steps - 1) * (sizeof(Panel) + 4 * sizeof(Vector3)));
+    if (asked.size() > 1) {
+      EXPECT_GT(asked[1], (steps - 1) * (sizeof(Panel) + 4 * sizeof(Vector3)));
+    }
     if (c.ladderMade) {
       EXPECT_EQ(ladder->length, steps - 1);
       EXPECT_LT(viewer.extent, 99.0);  // fitted to the curve
