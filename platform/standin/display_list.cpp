@@ -214,18 +214,19 @@ void DisplayList::drawTile(Surface& surface, int item) const {
   std::uint64_t covered[kTile] = {};
   std::uint32_t* const bits = surface.bits();
   const int stride = static_cast<int>(surface.stride());
-  const std::uint32_t* const first = binned_.data() + binStart_[static_cast<std::size_t>(item)];
-  const std::uint32_t* it = binned_.data() + binStart_[static_cast<std::size_t>(item) + 1];
+  const Binned* const first = binned_.data() + binStart_[static_cast<std::size_t>(item)];
+  const Binned* it = binned_.data() + binStart_[static_cast<std::size_t>(item) + 1];
   int sinceCheck = 0;
   while (it != first) {
-    const Op& op = ops_[*--it];
-    const RECT reach = intersect(op.bounds, area);
-    if (isEmpty(reach)) continue;
-    const std::uint64_t columns = columnBits(reach.left - area.left, reach.right - area.left);
+    const Binned& entry = *--it;
+    const std::uint64_t columns = columnBits(entry.left, entry.right);
     bool hidden = true;
-    for (int y = reach.top; y < reach.bottom && hidden; ++y)
-      hidden = (covered[y - area.top] & columns) == columns;
+    for (int y = entry.top; y < entry.bottom && hidden; ++y)
+      hidden = (covered[y] & columns) == columns;
     if (hidden) continue;
+    const Op& op = ops_[entry.op];
+    const RECT reach{area.left + entry.left, area.top + entry.top, area.left + entry.right,
+                     area.top + entry.bottom};
     if (!op.polygon) {
       for (int y = reach.top; y < reach.bottom; ++y) {
         std::uint64_t& word = covered[y - area.top];
@@ -237,7 +238,7 @@ void DisplayList::drawTile(Surface& surface, int item) const {
           fillPixels(line + (reach.left - area.left), reach.right - reach.left,
                      op.style.fillPixel);
         else
-          for (; open != 0; open &= open - 1) line[__builtin_ctzll(open)] = op.style.fillPixel;
+          fillOpenPixels(line, open, op.style.fillPixel);
       }
     } else {
       const RECT clip = intersect(op.clip, area);
@@ -265,17 +266,19 @@ void DisplayList::drawTile(Surface& surface, int item) const {
 // Everything recorded, drawn first to last on the whole surface: where there
 // is no memory to sort it into tiles. Right for a tile already resolved too,
 // since every shape sets its pixels whatever they held.
-void DisplayList::drawInOrder(Surface& surface) const {
+void DisplayList::drawInOrder(Surface& surface, const RECT& area) const {
   const int stride = static_cast<int>(surface.stride());
   for (const Op& op : ops_) {
+    const RECT clip = intersect(op.clip, area);
+    if (isEmpty(clip) || isEmpty(intersect(op.bounds, area))) continue;
     if (!op.polygon) {
-      for (LONG y = op.clip.top; y < op.clip.bottom; ++y)
-        fillPixels(surface.row(static_cast<int>(y)) + op.clip.left, op.clip.right - op.clip.left,
+      for (LONG y = clip.top; y < clip.bottom; ++y)
+        fillPixels(surface.row(static_cast<int>(y)) + clip.left, clip.right - clip.left,
                    op.style.fillPixel);
     } else {
-      const PixelSurface pixels{surface.bits(), stride, static_cast<int>(op.clip.left),
-                                static_cast<int>(op.clip.top), static_cast<int>(op.clip.right),
-                                static_cast<int>(op.clip.bottom)};
+      const PixelSurface pixels{surface.bits(), stride, static_cast<int>(clip.left),
+                                static_cast<int>(clip.top), static_cast<int>(clip.right),
+                                static_cast<int>(clip.bottom)};
       drawPolygon(pixels, points_.data() + op.firstPoint, op.count, op.style);
     }
   }
@@ -309,6 +312,20 @@ void DisplayList::resolve(Surface& surface, const RECT& wanted) {
     }
   if (work_.empty()) return;
 
+  // A short list (a few large shapes, little drawn over) is drawn sooner in
+  // order, on the whole tiles read, than sorted into them.
+  constexpr std::uint32_t worthTiles = 1000;
+  if (size <= worthTiles) {
+    drawInOrder(surface, RECT{tx0 * kTile, ty0 * kTile, std::min((tx1 + 1) * kTile, width_),
+                              std::min((ty1 + 1) * kTile, height_)});
+    for (int ty = ty0; ty <= ty1; ++ty)
+      for (int tx = tx0; tx <= tx1; ++tx) done_[static_cast<std::size_t>(ty * tilesX_ + tx)] = size;
+    for (int t : work_) slot_[static_cast<std::size_t>(t)] = -1;
+    if (std::all_of(done_.begin(), done_.end(), [size](std::uint32_t d) { return d >= size; }))
+      reset();
+    return;
+  }
+
   // Each shape into the bins of the tiles it touches that do not hold it
   // yet: counted first, so that the bins are one block.
   const std::size_t items = work_.size();
@@ -322,11 +339,18 @@ void DisplayList::resolve(Surface& surface, const RECT& wanted) {
     for (int ty = by0; ty <= by1; ++ty)
       for (int tx = bx0; tx <= bx1; ++tx) {
         const std::size_t t = static_cast<std::size_t>(ty * tilesX_ + tx);
-        if (done_[t] <= i) action(static_cast<std::size_t>(slot_[t]));
+        if (done_[t] <= i) {
+          const LONG left = tx * kTile, top = ty * kTile;
+          action(static_cast<std::size_t>(slot_[t]),
+                 Binned{i, static_cast<std::uint8_t>(std::max(b.left, left) - left),
+                        static_cast<std::uint8_t>(std::max(b.top, top) - top),
+                        static_cast<std::uint8_t>(std::min<LONG>(b.right, left + kTile) - left),
+                        static_cast<std::uint8_t>(std::min<LONG>(b.bottom, top + kTile) - top)});
+        }
       }
   };
   for (std::uint32_t i = oldest; i < size; ++i)
-    eachTile(i, [&](std::size_t k) { ++binStart_[k + 1]; });
+    eachTile(i, [&](std::size_t k, const Binned&) { ++binStart_[k + 1]; });
   for (std::size_t k = 0; k < items; ++k) binStart_[k + 1] += binStart_[k];
   bool binnedAll = true;
   try {
@@ -342,25 +366,31 @@ void DisplayList::resolve(Surface& surface, const RECT& wanted) {
     binnedAll = false;
   }
   if (!binnedAll) {
-    drawInOrder(surface);
+    drawInOrder(surface, RECT{0, 0, width_, height_});
     for (int t : work_) slot_[static_cast<std::size_t>(t)] = -1;
     reset();
     return;
   }
   for (std::uint32_t i = oldest; i < size; ++i)
-    eachTile(i, [&](std::size_t k) { binned_[binFill_[k]++] = i; });
+    eachTile(i, [&](std::size_t k, const Binned& entry) { binned_[binFill_[k]++] = entry; });
 
   struct Context {
     const DisplayList* list;
     Surface* surface;
   } context{this, &surface};
-  TilePool::instance().run(
+  // A small list is drawn sooner here than the helpers could be woken.
+  constexpr std::uint32_t worthHelpers = 2000;
+  if (size - oldest < worthHelpers) {
+    for (std::size_t k = 0; k < items; ++k) drawTile(surface, static_cast<int>(k));
+  } else {
+    TilePool::instance().run(
       static_cast<int>(items),
       [](void* c, int item) {
         const auto* ctx = static_cast<const Context*>(c);
         ctx->list->drawTile(*ctx->surface, item);
       },
       &context);
+  }
   for (int t : work_) {
     done_[static_cast<std::size_t>(t)] = size;
     slot_[static_cast<std::size_t>(t)] = -1;

@@ -50,7 +50,7 @@ class DisplayList {
   };
   bool fitTiles(const Surface& surface);
   void drawTile(Surface& surface, int tile) const;
-  void drawInOrder(Surface& surface) const;
+  void drawInOrder(Surface& surface, const RECT& area) const;
   void reset();
 
   std::vector<Op> ops_;
@@ -63,7 +63,14 @@ class DisplayList {
   // first: tile work_[k]'s are binned_[binStart_[k] .. binStart_[k + 1]).
   std::vector<int> work_;
   std::vector<std::uint32_t> binStart_;
-  std::vector<std::uint32_t> binned_;
+  // An op in a tile's bin, with what it can touch of the tile (in the tile's
+  // own coordinates), so that a hidden one is passed over without a look at
+  // the op itself.
+  struct Binned {
+    std::uint32_t op;
+    std::uint8_t left, top, right, bottom;
+  };
+  std::vector<Binned> binned_;
   std::vector<std::uint32_t> binFill_;
   std::vector<int> slot_;  // per tile: its place in work_, or -1
 };

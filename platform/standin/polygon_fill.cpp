@@ -104,7 +104,7 @@ void coverSpan(const PixelSurface& s, std::int64_t row, std::int64_t from, std::
     fillPixels(line + (from - s.coverLeft), to - from, pixel);
     return;
   }
-  for (; open != 0; open &= open - 1) line[__builtin_ctzll(open)] = pixel;
+  fillOpenPixels(line, open, pixel);
 }
 
 void fillSpan(const PixelSurface& s, std::int64_t row, std::int64_t from, std::int64_t to,

@@ -74,4 +74,17 @@ inline void fillPixels(std::uint32_t* p, std::int64_t n, std::uint32_t pixel) {
   for (; n > 0; --n) *p++ = pixel;
 }
 
+// The pixels of a 64-pixel stretch from `line` whose bits are set in
+// `open`, run by run.
+inline void fillOpenPixels(std::uint32_t* line, std::uint64_t open, std::uint32_t pixel) {
+  while (open != 0) {
+    const int from = __builtin_ctzll(open);
+    const std::uint64_t rest = ~(open >> from);  // the run ends at its first 1 bit
+    const int run = rest == 0 ? 64 - from : __builtin_ctzll(rest);
+    fillPixels(line + from, run, pixel);
+    if (from + run >= 64) return;
+    open &= ~std::uint64_t{0} << (from + run);
+  }
+}
+
 }  // namespace standin
