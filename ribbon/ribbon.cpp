@@ -16,6 +16,7 @@ bool reportFailure(HWND window, const char* text) {
 
 bool buildRibbon(HWND window, int steps, double stepSize, double width, CurveFunction kappa,
                  CurveFunction tau) {
+  setBlockAdvice(adviseLargeBlock);
   switch (makeRibbon(steps, stepSize, width, kappa, tau, memoryAllows)) {
     case RibbonFailure::ribbon:
       return reportFailure(window, "Failure in Ribbon Allocation!");

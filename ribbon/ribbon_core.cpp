@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 #include "state/program_state.h"
 
@@ -36,6 +37,26 @@ bool countFits(long long count, std::size_t size) {
   return count >= 0 && static_cast<unsigned long long>(count) <= PTRDIFF_MAX / size;
 }
 
+BlockAdvice blockAdvice = nullptr;
+
+// An array of `count` value-initialised records in a block of its own, the
+// platform told of it before anything is written; null when there is no
+// memory. Released by releaseArray.
+template <typename T>
+T* obtainArray(std::size_t count) {
+  static_assert(std::is_trivially_destructible_v<T>);
+  void* block = ::operator new[](count * sizeof(T), std::nothrow);
+  if (!block) return nullptr;
+  if (blockAdvice) blockAdvice(block, count * sizeof(T));
+  T* items = static_cast<T*>(block);
+  for (std::size_t i = 0; i < count; ++i) new (items + i) T();
+  return items;
+}
+
+void releaseArray(void* items) {
+  ::operator delete[](items);
+}
+
 // The platform's answer to whether a block of so many bytes can be obtained
 // now with the reserve left over. Without it a huge step count would be
 // granted on Linux and the program ended by the system later, with no
@@ -48,13 +69,13 @@ RibbonStation* obtainRibbon(int steps, MemoryCheck allows) {
   if (!countFits(steps, sizeof(RibbonStation))) return nullptr;
   if (!memoryHolds(steps, sizeof(RibbonStation), allows)) return nullptr;
   if (plannedFailure(RibbonAllocation::ribbon)) return nullptr;
-  return new (std::nothrow) RibbonStation[static_cast<std::size_t>(steps)];
+  return obtainArray<RibbonStation>(static_cast<std::size_t>(steps));
 }
 
 void releaseLadder(Ladder* l) {
   if (!l) return;
-  delete[] l->corners;
-  delete[] l->panels;
+  releaseArray(l->corners);
+  releaseArray(l->panels);
   delete l;
 }
 
@@ -69,9 +90,9 @@ Ladder* obtainLadder(long long count, MemoryCheck allows) {
   Ladder* l = new (std::nothrow) Ladder;
   if (!l) return nullptr;
   const std::size_t n = static_cast<std::size_t>(count);
-  l->panels = new (std::nothrow) Panel[n];
+  l->panels = obtainArray<Panel>(n);
   l->corners = plannedFailure(RibbonAllocation::cornerBlock) ? nullptr
-                                                              : new (std::nothrow) Vector3[4 * n];
+                                                              : obtainArray<Vector3>(4 * n);
   if (!l->panels || !l->corners) {
     releaseLadder(l);
     return nullptr;
@@ -91,7 +112,7 @@ Ladder* obtainLadder(long long count, MemoryCheck allows) {
 
 RibbonFailure makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
                          CurveFunction tau, MemoryCheck allows) {
-  delete[] ribbon;
+  releaseArray(ribbon);
   ribbon = obtainRibbon(steps, allows);
   if (!ribbon) return RibbonFailure::ribbon;
 
@@ -163,10 +184,14 @@ RibbonFailure makeRibbon(int steps, double stepSize, double width, CurveFunction
 }
 
 void releaseRibbon() {
-  delete[] ribbon;
+  releaseArray(ribbon);
   ribbon = nullptr;
   releaseLadder(ladder);
   ladder = nullptr;
+}
+
+void setBlockAdvice(BlockAdvice advice) {
+  blockAdvice = advice;
 }
 
 void failNextRibbonAllocation(RibbonAllocation which, int skip) {

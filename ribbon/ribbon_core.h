@@ -3,6 +3,7 @@
 // The ribbon without any platform: its stations, Panels and Ladder, and the
 // build itself, which reports a failed allocation to its caller.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "curve/curve_params.h"
@@ -59,5 +60,10 @@ enum class RibbonFailure { none, ribbon, ladder };
 // (the platform's memoryAllows); a request it refuses fails before anything
 // is obtained.
 using MemoryCheck = bool (*)(std::uint64_t bytes);
+// What the build tells the platform of each large block it has just
+// obtained, before writing it (the platform's adviseLargeBlock); none by
+// default.
+using BlockAdvice = void (*)(void* block, std::size_t bytes);
+void setBlockAdvice(BlockAdvice advice);
 RibbonFailure makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
                          CurveFunction tau, MemoryCheck memoryAllows);
