@@ -61,7 +61,7 @@ class Canvas {
   // the sort moves 16 bytes instead of whole Panels. Kept between frames and
   // grown for a longer Ladder only.
   struct SortEntry {
-    double key;
+    std::uint64_t key;  // the depth, ordered as fartherThan orders it
     int index;
   };
   std::unique_ptr<SortEntry[]> sortEntries;

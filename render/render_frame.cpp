@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "render/canvas.h"
@@ -26,11 +28,19 @@ bool fartherThan(const Panel& left, const Panel& right) {
   return a < b;
 }
 
+// A depth as an integer that orders as fartherThan orders depths: every NaN
+// below everything else and equal to every other NaN, -0 equal to +0, and
+// otherwise the order of the numbers.
+std::uint64_t sortKey(double z) {
+  if (std::isnan(z)) return 0;
+  if (z == 0.0) z = 0.0;
+  std::uint64_t bits;
+  std::memcpy(&bits, &z, sizeof bits);
+  return bits >> 63 ? ~bits : bits | std::uint64_t{1} << 63;
+}
+
 bool keyFartherThan(const Canvas::SortEntry& left, const Canvas::SortEntry& right) {
-  const double a = left.key, b = right.key;
-  if (std::isnan(a)) return !std::isnan(b);
-  if (std::isnan(b)) return false;
-  return a < b;
+  return left.key < right.key;
 }
 
 }  // namespace
@@ -50,7 +60,7 @@ void Canvas::sortPanels(Panel* ladder, int panels) {
     return;
   }
   SortEntry* entries = sortEntries.get();
-  for (int i = 0; i < panels; ++i) entries[i] = SortEntry{ladder[i].centre.z, i};
+  for (int i = 0; i < panels; ++i) entries[i] = SortEntry{sortKey(ladder[i].centre.z), i};
   std::sort(entries, entries + panels, keyFartherThan);
   // Place i takes the Panel from entries[i].index; a place done is marked
   // with its own position.
