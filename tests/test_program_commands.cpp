@@ -173,10 +173,7 @@ TEST_F(Commands, TheResetBringsBackEveryStartUpValue) {
   ASSERT_NE(middleDragging, atStart.dragging);
   ASSERT_NE(shadingMode, atStart.shading);
 
-  // The reset forgets the window's Canvas too; the fixture still releases it.
-  Canvas* const shown = canvas;
   resetProgramValues();
-  canvas = shown;
   EXPECT_EQ(markedTypeItem, atStart.typeItem);
   EXPECT_EQ(lightOnTop, atStart.lightMark);
   EXPECT_EQ(hScrollPos, atStart.hPos);
