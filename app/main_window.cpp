@@ -140,16 +140,26 @@ HWND createMainWindow(HINSTANCE instance, int showMode) {
 
 int runMessageLoop(HWND window) {
   MSG msg;
+  // The previous pass ran a frame step: the next one waits for the display's
+  // next refresh, so that frames follow one another at the display's rate
+  // and none is drawn that the screen would never show. The first step after
+  // a wait for input goes at once.
+  bool paced = false;
   for (;;) {
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (frameStepHasWork()) {
+        // A message that comes first is handled first; the wait goes on
+        // after it, for the same refresh.
+        if (paced && !waitForDisplayRefresh()) continue;
         frameStep(window);
+        paced = true;
       } else {
         // Nothing moves and nothing is to be drawn: sleep until a message
         // comes instead of spinning, and let the time asleep count as no
         // more than a frame.
         WaitMessage();
         restartFrameTimer();
+        paced = false;
       }
       continue;
     }
