@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "math/vector3.h"
 #include "platform/win32.h"
@@ -64,7 +65,18 @@ class Canvas {
   // is outlined in its own fill colour, so that it covers the same pixels.
   bool outlines = true;
 
+  // The sort's working storage: a Panel's key and where it stands, so that
+  // the sort moves 16 bytes instead of whole Panels. Kept between frames and
+  // grown for a longer Ladder only.
+  struct SortEntry {
+    std::uint64_t key;  // the depth, ordered as fartherThan orders it
+    int index;
+  };
+  std::unique_ptr<SortEntry[]> sortEntries;
+  int sortCapacity = 0;
+
  private:
   void paintFrame(HDC windowDC, const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
                   Panel* ladder, int n);
+  void sortPanels(Panel* ladder, int panels);
 };

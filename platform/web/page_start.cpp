@@ -17,6 +17,12 @@ EM_JS(int, jsArguments, (char* out, int size), {
   if (size > 0) stringToUTF8(all, out, size);
   return lengthBytesUTF8(all) + 1;
 });
+// What the page found wrong in its address; the bytes it needs, as above.
+EM_JS(int, jsAddressProblem, (char* out, int size), {
+  const text = SpirelleUI.addressProblem();
+  if (size > 0) stringToUTF8(text, out, size);
+  return lengthBytesUTF8(text) + 1;
+});
 EM_JS(void, jsProgramEnded, (int code), { SpirelleUI.programEnded(code); });
 // clang-format on
 
@@ -49,6 +55,12 @@ std::vector<std::string> pageArguments() {
   return args;
 }
 
+std::string pageAddressProblem() {
+  std::string problem(static_cast<std::size_t>(jsAddressProblem(nullptr, 0)), '\0');
+  jsAddressProblem(problem.data(), static_cast<int>(problem.size()));
+  return problem.c_str();
+}
+
 void preparePageFiles(const std::vector<std::string>& args) {
   // WinHelp looks for the help page in the program's file system first.
   if (std::FILE* f = std::fopen("/spirelle-help.html", "w")) std::fclose(f);
@@ -59,7 +71,8 @@ void preparePageFiles(const std::vector<std::string>& args) {
     std::string name;
     if (args[i] == "--curve") name = args[i + 1];
     if (args[i].rfind("--curve=", 0) == 0) name = args[i].substr(8);
-    if (name.empty() || name.find('/') != std::string::npos) continue;
+    // Only a file of the page's own folder, as Open Curve Data puts it.
+    if (name.empty() || name.find('/', name[0] == '/' ? 1 : 0) != std::string::npos) continue;
     if (std::FILE* f = std::fopen(name.c_str(), "rb")) {
       std::fclose(f);
       continue;
