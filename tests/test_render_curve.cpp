@@ -112,6 +112,18 @@ TEST_F(RenderCurve, ReportsHowExactTheRibbonIs) {
             std::string::npos)
       << nan;
   EXPECT_EQ(nan.find("too coarse"), std::string::npos) << nan;
+  // Finite samples give a value that is no number only through the
+  // multipliers: the report names the file's lines it came from.
+  const std::string big = write("big.csv", "s,kappa,tau\n0,1e308,0\n\n1,1e308,0\n2,0,0\n");
+  const std::string over = printedBy("--curve " + big + " --kappa-multiplier 10 --report", status);
+  EXPECT_NE(over.find("no finite number, the first at s = 0.1 (from sample lines 2 and 4)\n"),
+            std::string::npos)
+      << over;
+  const std::string overJson =
+      printedBy("--curve " + big + " --kappa-multiplier 10 --report=json", status);
+  EXPECT_NE(overJson.find(",\"firstNonFiniteLines\":\"sample lines 2 and 4\"}"), std::string::npos)
+      << overJson;
+  EXPECT_EQ(nan.find("sample line"), std::string::npos) << nan;
 
   const std::string json = printedBy("--type helix --report=json", status);
   EXPECT_EQ(status, 0);

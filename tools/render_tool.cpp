@@ -15,8 +15,8 @@
 #include "app/save_picture.h"
 #include "output/gif_writer.h"
 #include "output/picture_files.h"
-#include "curve/custom_curve.h"
 #include "curve/curve_params.h"
+#include "curve/custom_curve.h"
 #include "curve/random_walk.h"
 #include "output/output_set.h"
 #include "output/png_writer.h"
@@ -268,6 +268,10 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
       std::fprintf(err, "spirelle-render: the ribbon could not be measured\n");
       return 1;
     }
+    // A curve wholly from a file: the samples its first value that is no
+    // number came from (finite samples give one only through the multipliers).
+    if (report.nonFinite && p.kappa == sampledKappa && p.tau == sampledTau)
+      report.firstNonFiniteLines = curveSamples.linesAt(report.firstNonFiniteAt);
     const std::string text =
         o.report == Options::Report::json ? reportJson(report) : reportText(report);
     // Written and checked before any file is put in place: a report that

@@ -156,7 +156,8 @@ std::string reportText(const RibbonReport& r) {
   if (r.nonFinite)
     t += "warning: at " + std::to_string(r.nonFinite) +
          " steps the curvature or the torsion is no finite number, the first at s = " +
-         number(r.firstNonFiniteAt, "%.6g") + "\n";
+         number(r.firstNonFiniteAt, "%.6g") +
+         (r.firstNonFiniteLines.empty() ? "" : " (from " + r.firstNonFiniteLines + ")") + "\n";
   return t;
 }
 
@@ -182,6 +183,8 @@ std::string reportJson(const RibbonReport& r) {
   j += ",\"closureError\":" + jsonNumber(r.closureError);
   j += ",\"nonFiniteSteps\":" + std::to_string(r.nonFinite);
   if (r.nonFinite) j += ",\"firstNonFiniteAt\":" + jsonNumber(r.firstNonFiniteAt);
+  if (r.nonFinite && !r.firstNonFiniteLines.empty())
+    j += ",\"firstNonFiniteLines\":\"" + r.firstNonFiniteLines + "\"";
   j += "}\n";
   return j;
 }

@@ -19,6 +19,9 @@ struct RibbonReport {
   double closureError = 0;      // gap between the first and last station over the length
   int nonFinite = 0;            // steps whose curvature or torsion was no finite number
   double firstNonFiniteAt = 0;  // the arc length of the first of them
+  // For a curve from a sample file, the lines its value came from there
+  // ("sample lines 2 and 3"); empty for every other curve.
+  std::string firstNonFiniteLines;
 };
 
 // Step angles above this make a ribbon too coarse to trust.
