@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 
+#include "ribbon/frenet_step.h"
 #include "state/program_state.h"
 
 RibbonStation* ribbon = nullptr;
@@ -106,19 +107,16 @@ RibbonFailure makeRibbon(int steps, double stepSize, double width, CurveFunction
 
   const double h = stepSize;
   const double w = width;
-  Vector3 T(1.0, 1.0, 1.0);
-  normalise(T);
-  Vector3 N(-1.0, -1.0, 2.0);
-  normalise(N);
-  Vector3 B = cross(T, N);
-  Vector3 P(0.0, 0.0, 0.0);
-  Vector3 E = add(P, scale(w, N));
+  const FrenetStepper step = stepperOf(ribbonIntegrator);
+  FrenetFrame frame = startFrame();
+  Vector3 E = add(frame.position, scale(w, frame.normal));
   double s = 0.0;
   Vector3 sum(0.0, 0.0, 0.0);
   Vector3 low(0.0, 0.0, 0.0);
   Vector3 high(0.0, 0.0, 0.0);
 
   for (int i = 0; i < steps; ++i) {
+    const Vector3& P = frame.position;
     sum = add(sum, P);
     if (P.x < low.x) low.x = P.x;
     if (P.x > high.x) high.x = P.x;
@@ -126,26 +124,11 @@ RibbonFailure makeRibbon(int steps, double stepSize, double width, CurveFunction
     if (P.y > high.y) high.y = P.y;
     if (P.z < low.z) low.z = P.z;
     if (P.z > high.z) high.z = P.z;
-    ribbon[i] = RibbonStation(P, E, B);
+    ribbon[i] = RibbonStation(P, E, frame.binormal);
 
-    Vector3 nextP = add(P, scale(h, T));
+    frame = step(frame, s, h, kappa, tau);
     s = s + h;
-    const double k1 = kappa(s);
-    const double k1h = k1 * h;
-    Vector3 nextT = add(T, scale(k1h, N));
-    normalise(nextT);
-    const double k2 = kappa(s);
-    const double t = tau(s);
-    const double th = t * h;
-    const double k2h = k2 * h;
-    Vector3 nextN = subtract(add(N, scale(th, B)), scale(k2h, T));
-    normalise(nextN);
-
-    T = nextT;
-    N = nextN;
-    E = add(nextP, scale(w, N));
-    B = cross(T, N);
-    P = nextP;
+    E = add(frame.position, scale(w, frame.normal));
   }
 
   const double n = static_cast<double>(steps);
