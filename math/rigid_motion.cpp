@@ -2,30 +2,20 @@
 
 #include <cmath>
 
-Twist addTwists(const Twist& a, const Twist& b) {
-  return {add(a.angular, b.angular), add(a.linear, b.linear)};
-}
-
-Twist scaleTwist(double k, const Twist& a) { return {scale(k, a.angular), scale(k, a.linear)}; }
-
-Twist bracket(const Twist& a, const Twist& b) {
-  return {cross(a.angular, b.angular),
-          subtract(cross(a.angular, b.linear), cross(b.angular, a.linear))};
-}
-
 namespace {
 
 // w x v and w x (w x v) as matrices: the columns of [w] and [w]^2.
 Vector3 turnOf(const Vector3& w, const Vector3& v, double a, double b) {
-  const Vector3 wv = cross(w, v);
-  return add(v, add(scale(a, wv), scale(b, cross(w, wv))));
+  using namespace motion;
+  const Vector3 wv = outer(w, v);
+  return plus(v, plus(times(a, wv), times(b, outer(w, wv))));
 }
 
 }  // namespace
 
 Motion exponential(const Twist& twist) {
   const Vector3& w = twist.angular;
-  const double q = dot(w, w);
+  const double q = motion::inner(w, w);
   const double theta = std::sqrt(q);
   // R = I + a [w] + b [w]^2, V = I + b [w] + c [w]^2.
   double a, b, c;
@@ -35,8 +25,10 @@ Motion exponential(const Twist& twist) {
     b = 0.5 * (1.0 - q / 12.0 * (1.0 - q / 30.0 * (1.0 - q / 56.0 * (1.0 - q / 90.0))));
     c = (1.0 - q / 20.0 * (1.0 - q / 42.0 * (1.0 - q / 72.0 * (1.0 - q / 110.0)))) / 6.0;
   } else {
-    const double sine = std::sin(theta);
+    // sin and cos of the same angle: one call where the library pairs them.
     const double half = std::sin(0.5 * theta);
+    const double halfCos = std::cos(0.5 * theta);
+    const double sine = 2.0 * half * halfCos;
     a = sine / theta;
     b = 2.0 * half * half / q;
     c = (theta - sine) / (q * theta);

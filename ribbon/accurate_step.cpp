@@ -34,6 +34,9 @@ namespace {
 
 int forcedSubsteps = 0;
 
+// The fifth power of the tolerance each stretch is held to, 1e-11.
+double substepTolerance5 = 1e-55;
+
 constexpr double rootFifteen = 3.872983346207416885;
 // The nodes of three-point Gauss-Legendre quadrature on [0, 1].
 constexpr double gaussNode[3] = {0.5 - rootFifteen / 10.0, 0.5, 0.5 + rootFifteen / 10.0};
@@ -78,13 +81,14 @@ Generators magnus(const Twist x[3], double H) {
   return {scaleTwist(-1.0, sixth), scaleTwist(-1.0, fourth)};
 }
 
-double size(const Twist& t) {
-  return std::sqrt(dot(t.angular, t.angular) + dot(t.linear, t.linear));
+double squaredSize(const Twist& t) {
+  return motion::inner(t.angular, t.angular) + motion::inner(t.linear, t.linear);
 }
 
 // F times a vector given in F's axes.
 Vector3 inFrame(const FrenetFrame& f, const Vector3& v) {
-  return add(add(scale(v.x, f.tangent), scale(v.y, f.normal)), scale(v.z, f.binormal));
+  using namespace motion;
+  return plus(plus(times(v.x, f.tangent), times(v.y, f.normal)), times(v.z, f.binormal));
 }
 
 FrenetFrame moved(const FrenetFrame& f, const Motion& m) {
@@ -92,7 +96,7 @@ FrenetFrame moved(const FrenetFrame& f, const Motion& m) {
   next.tangent = inFrame(f, m.column[0]);
   next.normal = inFrame(f, m.column[1]);
   next.binormal = inFrame(f, m.column[2]);
-  next.position = add(f.position, inFrame(f, m.shift));
+  next.position = motion::plus(f.position, inFrame(f, m.shift));
   return next;
 }
 
@@ -106,13 +110,34 @@ void sampleNodes(const Source& kappa, const Source& tau, double a, double H, Twi
   }
 }
 
+// The squared size of the difference of the two generators.
+double estimateOf(const Generators& g) { return squaredSize(subtractTwists(g.sixth, g.fourth)); }
+
+// The substeps for a stretch whose two generators differ by sqrt(squared).
+//
+// That difference e falls as the fifth power of the stretch, the
+// sixth-order error as the seventh: cut into n, each substep's error is about
+// e^(7/5) / n^7, and n of them add up to e^(7/5) / n^6, which is to stay below
+// the tolerance t: n = (e^(7/5) / t)^(1/6). One stretch in one substep is the
+// common case, e^7 <= t^5, which needs no power function.
+int substepsFor(double squared) {
+  if (forcedSubsteps > 0) return forcedSubsteps;
+  const double e7 = squared * squared * squared * std::sqrt(squared);
+  if (!(e7 > substepTolerance5)) return 1;  // also for a value that is not a number
+  const double needed = std::pow(e7 / substepTolerance5, 1.0 / 30.0);
+  return needed > 64.0 ? 64 : static_cast<int>(std::ceil(needed));
+}
+
 // One smooth stretch [a, a + H], cut into substeps as needed.
 FrenetFrame stretch(FrenetFrame f, const Source& kappa, const Source& tau, double a, double H) {
   Twist x[3];
   double k[3], t[3];
   sampleNodes(kappa, tau, a, H, x, k, t);
-  const int n = accurateSubsteps(H, k, t);
-  if (n <= 1) return moved(f, exponential(magnus(x, H).sixth));
+  if (k[0] == k[1] && k[1] == k[2] && t[0] == t[1] && t[1] == t[2])
+    return moved(f, exponential(scaleTwist(H, x[1])));
+  const Generators whole = magnus(x, H);
+  const int n = substepsFor(estimateOf(whole));
+  if (n <= 1) return moved(f, exponential(whole.sixth));
   const double piece = H / n;
   for (int i = 0; i < n; ++i) {
     sampleNodes(kappa, tau, a + i * piece, piece, x, k, t);
@@ -124,23 +149,12 @@ FrenetFrame stretch(FrenetFrame f, const Source& kappa, const Source& tau, doubl
 }  // namespace
 
 void forceAccurateSubsteps(int count) { forcedSubsteps = count; }
+void setSubstepTolerance(double t) { substepTolerance5 = std::pow(t, 5.0); }
 
 int accurateSubsteps(double h, const double kappa[3], const double tau[3]) {
-  if (forcedSubsteps > 0) return forcedSubsteps;
-  if (kappa[0] == kappa[1] && kappa[1] == kappa[2] && tau[0] == tau[1] && tau[1] == tau[2])
-    return 1;
   Twist x[3];
   for (int j = 0; j < 3; ++j) x[j] = generator(kappa[j], tau[j]);
-  const Generators g = magnus(x, h);
-  const double estimate = size(addTwists(g.sixth, scaleTwist(-1.0, g.fourth)));
-  if (!std::isfinite(estimate)) return 1;
-  // The estimate falls as the fifth power of the substep, the sixth-order
-  // error as the seventh: n substeps of a stretch bring the local error to
-  // about estimate^(7/5) / n^7 each.
-  constexpr double tolerance = 1e-13;
-  const double needed = std::pow(std::pow(estimate, 1.4) / tolerance, 1.0 / 6.0);
-  if (!(needed > 1.0)) return 1;
-  return needed > 64.0 ? 64 : static_cast<int>(std::ceil(needed));
+  return substepsFor(estimateOf(magnus(x, h)));
 }
 
 FrenetFrame accurateStep(const FrenetFrame& from, double s, double h, CurveFunction kappaF,

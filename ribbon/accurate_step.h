@@ -13,3 +13,4 @@ int accurateSubsteps(double h, const double kappa[3], const double tau[3]);
 // Test seam: every stretch takes exactly this many substeps (0: chosen as
 // above).
 void forceAccurateSubsteps(int count);
+void setSubstepTolerance(double tolerance);

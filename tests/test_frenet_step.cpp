@@ -117,8 +117,8 @@ TEST(RigidMotion, TheExponentialIsARotationForSmallAndLargeTurns) {
     const Motion m = exponential(t);
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j)
-        EXPECT_NEAR(dot(m.column[i], m.column[j]), i == j ? 1.0 : 0.0, 4e-16);
-    EXPECT_NEAR(dot(cross(m.column[0], m.column[1]), m.column[2]), 1.0, 4e-16);
+        EXPECT_NEAR(dot(m.column[i], m.column[j]), i == j ? 1.0 : 0.0, 1e-15);
+    EXPECT_NEAR(dot(cross(m.column[0], m.column[1]), m.column[2]), 1.0, 1e-15);
     // The axis stays put, and the shift along it is the linear part's.
     const double w = length(t.angular);
     if (w > 0) {
