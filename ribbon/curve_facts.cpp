@@ -24,6 +24,9 @@ NonFiniteSteps findNonFinite(CurveFunction f, int steps, double h) {
   NonFiniteSteps r;
   if (drawsPerStep(f)) return r;
   for (int i = 1; i < steps; ++i) {
+    // Past the largest arc length a double holds, s itself is undefined:
+    // that is the step size's fault, not the function's.
+    if (!std::isfinite(i * h)) break;
     if (std::isfinite(f(i * h))) {
       if (r.count && !r.finiteAgain) r.finiteAgain = i;
     } else {

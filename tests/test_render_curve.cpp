@@ -98,15 +98,12 @@ TEST_F(RenderCurve, ReportsHowExactTheRibbonIs) {
 
   // Coarse steps are pointed out; so are values that are no numbers.
   const std::string coarse = printedBy("--kappa 6 --report", status);
-  EXPECT_NE(coarse.find("largest step angle: 0.6 rad"), std::string::npos) << coarse;
+  // The turn of a step is h sqrt(kappa^2 + tau^2), torsion included.
+  EXPECT_NE(coarse.find("largest step angle: 0.608276 rad"), std::string::npos) << coarse;
   EXPECT_NE(coarse.find("warning: the largest step angle is above 0.5 rad"), std::string::npos);
-  const std::string nan = printedBy("--kappa 'log(s-1)' --report", status);
-  EXPECT_NE(nan.find("integral of kappa: nan\n"), std::string::npos) << nan;
-  EXPECT_NE(nan.find("warning: at 10 steps the curvature or the torsion is no finite number, the "
-                     "first at s = 0.1\n"),
-            std::string::npos)
-      << nan;
-  EXPECT_EQ(nan.find("too coarse"), std::string::npos) << nan;
+  const std::string twisted = printedBy("--kappa 0.5 --tau 20 --report", status);
+  EXPECT_NE(twisted.find("largest step angle: 2.00062 rad"), std::string::npos) << twisted;
+  EXPECT_NE(twisted.find("warning: the largest step angle is above 0.5 rad"), std::string::npos);
 
   const std::string json = printedBy("--type helix --report=json", status);
   EXPECT_EQ(status, 0);
@@ -115,6 +112,45 @@ TEST_F(RenderCurve, ReportsHowExactTheRibbonIs) {
   EXPECT_NE(json.find("\"tooCoarse\":false,\"frameDrift\":"), std::string::npos) << json;
   EXPECT_EQ(json.back(), '\n');
   EXPECT_EQ(json.find('\n'), json.size() - 1);
+}
+
+TEST_F(RenderCurve, ACurveThatIsNotAFiniteNumberSomewhereIsRefused) {
+  const std::string png = path("never.png");
+  const std::string samples = write("huge.csv", "s,kappa,tau\n0,1,0\n5,1e300,0\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--kappa", "log(s-5)", "--tau", "0"},
+       "kappa is not a finite number at s = 0.1 (and at 49 more steps; first finite again at "
+       "s = 5.1)"},
+      {{"--tau", "1/(s-0.5)"}, "tau is not a finite number at s = 0.5 (first finite again at "
+                               "s = 0.6)"},
+      {{"--kappa", "sqrt(-1)", "--report"},
+       "kappa is not a finite number at s = 0.1 (and at 123 more steps, to the end)"},
+      // Samples times a multiplier beyond what a double holds.
+      {{"--curve", samples, "--kappa-multiplier", "1e10"},
+       "kappa is not a finite number at s = 0.1 (and at 123 more steps, to the end)"},
+      // More steps reach the undefined stretch of a formula fine for fewer.
+      {{"--kappa", "1", "--tau", "sqrt(20-s)", "--steps", "300"},
+       "tau is not a finite number at s = 20.1 (and at 98 more steps, to the end)"},
+      // So do keys: N makes 187 steps of the 125.
+      {{"--kappa", "1", "--tau", "sqrt(15-s)", "--keys", "N"},
+       "tau is not a finite number at s = 15.1 (and at 35 more steps, to the end)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), {"--output", png});
+    const ToolRun r = runTool(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "spirelle-render: " + c.message + "\n");
+    EXPECT_FALSE(std::filesystem::exists(png));
+  }
+  // Nor does the report print a thing.
+  int status = 0;
+  EXPECT_EQ(printedBy("--kappa 'log(s-1)' --report", status), "");
+  EXPECT_NE(status, 0);
 }
 
 TEST_F(RenderCurve, TheReportIsOfTheLastRibbonBuiltAndDoesNotChangeIt) {

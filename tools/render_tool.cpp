@@ -22,6 +22,7 @@
 #include "tools/frame_timing.h"
 #include "tools/headless_window.h"
 #include "tools/program_input.h"
+#include "ribbon/curve_facts.h"
 #include "tools/ribbon_report.h"
 #include "tools/run_outputs.h"
 #include "view/viewer_state.h"
@@ -478,6 +479,13 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   recordCurveValues(o.curve.report != CurveOptions::Report::none);
 
   const CurveParams& p = curveParams;
+  // A curve undefined somewhere is no picture of it: refused before
+  // anything is drawn or written.
+  std::string undefined = curveUndefinedMessage(p.kappa, p.tau, p.steps, p.stepSize);
+  if (!undefined.empty()) {
+    std::fprintf(err, "spirelle-render: %s\n", undefined.c_str());
+    return 1;
+  }
   if (!buildRibbon(window, p.steps, p.stepSize, p.width, recordingKappa(p.kappa),
                    recordingTau(p.tau)) ||
       !ribbon || !ladder) {
@@ -501,9 +509,17 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     canvas.renderFrame(viewer, light, ribbon, ladder->panels, p.steps);
   }
 
+  // Keys may have made it undefined since.
+  undefined = curveUndefinedMessage(p.kappa, p.tau, p.steps, p.stepSize);
+  if (!undefined.empty()) {
+    std::fprintf(err, "spirelle-render: %s\n", undefined.c_str());
+    return 1;
+  }
+
   if (o.curve.report != CurveOptions::Report::none) {
     RibbonReport report;
-    if (!reportRibbon(ribbon, p.steps, p.stepSize, p.width, report)) {
+    if (!reportRibbon(ribbon, p.steps, p.stepSize, p.width, report, ribbonIntegrator, p.kappa,
+                      p.tau)) {
       std::fprintf(err, "spirelle-render: the ribbon could not be measured\n");
       return 1;
     }
