@@ -3,7 +3,22 @@
 #include "curve/custom_curve.h"
 
 bool isCurveOption(const std::string& name) {
-  return name == "--kappa" || name == "--tau" || name == "--curve";
+  return name == "--kappa" || name == "--tau" || name == "--curve" || name == "--integrator";
+}
+
+const char* integratorOptionName(Integrator integrator) {
+  return integrator == Integrator::accurate ? "accurate" : "specified";
+}
+
+bool readIntegratorName(const std::string& name, Integrator& integrator) {
+  if (name == "specified") {
+    integrator = Integrator::specified;
+  } else if (name == "accurate") {
+    integrator = Integrator::accurate;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 bool readCurveOption(const std::string& name, const std::string& value, CurveOptions& o,
@@ -18,6 +33,11 @@ bool readCurveOption(const std::string& name, const std::string& value, CurveOpt
     if (!readCurveSampleFile(value, o.samples, problem)) return false;
     o.curvePath = value;
     o.hasCurve = true;
+  } else if (name == "--integrator") {
+    if (!readIntegratorName(value, o.integrator)) {
+      problem = "'" + value + "' is neither specified nor accurate";
+      return false;
+    }
   }
   return true;
 }
@@ -42,6 +62,7 @@ bool checkCurveOptions(const CurveOptions& o, std::string& problem) {
 }
 
 void applyCurveOptions(const CurveOptions& o) {
+  ribbonIntegrator = o.integrator;
   if (o.hasCurve) useSamples(o.samples, o.curvePath);
   if (o.hasKappa) useKappaFormula(o.kappa);
   if (o.hasTau) useTauFormula(o.tau);

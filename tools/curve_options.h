@@ -4,16 +4,23 @@
 
 #include "curve/curve_samples.h"
 #include "curve/formula.h"
+#include "ribbon/frenet_step.h"
 
 // spirelle-render's options for the user's own curve and the report:
-// --kappa FORMULA, --tau FORMULA, --curve FILE.csv, --report[=json].
+// --kappa FORMULA, --tau FORMULA, --curve FILE.csv, --integrator NAME,
+// --report[=json].
 struct CurveOptions {
   bool hasKappa = false, hasTau = false, hasCurve = false;
   Formula kappa, tau;
   CurveSamples samples;
   std::string curvePath;
   enum class Report { none, text, json } report = Report::none;
+  Integrator integrator = Integrator::specified;
 };
+
+// "specified" or "accurate", as --integrator and the page address write it.
+const char* integratorOptionName(Integrator integrator);
+bool readIntegratorName(const std::string& name, Integrator& integrator);
 
 // Whether `name` is one of the options above that takes a value.
 bool isCurveOption(const std::string& name);
