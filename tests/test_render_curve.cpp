@@ -130,7 +130,7 @@ TEST_F(RenderCurve, ACurveThatIsNotAFiniteNumberSomewhereIsRefused) {
        "kappa is not a finite number at s = 0.1 (and at 123 more steps, to the end)"},
       // Samples times a multiplier beyond what a double holds.
       {{"--curve", samples, "--kappa-multiplier", "1e10"},
-       "kappa is not a finite number at s = 0.1 (and at 123 more steps, to the end)"},
+       "kappa is not a finite number at s = 0.1 (and at 49 more steps, to the end)"},
       // More steps reach the undefined stretch of a formula fine for fewer.
       {{"--kappa", "1", "--tau", "sqrt(20-s)", "--steps", "300"},
        "tau is not a finite number at s = 20.1 (and at 98 more steps, to the end)"},
@@ -165,6 +165,60 @@ TEST_F(RenderCurve, TheReportIsOfTheLastRibbonBuiltAndDoesNotChangeIt) {
   EXPECT_EQ(status, 0) << report;
   EXPECT_NE(report.find("frame drift from orthonormal: "), std::string::npos) << report;
   EXPECT_TRUE(slurp(a) == slurp(b));
+}
+
+TEST_F(RenderCurve, ASampleFileIsDrawnOverItsSamplesUnlessTheStepsAreGiven) {
+  int status = 0;
+  const std::string file = write("long.csv", "s,kappa,tau\n0,1,0\n50,1,0.2\n");
+  const std::string whole = printedBy("--curve " + file + " --report", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(whole.find("steps: 501, step size: 0.1\n"), std::string::npos) << whole;
+  EXPECT_EQ(whole.find("note:"), std::string::npos) << whole;
+  const std::string part = printedBy("--curve " + file + " --steps 125 --report", status);
+  EXPECT_NE(part.find("note: the samples go from s = 0 to 50, the ribbon is drawn from s = 0 to "
+                      "12.4\n"),
+            std::string::npos)
+      << part;
+  // One sample is a constant curve of the type's length.
+  const std::string held = write("held.csv", "s,kappa,tau\n0,1,1\n");
+  EXPECT_NE(printedBy("--curve " + held + " --report", status).find("steps: 125,"),
+            std::string::npos);
+}
+
+TEST_F(RenderCurve, TheReportGivesTheNumbersOfTheLesson) {
+  int status = 0;
+  // The closed curve of constant precession, whole, with the accurate
+  // integrator: 201 stations of 2 pi / 200.
+  char h[32];
+  std::snprintf(h, sizeof h, "%.17g", 2 * M_PI / 200);
+  const std::string closed = printedBy(
+      "--kappa '-sqrt(3)*sin(s)' --tau 'sqrt(3)*cos(s)' --integrator accurate --steps 201 "
+      "--step-size " + std::string(h) + " --report",
+      status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(closed.find("integrator: accurate\ncurve length: 6.28319\n"), std::string::npos)
+      << closed;
+  EXPECT_NE(closed.find("total curvature: 6.9282 "), std::string::npos) << closed;
+  EXPECT_NE(closed.find("closed: linking number 0 (twist + writhe = "), std::string::npos)
+      << closed;
+  const std::string json = printedBy(
+      "--kappa '-sqrt(3)*sin(s)' --tau 'sqrt(3)*cos(s)' --integrator accurate --steps 201 "
+      "--step-size " + std::string(h) + " --report=json",
+      status);
+  EXPECT_NE(json.find("\"integrator\":\"accurate\",\"curveLength\":6.28318530717958"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"closed\":true,\"linkingNumber\":0,\"errorEstimate\":"),
+            std::string::npos)
+      << json;
+  // The Helix preset as specified is 0.42 from the true helix at worst.
+  const std::string helix = printedBy("--type helix --report", status);
+  EXPECT_NE(helix.find("estimated distance from the true curve: 0.416 (against the accurate "
+                       "integrator at the same stations)\n"),
+            std::string::npos)
+      << helix;
+  EXPECT_NE(helix.find("\nend gap: "), std::string::npos) << helix;
+  EXPECT_EQ(helix.find("\nclosed"), std::string::npos) << helix;
 }
 
 TEST_F(RenderCurve, ShowCurrentParamsNamesTheUsersCurve) {

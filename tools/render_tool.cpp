@@ -22,6 +22,7 @@
 #include "tools/frame_timing.h"
 #include "tools/headless_window.h"
 #include "tools/program_input.h"
+#include "curve/custom_curve.h"
 #include "ribbon/curve_facts.h"
 #include "tools/ribbon_report.h"
 #include "tools/run_outputs.h"
@@ -479,6 +480,11 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   if (o.seeded) seedRandomFromTime(static_cast<std::time_t>(o.seed));
   if (o.hasRandomState) randomGenerator = o.randomState;
   applyCurveOptions(o.curve);
+  // A file's curve is as long as its samples unless the steps are given.
+  if (o.curve.hasCurve && !o.hasSteps) {
+    const int covering = stepsCoveringSamples(o.curve.samples, curveParams.stepSize, maxSteps);
+    if (covering > 0) curveParams.steps = covering;
+  }
   recordCurveValues(o.curve.report != CurveOptions::Report::none);
 
   const CurveParams& p = curveParams;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "curve/custom_curve.h"
+
 namespace {
 
 // What the build asked for, in the order it asked.
@@ -164,6 +166,10 @@ bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, dou
   r.largestStepAngle = h * r.largestTurnRate;
   const double gap = length(subtract(stations[steps - 1].centre, stations[0].centre));
   r.closureError = r.length > 0 ? gap / r.length : 0.0;
+  if (kappa == sampledKappa && curveSamples.s.size() > 1) {
+    r.sampled = true;
+    r.samplesEnd = curveSamples.s.back();
+  }
   if (kappa && tau && r.nonFinite == 0) {
     r.facts = curveFacts(stations, steps, stepSize, width, kappa, tau, integrator);
     // The Random type's totals are of the values the build drew.
@@ -189,6 +195,10 @@ std::string factsText(const RibbonReport& r) {
   std::string t;
   t += "integrator: " + std::string(integratorName(r.integrator)) + "\n";
   t += "curve length: " + number(f.length, "%.6g") + "\n";
+  // Where the samples and the drawing part: the one is not the other's curve.
+  if (r.sampled && std::fabs(r.samplesEnd - f.length) > 0.5 * r.stepSize)
+    t += "note: the samples go from s = 0 to " + number(r.samplesEnd, "%.6g") +
+         ", the ribbon is drawn from s = 0 to " + number(f.length, "%.6g") + "\n";
   t += "total curvature: " + number(f.totalCurvature, "%.6g") +
        " (a closed curve has at least 2 pi = 6.28319, a knotted one more than 4 pi = 12.5664)\n";
   t += "total torsion: " + number(f.totalTorsion, "%.6g") + "\n";
@@ -267,6 +277,7 @@ std::string reportJson(const RibbonReport& r) {
   if (!r.nonFinite) {
     const CurveFacts& f = r.facts;
     j += ",\"curveLength\":" + jsonNumber(f.length);
+    if (r.sampled) j += ",\"samplesEnd\":" + jsonNumber(r.samplesEnd);
     j += ",\"totalCurvature\":" + jsonNumber(f.totalCurvature);
     j += ",\"totalTorsion\":" + jsonNumber(f.totalTorsion);
     j += ",\"twist\":" + jsonNumber(f.twist);

@@ -24,6 +24,8 @@ struct RibbonReport {
   int nonFinite = 0;            // steps whose curvature or torsion was no finite number
   double firstNonFiniteAt = 0;  // the arc length of the first of them
   CurveFacts facts;             // the lesson's numbers
+  bool sampled = false;         // a curve from samples, which cover s = 0 ..
+  double samplesEnd = 0;        // this last sample
 };
 
 // Step turns above this make a ribbon too coarse to trust.
