@@ -2,13 +2,6 @@
 
 #include <cmath>
 
-#include "state/program_state.h"
-
-Formula kappaFormula;
-Formula tauFormula;
-CurveSamples curveSamples;
-std::string curveSampleName;
-
 double formulaKappa(double s) {
   return curveParams.kappaMultiplier * kappaFormula.evaluate(s);
 }
@@ -25,13 +18,11 @@ double sampledTau(double s) {
 void useKappaFormula(const Formula& kappa) {
   kappaFormula = kappa;
   curveParams.kappa = formulaKappa;
-  rebuildPending = true;
 }
 
 void useTauFormula(const Formula& tau) {
   tauFormula = tau;
   curveParams.tau = formulaTau;
-  rebuildPending = true;
 }
 
 void useFormulas(const Formula& kappa, const Formula& tau) {
@@ -45,7 +36,6 @@ void useSamples(const CurveSamples& samples, const std::string& path) {
   curveSampleName = slash == std::string::npos ? path : path.substr(slash + 1);
   curveParams.kappa = sampledKappa;
   curveParams.tau = sampledTau;
-  rebuildPending = true;
 }
 
 int stepsCoveringSamples(const CurveSamples& samples, double h, int most) {

@@ -1,7 +1,5 @@
 #include "ribbon/frenet_step.h"
 
-Integrator ribbonIntegrator = Integrator::specified;
-
 FrenetFrame startFrame() {
   FrenetFrame f;
   f.tangent = Vector3(1.0, 1.0, 1.0);

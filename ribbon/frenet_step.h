@@ -35,9 +35,6 @@ struct StepValues {
 FrenetFrame specifiedStep(const FrenetFrame& from, double s, double h, CurveFunction kappa,
                           CurveFunction tau, StepValues* values = nullptr);
 
-// The two ways of following the frame.
-enum class Integrator { specified, accurate };
-
 // The accurate step: the frame and the point move together as one rigid
 // motion, through the exact exponential of a sixth-order Magnus generator at
 // the three Gauss-Legendre nodes of each substep (ribbon/accurate_step.cpp
@@ -49,6 +46,3 @@ FrenetFrame accurateStep(const FrenetFrame& from, double s, double h, CurveFunct
 using FrenetStepper = FrenetFrame (*)(const FrenetFrame& from, double s, double h,
                                       CurveFunction kappa, CurveFunction tau);
 FrenetStepper stepperOf(Integrator integrator);
-
-// The integrator ribbon builds use; the specified one unless the user chose.
-extern Integrator ribbonIntegrator;

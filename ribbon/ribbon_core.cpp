@@ -5,7 +5,6 @@
 #include <new>
 
 #include "ribbon/frenet_step.h"
-#include "state/program_state.h"
 
 RibbonStation* ribbon = nullptr;
 Ladder* ladder = nullptr;
@@ -94,29 +93,50 @@ Ladder* obtainLadder(long long count, MemoryCheck allows) {
 
 }  // namespace
 
-RibbonFailure makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
-                         CurveFunction tau, MemoryCheck allows) {
-  delete[] ribbon;
-  ribbon = obtainRibbon(steps, allows);
-  if (!ribbon) return RibbonFailure::ribbon;
+namespace {
 
-  releaseLadder(ladder);
-  ladder = nullptr;
-  ladder = obtainLadder(static_cast<long long>(steps) - 1, allows);
-  if (!ladder) return RibbonFailure::ladder;
-
+// The stations of one stepper along the curve, from the start frame.
+RibbonFit traceWith(FrenetStepper step, RibbonStation* stations, int steps, double stepSize,
+                    double width, CurveFunction kappa, CurveFunction tau) {
   const double h = stepSize;
   const double w = width;
-  const FrenetStepper step = stepperOf(ribbonIntegrator);
   FrenetFrame frame = startFrame();
   Vector3 E = add(frame.position, scale(w, frame.normal));
   double s = 0.0;
+
+  for (int i = 0; i < steps; ++i) {
+    stations[i] = RibbonStation(frame.position, E, frame.binormal);
+
+    frame = step(frame, s, h, kappa, tau);
+    s = s + h;
+    E = add(frame.position, scale(w, frame.normal));
+  }
+  return fitStations(stations, steps);
+}
+
+}  // namespace
+
+RibbonFit traceFrenetStations(RibbonStation* stations, int steps, double stepSize, double width,
+                              CurveFunction kappa, CurveFunction tau) {
+  return traceWith(stepperOf(Integrator::specified), stations, steps, stepSize, width, kappa,
+                   tau);
+}
+
+RibbonFit traceAccurateStations(RibbonStation* stations, int steps, double stepSize,
+                                double width, CurveFunction kappa, CurveFunction tau) {
+  return traceWith(accurateStep, stations, steps, stepSize, width, kappa, tau);
+}
+
+StationTracer tracerOf(Integrator integrator) {
+  return integrator == Integrator::accurate ? traceAccurateStations : traceFrenetStations;
+}
+
+RibbonFit fitStations(const RibbonStation* stations, int count) {
   Vector3 sum(0.0, 0.0, 0.0);
   Vector3 low(0.0, 0.0, 0.0);
   Vector3 high(0.0, 0.0, 0.0);
-
-  for (int i = 0; i < steps; ++i) {
-    const Vector3& P = frame.position;
+  for (int i = 0; i < count; ++i) {
+    const Vector3& P = stations[i].centre;
     sum = add(sum, P);
     if (P.x < low.x) low.x = P.x;
     if (P.x > high.x) high.x = P.x;
@@ -124,14 +144,9 @@ RibbonFailure makeRibbon(int steps, double stepSize, double width, CurveFunction
     if (P.y > high.y) high.y = P.y;
     if (P.z < low.z) low.z = P.z;
     if (P.z > high.z) high.z = P.z;
-    ribbon[i] = RibbonStation(P, E, frame.binormal);
-
-    frame = step(frame, s, h, kappa, tau);
-    s = s + h;
-    E = add(frame.position, scale(w, frame.normal));
   }
 
-  const double n = static_cast<double>(steps);
+  const double n = static_cast<double>(count);
   const Vector3 mean(sum.x / n, sum.y / n, sum.z / n);
   const Vector3 corners[8] = {
       {low.x, low.y, low.z},   {low.x, low.y, high.z},   {low.x, high.y, low.z},
@@ -143,10 +158,31 @@ RibbonFailure makeRibbon(int steps, double stepSize, double width, CurveFunction
     const double d = length(subtract(mean, c));
     if (d > radius) radius = d;
   }
+  return RibbonFit{mean, radius};
+}
 
-  viewer.aim(mean);
-  viewer.setExtent(radius);
-  return RibbonFailure::none;
+RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
+                       CurveFunction tau, MemoryCheck allows, StationTracer trace) {
+  RibbonBuild made;
+  delete[] ribbon;
+  ribbon = obtainRibbon(steps, allows);
+  if (!ribbon) {
+    made.failure = RibbonFailure::ribbon;
+    return made;
+  }
+
+  releaseLadder(ladder);
+  ladder = nullptr;
+  ladder = obtainLadder(static_cast<long long>(steps) - 1, allows);
+  if (!ladder) {
+    made.failure = RibbonFailure::ladder;
+    return made;
+  }
+
+  made.fit = trace(ribbon, steps, stepSize, width, kappa, tau);
+  made.stations = ribbon;
+  made.count = steps;
+  return made;
 }
 
 void releaseRibbon() {

@@ -11,7 +11,7 @@
 #include "ribbon/curve_facts.h"
 #include "ribbon/frenet_step.h"
 #include "ribbon/ribbon_core.h"
-#include "state/program_state.h"
+#include "curve/curve_state.h"
 #include "tests/support/closed_form_curves.h"
 
 namespace {
@@ -66,12 +66,12 @@ bool anyMemory(std::uint64_t) { return true; }
 
 // The closed curve of constant precession, whole: N steps of 2 pi / N.
 CurveFacts precessionFacts(Integrator integrator, int n) {
-  resetProgramState();
-  ribbonIntegrator = integrator;
+  curveState = CurveState{};
   const double h = 2.0 * pi / n;
-  EXPECT_EQ(makeRibbon(n + 1, h, 0.01, precessionKappa, precessionTau, anyMemory),
+  EXPECT_EQ(makeRibbon(n + 1, h, 0.01, precessionKappa, precessionTau, anyMemory,
+                       tracerOf(integrator))
+                .failure,
             RibbonFailure::none);
-  ribbonIntegrator = Integrator::specified;
   return curveFacts(ribbon, n + 1, h, 0.01, precessionKappa, precessionTau, integrator);
 }
 
@@ -179,10 +179,9 @@ TEST(CurveFacts, TheErrorEstimateIsWithinAFactorThreeOfTheMeasuredError) {
                    (integrator == Integrator::accurate ? " accurate" : " specified"));
       const int steps = 126;
       const double h = 0.1;
-      resetProgramState();
-      ribbonIntegrator = integrator;
-      ASSERT_EQ(makeRibbon(steps, h, 0.3, c.kappa, c.tau, anyMemory), RibbonFailure::none);
-      ribbonIntegrator = Integrator::specified;
+      curveState = CurveState{};
+      ASSERT_EQ(makeRibbon(steps, h, 0.3, c.kappa, c.tau, anyMemory, tracerOf(integrator)).failure,
+                RibbonFailure::none);
       const FrenetFrame start = startFrame();
       double measured = 0;
       for (int i = 0; i < steps; ++i) {

@@ -13,7 +13,7 @@
 #include "math/rigid_motion.h"
 #include "ribbon/frenet_step.h"
 #include "ribbon/ribbon_core.h"
-#include "state/program_state.h"
+#include "curve/curve_state.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ TEST(FrenetStep, TheSpecifiedStepIsTheBuildsOwnArithmeticBitForBit) {
                         {CurveType::Ruffle, 0.1, -3.0},        {CurveType::Random, 0.1, 1.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
-    resetProgramState();
-    applyCurveType(c.type);
+    curveState = CurveState{};
+    installCurveType(c.type);
     curveParams.kappaMultiplier = c.kappaMultiplier;
     const int steps = 300;
     // The same generator for both runs of the Random type.
@@ -77,8 +77,8 @@ TEST(FrenetStep, TheSpecifiedStepIsTheBuildsOwnArithmeticBitForBit) {
     }
     resetRandomWalks();
     seedRandomFromTime(77);
-    ribbonIntegrator = Integrator::specified;
-    ASSERT_EQ(makeRibbon(steps, c.stepSize, 0.3, curveParams.kappa, curveParams.tau, anyMemory),
+    ASSERT_EQ(makeRibbon(steps, c.stepSize, 0.3, curveParams.kappa, curveParams.tau, anyMemory)
+                  .failure,
               RibbonFailure::none);
     for (int i = 0; i < steps; ++i) {
       ASSERT_TRUE(sameBits(ribbon[i].centre, all[i].P)) << i;
@@ -90,14 +90,14 @@ TEST(FrenetStep, TheSpecifiedStepIsTheBuildsOwnArithmeticBitForBit) {
 }
 
 TEST(FrenetStep, TheAccurateBuildIsTheAccurateStepperStationByStation) {
-  resetProgramState();
-  applyCurveType(CurveType::Pseudobaseball);
-  ribbonIntegrator = Integrator::accurate;
+  curveState = CurveState{};
+  installCurveType(CurveType::Pseudobaseball);
   const int steps = 125;
   const double h = 0.1;
-  ASSERT_EQ(makeRibbon(steps, h, 0.3, curveParams.kappa, curveParams.tau, anyMemory),
+  ASSERT_EQ(makeRibbon(steps, h, 0.3, curveParams.kappa, curveParams.tau, anyMemory,
+                       tracerOf(Integrator::accurate))
+                .failure,
             RibbonFailure::none);
-  ribbonIntegrator = Integrator::specified;
   FrenetFrame f = startFrame();
   double s = 0.0;
   for (int i = 0; i < steps; ++i) {

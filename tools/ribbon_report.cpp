@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "curve/curve_state.h"
 #include "curve/custom_curve.h"
 
 namespace {
