@@ -147,6 +147,15 @@ void toggleLightOnTop(HWND window) {
   setMark(window, IDM_LIGHT_ON_TOP, lightOnTop);
 }
 
+// The accurate integrator or the specified one: the same stations of the
+// same curve, rebuilt.
+void toggleAccurateIntegrator(HWND window) {
+  ribbonIntegrator =
+      ribbonIntegrator == Integrator::accurate ? Integrator::specified : Integrator::accurate;
+  setMark(window, IDM_ACCURATE_INTEGRATOR, ribbonIntegrator == Integrator::accurate);
+  rebuildPending = true;
+}
+
 // --- messages ---
 
 void showParams(HWND window) {
@@ -203,6 +212,7 @@ const MenuCommand otherCommands[] = {
     {IDM_KAPPA_DECREASE, [](HWND) { scaleParam(curveParams.kappaMultiplier, decrease); }},
     {IDM_TAU_INCREASE, [](HWND) { scaleParam(curveParams.tauMultiplier, increase); }},
     {IDM_TAU_DECREASE, [](HWND) { scaleParam(curveParams.tauMultiplier, decrease); }},
+    {IDM_ACCURATE_INTEGRATOR, toggleAccurateIntegrator},
     {IDM_ABOUT, showAbout},
     {IDM_HELP_CONTENTS, [](HWND w) { openHelpContents(w, helpFile); }},
 };
@@ -233,6 +243,7 @@ const KeyCommand keyCommands[] = {
     {'-', [](HWND) { pan(keyPanStep, 0); }},
     {'/', [](HWND) { pan(0, keyPanStep); }},
     {'q', [](HWND) { redrawPending = true; }},
+    {'a', toggleAccurateIntegrator},
 };
 
 }  // namespace
@@ -264,9 +275,12 @@ std::string parameterReport(const CurveParams& p) {
   std::snprintf(text.data(), text.size(), format, p.steps, p.width, p.stepSize, p.kappaMultiplier,
                 p.tauMultiplier);
   text.resize(static_cast<std::size_t>(length));
-  // The user's own curve is named on a second line.
-  const std::string custom = customCurveDescription(p);
-  if (!custom.empty()) text += "\n" + custom;
+  // The user's own curve and the accurate integrator are named on a second
+  // line.
+  std::string second = customCurveDescription(p);
+  if (ribbonIntegrator == Integrator::accurate)
+    second += second.empty() ? "Accurate integrator" : ", accurate integrator";
+  if (!second.empty()) text += "\n" + second;
   return text;
 }
 

@@ -364,7 +364,7 @@ TEST_F(Commands, EveryKeyShownInTheMenuDoesWhatItsItemDoes) {
     for (const auto& other : shown) EXPECT_NE(other.second, key) << text;
     shown.emplace_back(id, key);
   }
-  EXPECT_EQ(shown.size(), 20u);
+  EXPECT_EQ(shown.size(), 21u);
 
   for (const auto& [id, key] : shown) {
     for (bool changedFirst : {false, true}) {
@@ -491,6 +491,28 @@ TEST_F(Commands, ParameterReportText) {
   EXPECT_EQ(box.owner, window);
   EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
   EXPECT_FALSE(rebuildPending && redrawPending);
+}
+
+TEST_F(Commands, TheAccurateIntegratorIsACheckedItemAndNamedUnderTheParameters) {
+  typeKey(window, '2');
+  frameStep(window);
+  const Vector3 specified = ribbon[124].centre;
+  EXPECT_FALSE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
+  command(window, IDM_ACCURATE_INTEGRATOR);
+  EXPECT_TRUE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
+  EXPECT_TRUE(rebuildPending);
+  frameStep(window);
+  // The same curve, its true stations: the Helix's last one moves by 0.42.
+  EXPECT_NEAR(length(subtract(ribbon[124].centre, specified)), 0.416, 0.001);
+  command(window, IDM_SHOW_PARAMS);
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  EXPECT_EQ(standin::messageBoxes()[0].text,
+            "Number of Steps = 125, Width =  0.300, Step Size =  0.100, Kappa Multiplier =  "
+            "1.000, Tau Multiplier =  1.000\nAccurate integrator");
+  typeKey(window, 'a');
+  EXPECT_FALSE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
+  frameStep(window);
+  EXPECT_EQ(ribbon[124].centre.x, specified.x);
 }
 
 TEST(ParameterReport, HugeValuesPrintInFull) {

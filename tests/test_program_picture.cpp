@@ -102,6 +102,11 @@ TEST_F(Picture, TheCopiedCommandDrawsWhatTheWindowShows) {
          SendMessageA(w, WM_HSCROLL, SB_PAGERIGHT, 0);
          SendMessageA(w, WM_VSCROLL, SB_LINEUP, 0);
        }},
+      {"Helix by the accurate integrator",
+       [](HWND w) {
+         typeKey(w, '2');
+         command(w, IDM_ACCURATE_INTEGRATOR);
+       }},
       {"the user's formulas",
        [](HWND) {
          ProgramOptions o;
