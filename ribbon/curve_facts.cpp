@@ -66,9 +66,9 @@ int lastDefinedStation(CurveFunction kappa, CurveFunction tau, int steps, double
   int first = steps;  // the first step whose values are not finite
   if (k.found() && k.first < first) first = k.first;
   if (t.found() && t.first < first) first = t.first;
-  // Step i's values make station i + 1 from station i; station i itself is
-  // still defined.
-  return first < steps ? first : steps - 1;
+  // The values at s = i h shape station i (its frame, and the next point):
+  // the stations before it are defined.
+  return first < steps ? first - 1 : steps - 1;
 }
 
 double stepTurn(double h, double kappa, double tau) {

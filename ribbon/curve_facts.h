@@ -34,7 +34,8 @@ std::string nonFiniteMessage(const char* name, const NonFiniteSteps& where, doub
 std::string curveUndefinedMessage(CurveFunction kappa, CurveFunction tau, int steps, double h);
 
 // The last station (0 .. steps - 1) before the first non-finite value of
-// either function: the stations up to it are defined. steps - 1 when all are.
+// either function (whose arc length shapes its own station): the stations up
+// to it are defined. steps - 1 when all are.
 int lastDefinedStation(CurveFunction kappa, CurveFunction tau, int steps, double h);
 
 // --- the turn of a step ---

@@ -49,7 +49,7 @@ TEST(CurveFacts, NamesWhereTheCurveIsNotAFiniteNumber) {
     SCOPED_TRACE(c.message);
     EXPECT_EQ(curveUndefinedMessage(c.kappa, c.tau, 125, 0.1), c.message);
   }
-  EXPECT_EQ(lastDefinedStation(one, overSMinusHalf, 125, 0.1), 5);
+  EXPECT_EQ(lastDefinedStation(one, overSMinusHalf, 125, 0.1), 4);
   EXPECT_EQ(lastDefinedStation(one, zero, 125, 0.1), 124);
   // More steps reach the undefined stretch.
   EXPECT_EQ(curveUndefinedMessage(badAtTheEnd, one, 100, 0.1), "");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
@@ -513,6 +514,45 @@ TEST_F(Commands, TheAccurateIntegratorIsACheckedItemAndNamedUnderTheParameters) 
   EXPECT_FALSE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
   frameStep(window);
   EXPECT_EQ(ribbon[124].centre.x, specified.x);
+}
+
+// A change that makes the curve undefined somewhere is said once, and the
+// ribbon is drawn up to its last defined station.
+TEST_F(Commands, ACurveMadeUndefinedIsSaidOnceAndDrawnWhereDefined) {
+  ProgramOptions o;
+  std::string problem;
+  ASSERT_TRUE(parseProgramOptions({"--kappa", "1", "--tau", "sqrt(15-s)"}, o, problem));
+  applyProgramOptions(o);
+  frameStep(window);
+  EXPECT_TRUE(standin::messageBoxes().empty());
+  EXPECT_EQ(definedStations, 0);
+  typeKey(window, 'N');  // 187 steps reach s = 18.6
+  frameStep(window);
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  EXPECT_EQ(standin::messageBoxes()[0].text,
+            "tau is not a finite number at s = 15.1 (and at 35 more steps, to the end).\n\nThe "
+            "ribbon is drawn up to s = 15, where the curve is still defined.");
+  EXPECT_EQ(standin::messageBoxes()[0].type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+  EXPECT_EQ(definedStations, 151);
+  for (int i = 0; i < definedStations; ++i) {
+    ASSERT_TRUE(std::isfinite(ribbon[i].edge.x) && std::isfinite(ribbon[i].normal.x)) << i;
+  }
+  // Other changes of the same curve say nothing more.
+  typeKey(window, 'W');
+  frameStep(window);
+  EXPECT_EQ(standin::messageBoxes().size(), 1u);
+  // Defined again, then a longer step (0.15, its 100th station at a hair
+  // over 15): said again.
+  typeKey(window, 'n');
+  frameStep(window);
+  EXPECT_EQ(definedStations, 0);
+  typeKey(window, 'S');
+  frameStep(window);
+  ASSERT_EQ(standin::messageBoxes().size(), 2u);
+  EXPECT_EQ(standin::messageBoxes()[1].text.rfind(
+                "tau is not a finite number at s = 15 (and at 23 more steps, to the end).", 0),
+            0u)
+      << standin::messageBoxes()[1].text;
 }
 
 TEST(ParameterReport, HugeValuesPrintInFull) {
