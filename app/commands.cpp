@@ -12,6 +12,8 @@
 #include "app/view_command.h"
 #include "curve/curve_catalogue.h"
 #include "curve/custom_curve.h"
+#include "ribbon/curve_facts.h"
+#include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
 
 void resetCommandState() {
@@ -163,6 +165,18 @@ void showParams(HWND window) {
   MessageBoxA(window, text.c_str(), programTitle, MB_OK | MB_ICONINFORMATION);
 }
 
+// The numbers of the curve drawn: of its defined stations where it is not a
+// finite number everywhere.
+void showCurveFacts(HWND window) {
+  if (!ribbon) return;
+  const CurveParams& p = curveParams;
+  const int count = definedStations > 0 && definedStations < p.steps ? definedStations : p.steps;
+  const CurveFacts facts =
+      curveFacts(ribbon, count, p.stepSize, p.width, p.kappa, p.tau, ribbonIntegrator);
+  const std::string text = curveFactsText(facts, ribbonIntegrator);
+  MessageBoxA(window, text.c_str(), "Curve Facts", MB_OK | MB_ICONINFORMATION);
+}
+
 void showAbout(HWND window) {
   MessageBoxA(window, aboutText, programTitle, MB_OK | MB_ICONINFORMATION);
 }
@@ -213,6 +227,7 @@ const MenuCommand otherCommands[] = {
     {IDM_TAU_INCREASE, [](HWND) { scaleParam(curveParams.tauMultiplier, increase); }},
     {IDM_TAU_DECREASE, [](HWND) { scaleParam(curveParams.tauMultiplier, decrease); }},
     {IDM_ACCURATE_INTEGRATOR, toggleAccurateIntegrator},
+    {IDM_CURVE_FACTS, showCurveFacts},
     {IDM_ABOUT, showAbout},
     {IDM_HELP_CONTENTS, [](HWND w) { openHelpContents(w, helpFile); }},
 };

@@ -199,3 +199,42 @@ CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double
   }
   return c;
 }
+
+namespace {
+
+std::string shown(double v, const char* format = "%.6g") {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  char text[64];
+  std::snprintf(text, sizeof text, format, v);
+  return text;
+}
+
+}  // namespace
+
+std::string curveFactsText(const CurveFacts& f, Integrator integrator) {
+  std::string t;
+  t += "Length = " + shown(f.length) + "\n";
+  t += "Total curvature = " + shown(f.totalCurvature) +
+       " (a closed curve has at least 2 pi = 6.283, a knotted one more than 4 pi = 12.566)\n";
+  t += "Total torsion = " + shown(f.totalTorsion) + "\n";
+  t += "Twist = " + shown(f.twist) + " (the total torsion over 2 pi)\n";
+  t += "Writhe = " +
+       (f.writheKnown ? shown(f.writhe)
+                      : "not computed above " + std::to_string(writheLimit) + " stations") +
+       " (of the stations' polygon)\n";
+  t += "End gap = " + shown(f.endGap, "%.3g") +
+       ", angle between the first and the last frame = " + shown(f.frameAngle, "%.3g") +
+       " rad\n";
+  if (f.closed)
+    t += f.writheKnown ? "Closed: linking number " + shown(std::round(f.linking), "%.0f") +
+                             " (twist + writhe = " + shown(f.linking) + ")\n"
+                       : "Closed\n";
+  if (f.errorKnown)
+    t += "Distance from the true curve: about " + shown(f.errorEstimate, "%.3g") +
+         (integrator == Integrator::accurate ? " (against steps of half the size)"
+                                             : " (against the accurate integrator)");
+  else
+    t += "Distance from the true curve: none (the Random type has no single true curve)";
+  return t;
+}

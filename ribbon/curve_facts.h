@@ -89,3 +89,6 @@ double largestDistance(const RibbonStation* stations, int steps, double h, Frene
 // All of them for a ribbon built by `integrator` from kappa and tau.
 CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double width,
                       CurveFunction kappa, CurveFunction tau, Integrator integrator);
+
+// The numbers as a box shows them, one a line.
+std::string curveFactsText(const CurveFacts& facts, Integrator integrator);

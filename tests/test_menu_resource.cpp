@@ -71,6 +71,7 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       {{3, 4, 0}, "&Increase\tShift+T", IDM_TAU_INCREASE, false},
       {{3, 4, 1}, "&Decrease\tt", IDM_TAU_DECREASE, false},
       {{3, 5}, "&Accurate Integrator\ta", IDM_ACCURATE_INTEGRATOR, false},
+      {{3, 6}, "Curve &Facts...", IDM_CURVE_FACTS, false},
       {{4, 0}, "&About", IDM_ABOUT, false},
       {{4, 1}, "&Contents", IDM_HELP_CONTENTS, false},
   };
@@ -86,7 +87,7 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
   ASSERT_EQ(menu->items.size(), bar.size());
   for (std::size_t i = 0; i < bar.size(); ++i) EXPECT_EQ(menu->items[i].text, bar[i]);
   EXPECT_EQ(at(menu, {2, 1}).text, "&Shading");
-  EXPECT_EQ(at(menu, {3}).popup->items.size(), 6u);
+  EXPECT_EQ(at(menu, {3}).popup->items.size(), 7u);
 }
 
 TEST(MenuResource, NamesAreFoundWithoutRegardToCase) {

@@ -510,6 +510,18 @@ TEST_F(Commands, TheAccurateIntegratorIsACheckedItemAndNamedUnderTheParameters) 
   EXPECT_EQ(standin::messageBoxes()[0].text,
             "Number of Steps = 125, Width =  0.300, Step Size =  0.100, Kappa Multiplier =  "
             "1.000, Tau Multiplier =  1.000\nAccurate integrator");
+  // Its numbers: the Helix is not closed, and the accurate stations are the
+  // true curve's to rounding.
+  command(window, IDM_CURVE_FACTS);
+  ASSERT_EQ(standin::messageBoxes().size(), 2u);
+  const std::string facts = standin::messageBoxes()[1].text;
+  EXPECT_EQ(standin::messageBoxes()[1].caption, "Curve Facts");
+  EXPECT_EQ(facts.rfind("Length = 12.4\nTotal curvature = 12.4 (", 0), 0u) << facts;
+  EXPECT_NE(facts.find("\nTwist = 1.97352 (the total torsion over 2 pi)\n"), std::string::npos)
+      << facts;
+  EXPECT_EQ(facts.find("Closed"), std::string::npos) << facts;
+  EXPECT_NE(facts.find("Distance from the true curve: about "), std::string::npos) << facts;
+  EXPECT_NE(facts.find("e-14 (against steps of half the size)"), std::string::npos) << facts;
   typeKey(window, 'a');
   EXPECT_FALSE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
   frameStep(window);
