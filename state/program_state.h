@@ -105,8 +105,9 @@ inline std::string& undefinedWarning = programState.window.undefinedWarning;
 inline int& definedStations = programState.window.definedStations;
 
 // Every record above and the curve's back to their values at start-up (for
-// tests and the fuzzer, which run the program many times in one process;
-// the Canvas, the Ribbon and the windows are theirs to release first).
+// tests and the fuzzer, which run the program many times in one process),
+// but for `canvas`, which the main window owns until WM_DESTROY: the Canvas,
+// the Ribbon and the windows are theirs to release.
 void resetProgramState();
 
 // The curve changes that the frame step must hear of: each changes the
