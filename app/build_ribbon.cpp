@@ -19,6 +19,7 @@ bool reportFailure(HWND window, const char* text) {
 
 bool buildRibbon(HWND window, int steps, double stepSize, double width, CurveFunction kappa,
                  CurveFunction tau) {
+  setBlockAdvice(adviseLargeBlock);
   const RibbonBuild made =
       makeRibbon(steps, stepSize, width, kappa, tau, memoryAllows, tracerOf(ribbonIntegrator));
   switch (made.failure) {

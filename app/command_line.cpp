@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "app/address_options.h"
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
@@ -10,6 +11,7 @@
 #include "curve/custom_curve.h"
 #include "spirelle_version.h"
 #include "state/program_state.h"
+#include "text/shown_text.h"
 
 std::vector<std::string> splitCommandLine(const char* line) {
   std::vector<std::string> args;
@@ -155,6 +157,8 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
   if (o.hasIntegrator)
     CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR,
                   MF_BYCOMMAND | (o.integrator == Integrator::accurate ? MF_CHECKED : MF_UNCHECKED));
+  if (canvas && canvas->outlines != o.outlines) onCommand(window, IDM_OUTLINES);
+  if (!o.tumble && tumbling) onCommand(window, IDM_TUMBLE);
   if (!o.view.empty()) {
     // The view is that of the ribbon built: build it first, as the frame
     // step would, then change the view; the first frame step draws it.
@@ -166,9 +170,10 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
 
 void useCommandLine(HWND window, const char* commandLine) {
   ProgramOptions options;
-  std::string problem;
-  if (!parseProgramOptions(splitCommandLine(commandLine), options, problem)) {
-    const std::string text = problem + "\n\nSpirelle opens on its default curve instead.";
+  std::string problem = addressProblem;
+  if (!problem.empty() || !parseProgramOptions(splitCommandLine(commandLine), options, problem)) {
+    const std::string text =
+        shownText(problem) + "\n\nSpirelle opens on its default curve instead.";
     MessageBoxA(window, text.c_str(), "Spirelle", MB_OK | MB_ICONWARNING);
     return;
   }

@@ -8,8 +8,11 @@
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "curve/random_walk.h"
+#include "platform/command_shell.h"
 #include "state/program_state.h"
 #include "text/numbers.h"
+#include "text/shell_words.h"
+#include "text/shown_text.h"
 #include "view/viewer_state.h"
 
 void resetViewCommandState() {
@@ -22,6 +25,10 @@ void resetViewCommandState() {
 namespace {
 
 const char outputName[] = "spirelle-view.png";
+// Said once the command is on the clipboard, so that the user knows.
+const char copiedNote[] =
+    "The spirelle-render command that draws this view is on the clipboard: paste it into a "
+    "terminal or a command prompt to make the picture spirelle-view.png.";
 
 std::string pair(int a, int b, char between) {
   return std::to_string(a) + between + std::to_string(b);
@@ -53,7 +60,7 @@ void addCurve(std::vector<std::string>& words) {
     }
   }
   if (!named && p.kappa == sampledKappa) {
-    words.insert(words.end(), {"--curve", curveSampleName});
+    words.insert(words.end(), {"--curve", curveSamplePath});
   } else if (!named) {
     words.insert(words.end(), {"--kappa", currentKappaText(), "--tau", currentTauText()});
   }
@@ -81,27 +88,6 @@ void addWindow(HWND window, std::vector<std::string>& words) {
   words.insert(words.end(), {"--dpi", pair(dpiX, dpiY, ',')});
 }
 
-// A word as a shell reads it back, in cmd as in a POSIX shell: as it is when
-// it has nothing a shell treats specially, else in double quotes, with the
-// backslashes before a quote doubled as Windows' C runtime reads them.
-std::string quoted(const std::string& word) {
-  const char safe[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./,:=+-";
-  if (!word.empty() && word.find_first_not_of(safe) == std::string::npos) return word;
-  std::string out = "\"";
-  int backslashes = 0;
-  for (char c : word) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(static_cast<std::size_t>(c == '"' ? 2 * backslashes + 1 : backslashes), '\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(static_cast<std::size_t>(2 * backslashes), '\\');
-  return out + '"';
-}
-
 }  // namespace
 
 std::vector<std::string> viewCommandWords(HWND window) {
@@ -112,19 +98,29 @@ std::vector<std::string> viewCommandWords(HWND window) {
   if (light.y < 0.0) words.push_back("--light-below");
   if (canvas && canvas->twoColour) words.push_back("--two-colour");
   if (shadingMode == 0) words.push_back("--fast-shading");
+  if (canvas && !canvas->outlines) words.insert(words.end(), {"--outlines", "off"});
   words.insert(words.end(), {"--output", outputName});
   return words;
 }
 
 namespace {
 
-std::string commandText(const std::vector<std::string>& words) {
-  std::string line;
+// The words joined into one line that this system's shell splits back into
+// exactly them; false, with `why`, when one cannot be written so.
+bool commandText(const std::vector<std::string>& words, std::string& line, std::string& why) {
+  const bool windows = systemShell() == CommandShell::windows;
+  line.clear();
   for (const std::string& word : words) {
+    std::string written;
+    if (!shellWord(windows, word, written, why)) {
+      why = "\"" + word + "\": " + why;
+      line.clear();
+      return false;
+    }
     if (!line.empty()) line += ' ';
-    line += quoted(word);
+    line += written;
   }
-  return line;
+  return true;
 }
 
 std::string ownPath() {
@@ -135,8 +131,8 @@ std::string ownPath() {
 
 }  // namespace
 
-std::string viewCommand(HWND window) {
-  return commandText(viewCommandWords(window));
+bool viewCommand(HWND window, std::string& line, std::string& why) {
+  return commandText(viewCommandWords(window), line, why);
 }
 
 std::vector<std::string> programViewCommandWords(HWND window) {
@@ -152,12 +148,17 @@ std::vector<std::string> programViewCommandWords(HWND window) {
   return words;
 }
 
-std::string programViewCommand(HWND window) {
-  return commandText(programViewCommandWords(window));
+bool programViewCommand(HWND window, std::string& line, std::string& why) {
+  return commandText(programViewCommandWords(window), line, why);
 }
 
 bool copyViewCommand(HWND window) {
-  const std::string text = viewCommand(window);
+  std::string text, why;
+  if (!viewCommand(window, text, why)) {
+    MessageBoxA(window, ("The command cannot be copied: " + shownText(why) + ".").c_str(),
+                "Spirelle", MB_OK | MB_ICONWARNING);
+    return false;
+  }
   bool copied = false;
   if (OpenClipboard(window)) {
     EmptyClipboard();
@@ -175,5 +176,7 @@ bool copyViewCommand(HWND window) {
   if (!copied)
     MessageBoxA(window, "The clipboard could not be had; nothing was copied.", "Spirelle",
                 MB_OK | MB_ICONWARNING);
+  else
+    MessageBoxA(window, copiedNote, "Spirelle", MB_OK | MB_ICONINFORMATION);
   return copied;
 }

@@ -36,6 +36,8 @@ struct CurveState {
   // The integrator the program's builds use; the specified one unless the
   // user chose.
   Integrator integrator = Integrator::specified;
+  // Its full path, as it was when it was read.
+  std::string curveSamplePath;
 };
 
 extern CurveState curveState;
@@ -48,3 +50,4 @@ inline Formula& tauFormula = curveState.tauFormula;
 inline CurveSamples& curveSamples = curveState.curveSamples;
 inline std::string& curveSampleName = curveState.curveSampleName;
 inline Integrator& ribbonIntegrator = curveState.integrator;
+inline std::string& curveSamplePath = curveState.curveSamplePath;

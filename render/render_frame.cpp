@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <new>
 
 #include "render/canvas.h"
 
@@ -25,12 +28,77 @@ bool fartherThan(const Panel& left, const Panel& right) {
   return a < b;
 }
 
+// A depth as an integer that orders as fartherThan orders depths: every NaN
+// below everything else and equal to every other NaN, -0 equal to +0, and
+// otherwise the order of the numbers.
+std::uint64_t sortKey(double z) {
+  if (std::isnan(z)) return 0;
+  if (z == 0.0) z = 0.0;
+  std::uint64_t bits;
+  std::memcpy(&bits, &z, sizeof bits);
+  return bits >> 63 ? ~bits : bits | std::uint64_t{1} << 63;
+}
+
+bool keyFartherThan(const Canvas::SortEntry& left, const Canvas::SortEntry& right) {
+  return left.key < right.key;
+}
+
 }  // namespace
+
+// The sort of whole Panels by fartherThan, done on (key, position) entries:
+// the sort's comparisons see the same keys in the same places, so it leaves
+// the same order, ties included; the Panels then move once each, along the
+// cycles of that order. Where the entries cannot be had, the Panels are
+// sorted themselves.
+void Canvas::sortPanels(Panel* ladder, int panels) {
+  if (panels > sortCapacity) {
+    sortEntries.reset(new (std::nothrow) SortEntry[static_cast<std::size_t>(panels)]);
+    sortCapacity = sortEntries ? panels : 0;
+  }
+  if (!sortEntries) {
+    std::sort(ladder, ladder + panels, fartherThan);
+    return;
+  }
+  SortEntry* entries = sortEntries.get();
+  for (int i = 0; i < panels; ++i) entries[i] = SortEntry{sortKey(ladder[i].centre.z), i};
+  std::sort(entries, entries + panels, keyFartherThan);
+  // Place i takes the Panel from entries[i].index; a place done is marked
+  // with its own position.
+  for (int start = 0; start < panels; ++start) {
+    if (entries[start].index == start) continue;
+    const Panel held = ladder[start];
+    int place = start;
+    for (;;) {
+      const int from = entries[place].index;
+      entries[place].index = place;
+      if (from == start) {
+        ladder[place] = held;
+        break;
+      }
+      ladder[place] = ladder[from];
+      place = from;
+    }
+  }
+}
 
 void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
                          Panel* ladder, int n) {
-  clear();
   HDC windowDC = GetDC(window);
+  paintFrame(windowDC, viewer, light, ribbon, ladder, n);
+  BitBlt(windowDC, 0, 0, viewer.windowWidth, viewer.windowHeight, memoryDC, 0, 0, SRCCOPY);
+  ReleaseDC(window, windowDC);
+}
+
+void Canvas::drawFrame(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
+                       Panel* ladder, int n) {
+  HDC windowDC = GetDC(window);
+  paintFrame(windowDC, viewer, light, ribbon, ladder, n);
+  ReleaseDC(window, windowDC);
+}
+
+void Canvas::paintFrame(HDC windowDC, const Viewer& viewer, Vector3 light,
+                        const RibbonStation* ribbon, Panel* ladder, int n) {
+  clear();
 
   const int panels = ribbon && ladder && n >= 2 ? n - 1 : 0;
   if (panels > 0) {
@@ -52,18 +120,16 @@ void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStatio
       previousEdge = edge;
       previousNormal = ribbon[i + 1].normal;
     }
-    std::sort(ladder, ladder + panels, fartherThan);
+    sortPanels(ladder, panels);
   }
 
-  selectPen(windowDC, outlineColour, 1, PS_SOLID);
+  // Without outlines drawPanel takes a pen of each Panel's own colour.
+  if (outlines) selectPen(windowDC, outlineColour, 1, PS_SOLID);
   for (int i = 0; i < panels; ++i) {
     ladder[i].shade = shadeOf(ladder[i].normal, light);
     drawPanel(windowDC, viewer, ladder[i]);
   }
-  restorePen(windowDC);
-
-  BitBlt(windowDC, 0, 0, viewer.windowWidth, viewer.windowHeight, memoryDC, 0, 0, SRCCOPY);
-  ReleaseDC(window, windowDC);
+  if (outlines) restorePen(windowDC);
 }
 
 bool Canvas::panelPolygon(const Viewer& viewer, const Panel& panel, POINT points[4],
@@ -93,7 +159,9 @@ void Canvas::drawPanel(HDC windowDC, const Viewer& viewer, const Panel& panel) {
   POINT points[4];
   COLORREF colour = 0;
   if (!panelPolygon(viewer, panel, points, colour)) return;
+  if (!outlines) selectPen(windowDC, colour, 1, PS_SOLID);
   selectBrush(windowDC, colour);
   Polygon(memoryDC, points, 4);
   restoreBrush(windowDC);
+  if (!outlines) restorePen(windowDC);
 }

@@ -30,6 +30,8 @@ QApplication* application(bool create);
 // Lets Qt process its pending events, when there is a Qt application.
 void pumpEvents();
 void waitForEvents(int milliseconds);
+// Seconds between two refreshes of the primary screen.
+double refreshPeriod();
 
 // Counts the Qt event handlers that are calling into the program, so that
 // nothing deletes widgets under them.
@@ -68,6 +70,9 @@ DocumentOpened openDocument(HWND owner, const std::string& path);
 bool askSaveFileName(HWND owner, const std::string& title,
                      const std::vector<std::pair<std::string, std::string>>& filters,
                      int& filterIndex, const std::string& name, std::string& chosen);
+bool askOpenFileName(HWND owner, const std::string& title,
+                     const std::vector<std::pair<std::string, std::string>>& filters,
+                     int& filterIndex, std::string& chosen);
 void setClipboardText(const std::string& text);
 
 // A modal dialog of the program's, shown until the program ends it.

@@ -1,6 +1,6 @@
   return {
     init, setCaption, scale, clientSize, present, messageBox, openHelp, programEnded, failed,
-    saveAs, download, copyText, downloadCount: () => downloads,
+    saveAs, openFile, showAddress, opened: null, download, copyText, downloadCount: () => downloads,
     buildMenuBar: (items) => menu.build(items),
     checkMenuItem: (id, checked) => menu.setChecked(id, checked),
     setScrollBar: (bar, min, max, pos) => scrollBars[bar] && scrollBars[bar].set(min, max, pos),
@@ -10,6 +10,7 @@
     busy: () => ({ ms: busyMs, turns, presents }),
     turnStarted, turnEnded,
     waitTurn, waitInput, held, inModalLoop, commandArguments,
+    addressProblem: () => addressProblem,
     openDialog: programDialog.open,
     dialogChanged: programDialog.changed,
     dialogEvent: programDialog.nextEvent,
