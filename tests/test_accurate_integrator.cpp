@@ -40,7 +40,7 @@ const Curve constantCurves[] = {
     {"steep helix", half, twenty, helix(0.5, 20.0)},
 };
 const Curve smoothCurves[] = {
-    {"clothoid", clothoidCurvature, zero, clothoid},
+    {"clothoid", clothoidKappa, zero, clothoid},
     {"conical helix", coneKappa, coneTau, cone},
     {"constant precession", precessionKappa, precessionTau, precession},
 };
