@@ -15,6 +15,11 @@ struct CurveParams {
   CurveFunction tau = nullptr;
 };
 
+// The two ways a build follows the frame: the program's own first-order step
+// and the accurate integrator (ribbon/frenet_step.h). The program-wide choice
+// is ribbonIntegrator, in the curve's record (curve_state.h).
+enum class Integrator { specified, accurate };
+
 // The program-wide parameters, a field of the curve's record (curve_state.h).
 extern CurveParams& curveParams;
 

@@ -15,6 +15,7 @@
 // return what they made and the callers here and above store it.
 
 #include <cstdint>
+#include <string>
 
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
@@ -70,6 +71,11 @@ struct WindowState {
   // Raised by File > Copy View as Command: the frame step copies the command
   // once the frame it describes is drawn.
   bool viewCommandPending = false;
+  // Where the curve is not a finite number: the warning last shown for it
+  // (empty while the curve is defined everywhere), and the stations drawn,
+  // those before the first undefined one (all of them: 0).
+  std::string undefinedWarning;
+  int definedStations = 0;
 };
 
 struct ProgramState {
@@ -99,6 +105,8 @@ inline int& middleDragY = programState.window.middleDragY;
 inline std::uint8_t& shadingMode = programState.window.shadingMode;
 inline RandomGenerator& generatorAtLastBuild = programState.window.generatorAtLastBuild;
 inline bool& viewCommandPending = programState.window.viewCommandPending;
+inline std::string& undefinedWarning = programState.window.undefinedWarning;
+inline int& definedStations = programState.window.definedStations;
 
 // Every record above and the curve's back to their values at start-up (for
 // tests and the fuzzer, which run the program many times in one process),

@@ -94,6 +94,8 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       "  &Tau Multiplier\n"
       "    &Increase\tShift+T" + id(138) + "\n"
       "    &Decrease\tt" + id(139) + "\n"
+      "  &Accurate Integrator\ta" + id(IDM_ACCURATE_INTEGRATOR) + "\n"
+      "  Curve &Facts..." + id(IDM_CURVE_FACTS) + "\n"
       "\b&Help\n"
       "  &About" + id(IDM_ABOUT) + "\n"
       "  &Contents" + id(IDM_HELP_CONTENTS) + "\n";
