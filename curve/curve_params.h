@@ -30,6 +30,10 @@ enum class CurveType : int {
   PhoneCord = 3,
   Ruffle = 4,
   Random = 5,
+  Circle = 6,
+  Clothoid = 7,
+  ConicalHelix = 8,
+  ClosedPrecession = 9,
 };
 
 // Installs the type's functions and its steps, stepSize and width presets
@@ -51,3 +55,12 @@ double ruffleKappa(double s);
 double ruffleTau(double s);
 double randomKappa(double s);
 double randomTau(double s);
+// The textbook gallery's: each a curve known in closed form.
+double circleKappa(double s);
+double circleTau(double s);
+double clothoidKappa(double s);
+double clothoidTau(double s);
+double conicalHelixKappa(double s);
+double conicalHelixTau(double s);
+double closedPrecessionKappa(double s);
+double closedPrecessionTau(double s);

@@ -40,7 +40,7 @@ const Curve constantCurves[] = {
     {"steep helix", half, twenty, helix(0.5, 20.0)},
 };
 const Curve smoothCurves[] = {
-    {"clothoid", clothoidKappa, zero, clothoid},
+    {"clothoid", clothoidCurvature, zero, clothoid},
     {"conical helix", coneKappa, coneTau, cone},
     {"constant precession", precessionKappa, precessionTau, precession},
 };

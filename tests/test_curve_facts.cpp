@@ -162,6 +162,40 @@ TEST(CurveFacts, TwistAndWritheAddUpToTheLinkingOfTheRibbonsEdges) {
   EXPECT_NEAR(polygonWrithe(mirrored.data(), n + 1, true), -writhe, 1e-9);
 }
 
+// The gallery's closed curves close at their presets with the accurate
+// integrator; the open ones do not.
+TEST(CurveFacts, TheGallerysClosedCurvesClose) {
+  const struct {
+    CurveType type;
+    bool closed;
+    double length;
+  } cases[] = {{CurveType::Circle, true, 2 * pi},
+               {CurveType::ClosedPrecession, true, 2 * pi},
+               {CurveType::Clothoid, false, 5.0},
+               {CurveType::ConicalHelix, false, 20.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    curveState = CurveState{};
+    installCurveType(c.type);
+    const CurveParams& p = curveParams;
+    ASSERT_EQ(makeRibbon(p.steps, p.stepSize, p.width, p.kappa, p.tau, anyMemory,
+                         tracerOf(Integrator::accurate))
+                  .failure,
+              RibbonFailure::none);
+    const CurveFacts f =
+        curveFacts(ribbon, p.steps, p.stepSize, p.width, p.kappa, p.tau, Integrator::accurate);
+    EXPECT_NEAR(f.length, c.length, 1e-12);
+    EXPECT_EQ(f.closed, c.closed);
+    if (c.closed) {
+      EXPECT_LT(f.endGap, 1e-9);
+      EXPECT_LT(f.frameAngle, 1e-9);
+      EXPECT_NEAR(f.linking, 0.0, 1e-6);
+      EXPECT_GE(f.totalCurvature, 2 * pi - 1e-9);  // Fenchel
+    }
+  }
+  releaseRibbon();
+}
+
 // The estimate of the distance from the true curve, against the measured one.
 TEST(CurveFacts, TheErrorEstimateIsWithinAFactorThreeOfTheMeasuredError) {
   struct Case {
@@ -169,7 +203,7 @@ TEST(CurveFacts, TheErrorEstimateIsWithinAFactorThreeOfTheMeasuredError) {
     CurveFunction kappa, tau;
     Exact exact;
   };
-  const Case cases[] = {{"clothoid", clothoidKappa, zero, clothoid},
+  const Case cases[] = {{"clothoid", clothoidCurvature, zero, clothoid},
                         {"conical helix", coneKappa, coneTau, cone},
                         {"constant precession", precessionKappa, precessionTau, precession},
                         {"helix", one, one, helix(1.0, 1.0)}};

@@ -365,7 +365,7 @@ TEST_F(Commands, EveryKeyShownInTheMenuDoesWhatItsItemDoes) {
     for (const auto& other : shown) EXPECT_NE(other.second, key) << text;
     shown.emplace_back(id, key);
   }
-  EXPECT_EQ(shown.size(), 21u);
+  EXPECT_EQ(shown.size(), 25u);
 
   for (const auto& [id, key] : shown) {
     for (bool changedFirst : {false, true}) {
@@ -468,7 +468,7 @@ TEST_F(Commands, UnknownIdsAndCharactersAreIgnored) {
   const Vector3 target = viewer.target;
   command(window, 110);
   command(window, 9999);
-  for (char c : {'x', 'Q', '0', '7', 'U', '\r'}) typeKey(window, c);
+  for (char c : {'x', 'Q', '#', '!', 'U', '\r'}) typeKey(window, c);
   EXPECT_FALSE(rebuildPending);
   EXPECT_FALSE(redrawPending);
   EXPECT_EQ(curveParams.steps, before.steps);

@@ -36,7 +36,7 @@ inline Exact helix(double k, double t) {
 
 // The clothoid kappa = s: (C(s), S(s), 0) with C, S the Fresnel integrals of
 // cos(u^2 / 2) and sin(u^2 / 2), by 8-point Gauss-Legendre on panels of 1/200.
-inline double clothoidKappa(double s) { return s; }
+inline double clothoidCurvature(double s) { return s; }
 inline Vector3 clothoid(double s) {
   static const double x[4] = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267,
                               0.9602898564975363};
