@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "app/lesson.h"
 #include "app/program.h"
 #include "app/view_command.h"
 #include "curve/curve_params.h"
@@ -49,12 +50,15 @@ bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough,
     generatorAtLastBuild = randomGenerator;
     const CurveFunction kappa = kappaThrough ? kappaThrough(curveParams.kappa) : curveParams.kappa;
     const CurveFunction tau = tauThrough ? tauThrough(curveParams.tau) : curveParams.tau;
-    built =
-        buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width, kappa, tau);
+    // The lesson view keeps what the build reads; its values are the same.
+    built = buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
+                        recordKappa(kappa), recordTau(tau));
+    curveBuilt(built, curveParams.steps);
+    if (built) rememberFittedView(viewer);
   }
   const bool ready = built && ribbon && ladder;
   if (ready && (rebuildPending || redrawPending) && target) {
-    target->renderFrame(viewer, light, ribbon, ladder->panels, curveParams.steps);
+    target->renderFrame(viewer, light, ribbon, ladder->panels, drawnStations(curveParams.steps));
   }
   rebuildPending = false;
   redrawPending = false;
@@ -67,6 +71,7 @@ void frameStep(HWND window) {
     viewer.rotate(0.0, dt * tumbleRate, 0.0);
     redrawPending = true;
   }
+  advanceGrowth(window, dt);
   const bool drawn = rebuildAndDraw(window, canvas);
   if (viewCommandPending) {
     viewCommandPending = false;

@@ -1,4 +1,5 @@
 #include "app/commands.h"
+#include "app/lesson.h"
 #include "app/program.h"
 #include "app/view_command.h"
 #include "curve/curve_params.h"
@@ -16,4 +17,5 @@ void resetProgramValues() {
   hScrollRange = 0;
   vScrollRange = 0;
   resetFrameTimer();
+  resetLesson();
 }

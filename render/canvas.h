@@ -55,4 +55,7 @@ class Canvas {
   COLORREF outlineColour = 0;
   COLORREF ramps[3][256] = {};
   bool twoColour = false;
+  // Drawn over the panels of every frame, before the copy to the window
+  // (the main window's frame arrows); null for nothing.
+  void (*afterPanels)(HDC memoryDC, const Viewer& viewer) = nullptr;
 };

@@ -61,6 +61,7 @@ void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStatio
     drawPanel(windowDC, viewer, ladder[i]);
   }
   restorePen(windowDC);
+  if (afterPanels) afterPanels(memoryDC, viewer);
 
   BitBlt(windowDC, 0, 0, viewer.windowWidth, viewer.windowHeight, memoryDC, 0, 0, SRCCOPY);
   ReleaseDC(window, windowDC);
