@@ -17,6 +17,9 @@
 const char curvatureWindowClass[] = "SpirelleCurvature";
 const char curvatureWindowCaption[] = "Curvature and Torsion";
 HWND curvatureWindow = nullptr;
+const COLORREF kappaGraphColour = RGB(20, 70, 200);
+const COLORREF tauGraphColour = RGB(210, 100, 0);
+const COLORREF cursorLineColour = RGB(0, 150, 60);
 
 namespace {
 
@@ -24,11 +27,11 @@ HWND ownerWindow = nullptr;
 bool classRegistered = false;
 bool dragging = false;
 
-constexpr COLORREF kappaColour = RGB(20, 70, 200);
-constexpr COLORREF tauColour = RGB(210, 100, 0);
+const COLORREF kappaColour = kappaGraphColour;
+const COLORREF tauColour = tauGraphColour;
 constexpr COLORREF axisColour = RGB(0, 0, 0);
 constexpr COLORREF gridColour = RGB(225, 225, 225);
-constexpr COLORREF cursorColour = RGB(0, 150, 60);
+const COLORREF cursorColour = cursorLineColour;
 constexpr COLORREF textColour = RGB(0, 0, 0);
 
 HFONT makeFont() {
@@ -198,7 +201,9 @@ void drawCursor(HDC dc, const GraphLayout& g) {
   line(dc, x, g.top, x, g.bottom);
 }
 
-void paintInto(HDC dc, int width, int height) {
+}  // namespace
+
+void paintCurvatureGraphs(HDC dc, int width, int height) {
   HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
   HGDIOBJ oldBrush = SelectObject(dc, white);
   PatBlt(dc, 0, 0, width, height, PATCOPY);
@@ -226,6 +231,8 @@ void paintInto(HDC dc, int width, int height) {
   DeleteObject(font);
 }
 
+namespace {
+
 void onPaint(HWND window) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
@@ -237,12 +244,12 @@ void onPaint(HWND window) {
   HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, w, h) : nullptr;
   if (bitmap) {
     HGDIOBJ old = SelectObject(memory, bitmap);
-    paintInto(memory, w, h);
+    paintCurvatureGraphs(memory, w, h);
     BitBlt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteObject(bitmap);
   } else {
-    paintInto(dc, w, h);
+    paintCurvatureGraphs(dc, w, h);
   }
   if (memory) DeleteDC(memory);
   EndPaint(window, &ps);

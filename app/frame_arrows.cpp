@@ -7,9 +7,11 @@
 #include "app/lesson.h"
 #include "state/program_state.h"
 
+const COLORREF frameArrowColours[3] = {RGB(220, 0, 0), RGB(0, 150, 0), RGB(0, 0, 230)};
+
 namespace {
 
-constexpr COLORREF arrowColours[3] = {RGB(220, 0, 0), RGB(0, 150, 0), RGB(0, 0, 230)};
+const COLORREF* const arrowColours = frameArrowColours;
 constexpr const char* arrowNames[3] = {"T", "N", "B"};
 
 // The arrows' length in world units: a share of the fitted view's extent,

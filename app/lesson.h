@@ -90,6 +90,13 @@ struct GraphLayout {
   double sAt(int x) const;
 };
 GraphLayout graphLayout(int width, int height);
+// What the window paints into a client area of this size.
+void paintCurvatureGraphs(HDC dc, int width, int height);
+// The colours of the graphs and of the cursor, and of the arrows T, N, B.
+extern const COLORREF kappaGraphColour;
+extern const COLORREF tauGraphColour;
+extern const COLORREF cursorLineColour;
+extern const COLORREF frameArrowColours[3];
 
 // The arrows of the frame at s*, drawn over the panels into the Canvas's
 // memory DC with the same view.
