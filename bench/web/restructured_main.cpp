@@ -8,10 +8,10 @@
 #include <emscripten.h>
 
 #include "app/program.h"
+#include "platform/web/page_start.h"
 #include "platform/web/web_loop.h"
 
 // clang-format off
-EM_JS(void, jsProgramEnded, (int code), { SpirelleUI.programEnded(code); });
 EM_JS(int, jsPageHeld, (), { return SpirelleUI.held() ? 1 : 0; });
 // clang-format on
 
@@ -24,7 +24,7 @@ void onePass() {
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       emscripten_cancel_main_loop();
-      jsProgramEnded(static_cast<int>(msg.wParam));
+      web::programEnded(static_cast<int>(msg.wParam));
       return;
     }
     TranslateMessage(&msg);

@@ -7,19 +7,16 @@ the browser window's size) and reads the canvas's pixels back. Exit status 77
 (skipped) when Chromium, its driver, Selenium or the build is missing.
 """
 import bisect
-import functools
-import http.server
 import os
-import shutil
 import sys
-import threading
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import web_site  # noqa: E402
+
 SKIP = 77
 WEB_DIR = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ""
-CHROMIUM = "/usr/bin/chromium"
-DRIVER = "/usr/bin/chromedriver"
 
 
 def skip(why):
@@ -31,16 +28,9 @@ if __name__ == "__main__":
     if not WEB_DIR or not os.path.isfile(os.path.join(WEB_DIR, "spirelle.wasm")):
         skip(f"{WEB_DIR or 'the browser build'}/spirelle.wasm not found "
              "(make web builds it; it needs emscripten)")
-    for path, package in ((CHROMIUM, "chromium"), (DRIVER, "chromium-driver")):
-        if not shutil.which(path):
-            skip(f"{path} not found (Debian package {package})")
-    try:
-        import selenium  # noqa: F401
-    except ImportError:
-        skip("Selenium for Python not found (Debian package python3-selenium)")
+    if web_site.missing():
+        skip(web_site.missing())
 
-from selenium import webdriver  # noqa: E402
-from selenium.webdriver.chrome.service import Service  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.actions.action_builder import ActionBuilder  # noqa: E402
 from selenium.webdriver.common.actions.mouse_button import MouseButton  # noqa: E402
@@ -119,28 +109,12 @@ def repeat_period(log, shortest, longest):
     return best_lag
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm"}
-
-    def log_message(self, format, *args):
-        pass
-
-
 class Page(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        handler = functools.partial(QuietHandler, directory=WEB_DIR)
-        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
-        cls.url = f"http://127.0.0.1:{cls.server.server_port}/"
-        options = webdriver.ChromeOptions()
-        options.binary_location = CHROMIUM
-        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu",
-                     "--disable-dev-shm-usage", "--window-size=1000,760"):
-            options.add_argument(flag)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        cls.driver = webdriver.Chrome(service=Service(DRIVER), options=options)
+        cls.server = web_site.serve(WEB_DIR)
+        cls.url = cls.server.url
+        cls.driver = web_site.chromium(window=(1000, 760), browser_log=True)
         cls.driver.set_script_timeout(20)
 
     @classmethod

@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "platform/qt/tests/recording_window.h"
+#include "tests/qt/recording_window.h"
 
 using WindowMessages = RecordingWindow;
 

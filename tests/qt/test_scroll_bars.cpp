@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/qt/tests/recording_window.h"
+#include "tests/qt/recording_window.h"
 
 using ScrollBars = RecordingWindow;
 

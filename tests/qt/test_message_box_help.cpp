@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/qt/tests/recording_window.h"
+#include "tests/qt/recording_window.h"
 
 using MessageBoxes = RecordingWindow;
 

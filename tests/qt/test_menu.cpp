@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "platform/qt/qt_testing.h"
-#include "platform/qt/tests/recording_window.h"
+#include "tests/qt/recording_window.h"
 
 using MenuBar = RecordingWindow;
 

@@ -1,16 +1,10 @@
-// The browser's entry: the program proper starts at WinMain, as on Windows,
-// with the page's address options as its command line (quoted as Windows
-// quotes arguments, so that each value stays one argument); when it returns
-// the page says that the program has ended.
+// The page's side of the browser's entry (see page_start.h).
+
+#include "platform/web/page_start.h"
 
 #include <emscripten.h>
 
 #include <cstdio>
-#include <string>
-#include <vector>
-
-#include "app/command_line.h"
-#include "app/program.h"
 
 // clang-format off
 // The page's arguments as UTF-8, each ended by a NUL, into out[0..size);
@@ -24,17 +18,9 @@ EM_JS(int, jsArguments, (char* out, int size), {
 EM_JS(void, jsProgramEnded, (int code), { SpirelleUI.programEnded(code); });
 // clang-format on
 
+namespace web {
 namespace {
 
-// The help page is served beside this page, not kept in the program's own
-// file system; WinHelp looks for it there first, so the entry that stands
-// for it is made here.
-void markHelpDocument() {
-  if (std::FILE* f = std::fopen("/spirelle-help.html", "w")) std::fclose(f);
-}
-
-// An argument in the program's 8-bit set: characters beyond Latin-1 become
-// '?', as a Windows of that code page would pass them.
 std::string latin1(const std::string& utf8) {
   std::string out;
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.c_str());
@@ -52,15 +38,20 @@ std::string latin1(const std::string& utf8) {
 
 }  // namespace
 
-int main() {
+std::vector<std::string> pageArguments() {
   std::string all(static_cast<std::size_t>(jsArguments(nullptr, 0)), '\0');
   jsArguments(all.data(), static_cast<int>(all.size()));
   std::vector<std::string> args;
   for (std::size_t at = 0, end; (end = all.find('\0', at)) < all.size() - 1; at = end + 1)
     args.push_back(latin1(all.substr(at, end - at)));
-  std::string commandLine = joinCommandLine(args);
-  markHelpDocument();
-  const int code = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
-  jsProgramEnded(code);
-  return code;
+  return args;
 }
+
+void preparePageFiles() {
+  // WinHelp looks for the help page in the program's file system first.
+  if (std::FILE* f = std::fopen("/spirelle-help.html", "w")) std::fclose(f);
+}
+
+void programEnded(int code) { jsProgramEnded(code); }
+
+}  // namespace web

@@ -1,0 +1,133 @@
+// Message boxes and the program's dialogs as HTML dialogs over the page,
+// the help page in a new tab, and the browser's clipboard.
+
+#include <emscripten.h>
+
+#include "platform/web/web_layer.h"
+
+// clang-format off
+EM_ASYNC_JS(int, jsMessageBox, (const char* caption, const char* text, int type), {
+  return await SpirelleUI.messageBox(UTF8ToString(caption), UTF8ToString(text), type);
+});
+EM_JS(void, jsShowMessageBox, (const char* caption, const char* text, int type), {
+  SpirelleUI.messageBox(UTF8ToString(caption), UTF8ToString(text), type);
+});
+EM_JS(void, jsOpenHelp, (const char* page), { SpirelleUI.openHelp(UTF8ToString(page)); });
+EM_JS(void, jsCopyText, (const char* text), { SpirelleUI.copyText(UTF8ToString(text)); });
+EM_JS(void, jsOpenDialog, (const char* json), { SpirelleUI.openDialog(JSON.parse(UTF8ToString(json))); });
+EM_JS(void, jsDialogChanged, (int index, const char* text, int enabled, int limit), {
+  SpirelleUI.dialogChanged(index, UTF8ToString(text), !!enabled, limit);
+});
+// The next thing the user did in the dialog, waited for: out[0] 1 (the field
+// at out[1] was edited) or 2 (the button with id out[1] was pressed).
+EM_ASYNC_JS(void, jsDialogEvent, (int* out), {
+  const e = await SpirelleUI.dialogEvent();
+  HEAP32[out >> 2] = e[0];
+  HEAP32[(out >> 2) + 1] = e[1];
+});
+// The field's text, one byte a character, into out[0..size); returns its length.
+EM_JS(int, jsDialogFieldText, (int index, char* out, int size), {
+  const text = SpirelleUI.dialogFieldText(index);
+  const n = Math.min(text.length, size - 1);
+  for (let i = 0; i < n; ++i) HEAPU8[out + i] = text.charCodeAt(i);
+  if (size > 0) HEAPU8[out + n] = 0;
+  return text.length;
+});
+EM_JS(void, jsCloseDialog, (), { SpirelleUI.closeDialog(); });
+// clang-format on
+
+namespace standin::page {
+namespace {
+
+const char* dialogKind(DialogControl::Kind kind) {
+  switch (kind) {
+    case DialogControl::Kind::edit:
+      return "edit";
+    case DialogControl::Kind::button:
+      return "button";
+    case DialogControl::Kind::defaultButton:
+      return "default";
+    case DialogControl::Kind::label:
+      break;
+  }
+  return "label";
+}
+
+// The dialog's form and its controls' texts now, for the page.
+std::string dialogJson(const RunningDialog& dialog) {
+  std::string out = "{\"caption\":";
+  appendJsonString(out, dialog.form.caption);
+  out += ",\"width\":" + std::to_string(dialog.form.width);
+  out += ",\"height\":" + std::to_string(dialog.form.height) + ",\"controls\":[";
+  for (std::size_t i = 0; i < dialog.form.controls.size(); ++i) {
+    const DialogControl& c = dialog.form.controls[i];
+    if (i) out += ',';
+    out += "{\"kind\":\"";
+    out += dialogKind(c.kind);
+    out += "\",\"id\":" + std::to_string(c.id) + ",\"text\":";
+    appendJsonString(out, dialog.texts[i]);
+    out += ",\"x\":" + std::to_string(c.x) + ",\"y\":" + std::to_string(c.y);
+    out += ",\"width\":" + std::to_string(c.width) + ",\"height\":" + std::to_string(c.height);
+    out += '}';
+  }
+  return out + "]}";
+}
+
+void showDialogControl(const RunningDialog& dialog, int index) {
+  const std::size_t i = static_cast<std::size_t>(index);
+  jsDialogChanged(index, utf8(dialog.texts[i]).c_str(), dialog.enabled[i] ? 1 : 0,
+                  dialog.limits[i]);
+}
+
+}  // namespace
+
+int messageBox(const std::string& text, const std::string& caption, UINT type) {
+  // What was drawn before the box shows behind it.
+  presentShown();
+  if (browserRunsLoop()) {
+    // Cannot wait: the box stays up while the program goes on, holding
+    // only the frame steps (inModalLoop) until it is closed.
+    jsShowMessageBox(utf8(caption).c_str(), utf8(text).c_str(), static_cast<int>(type));
+    return IDOK;
+  }
+  return jsMessageBox(utf8(caption).c_str(), utf8(text).c_str(), static_cast<int>(type));
+}
+
+// The dialog as an HTML dialog over the page; the program's loop waits in
+// here, as in Windows' own dialog loop, until the program ends it. When the
+// browser runs the loop nothing may wait: the dialog is then cancelled.
+void runDialog(RunningDialog& dialog) {
+  if (browserRunsLoop()) return;
+  presentShown();
+  jsOpenDialog(dialogJson(dialog).c_str());
+  for (std::size_t i = 0; i < dialog.form.controls.size(); ++i)
+    showDialogControl(dialog, static_cast<int>(i));
+  std::string text;
+  while (!dialog.ended) {
+    int e[2] = {0, 0};
+    jsDialogEvent(e);
+    if (e[0] == 1 && e[1] >= 0 && static_cast<std::size_t>(e[1]) < dialog.texts.size()) {
+      text.assign(static_cast<std::size_t>(jsDialogFieldText(e[1], nullptr, 0)) + 1, '\0');
+      jsDialogFieldText(e[1], text.data(), static_cast<int>(text.size()));
+      text.pop_back();
+      feed::dialogText(dialog, e[1], text);
+    } else if (e[0] == 2) {
+      feed::dialogCommand(dialog, e[1]);
+    }
+  }
+  jsCloseDialog();
+}
+
+void dialogChanged(RunningDialog& dialog, int index) { showDialogControl(dialog, index); }
+
+DocumentOpened openHelp(const std::string& path) {
+  // The help page is served beside the program's page, under its own name.
+  const std::string page = path.substr(path.find_last_of('/') + 1);
+  jsOpenHelp(utf8(page).c_str());
+  return DocumentOpened::opened;
+}
+
+// What the program put on the clipboard goes on the browser's too.
+void copyText(const std::string& text) { jsCopyText(utf8(text).c_str()); }
+
+}  // namespace standin::page

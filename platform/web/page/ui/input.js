@@ -1,0 +1,134 @@
+  // --- input ----------------------------------------------------------------
+
+  // Characters as Windows' TranslateMessage makes them from the keys.
+  const CONTROL_CHARS = { Enter: 13, Backspace: 8, Tab: 9, Escape: 27 };
+
+  function onKeyDown(e) {
+    if (ended || dialogOpen) return;
+    if (menu.onKeyDown(e)) return;
+    if (e.ctrlKey || e.metaKey || e.altKey) return;  // the browser's own shortcuts
+    let code = 0;
+    if (e.key.length === 1 || (e.key.length === 2 && e.key.codePointAt(0) > 0xffff)) {
+      code = e.key.codePointAt(0);
+    } else if (CONTROL_CHARS[e.key] !== undefined) {
+      code = CONTROL_CHARS[e.key];
+    }
+    if (!code) return;
+    e.preventDefault();  // no page scrolling by space, no quick find by '/'
+    push(EV_CHAR, code, virtualKey(e), 0);
+  }
+
+  // Windows' virtual-key code of a key that typed something.
+  const NUMPAD = { NumpadMultiply: 0x6a, NumpadAdd: 0x6b, NumpadSubtract: 0x6d,
+                   NumpadDecimal: 0x6e, NumpadDivide: 0x6f, NumpadEnter: 0x0d };
+  const NAMED = { Enter: 0x0d, Backspace: 0x08, Tab: 0x09, Escape: 0x1b, " ": 0x20 };
+  function virtualKey(e) {
+    if (NUMPAD[e.code] !== undefined) return NUMPAD[e.code];
+    if (/^Numpad[0-9]$/.test(e.code)) return 0x60 + Number(e.code.slice(6));
+    if (/^Key[A-Z]$/.test(e.code)) return e.code.charCodeAt(3);
+    if (/^Digit[0-9]$/.test(e.code)) return e.code.charCodeAt(5);
+    if (NAMED[e.key] !== undefined) return NAMED[e.key];
+    return 0;
+  }
+
+  // The mouse buttons' MK_ flags: left 1, right 2, middle 16.
+  function buttonFlags(buttons) {
+    return (buttons & 1 ? 1 : 0) | (buttons & 2 ? 2 : 0) | (buttons & 4 ? 16 : 0);
+  }
+
+  function onKeyUp(e) {
+    if (ended || dialogOpen) return;
+    menu.onKeyUp(e);
+  }
+
+  function init() {
+    scrollBars = [makeScrollBar($("hscroll"), SB_HORZ), makeScrollBar($("vscroll"), SB_VERT)];
+    document.addEventListener("keydown", onKeyDown, true);
+    document.addEventListener("keyup", onKeyUp, true);
+    // A press outside an open menu closes it and goes no further.
+    document.addEventListener("mousedown", (e) => {
+      if (menu.onPointerDownOutside(e)) {
+        e.preventDefault();
+        e.stopPropagation();
+      }
+    }, true);
+    const client = $("client");
+    const at = (e) => {
+      const r = client.getBoundingClientRect();
+      return [Math.floor((e.clientX - r.left) * scale()), Math.floor((e.clientY - r.top) * scale())];
+    };
+    client.addEventListener("mousedown", (e) => {
+      if (ended || e.button > 2) return;
+      e.preventDefault();
+      push(EV_BUTTON, e.button, ...at(e));
+    });
+    client.addEventListener("mouseup", (e) => {
+      if (ended || e.button > 2) return;
+      push(EV_BUTTON, e.button | 0x100, ...at(e));
+    });
+    client.addEventListener("mousemove", (e) => {
+      if (ended) return;
+      // Moves coalesce, as WM_MOUSEMOVE does: only the latest one waits.
+      const last = queue[queue.length - 1];
+      if (last && last[0] === EV_MOVE) queue.pop();
+      push(EV_MOVE, buttonFlags(e.buttons), ...at(e));
+    });
+    // A drag that leaves the picture still belongs to it, as a captured
+    // mouse does on Windows: its moves and its release come here.
+    client.addEventListener("pointerdown", (e) => {
+      if (e.pointerType === "mouse") client.setPointerCapture(e.pointerId);
+    });
+    // The wheel as WM_MOUSEWHEEL: positive away from the user, 120 a notch;
+    // the parts of a notch that a touchpad gives add up.
+    let wheelRest = 0;
+    client.addEventListener("wheel", (e) => {
+      e.preventDefault();  // the page itself never scrolls
+      if (ended || !e.deltaY) return;
+      const perNotch = e.deltaMode === 1 ? NOTCH_LINES : e.deltaMode === 2 ? 1 : NOTCH_PIXELS;
+      wheelRest += (-e.deltaY * WHEEL_DELTA) / perNotch;
+      const delta = Math.trunc(Math.max(-32768, Math.min(32767, wheelRest)));
+      if (!delta) return;
+      wheelRest -= delta;
+      const keys = buttonFlags(e.buttons) | (e.shiftKey ? 4 : 0) | (e.ctrlKey ? 8 : 0);
+      // Where the pointer is on the page, whose corner stands for the screen's.
+      const x = Math.floor(e.clientX * scale()), y = Math.floor(e.clientY * scale());
+      push(EV_WHEEL, delta, keys, (x & 0xffff) | (y << 16));
+    }, { passive: false });
+    client.addEventListener("contextmenu", (e) => e.preventDefault());
+    window.addEventListener("resize", () => {
+      onResize();
+      scrollBars.forEach((s) => s.layout());
+    });
+    // Moved to a screen of another resolution (or zoomed): the same client
+    // area has another number of pixels.
+    const watchScale = () => {
+      matchMedia(`(resolution: ${scale()}dppx)`).addEventListener("change", () => {
+        onResize();
+        watchScale();
+      }, { once: true });
+    };
+    watchScale();
+    window.addEventListener("blur", () => menu.close());
+    $("start-again").addEventListener("click", () => location.reload());
+    $("messagebox-ok").addEventListener("click", () => $("messagebox").close());
+    requestAnimationFrame(onAnimationFrame);
+  }
+
+  // The page's address as the program's arguments: ?kappa=1&tau=s gives
+  // --kappa, 1, --tau, s (the program quotes them into its command line).
+  // Names that are not plain option names are left out.
+  function commandArguments(search) {
+    const args = [];
+    for (const [name, value] of new URLSearchParams(search)) {
+      if (!/^[A-Za-z0-9][A-Za-z0-9-]*$/.test(name)) {
+        console.warn("Spirelle: the address option " + JSON.stringify(name) +
+                     " is not an option name; left out");
+        continue;
+      }
+      args.push("--" + name);
+      // No argument of a C command line can hold a NUL.
+      if (value !== "") args.push(value.replace(/\0/g, ""));
+    }
+    return args;
+  }
+

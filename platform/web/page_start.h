@@ -1,0 +1,25 @@
+#pragma once
+
+// What the browser's entry (app/main_web.cpp) needs of the page: the
+// options of the page's address as arguments, and the page told when the
+// program has ended.
+
+#include <string>
+#include <vector>
+
+namespace web {
+
+// The page address's options as the program's arguments (`--name`, value),
+// each in the program's 8-bit set: characters beyond Latin-1 become '?', as
+// a Windows of that code page would pass them.
+std::vector<std::string> pageArguments();
+
+// Makes the program's file system ready for the page: the entry that stands
+// for the help page, which is served beside the page rather than kept in
+// the program's own file system.
+void preparePageFiles();
+
+// Tells the page that the program has ended with this code.
+void programEnded(int code);
+
+}  // namespace web

@@ -1,0 +1,49 @@
+// The browser as the stand-in's toolkit, made of the layer's parts
+// (web_layer.h says which part does what).
+
+#include "platform/web/web_layer.h"
+
+namespace standin {
+namespace {
+
+class WebToolkit final : public Toolkit {
+ public:
+  void openDisplay() override {}
+  ScreenMetrics screenMetrics() override { return page::screenMetrics(); }
+  void showWindow(HWND window, int showMode) override { page::showWindow(window, showMode); }
+  void forgetWindow(HWND window) override { page::forgetWindow(window); }
+  void clientChanged(HWND window, const RECT& area) override { page::clientChanged(window, area); }
+  void scrollBarChanged(HWND window, int bar) override {
+    if (window == page::pageWindow()) page::showScrollBar(window, bar);
+  }
+  void menuItemChanged(const MenuItem& item) override { page::showMenuMark(item); }
+  void processEvents() override { page::processEvents(); }
+  void waitForEvents(int milliseconds) override { page::waitForEvents(milliseconds); }
+  bool inModalLoop() override { return page::inModalLoop(); }
+  int messageBox(HWND, const std::string& text, const std::string& caption, UINT type) override {
+    return page::messageBox(text, caption, type);
+  }
+  void runDialog(HWND, RunningDialog& dialog) override { page::runDialog(dialog); }
+  void dialogChanged(RunningDialog& dialog, int index) override {
+    page::dialogChanged(dialog, index);
+  }
+  void clipboardChanged(const std::string& text) override { page::copyText(text); }
+  bool saveFileName(HWND, const std::string& title,
+                    const std::vector<std::pair<std::string, std::string>>&, int&,
+                    const std::string& name, std::string& chosen) override {
+    return page::saveFileName(title, name, chosen);
+  }
+  DocumentOpened openDocument(HWND, const std::string& path) override {
+    return page::openHelp(path);
+  }
+  bool idle() override { return page::idle(); }
+};
+
+}  // namespace
+
+Toolkit& toolkit() {
+  static WebToolkit layer;
+  return layer;
+}
+
+}  // namespace standin
