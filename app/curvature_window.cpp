@@ -180,18 +180,17 @@ void drawLegend(HDC dc, const GraphLayout& g, const TextSize& ts) {
 void drawReadout(HDC dc, const GraphLayout& g, const TextSize& ts) {
   StationFrame f;
   if (!stationFrame(currentStation(), f)) return;
-  char first[256], second[256];
-  std::snprintf(first, sizeof first,
-                "s = %.4g   kappa = %.4g   tau = %.4g   sqrt(kappa^2 + tau^2) = %.4g   "
-                "(station %d of %d)",
-                f.s, f.kappa, f.tau, std::sqrt(f.kappa * f.kappa + f.tau * f.tau),
-                currentStation() + 1, stationCount());
-  std::snprintf(second, sizeof second,
-                "T = (%.3f, %.3f, %.3f)   N = (%.3f, %.3f, %.3f)   B = (%.3f, %.3f, %.3f)",
-                f.T.x, f.T.y, f.T.z, f.N.x, f.N.y, f.N.z, f.B.x, f.B.y, f.B.z);
+  char lines[4][160];
+  std::snprintf(lines[0], sizeof lines[0], "s = %.4g   kappa = %.4g   tau = %.4g", f.s, f.kappa,
+                f.tau);
+  std::snprintf(lines[1], sizeof lines[1], "sqrt(kappa^2 + tau^2) = %.4g   (station %d of %d)",
+                std::sqrt(f.kappa * f.kappa + f.tau * f.tau), currentStation() + 1,
+                stationCount());
+  std::snprintf(lines[2], sizeof lines[2], "T = (%.3f, %.3f, %.3f)   N = (%.3f, %.3f, %.3f)",
+                f.T.x, f.T.y, f.T.z, f.N.x, f.N.y, f.N.z);
+  std::snprintf(lines[3], sizeof lines[3], "B = (%.3f, %.3f, %.3f)", f.B.x, f.B.y, f.B.z);
   const int y = g.bottom + 10 + 2 * ts.line;
-  text(dc, 8, y, first);
-  text(dc, 8, y + ts.line, second);
+  for (int i = 0; i < 4; ++i) text(dc, 8, y + i * ts.line, lines[i]);
 }
 
 void drawCursor(HDC dc, const GraphLayout& g) {
@@ -291,8 +290,8 @@ GraphLayout graphLayout(int width, int height) {
   g.left = 10 + 7 * ts.character;
   g.right = width - 16;
   g.top = ts.line + 12;
-  // Below the plot: the s axis's numbers and name, then two lines of readout.
-  g.bottom = height - (4 * ts.line + 20);
+  // Below the plot: the s axis's numbers and name, then four lines of readout.
+  g.bottom = height - (6 * ts.line + 20);
   g.sMax = drawnLength() > 0.0 ? drawnLength() : 1.0;
   double low = 0.0, high = 0.0;
   for (const std::vector<double>* values : {&stationKappa(), &stationTau()})
