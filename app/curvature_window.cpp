@@ -106,29 +106,33 @@ class PenScope {
   HGDIOBJ old_;
 };
 
-// One function's graph; a value that is not finite breaks the line.
+// One function's graph; a value that is not finite breaks the line. A
+// graph drawn `thick` has a second line a pixel below, so that it still
+// shows where the other one lies on it (a helix's equal kappa and tau).
 void drawGraph(HDC dc, const GraphLayout& g, const std::vector<double>& values, double h,
-               COLORREF colour) {
+               COLORREF colour, bool thick) {
   PenScope pen(dc, colour);
-  bool open = false;
-  int lastX = 0, lastY = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (!std::isfinite(values[i])) {
-      open = false;
-      continue;
+  for (int below = thick ? 1 : 0; below >= 0; --below) {
+    bool open = false;
+    int lastX = 0, lastY = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (!std::isfinite(values[i])) {
+        open = false;
+        continue;
+      }
+      const int x = g.xOf(static_cast<double>(i) * h);
+      const int y = g.yOf(values[i]) + below;
+      if (open)
+        LineTo(dc, x, y);
+      else
+        MoveToEx(dc, x, y, nullptr);
+      open = true;
+      lastX = x;
+      lastY = y;
     }
-    const int x = g.xOf(static_cast<double>(i) * h);
-    const int y = g.yOf(values[i]);
-    if (open)
-      LineTo(dc, x, y);
-    else
-      MoveToEx(dc, x, y, nullptr);
-    open = true;
-    lastX = x;
-    lastY = y;
+    // LineTo leaves out its last pixel.
+    if (open) LineTo(dc, lastX + 1, lastY);
   }
-  // LineTo leaves out its last pixel.
-  if (open) LineTo(dc, lastX + 1, lastY);
 }
 
 void drawAxes(HDC dc, const GraphLayout& g, const TextSize& ts) {
@@ -221,8 +225,8 @@ void paintCurvatureGraphs(HDC dc, int width, int height) {
     drawAxes(dc, g, ts);
     drawLegend(dc, g, ts);
     const double h = stationCount() > 1 ? g.sMax / (stationCount() - 1) : 0.0;
-    drawGraph(dc, g, stationKappa(), h, kappaColour);
-    drawGraph(dc, g, stationTau(), h, tauColour);
+    drawGraph(dc, g, stationKappa(), h, kappaColour, true);
+    drawGraph(dc, g, stationTau(), h, tauColour, false);
     drawCursor(dc, g);
     drawReadout(dc, g, ts);
   }

@@ -14,12 +14,6 @@ namespace {
 const COLORREF* const arrowColours = frameArrowColours;
 constexpr const char* arrowNames[3] = {"T", "N", "B"};
 
-// The arrows' length in world units: a share of the fitted view's extent,
-// so that they look the same on every curve.
-double arrowLength(const Viewer& viewer) {
-  return 0.35 * viewer.extent;
-}
-
 void shaft(HDC dc, POINT from, POINT to) {
   // Two pixels wide: the line and its neighbour across.
   const bool steep = std::abs(to.y - from.y) > std::abs(to.x - from.x);
@@ -32,10 +26,15 @@ void shaft(HDC dc, POINT from, POINT to) {
 
 }  // namespace
 
+// A share of the view's extent, so that they look the same on every curve.
+double frameArrowLength(const Viewer& viewer) {
+  return 0.2 * viewer.extent;
+}
+
 bool frameArrowPoints(const Viewer& viewer, int station, POINT points[4]) {
   StationFrame f;
   if (!stationFrame(station, f)) return false;
-  const double l = arrowLength(viewer);
+  const double l = frameArrowLength(viewer);
   const Vector3 ends[4] = {f.point, add(f.point, scale(l, f.T)), add(f.point, scale(l, f.N)),
                            add(f.point, scale(l, f.B))};
   for (int k = 0; k < 4; ++k) {

@@ -104,6 +104,8 @@ void drawFrameArrows(HDC memoryDC, const Viewer& viewer);
 // The window points of the frame's arrows at a station: the point and the
 // tips of T, N and B; false when they cannot be projected.
 bool frameArrowPoints(const Viewer& viewer, int station, POINT points[4]);
+// The arrows' length in world units.
+double frameArrowLength(const Viewer& viewer);
 
 // Everything back to how the program starts (tests and the fuzzer).
 void resetLesson();

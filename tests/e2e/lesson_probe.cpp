@@ -231,7 +231,7 @@ int main() {
   // The way to the next station, drawn out to the arrow's length in the
   // window, ends where T's tip is.
   const Vector3 step = subtract(ribbon[21].centre, ribbon[20].centre);
-  const double reach = 0.35 * viewer.extent / length(step);
+  const double reach = frameArrowLength(viewer) / length(step);
   const Vector3 ahead = viewer.toView(add(ribbon[20].centre, scale(reach, step)));
   int nx = 0, ny = 0;
   viewer.project(ahead.x, ahead.y, ahead.z, nx, ny);
