@@ -1,9 +1,15 @@
 #include "app/command_line.h"
 
+#include <ctime>
+
 #include "app/commands.h"
 #include "app/menu_ids.h"
+#include "app/program.h"
+#include "curve/curve_catalogue.h"
+#include "curve/random_walk.h"
 #include "curve/custom_curve.h"
 #include "spirelle_version.h"
+#include "state/program_state.h"
 
 std::vector<std::string> splitCommandLine(const char* line) {
   std::vector<std::string> args;
@@ -78,135 +84,105 @@ std::string joinCommandLine(const std::vector<std::string>& args) {
 
 namespace {
 
-struct OptionEntry {
-  const char* name;
-  bool ProgramOptions::*given;
-  std::string ProgramOptions::*value;  // null: the option takes no value
-  const char* valueName;               // what the value is, in the help
-  const char* help;                    // null: not listed in the help
-};
-
-// Every option of the program. --help and --version end the reading: the
-// program answers them and opens no window.
-const OptionEntry optionTable[] = {
-    {"--kappa", &ProgramOptions::hasKappa, &ProgramOptions::kappa, "FORMULA",
-     "the curvature as a formula in s, the arc length"},
-    {"--tau", &ProgramOptions::hasTau, &ProgramOptions::tau, "FORMULA",
-     "the torsion as a formula in s"},
-    {"--curve", &ProgramOptions::hasCurve, &ProgramOptions::curve, "FILE.csv",
-     "curvature and torsion sampled in a CSV file (s,kappa,tau)"},
-    {"--help", &ProgramOptions::help, nullptr, nullptr, "show this help and exit"},
-    {"-h", &ProgramOptions::help, nullptr, nullptr, nullptr},
-    {"--version", &ProgramOptions::version, nullptr, nullptr, "show the version and exit"},
-};
+OptionSpelling spelling = OptionSpelling::commandLine;
 
 const char defaultKappa[] = "1";
 const char defaultTau[] = "sin(s)";
 
+// A formula the program itself writes, which always reads.
+Formula defaultFormula(const char* text) {
+  Formula f;
+  std::string unused;
+  compileFormula(text, f, unused);
+  return f;
+}
+
 }  // namespace
+
+void nameOptionsAsAddressFields() {
+  spelling = OptionSpelling::address;
+}
+
+OptionSpelling optionSpelling() {
+  return spelling;
+}
 
 bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o,
                          std::string& problem) {
   ProgramOptions read;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const std::size_t equals = arg.find('=');
-    const std::string name = arg.compare(0, 2, "--") == 0 ? arg.substr(0, equals) : arg;
-    const OptionEntry* entry = nullptr;
-    for (const OptionEntry& e : optionTable)
-      if (name == e.name) entry = &e;
-    if (!entry) {
-      problem = arg.compare(0, 1, "-") == 0 ? "unknown option " + name
-                                            : "unexpected argument \"" + arg + "\"";
-      problem +=
-          " (the options are --kappa FORMULA, --tau FORMULA and --curve FILE.csv; spirelle "
-          "--help says more)";
-      return false;
-    }
-    if (!entry->value) {
-      if (equals != std::string::npos) {
-        problem = name + ": takes no value";
-        return false;
-      }
-      read.*entry->given = true;
-      o = read;
-      return true;
-    }
-    if (equals != std::string::npos) {
-      read.*entry->value = arg.substr(equals + 1);
-    } else if (i + 1 < args.size()) {
-      read.*entry->value = args[++i];
-    } else {
-      problem = name + ": missing value";
-      return false;
-    }
-    read.*entry->given = true;
-  }
-  if (read.hasCurve && (read.hasKappa || read.hasTau)) {
-    problem = std::string("--curve gives the curvature and the torsion both; leave out ") +
-              (read.hasKappa ? "--kappa" : "--tau");
+  if (!readOptions(args, forWindow, read, problem, spelling)) {
+    if (problem.rfind("unknown option", 0) == 0 || problem.rfind("unexpected argument", 0) == 0)
+      problem += " (spirelle --help lists the options)";
     return false;
   }
   o = read;
   return true;
 }
 
-bool applyProgramOptions(const ProgramOptions& o, std::string& problem) {
+void applyProgramOptions(const ProgramOptions& o) {
+  if (o.hasType) applyCurveType(o.type);
+  if (o.hasSteps) curveParams.steps = o.steps;
+  if (o.hasStepSize) curveParams.stepSize = o.stepSize;
+  if (o.hasWidth) curveParams.width = o.width;
+  if (o.hasKappaMultiplier) curveParams.kappaMultiplier = o.kappaMultiplier;
+  if (o.hasTauMultiplier) curveParams.tauMultiplier = o.tauMultiplier;
+  if (o.seeded) seedRandomFromTime(static_cast<std::time_t>(o.seed));
+  if (o.hasRandomState) randomGenerator = o.randomState;
   if (o.hasCurve) {
-    CurveSamples samples;
-    if (!readCurveSampleFile(o.curve, samples, problem)) {
-      problem = "--curve: " + problem;
-      return false;
-    }
-    useSamples(samples, o.curve);
-    return true;
+    useSamples(o.samples, o.curvePath);
+  } else if (o.hasType) {
+    // Beside a type, a formula replaces that type's own.
+    if (o.hasKappa) useKappaFormula(o.kappa);
+    if (o.hasTau) useTauFormula(o.tau);
+  } else if (o.hasKappa || o.hasTau) {
+    useFormulas(o.hasKappa ? o.kappa : defaultFormula(defaultKappa),
+                o.hasTau ? o.tau : defaultFormula(defaultTau));
   }
-  if (!o.hasKappa && !o.hasTau) return true;
-  Formula kappa, tau;
-  std::string why;
-  if (!compileFormula(o.hasKappa ? o.kappa : defaultKappa, kappa, why)) {
-    problem = "--kappa: " + why;
-    return false;
+  rebuildPending = true;
+}
+
+void useOptionsInWindow(HWND window, const ProgramOptions& o) {
+  applyProgramOptions(o);
+  if (o.hasKappa || o.hasTau || o.hasCurve)
+    markTypeItem(window, IDM_TYPE_CUSTOM);
+  else if (o.hasType)
+    markTypeItem(window, static_cast<std::uint16_t>(curveTypeRow(o.type).menuId));
+  // As the menu items do it, marks included.
+  if (o.lightBelow && light.y > 0.0) onCommand(window, IDM_LIGHT_ON_TOP);
+  if (o.twoColour && canvas && !canvas->twoColour) onCommand(window, IDM_TWO_COLOR);
+  if (o.fastShading) onCommand(window, IDM_FAST_SHADING);
+  if (!o.view.empty()) {
+    // The view is that of the ribbon built: build it first, as the frame
+    // step would, then change the view; the first frame step draws it.
+    rebuildAndDraw(window, nullptr);
+    applyViewSteps(o, viewer);
+    redrawPending = true;
   }
-  if (!compileFormula(o.hasTau ? o.tau : defaultTau, tau, why)) {
-    problem = "--tau: " + why;
-    return false;
-  }
-  useFormulas(kappa, tau);
-  return true;
 }
 
 void useCommandLine(HWND window, const char* commandLine) {
   ProgramOptions options;
   std::string problem;
-  if (!parseProgramOptions(splitCommandLine(commandLine), options, problem) ||
-      !applyProgramOptions(options, problem)) {
+  if (!parseProgramOptions(splitCommandLine(commandLine), options, problem)) {
     const std::string text = problem + "\n\nSpirelle opens on its default curve instead.";
     MessageBoxA(window, text.c_str(), "Spirelle", MB_OK | MB_ICONWARNING);
     return;
   }
-  if (options.hasKappa || options.hasTau || options.hasCurve) markTypeItem(window, IDM_TYPE_CUSTOM);
+  useOptionsInWindow(window, options);
 }
 
 std::string programUsage() {
-  std::string text =
-      "Usage: spirelle [OPTION]...\n"
-      "Show a space curve, made from its curvature and its torsion, as a shaded\n"
-      "ribbon tumbling in a window. Without options the window opens on the\n"
-      "Pseudobaseball curve; the menu, the keys and the mouse change it from there\n"
-      "(Help > Contents tells how).\n\n";
-  for (const OptionEntry& e : optionTable) {
-    if (!e.help) continue;
-    std::string left = std::string("  ") + e.name;
-    if (e.valueName) left += std::string(" ") + e.valueName;
-    left.resize(left.size() < 22 ? 22 : left.size() + 1, ' ');
-    text += left + e.help + "\n";
-  }
-  text +=
-      "\nA value may follow its option as the next argument or after an equals sign:\n"
-      "--kappa \"2 + sin(3*s)\" or --kappa=\"2 + sin(3*s)\". A formula left out is the\n"
-      "default curve's own: 1 for the curvature, sin(s) for the torsion.\n";
-  return text;
+  return "Usage: spirelle [OPTION]...\n"
+         "Show a space curve, made from its curvature and its torsion, as a shaded\n"
+         "ribbon tumbling in a window. Without options the window opens on the\n"
+         "Pseudobaseball curve; the menu, the keys and the mouse change it from there\n"
+         "(Help > Contents tells how).\n\n" +
+         optionsUsage(forWindow) +
+         "\nA value may follow its option as the next argument or after an equals sign:\n"
+         "--kappa \"2 + sin(3*s)\" or --kappa=\"2 + sin(3*s)\". A formula left out is the\n"
+         "default curve's own: 1 for the curvature, sin(s) for the torsion (beside --type,\n"
+         "the type's own). In the browser the page's address takes the same options as\n"
+         "its fields: ?type=helix&steps=300.\n";
 }
 
 bool answerCommandLine(const char* commandLine) {

@@ -5,14 +5,14 @@
 
 #include "platform/win32.h"
 
-// The program's own command line: --kappa FORMULA, --tau FORMULA and
-// --curve FILE.csv (also written --kappa=FORMULA), for the curve the window
-// opens on, and --help and --version. The browser build hands it the page's address as such a line.
-struct ProgramOptions {
-  bool hasKappa = false, hasTau = false, hasCurve = false;
-  std::string kappa, tau, curve;
-  bool help = false, version = false;  // --help (-h), --version
-};
+#include "app/options.h"
+
+// The program's own command line: the options of the option table that a
+// window takes (app/options.h: the curve, its type and parameters, the
+// view, the light, the colours and the shading; each also written
+// --name=value), for what the window opens on, and --help and --version.
+// The browser build hands it the page's address as such a line.
+using ProgramOptions = OptionValues;
 
 // The arguments of a command line, split as Windows' C runtime splits them:
 // blanks between arguments, double quotes around blanks, \" for a quote.
@@ -20,20 +20,29 @@ std::vector<std::string> splitCommandLine(const char* line);
 // The reverse: one line that splits back into exactly `args`.
 std::string joinCommandLine(const std::vector<std::string>& args);
 
-// Reads the options; false with `problem` set (e.g. "unknown option --x").
+// The options' names in messages: on a command line (--kappa) by default,
+// the fields of the page's address (kappa) once the browser's entry said so.
+void nameOptionsAsAddressFields();
+OptionSpelling optionSpelling();
+
+// Reads the options; false with `problem` set (e.g. "unknown option --x",
+// "--kappa: at column 7: unknown name \"sine\"").
 bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& options,
                          std::string& problem);
 
-// Installs the curve the options give: compiles the formulas (a formula not
-// given is the default curve's own, "1" for kappa and "sin(s)" for tau) or
-// reads the file. On a mistake nothing changes and `problem` says what was
-// wrong, e.g. `--kappa: at column 7: unknown name "sine"`.
-bool applyProgramOptions(const ProgramOptions& options, std::string& problem);
+// Installs the curve the options give: the type and its presets, the
+// parameters, the generator, the user's formulas or samples (without
+// --type a formula not given is the default curve's own, "1" for kappa and
+// "sin(s)" for tau; with it, the type's own). Raises rebuildPending.
+void applyProgramOptions(const ProgramOptions& options);
 
 // What WinMain does with its command line once the main window exists: the
-// curve it names is shown, marked Types > Custom...; a mistake is shown in a
-// message box and the window keeps its default curve.
+// curve it names is shown, its Types item marked (Custom... for the user's
+// own); the view, the light, the colours and the shading are set as their
+// menu items and keys set them, the view after the curve's first build. A
+// mistake is shown in a message box and the window keeps its default curve.
 void useCommandLine(HWND window, const char* commandLine);
+void useOptionsInWindow(HWND window, const ProgramOptions& options);
 
 // What --help prints: the usage, one line for each option.
 std::string programUsage();

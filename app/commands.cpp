@@ -11,31 +11,19 @@
 #include "app/program.h"
 #include "app/save_picture.h"
 #include "app/view_command.h"
+#include "curve/curve_catalogue.h"
 #include "curve/custom_curve.h"
 #include "state/program_state.h"
 
-namespace {
-// The command state at start-up: the marks of the resource.
-constexpr std::uint16_t typeItemAtStart = IDM_TYPE_PSEUDOBASEBALL;
-constexpr bool lightOnTopAtStart = true;
-}  // namespace
-
-std::uint16_t markedTypeItem = typeItemAtStart;
-bool lightOnTop = lightOnTopAtStart;
-std::int16_t hScrollPos = 0;
-std::int16_t vScrollPos = 0;
-bool middleDragging = false;
-int middleDragX = 0;
-int middleDragY = 0;
-
 void resetCommandState() {
-  markedTypeItem = typeItemAtStart;
-  lightOnTop = lightOnTopAtStart;
-  hScrollPos = 0;
-  vScrollPos = 0;
-  middleDragging = false;
-  middleDragX = 0;
-  middleDragY = 0;
+  const WindowState atStart;
+  markedTypeItem = atStart.markedTypeItem;
+  lightOnTop = atStart.lightOnTop;
+  hScrollPos = atStart.hScrollPos;
+  vScrollPos = atStart.vScrollPos;
+  middleDragging = atStart.middleDragging;
+  middleDragX = atStart.middleDragX;
+  middleDragY = atStart.middleDragY;
 }
 
 const char aboutText[] =
@@ -66,9 +54,26 @@ void setMark(HWND window, UINT id, bool on) {
 
 // --- curve ---
 
-void selectType(HWND window, std::uint16_t item) {
-  applyCurveType(static_cast<CurveType>(item - IDM_TYPE_PSEUDOBASEBALL));
-  markTypeItem(window, item);
+// The catalogue's menu ids are those that the menu resource names.
+static_assert(curveTypeRow(CurveType::Pseudobaseball).menuId == IDM_TYPE_PSEUDOBASEBALL &&
+              curveTypeRow(CurveType::Helix).menuId == IDM_TYPE_HELIX &&
+              curveTypeRow(CurveType::Vortex).menuId == IDM_TYPE_VORTEX &&
+              curveTypeRow(CurveType::PhoneCord).menuId == IDM_TYPE_PHONE_CORD &&
+              curveTypeRow(CurveType::Ruffle).menuId == IDM_TYPE_RUFFLE &&
+              curveTypeRow(CurveType::Random).menuId == IDM_TYPE_RANDOM);
+static_assert([] {
+  for (int i = 6; i < curveTypeCount; ++i)
+    if (curveCatalogue[i].menuId != IDM_TYPE_SEVENTH + unsigned(i - 6) ||
+        curveCatalogue[i].menuId > IDM_TYPE_LAST)
+      return false;
+  return true;
+}(), "types after the sixth take the ids from IDM_TYPE_SEVENTH on");
+
+// A Types menu item or its key: the type of that row of the catalogue, and
+// the check mark on the row's item.
+void selectType(HWND window, const CurveTypeRow& row) {
+  applyCurveType(row.type);
+  markTypeItem(window, static_cast<std::uint16_t>(row.menuId));
 }
 
 void scaleParam(double& value, double factor) {
@@ -166,7 +171,9 @@ struct KeyCommand {
   Handler run;
 };
 
-const MenuCommand menuCommands[] = {
+// The menu's commands in the menu's order: File's, then the curve types
+// (from the catalogue, curve/curve_catalogue.h), then the rest.
+const MenuCommand fileCommands[] = {
     {IDM_SHOW_PARAMS, showParams},
     {IDM_RESET_PARAMS, [](HWND) { resetMultipliers(); }},
     {IDM_SAVE_PICTURE, savePicture},
@@ -174,12 +181,8 @@ const MenuCommand menuCommands[] = {
     // window then shows, pending changes and all.
     {IDM_COPY_VIEW_COMMAND, [](HWND) { viewCommandPending = true; }},
     {IDM_EXIT, [](HWND w) { SendMessageA(w, WM_CLOSE, 0, 0); }},
-    {IDM_TYPE_PSEUDOBASEBALL, [](HWND w) { selectType(w, IDM_TYPE_PSEUDOBASEBALL); }},
-    {IDM_TYPE_HELIX, [](HWND w) { selectType(w, IDM_TYPE_HELIX); }},
-    {IDM_TYPE_VORTEX, [](HWND w) { selectType(w, IDM_TYPE_VORTEX); }},
-    {IDM_TYPE_PHONE_CORD, [](HWND w) { selectType(w, IDM_TYPE_PHONE_CORD); }},
-    {IDM_TYPE_RUFFLE, [](HWND w) { selectType(w, IDM_TYPE_RUFFLE); }},
-    {IDM_TYPE_RANDOM, [](HWND w) { selectType(w, IDM_TYPE_RANDOM); }},
+};
+const MenuCommand otherCommands[] = {
     {IDM_TYPE_CUSTOM, showCustomCurveDialog},
     {IDM_TWO_COLOR, toggleTwoColour},
     {IDM_FAST_SHADING, [](HWND w) { shadingFromMenu(w, 0); }},
@@ -209,14 +212,9 @@ const MenuCommand menuCommands[] = {
     {IDM_HELP_CONTENTS, [](HWND w) { openHelpContents(w, helpFile); }},
 };
 
-// Keys 1 to 6 mark item 101 + digit, the same as the Types menu.
+// The keys of the curve types (1 to 6) are in the catalogue and mark the
+// type's menu item, the same as the Types menu.
 const KeyCommand keyCommands[] = {
-    {'1', [](HWND w) { selectType(w, IDM_TYPE_PSEUDOBASEBALL); }},
-    {'2', [](HWND w) { selectType(w, IDM_TYPE_HELIX); }},
-    {'3', [](HWND w) { selectType(w, IDM_TYPE_VORTEX); }},
-    {'4', [](HWND w) { selectType(w, IDM_TYPE_PHONE_CORD); }},
-    {'5', [](HWND w) { selectType(w, IDM_TYPE_RUFFLE); }},
-    {'6', [](HWND w) { selectType(w, IDM_TYPE_RANDOM); }},
     // The keys do what their menu items do, marks included, so that a mark
     // always shows the state it names.
     {'o', [](HWND w) { shadingFromMenu(w, 0); }},
@@ -289,14 +287,26 @@ std::string parameterReport(const CurveParams& p) {
 const std::vector<UINT>& menuCommandIds() {
   static const std::vector<UINT> ids = [] {
     std::vector<UINT> all;
-    for (const MenuCommand& c : menuCommands) all.push_back(c.id);
+    for (const MenuCommand& c : fileCommands) all.push_back(c.id);
+    for (const CurveTypeRow& row : curveCatalogue) all.push_back(row.menuId);
+    for (const MenuCommand& c : otherCommands) all.push_back(c.id);
     return all;
   }();
   return ids;
 }
 
 void onCommand(HWND window, UINT id) {
-  for (const MenuCommand& c : menuCommands) {
+  if (const CurveTypeRow* row = curveTypeOfMenuItem(id)) {
+    selectType(window, *row);
+    return;
+  }
+  for (const MenuCommand& c : fileCommands) {
+    if (c.id == id) {
+      c.run(window);
+      return;
+    }
+  }
+  for (const MenuCommand& c : otherCommands) {
     if (c.id == id) {
       c.run(window);
       return;
@@ -305,6 +315,12 @@ void onCommand(HWND window, UINT id) {
 }
 
 void onChar(HWND window, WPARAM character) {
+  for (const CurveTypeRow& row : curveCatalogue) {
+    if (static_cast<WPARAM>(static_cast<unsigned char>(row.key)) == character) {
+      selectType(window, row);
+      return;
+    }
+  }
   for (const KeyCommand& c : keyCommands) {
     if (static_cast<WPARAM>(static_cast<unsigned char>(c.key)) == character) {
       c.run(window);

@@ -7,6 +7,7 @@
 #include "app/menu_ids.h"
 #include "curve/custom_curve.h"
 #include "curve/formula.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ INT_PTR onCommand(HWND dialog, WORD id, WORD notification) {
       // Enter reaches here even while OK is disabled.
       if (checkFields(dialog, kappa, tau)) {
         useFormulas(kappa, tau);
+        rebuildPending = true;
         EndDialog(dialog, IDOK);
       }
       return TRUE;

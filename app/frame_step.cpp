@@ -3,12 +3,12 @@
 
 #include <optional>
 
+#include "app/build_ribbon.h"
 #include "app/lesson.h"
 #include "app/program.h"
 #include "app/view_command.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 #include "timing/frame_timer.h"
 

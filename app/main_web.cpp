@@ -10,6 +10,8 @@
 #include "platform/web/page_start.h"
 
 int main() {
+  // Mistakes name the address's fields (kappa), not the options (--kappa).
+  nameOptionsAsAddressFields();
   std::string commandLine = joinCommandLine(web::pageArguments());
   web::preparePageFiles();
   const int code = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);

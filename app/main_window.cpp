@@ -9,11 +9,6 @@
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
 #include "state/program_state.h"
-
-Canvas* canvas = nullptr;
-int hScrollRange = 0;
-int vScrollRange = 0;
-
 const char mainWindowClass[] = "Spirelle";
 const char mainWindowCaption[] = "Spirelle, Ver 1.2, Feb 23, 2001";
 

@@ -6,12 +6,18 @@
 #define IDM_SHOW_PARAMS 2
 #define IDM_RESET_PARAMS 3
 #define IDM_EXIT 101
+// The curve types' items: the six at 102 to 107, further types at 150 to
+// 159 (IDM_TYPE_SEVENTH + n), room for sixteen in all. Which type an item
+// chooses is its row of the catalogue (curve/curve_catalogue.h); nothing
+// computes a type from an id.
 #define IDM_TYPE_PSEUDOBASEBALL 102
 #define IDM_TYPE_HELIX 103
 #define IDM_TYPE_VORTEX 104
 #define IDM_TYPE_PHONE_CORD 105
 #define IDM_TYPE_RUFFLE 106
 #define IDM_TYPE_RANDOM 107
+#define IDM_TYPE_SEVENTH 150
+#define IDM_TYPE_LAST 159
 #define IDM_TYPE_CUSTOM 108
 #define IDM_LIGHT_ON_TOP 109
 #define IDM_FAST_SHADING 111

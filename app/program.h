@@ -5,27 +5,11 @@
 #include "curve/curve_params.h"
 #include "platform/win32.h"
 #include "render/canvas.h"
+#include "state/program_state.h"
 
-// The main window's Canvas: made at WM_CREATE, released at WM_DESTROY, null
-// before and after (and when it could not be allocated).
-extern Canvas* canvas;
-
-// Full ranges of the two scroll bars, fixed at WM_CREATE from the screen.
-extern int hScrollRange;
-extern int vScrollRange;
-
-// Command state: the Types item bearing the check mark, the Light on Top mark,
-// and the pan positions of the two scroll bars.
-extern std::uint16_t markedTypeItem;
-extern bool lightOnTop;
-extern std::int16_t hScrollPos;
-extern std::int16_t vScrollPos;
-
-// A drag with the middle button: whether one is under way, and where the
-// pointer was when the view last turned for it (client coordinates).
-extern bool middleDragging;
-extern int middleDragX;
-extern int middleDragY;
+// The program-wide values (the canvas, the scroll ranges, the command state,
+// the viewer, the light, the flags) are fields of the records in
+// state/program_state.h.
 
 extern const char mainWindowClass[];
 extern const char mainWindowCaption[];
@@ -58,11 +42,11 @@ void registerMainWindowClass(HINSTANCE instance, WNDPROC procedure = mainWindowP
 HWND createMainWindow(HINSTANCE instance, int showMode);
 int runMessageLoop(HWND window);
 
-// Every program-wide value back to its value at start-up: the viewer, the
-// light, the flags, the curve parameters, the walks and the generator, the
-// command state, the scroll ranges and the frame step's timer. For tests and the fuzzer, which run
-// the program many times in one process; the Canvas, the Ribbon and the
-// windows are theirs to release first.
+// Every program-wide value back to its value at start-up: the records of
+// state/program_state.h (resetProgramState, the curve's included) and the
+// frame step's timer. For tests and the fuzzer, which run the program many
+// times in one process; the Canvas, the Ribbon and the windows are theirs to
+// release first.
 void resetProgramValues();
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showMode);

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/build_ribbon.h"
 #include "app/program.h"
 #include "output/output_file.h"
 #include "output/png_writer.h"
 #include "output/ribbon_files.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 
 namespace {

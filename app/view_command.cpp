@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "app/options.h"
 #include "app/program.h"
+#include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "curve/random_walk.h"
@@ -10,18 +12,11 @@
 #include "text/numbers.h"
 #include "view/viewer_state.h"
 
-namespace {
-constexpr std::uint8_t shadingAtStart = 1;  // pretty, as the Canvas starts
-}  // namespace
-
-RandomGenerator generatorAtLastBuild;
-std::uint8_t shadingMode = shadingAtStart;
-bool viewCommandPending = false;
-
 void resetViewCommandState() {
-  generatorAtLastBuild = RandomGenerator{};
-  shadingMode = shadingAtStart;
-  viewCommandPending = false;
+  const WindowState atStart;
+  generatorAtLastBuild = atStart.generatorAtLastBuild;
+  shadingMode = atStart.shadingMode;
+  viewCommandPending = atStart.viewCommandPending;
 }
 
 namespace {
@@ -46,27 +41,13 @@ std::string rendererPath() {
   return folder + "spirelle-render" + extension;
 }
 
-struct TypeName {
-  CurveFunction kappa, tau;
-  const char* name;
-};
-
-const TypeName typeNames[] = {
-    {pseudobaseballKappa, pseudobaseballTau, "pseudobaseball"},
-    {helixKappa, helixTau, "helix"},
-    {vortexKappa, vortexTau, "vortex"},
-    {phoneCordKappa, phoneCordTau, "phone-cord"},
-    {ruffleKappa, ruffleTau, "ruffle"},
-    {randomKappa, randomTau, "random"},
-};
-
 void addCurve(std::vector<std::string>& words) {
   const CurveParams& p = curveParams;
   bool random = false;
   bool named = false;
-  for (const TypeName& t : typeNames) {
+  for (const CurveTypeRow& t : curveCatalogue) {
     if (p.kappa == t.kappa && p.tau == t.tau) {
-      words.insert(words.end(), {"--type", t.name});
+      words.insert(words.end(), {"--type", t.optionName});
       random = p.kappa == randomKappa;
       named = true;
     }
@@ -133,13 +114,44 @@ std::vector<std::string> viewCommandWords(HWND window) {
   return words;
 }
 
-std::string viewCommand(HWND window) {
+namespace {
+
+std::string commandText(const std::vector<std::string>& words) {
   std::string line;
-  for (const std::string& word : viewCommandWords(window)) {
+  for (const std::string& word : words) {
     if (!line.empty()) line += ' ';
     line += quoted(word);
   }
   return line;
+}
+
+std::string ownPath() {
+  char own[4096] = "";
+  const DWORD length = GetModuleFileNameA(nullptr, own, sizeof own);
+  return length > 0 && length < sizeof own ? std::string(own, length) : "spirelle";
+}
+
+}  // namespace
+
+std::string viewCommand(HWND window) {
+  return commandText(viewCommandWords(window));
+}
+
+std::vector<std::string> programViewCommandWords(HWND window) {
+  const std::vector<std::string> all = viewCommandWords(window);
+  std::vector<std::string> words{ownPath()};
+  for (std::size_t i = 1; i < all.size();) {
+    const OptionRow* row = findOption(all[i]);
+    const std::size_t count = row && row->value == OptionValue::required ? 2 : 1;
+    if (row && (row->use & forWindow))
+      for (std::size_t k = i; k < i + count && k < all.size(); ++k) words.push_back(all[k]);
+    i += count;
+  }
+  return words;
+}
+
+std::string programViewCommand(HWND window) {
+  return commandText(programViewCommandWords(window));
 }
 
 bool copyViewCommand(HWND window) {

@@ -8,13 +8,9 @@
 
 #include "platform/win32.h"
 
-// The generator as it was just before the current ribbon was built: what a
-// Random ribbon needs to be built again the same.
-struct RandomGenerator;
-extern RandomGenerator generatorAtLastBuild;
-
-// The shading the Canvas has now: 0 fast, 1 pretty.
-extern std::uint8_t shadingMode;
+// generatorAtLastBuild, shadingMode and viewCommandPending, which the
+// command reads, are fields of the window's record (state/program_state.h).
+#include "state/program_state.h"
 
 // The command's words: the renderer beside this program, then the curve
 // (type or the user's formulas or samples, the five parameters, the
@@ -25,9 +21,12 @@ std::vector<std::string> viewCommandWords(HWND window);
 // The same joined into one line that a shell splits back into those words.
 std::string viewCommand(HWND window);
 
-// Raised by File > Copy View as Command: the frame step copies the command
-// once the frame it describes is drawn.
-extern bool viewCommandPending;
+// The spirelle command that opens a window on the same view: this program,
+// then those of the words above that a window takes (app/options.h: the
+// curve, the view, the light, the colours and the shading; not the
+// renderer's size, screen, resolution and output).
+std::vector<std::string> programViewCommandWords(HWND window);
+std::string programViewCommand(HWND window);
 
 // The three values above back to their values at start-up.
 void resetViewCommandState();

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
+#include "app/build_ribbon.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "curve/formula.h"
-#include "ribbon/ribbon.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 
 #include <cstdlib>
 
+#include "app/build_ribbon.h"
 #include "curve/curve_params.h"
-#include "ribbon/ribbon.h"
+#include "state/program_state.h"
 
 namespace {
 

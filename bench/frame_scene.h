@@ -7,11 +7,11 @@
 // same screen area with Panels of the default size; a finer one shares the
 // default curve's length among more, thinner Panels.
 
+#include "app/build_ribbon.h"
 #include "curve/curve_params.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 #include "render/canvas.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 
 struct FrameScene {

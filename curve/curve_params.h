@@ -15,8 +15,8 @@ struct CurveParams {
   CurveFunction tau = nullptr;
 };
 
-// The program-wide parameters.
-extern CurveParams curveParams;
+// The program-wide parameters, a field of the curve's record (curve_state.h).
+extern CurveParams& curveParams;
 
 enum class CurveType : int {
   Pseudobaseball = 0,
@@ -27,11 +27,11 @@ enum class CurveType : int {
   Random = 5,
 };
 
-// Installs the type's functions and its steps, stepSize and width presets,
-// keeps both multipliers, and raises rebuildPending.
-void applyCurveType(CurveType type);
-// Both multipliers back to 1.0; raises rebuildPending.
-void resetMultipliers();
+// Installs the type's functions and its steps, stepSize and width presets
+// (its row of curve_catalogue.h) in curveParams, keeping both multipliers.
+// The program calls it through applyCurveType (state/program_state.h),
+// which also tells the frame step.
+void installCurveType(CurveType type);
 
 // The functions of the six types; each reads the multipliers when called.
 double pseudobaseballKappa(double s);

@@ -1,9 +1,11 @@
 #include <cmath>
 
+#include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
-#include "state/program_state.h"
+#include "curve/curve_state.h"
 
-CurveParams curveParams;
+CurveState curveState;
+CurveParams& curveParams = curveState.curveParams;
 
 // The functions read the multipliers at every call, so a change of either
 // reaches the next build without selecting the type again. Products are taken
@@ -44,44 +46,43 @@ double ruffleTau(double s) {
   return std::sin(s) * curveParams.tauMultiplier * 0.6;
 }
 
-namespace {
-
-struct CurvePreset {
-  CurveFunction kappa;
-  CurveFunction tau;
-  int steps;
-  double stepSize;
-  double width;
-};
-
-// Indexed by CurveType.
-constexpr CurvePreset presets[] = {
-    {pseudobaseballKappa, pseudobaseballTau, 125, 0.1, 0.3},
-    {helixKappa, helixTau, 125, 0.1, 0.3},
-    {vortexKappa, vortexTau, 200, 0.02, 0.1},
-    {phoneCordKappa, phoneCordTau, 160, 0.1, 0.2},
-    {ruffleKappa, ruffleTau, 100, 0.37699111836, 3.5},
-    {randomKappa, randomTau, 125, 0.1, 0.3},
-};
-constexpr int presetCount = sizeof presets / sizeof presets[0];
-
-}  // namespace
-
-void applyCurveType(CurveType type) {
-  rebuildPending = true;
-  int index = static_cast<int>(type);
-  // Only the six types are ever passed; anything else keeps the current curve.
-  if (index < 0 || index >= presetCount) return;
-  const CurvePreset& p = presets[index];
-  curveParams.kappa = p.kappa;
-  curveParams.tau = p.tau;
-  curveParams.steps = p.steps;
-  curveParams.stepSize = p.stepSize;
-  curveParams.width = p.width;
+void installCurveType(CurveType type) {
+  const int index = static_cast<int>(type);
+  // Only the catalogue's types are ever passed; anything else keeps the
+  // current curve.
+  if (index < 0 || index >= curveTypeCount) return;
+  const CurveTypeRow& row = curveCatalogue[index];
+  curveParams.kappa = row.kappa;
+  curveParams.tau = row.tau;
+  curveParams.steps = row.steps;
+  curveParams.stepSize = row.stepSize;
+  curveParams.width = row.width;
 }
 
-void resetMultipliers() {
-  curveParams.kappaMultiplier = 1.0;
-  curveParams.tauMultiplier = 1.0;
-  rebuildPending = true;
+const CurveTypeRow* findCurveType(std::string_view optionName) {
+  for (const CurveTypeRow& row : curveCatalogue)
+    if (optionName == row.optionName) return &row;
+  return nullptr;
 }
+
+const CurveTypeRow* curveTypeOfMenuItem(unsigned menuId) {
+  for (const CurveTypeRow& row : curveCatalogue)
+    if (menuId == row.menuId) return &row;
+  return nullptr;
+}
+
+std::string curveTypeNames() {
+  std::string names;
+  for (int i = 0; i < curveTypeCount; ++i) {
+    if (i) names += i + 1 == curveTypeCount ? " or " : ", ";
+    names += curveCatalogue[i].optionName;
+  }
+  return names;
+}
+
+// Rows in the order of the CurveType values, as curveTypeRow needs.
+static_assert([] {
+  for (int i = 0; i < curveTypeCount; ++i)
+    if (static_cast<int>(curveCatalogue[i].type) != i) return false;
+  return true;
+}());

@@ -1,11 +1,5 @@
 #include "curve/custom_curve.h"
 
-#include "state/program_state.h"
-
-Formula kappaFormula;
-Formula tauFormula;
-CurveSamples curveSamples;
-std::string curveSampleName;
 
 double formulaKappa(double s) {
   return curveParams.kappaMultiplier * kappaFormula.evaluate(s);
@@ -23,13 +17,11 @@ double sampledTau(double s) {
 void useKappaFormula(const Formula& kappa) {
   kappaFormula = kappa;
   curveParams.kappa = formulaKappa;
-  rebuildPending = true;
 }
 
 void useTauFormula(const Formula& tau) {
   tauFormula = tau;
   curveParams.tau = formulaTau;
-  rebuildPending = true;
 }
 
 void useFormulas(const Formula& kappa, const Formula& tau) {
@@ -43,7 +35,6 @@ void useSamples(const CurveSamples& samples, const std::string& path) {
   curveSampleName = slash == std::string::npos ? path : path.substr(slash + 1);
   curveParams.kappa = sampledKappa;
   curveParams.tau = sampledTau;
-  rebuildPending = true;
 }
 
 bool isCustomCurve(const CurveParams& p) {

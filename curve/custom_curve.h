@@ -4,17 +4,14 @@
 
 #include "curve/curve_params.h"
 #include "curve/curve_samples.h"
+#include "curve/curve_state.h"
 #include "curve/formula.h"
 
 // The user's own curve: a curvature and a torsion formula, or both read from
-// a file of samples. The functions below are CurveFunctions like those of the
-// six types and apply the multipliers the same way, kappaMultiplier times the
-// formula's value.
-extern Formula kappaFormula;
-extern Formula tauFormula;
-extern CurveSamples curveSamples;
-// The name of the file the samples came from, without its folders.
-extern std::string curveSampleName;
+// a file of samples (kappaFormula, tauFormula, curveSamples and
+// curveSampleName, fields of the curve's record). The functions below are
+// CurveFunctions like those of the six types and apply the multipliers the
+// same way, kappaMultiplier times the formula's value.
 
 double formulaKappa(double s);
 double formulaTau(double s);
@@ -22,7 +19,7 @@ double sampledKappa(double s);
 double sampledTau(double s);
 
 // Installs the formulas as curveParams' functions (steps, stepSize and width
-// stay) and raises rebuildPending.
+// stay). The caller tells the frame step (rebuildPending).
 void useFormulas(const Formula& kappa, const Formula& tau);
 // The same for the samples of a file; `path` names it.
 void useSamples(const CurveSamples& samples, const std::string& path);

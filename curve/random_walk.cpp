@@ -2,18 +2,11 @@
 
 #include "curve/curve_params.h"
 
-namespace {
-constexpr double walkAtStart = 1.0;
-}  // namespace
-
-double kappaWalk = walkAtStart;
-double tauWalk = walkAtStart;
-RandomGenerator randomGenerator;
-
 void resetRandomWalks() {
-  kappaWalk = walkAtStart;
-  tauWalk = walkAtStart;
-  randomGenerator = RandomGenerator{};
+  const CurveState atStart;
+  kappaWalk = atStart.kappaWalk;
+  tauWalk = atStart.tauWalk;
+  randomGenerator = atStart.randomGenerator;
 }
 
 std::uint16_t nextRandom() {

@@ -3,17 +3,10 @@
 #include <cstdint>
 #include <ctime>
 
-// The two random walks behind the Random curve type.
-extern double kappaWalk;
-extern double tauWalk;
-
-// The 16-bit generator: its last output or seed, and the number of draws
-// since the last seeding (wrapping).
-struct RandomGenerator {
-  std::uint16_t state = 1946;
-  std::uint16_t counter = 0;
-};
-extern RandomGenerator randomGenerator;
+// The two random walks behind the Random curve type (kappaWalk, tauWalk)
+// and the 16-bit generator (randomGenerator) are fields of the curve's
+// record.
+#include "curve/curve_state.h"
 
 // Both walks and the generator back to their values at start-up.
 void resetRandomWalks();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/build_ribbon.h"
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "curve/curve_params.h"
@@ -11,7 +12,6 @@
 #include "platform/qt/qt_testing.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 
 namespace fuzzing {

@@ -1,11 +1,11 @@
 #include "fuzz/program_driver.h"
 
+#include "app/build_ribbon.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 
 namespace driver {

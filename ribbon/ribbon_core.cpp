@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <new>
 
-#include "state/program_state.h"
-
 RibbonStation* ribbon = nullptr;
 Ladder* ladder = nullptr;
 
@@ -93,17 +91,8 @@ Ladder* obtainLadder(long long count, MemoryCheck allows) {
 
 }  // namespace
 
-RibbonFailure makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
-                         CurveFunction tau, MemoryCheck allows) {
-  delete[] ribbon;
-  ribbon = obtainRibbon(steps, allows);
-  if (!ribbon) return RibbonFailure::ribbon;
-
-  releaseLadder(ladder);
-  ladder = nullptr;
-  ladder = obtainLadder(static_cast<long long>(steps) - 1, allows);
-  if (!ladder) return RibbonFailure::ladder;
-
+RibbonFit traceFrenetStations(RibbonStation* stations, int steps, double stepSize, double width,
+                              CurveFunction kappa, CurveFunction tau) {
   const double h = stepSize;
   const double w = width;
   Vector3 T(1.0, 1.0, 1.0);
@@ -114,19 +103,9 @@ RibbonFailure makeRibbon(int steps, double stepSize, double width, CurveFunction
   Vector3 P(0.0, 0.0, 0.0);
   Vector3 E = add(P, scale(w, N));
   double s = 0.0;
-  Vector3 sum(0.0, 0.0, 0.0);
-  Vector3 low(0.0, 0.0, 0.0);
-  Vector3 high(0.0, 0.0, 0.0);
 
   for (int i = 0; i < steps; ++i) {
-    sum = add(sum, P);
-    if (P.x < low.x) low.x = P.x;
-    if (P.x > high.x) high.x = P.x;
-    if (P.y < low.y) low.y = P.y;
-    if (P.y > high.y) high.y = P.y;
-    if (P.z < low.z) low.z = P.z;
-    if (P.z > high.z) high.z = P.z;
-    ribbon[i] = RibbonStation(P, E, B);
+    stations[i] = RibbonStation(P, E, B);
 
     Vector3 nextP = add(P, scale(h, T));
     s = s + h;
@@ -147,8 +126,25 @@ RibbonFailure makeRibbon(int steps, double stepSize, double width, CurveFunction
     B = cross(T, N);
     P = nextP;
   }
+  return fitStations(stations, steps);
+}
 
-  const double n = static_cast<double>(steps);
+RibbonFit fitStations(const RibbonStation* stations, int count) {
+  Vector3 sum(0.0, 0.0, 0.0);
+  Vector3 low(0.0, 0.0, 0.0);
+  Vector3 high(0.0, 0.0, 0.0);
+  for (int i = 0; i < count; ++i) {
+    const Vector3& P = stations[i].centre;
+    sum = add(sum, P);
+    if (P.x < low.x) low.x = P.x;
+    if (P.x > high.x) high.x = P.x;
+    if (P.y < low.y) low.y = P.y;
+    if (P.y > high.y) high.y = P.y;
+    if (P.z < low.z) low.z = P.z;
+    if (P.z > high.z) high.z = P.z;
+  }
+
+  const double n = static_cast<double>(count);
   const Vector3 mean(sum.x / n, sum.y / n, sum.z / n);
   const Vector3 corners[8] = {
       {low.x, low.y, low.z},   {low.x, low.y, high.z},   {low.x, high.y, low.z},
@@ -160,10 +156,31 @@ RibbonFailure makeRibbon(int steps, double stepSize, double width, CurveFunction
     const double d = length(subtract(mean, c));
     if (d > radius) radius = d;
   }
+  return RibbonFit{mean, radius};
+}
 
-  viewer.aim(mean);
-  viewer.setExtent(radius);
-  return RibbonFailure::none;
+RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
+                       CurveFunction tau, MemoryCheck allows, StationTracer trace) {
+  RibbonBuild made;
+  delete[] ribbon;
+  ribbon = obtainRibbon(steps, allows);
+  if (!ribbon) {
+    made.failure = RibbonFailure::ribbon;
+    return made;
+  }
+
+  releaseLadder(ladder);
+  ladder = nullptr;
+  ladder = obtainLadder(static_cast<long long>(steps) - 1, allows);
+  if (!ladder) {
+    made.failure = RibbonFailure::ladder;
+    return made;
+  }
+
+  made.fit = trace(ribbon, steps, stepSize, width, kappa, tau);
+  made.stations = ribbon;
+  made.count = steps;
+  return made;
 }
 
 void releaseRibbon() {

@@ -52,11 +52,44 @@ void failNextRibbonAllocation(RibbonAllocation which, int skip = 0);
 // Which allocation a build could not make.
 enum class RibbonFailure { none, ribbon, ladder };
 
-// The build of buildRibbon without its report: on a failed allocation the
-// Ribbon (or the Ladder) is null and the answer says which failed.
-// `memoryAllows` says whether a block of so many bytes can be obtained now
-// (the platform's memoryAllows); a request it refuses fails before anything
-// is obtained.
+// Where a ribbon lies: the mean of its curve points and the radius of the
+// sphere about it that holds the curve's bounding box. The Viewer is aimed
+// at `centre` with extent `radius` (Viewer::aim, Viewer::setExtent).
+struct RibbonFit {
+  Vector3 centre{0.0, 0.0, 0.0};
+  double radius = 0.0;
+};
+
+// What a build made: on success the stations (the new `ribbon`, `count` of
+// them) and their fit; on a failed allocation `failure` says which one, and
+// the Ribbon (or the Ladder) is null.
+struct RibbonBuild {
+  RibbonFailure failure = RibbonFailure::none;
+  const RibbonStation* stations = nullptr;
+  int count = 0;
+  RibbonFit fit;
+};
+
+// The way stations are traced along the curve: fills stations[0..steps)
+// from the start frame, stepping `stepSize` in arc length, and returns
+// their fit. traceFrenetStations is the program's own (one explicit step of
+// the Frenet frame per station, the integration the program specifies);
+// another integrator is a function of this shape handed to makeRibbon.
+using StationTracer = RibbonFit (*)(RibbonStation* stations, int steps, double stepSize,
+                                    double width, CurveFunction kappa, CurveFunction tau);
+RibbonFit traceFrenetStations(RibbonStation* stations, int steps, double stepSize, double width,
+                              CurveFunction kappa, CurveFunction tau);
+
+// The fit of stations[0..count): the mean of their centres and the radius
+// of their bounding box's corners about it, summed in station order.
+RibbonFit fitStations(const RibbonStation* stations, int count);
+
+// The ribbon's build without its report and without the Viewer: replaces
+// the Ribbon and the Ladder and returns what it made. `memoryAllows` says
+// whether a block of so many bytes can be obtained now (the platform's
+// memoryAllows); a request it refuses fails before anything is obtained.
+// The caller aims the Viewer at the fit (buildRibbon, app/build_ribbon.h).
 using MemoryCheck = bool (*)(std::uint64_t bytes);
-RibbonFailure makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
-                         CurveFunction tau, MemoryCheck memoryAllows);
+RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
+                       CurveFunction tau, MemoryCheck memoryAllows,
+                       StationTracer trace = traceFrenetStations);

@@ -1,21 +1,112 @@
 #pragma once
 
+// The program's state: a few records, each for one concern, in one
+// program-wide ProgramState. They live for the whole run and are touched
+// only on the window's thread. Every value keeps its program-wide name (a
+// reference into its record, below), so code reads `rebuildPending` or
+// `viewer` as ever; a test saves and restores the whole state with
+// `ProgramState saved = programState; ... programState = saved;`.
+//
+// The curve itself (curveParams, the random walks and the generator, the
+// user's formulas or samples) is curve/'s record, CurveState, read by the
+// curve functions there; resetProgramState resets it too.
+//
+// Layers: math/, view/, curve/ and ribbon/ include nothing of this; they
+// return what they made and the callers here and above store it.
+
+#include <cstdint>
+
+#include "curve/curve_params.h"
+#include "curve/random_walk.h"
 #include "math/vector3.h"
 #include "view/viewer.h"
 
-// Program-wide state shared by the window, the commands and the frame step.
-// It lives for the whole run and is touched only on the window's thread.
+class Canvas;
 
-// The camera, constructed with base extent 4.0 before the entry point runs.
-extern Viewer viewer;
-// The light direction in world coordinates: (0, 1, 0) or (0, -1, 0).
-extern Vector3 light;
-// The curve changed: rebuild the ribbon before the next frame.
-extern bool rebuildPending;
-// The view changed: draw a frame.
-extern bool redrawPending;
-// The view turns a little at every frame step.
-extern bool tumbling;
+// The camera and the light.
+struct ViewState {
+  // The camera, constructed with base extent 4.0 before the entry point runs.
+  Viewer viewer{4.0};
+  // The light direction in world coordinates: (0, 1, 0) or (0, -1, 0).
+  Vector3 light{0.0, 1.0, 0.0};
+};
 
-// All of the above back to their values at start-up.
+// What the next frame step must do; cleared by the frame step only.
+struct FrameFlags {
+  bool rebuildPending = true;  // the curve changed: rebuild the ribbon first
+  bool redrawPending = false;  // the view changed: draw a frame
+  bool tumbling = true;        // the view turns a little at every frame step
+};
+
+// The main window's own values: its Canvas, its scroll ranges and the state
+// of its commands.
+struct WindowState {
+  // The main window's Canvas: made at WM_CREATE, released at WM_DESTROY,
+  // null before and after (and when it could not be allocated).
+  Canvas* canvas = nullptr;
+  // Full ranges of the two scroll bars, fixed at WM_CREATE from the screen.
+  int hScrollRange = 0;
+  int vScrollRange = 0;
+  // The Types item bearing the check mark (Pseudobaseball's, 102, at
+  // start), the Light on Top mark, and the pan positions of the scroll bars.
+  std::uint16_t markedTypeItem = 102;
+  bool lightOnTop = true;
+  std::int16_t hScrollPos = 0;
+  std::int16_t vScrollPos = 0;
+  // A drag with the middle button: whether one is under way, and where the
+  // pointer was when the view last turned for it (client coordinates).
+  bool middleDragging = false;
+  int middleDragX = 0;
+  int middleDragY = 0;
+  // The shading the Canvas has now: 0 fast, 1 pretty (as the Canvas starts).
+  std::uint8_t shadingMode = 1;
+  // The generator as it was just before the current ribbon was built: what
+  // a Random ribbon needs to be built again the same.
+  RandomGenerator generatorAtLastBuild;
+  // Raised by File > Copy View as Command: the frame step copies the command
+  // once the frame it describes is drawn.
+  bool viewCommandPending = false;
+};
+
+struct ProgramState {
+  ViewState view;
+  FrameFlags frame;
+  WindowState window;
+};
+
+extern ProgramState programState;
+
+// The program-wide names of the records' fields.
+inline Viewer& viewer = programState.view.viewer;
+inline Vector3& light = programState.view.light;
+inline bool& rebuildPending = programState.frame.rebuildPending;
+inline bool& redrawPending = programState.frame.redrawPending;
+inline bool& tumbling = programState.frame.tumbling;
+inline Canvas*& canvas = programState.window.canvas;
+inline int& hScrollRange = programState.window.hScrollRange;
+inline int& vScrollRange = programState.window.vScrollRange;
+inline std::uint16_t& markedTypeItem = programState.window.markedTypeItem;
+inline bool& lightOnTop = programState.window.lightOnTop;
+inline std::int16_t& hScrollPos = programState.window.hScrollPos;
+inline std::int16_t& vScrollPos = programState.window.vScrollPos;
+inline bool& middleDragging = programState.window.middleDragging;
+inline int& middleDragX = programState.window.middleDragX;
+inline int& middleDragY = programState.window.middleDragY;
+inline std::uint8_t& shadingMode = programState.window.shadingMode;
+inline RandomGenerator& generatorAtLastBuild = programState.window.generatorAtLastBuild;
+inline bool& viewCommandPending = programState.window.viewCommandPending;
+
+// Every record above and the curve's back to their values at start-up (for
+// tests and the fuzzer, which run the program many times in one process;
+// the Canvas, the Ribbon and the windows are theirs to release first).
 void resetProgramState();
+
+// The curve changes that the frame step must hear of: each changes the
+// curve (curve/) and raises rebuildPending.
+//
+// Installs the type's functions and its steps, stepSize and width presets
+// (its row of the catalogue, curve/curve_catalogue.h), keeps both
+// multipliers.
+void applyCurveType(CurveType type);
+// Both multipliers back to 1.0.
+void resetMultipliers();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
+#include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
 #include "state/program_state.h"
@@ -128,9 +131,47 @@ TEST_F(CurveTypes, ResetMultipliersTouchesOnlyTheMultipliers) {
   EXPECT_EQ(kappaWalk, 5.0);
 }
 
+// The catalogue is the one list of types: its rows are the specified
+// presets above (in the order of the CurveType values), its names, keys and
+// menu ids are distinct, and the help page's table has each row as the
+// catalogue writes it.
+TEST_F(CurveTypes, TheCatalogueHoldsEveryTypeOnceAndTheHelpPageShowsIt) {
+  ASSERT_EQ(curveTypeCount, static_cast<int>(std::size(presetCases)));
+  for (int i = 0; i < curveTypeCount; ++i) {
+    const CurveTypeRow& row = curveCatalogue[i];
+    const PresetCase& c = presetCases[i];
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.type, c.type);
+    EXPECT_EQ(row.kappa, c.kappa);
+    EXPECT_EQ(row.tau, c.tau);
+    EXPECT_EQ(findCurveType(row.optionName), &row);
+    EXPECT_EQ(curveTypeOfMenuItem(row.menuId), &row);
+    EXPECT_EQ(row.key, '1' + i);
+    for (int j = 0; j < i; ++j) {
+      EXPECT_STRNE(row.optionName, curveCatalogue[j].optionName);
+      EXPECT_NE(row.menuId, curveCatalogue[j].menuId);
+    }
+  }
+  EXPECT_EQ(findCurveType("spiral"), nullptr);
+  EXPECT_EQ(curveTypeOfMenuItem(108), nullptr);  // Custom... is no type
+  EXPECT_EQ(curveTypeNames(), "pseudobaseball, helix, vortex, phone-cord, ruffle or random");
+
+  std::ifstream in(SPIRELLE_SOURCE_DIR "/docs/spirelle-help.html");
+  ASSERT_TRUE(in) << "the help page";
+  std::stringstream page;
+  page << in.rdbuf();
+  for (const CurveTypeRow& row : curveCatalogue) {
+    std::ostringstream tr;
+    tr << "<tr><td>" << row.key << "</td><td>" << row.name << "</td><td>" << row.kappaHelp
+       << "</td><td>" << row.tauHelp << "</td><td>" << row.steps << "</td><td>"
+       << row.stepSizeHelp << "</td><td>" << row.width << "</td></tr>";
+    EXPECT_NE(page.str().find(tr.str()), std::string::npos) << tr.str();
+  }
+}
+
 TEST_F(CurveTypes, UnknownTypeIndexKeepsTheCurrentCurve) {
   applyCurveType(CurveType::Ruffle);
-  applyCurveType(static_cast<CurveType>(6));
+  applyCurveType(static_cast<CurveType>(curveTypeCount));
   applyCurveType(static_cast<CurveType>(-1));
   EXPECT_EQ(curveParams.kappa, ruffleKappa);
   EXPECT_EQ(curveParams.steps, 100);

@@ -7,10 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "app/build_ribbon.h"
+#include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 
 namespace {
@@ -65,27 +66,24 @@ class CustomCurve : public testing::Test {
   HWND window = nullptr;
 };
 
+// Every type of the catalogue that has formulas: they build its ribbon to
+// the bit.
 TEST_F(CustomCurve, FormulasBuildTheSameRibbonsAsTheTypesWrittenInCpp) {
-  const struct {
-    CurveType type;
-    const char* kappa;
-    const char* tau;
-  } cases[] = {
-      {CurveType::Pseudobaseball, "1", "sin(s)"},      {CurveType::Helix, "1", "1"},
-      {CurveType::Vortex, "s", "5 / (s + 1)"},         {CurveType::PhoneCord, "sin(s) * 10", "3"},
-      {CurveType::Ruffle, "cos(s)*0.6", "sin(s)*0.6"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.kappa + std::string(" / ") + c.tau);
-    applyCurveType(c.type);
+  int compared = 0;
+  for (const CurveTypeRow& row : curveCatalogue) {
+    if (!row.kappaFormula || !row.tauFormula) continue;
+    SCOPED_TRACE(row.kappaFormula + std::string(" / ") + row.tauFormula);
+    applyCurveType(row.type);
     curveParams.steps = 2000;  // far round, where any difference would have grown
     const std::vector<RibbonStation> preset = build();
-    useFormulas(compiled(c.kappa), compiled(c.tau));
+    useFormulas(compiled(row.kappaFormula), compiled(row.tauFormula));
     const std::vector<RibbonStation> typed = build();
     int differing = 0;
     for (std::size_t i = 0; i < preset.size(); ++i) differing += !sameStation(preset[i], typed[i]);
     EXPECT_EQ(differing, 0);
+    ++compared;
   }
+  EXPECT_EQ(compared, curveTypeCount - 1);  // all but Random
 }
 
 TEST_F(CustomCurve, TheMultipliersScaleTheUsersFunctionsAsEveryTypes) {
@@ -160,9 +158,7 @@ TEST_F(CustomCurve, DescribesTheUsersCurveForTheParameterReport) {
   EXPECT_EQ(currentKappaText(), "1");
   EXPECT_EQ(currentTauText(), "0");
 
-  rebuildPending = false;
   useFormulas(compiled("2 + sin(3*s)"), compiled("s"));
-  EXPECT_TRUE(rebuildPending);
   EXPECT_EQ(curveParams.steps, 200);  // the type's presets stay
   EXPECT_TRUE(isCustomCurve(curveParams));
   EXPECT_EQ(customCurveDescription(curveParams), "Kappa = 2 + sin(3*s), Tau = s");

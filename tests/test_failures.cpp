@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/build_ribbon.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "fuzz/program_driver.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 #include "support/sanitizers.h"
 #ifdef SPIRELLE_ASAN

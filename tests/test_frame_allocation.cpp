@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/build_ribbon.h"
 #include "curve/curve_params.h"
 #include "render/canvas.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 #include "support/canvas_window.h"
 

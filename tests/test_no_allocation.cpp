@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "app/build_ribbon.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "fuzz/program_driver.h"
 #include "platform/qt/qt_testing.h"
 #include "platform/standin/window.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 #include "support/sanitizers.h"
 

@@ -43,29 +43,29 @@ TEST(CommandLine, SplitsAsWindowsDoesAndJoinsBackTheSame) {
 }
 
 TEST(CommandLine, ReadsTheOptionsOrSaysWhatIsWrong) {
+  const std::string wire = testing::TempDir() + "spirelle-options-wire.csv";
+  std::ofstream(wire) << "s,kappa,tau\n0,1,0\n";
   ProgramOptions o;
   std::string problem;
   ASSERT_TRUE(parseProgramOptions({"--kappa", "1", "--tau=s"}, o, problem)) << problem;
   EXPECT_TRUE(o.hasKappa && o.hasTau && !o.hasCurve);
-  EXPECT_EQ(o.kappa, "1");
-  EXPECT_EQ(o.tau, "s");
+  EXPECT_EQ(o.kappa.text(), "1");
+  EXPECT_EQ(o.tau.text(), "s");
 
   const struct {
     Args args;
     const char* problem;
   } bad[] = {
       {{"--kappa"}, "--kappa: missing value"},
-      {{"--speed", "2"},
-       "unknown option --speed (the options are --kappa FORMULA, --tau FORMULA and --curve "
-       "FILE.csv; spirelle --help says more)"},
-      {{"-k"},
-       "unknown option -k (the options are --kappa FORMULA, --tau FORMULA and --curve "
-       "FILE.csv; spirelle --help says more)"},
-      {{"wire.csv"},
-       "unexpected argument \"wire.csv\" (the options are --kappa FORMULA, --tau "
-       "FORMULA and --curve FILE.csv; spirelle --help says more)"},
+      {{"--speed", "2"}, "unknown option --speed (spirelle --help lists the options)"},
+      {{"-k"}, "unknown option -k (spirelle --help lists the options)"},
+      {{"wire.csv"}, "unexpected argument \"wire.csv\" (spirelle --help lists the options)"},
+      // The renderer's own options are not the window's.
+      {{"--output", "a.png"}, "unknown option --output (spirelle --help lists the options)"},
+      {{"--steps", "0"}, "--steps: '0' is out of range: a whole number from 1 to 1000000 is wanted"},
+      {{"--type", "spiral"}, "--type: unknown curve type 'spiral'"},
       {{"--help=x"}, "--help: takes no value"},
-      {{"--curve", "a.csv", "--tau", "1"},
+      {{"--curve", wire, "--tau", "1"},
        "--curve gives the curvature and the torsion both; leave out --tau"},
   };
   for (const auto& c : bad) {
@@ -73,7 +73,7 @@ TEST(CommandLine, ReadsTheOptionsOrSaysWhatIsWrong) {
     ProgramOptions kept = o;
     EXPECT_FALSE(parseProgramOptions(c.args, kept, problem));
     EXPECT_EQ(problem, c.problem);
-    EXPECT_EQ(kept.kappa, "1");
+    EXPECT_EQ(kept.kappa.text(), "1");
   }
 }
 
@@ -132,9 +132,7 @@ TEST_F(ProgramCommandLine, AMistakeIsShownAndTheDefaultCurveStays) {
       {"--tau", "--tau: missing value"},
       {"--curve /nonexistent.csv",
        "--curve: cannot open /nonexistent.csv: No such file or directory"},
-      {"--colour red",
-       "unknown option --colour (the options are --kappa FORMULA, --tau FORMULA "
-       "and --curve FILE.csv; spirelle --help says more)"},
+      {"--colour red", "unknown option --colour (spirelle --help lists the options)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

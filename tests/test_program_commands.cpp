@@ -18,17 +18,21 @@
 
 namespace {
 
-// What the program-wide values hold before anything runs (all of them
-// constant-initialised, so read here before any test).
+// What the program-wide values hold at start-up: the defaults of their
+// records (the records themselves are made before main, in no set order
+// with this file's values).
 struct StartValues {
-  std::uint16_t typeItem = markedTypeItem;
-  bool lightMark = lightOnTop;
-  std::int16_t hPos = hScrollPos, vPos = vScrollPos;
-  double kappaWalkValue = kappaWalk, tauWalkValue = tauWalk;
-  RandomGenerator generator = randomGenerator;
-  bool dragging = middleDragging;
-  std::uint8_t shading = shadingMode;
-  bool rebuild = rebuildPending, redraw = redrawPending, tumble = tumbling;
+  const WindowState window;
+  const FrameFlags frame;
+  const CurveState curve;
+  std::uint16_t typeItem = window.markedTypeItem;
+  bool lightMark = window.lightOnTop;
+  std::int16_t hPos = window.hScrollPos, vPos = window.vScrollPos;
+  double kappaWalkValue = curve.kappaWalk, tauWalkValue = curve.tauWalk;
+  RandomGenerator generator = curve.randomGenerator;
+  bool dragging = window.middleDragging;
+  std::uint8_t shading = window.shadingMode;
+  bool rebuild = frame.rebuildPending, redraw = frame.redrawPending, tumble = frame.tumbling;
 };
 const StartValues atStart;
 
@@ -147,6 +151,13 @@ TEST_F(Commands, ResetParamsTouchesOnlyTheMultipliers) {
 }
 
 TEST_F(Commands, TheResetBringsBackEveryStartUpValue) {
+  // The records start as the program does.
+  EXPECT_EQ(atStart.typeItem, IDM_TYPE_PSEUDOBASEBALL);
+  EXPECT_TRUE(atStart.lightMark);
+  EXPECT_EQ(atStart.shading, 1);
+  EXPECT_TRUE(atStart.rebuild && !atStart.redraw && atStart.tumble);
+  EXPECT_EQ(atStart.kappaWalkValue, 1.0);
+  EXPECT_EQ(atStart.generator.state, 1946);
   typeKey(window, '6');
   command(window, IDM_LIGHT_ON_TOP);
   SendMessageA(window, WM_HSCROLL, SB_PAGEDOWN, 0);

@@ -16,7 +16,7 @@
 #include "curve/random_walk.h"
 #include "platform/standin/toolkit.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 #include "state/program_state.h"
 #include "test_program_support.h"
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/build_ribbon.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 #include "test_program_support.h"
 

@@ -4,19 +4,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "app/build_ribbon.h"
 #include "app/command_line.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "app/view_command.h"
 #include "curve/curve_params.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 #include "support/png_image.h"
 #include "test_program_support.h"
@@ -104,11 +105,11 @@ TEST_F(Picture, TheCopiedCommandDrawsWhatTheWindowShows) {
       {"the user's formulas",
        [](HWND) {
          ProgramOptions o;
-         o.hasKappa = o.hasTau = true;
-         o.kappa = "2 + sin(3*s)";
-         o.tau = "s/4 - 1";
          std::string problem;
-         EXPECT_TRUE(applyProgramOptions(o, problem)) << problem;
+         ASSERT_TRUE(parseProgramOptions({"--kappa", "2 + sin(3*s)", "--tau", "s/4 - 1"}, o,
+                                         problem))
+             << problem;
+         applyProgramOptions(o);
        }},
   };
   for (const auto& c : cases) {
@@ -123,6 +124,20 @@ TEST_F(Picture, TheCopiedCommandDrawsWhatTheWindowShows) {
     EXPECT_EQ(drawn.width, shown.width);
     EXPECT_EQ(drawn.height, shown.height);
     EXPECT_TRUE(drawn == shown);
+
+    // The spirelle command opens a window on the same picture.
+    std::vector<std::string> words = programViewCommandWords(window);
+    ASSERT_GT(words.size(), 1u);
+    for (const char* rendererOnly : {"--size", "--screen", "--dpi", "--output"})
+      EXPECT_EQ(std::count(words.begin(), words.end(), rendererOnly), 0) << rendererOnly;
+    words.erase(words.begin());
+    resetProgram();
+    window = startProgram();
+    standin::clearMessageBoxes();
+    useCommandLine(window, joinCommandLine(words).c_str());
+    EXPECT_TRUE(standin::messageBoxes().empty()) << joinCommandLine(words);
+    rebuildAndDraw(window, canvas);
+    EXPECT_TRUE(standin::clientImage(window) == shown) << joinCommandLine(words);
   }
 }
 

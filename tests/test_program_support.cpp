@@ -1,11 +1,11 @@
 #include "test_program_support.h"
 
+#include "app/build_ribbon.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
 #include "platform/standin/menu_model.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 
 void resetProgram() {

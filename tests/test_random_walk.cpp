@@ -4,6 +4,7 @@
 
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
+#include "state/program_state.h"
 
 namespace {
 

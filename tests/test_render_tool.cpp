@@ -12,9 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/build_ribbon.h"
 #include "curve/curve_params.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
+#include "state/program_state.h"
 #include "support/render_tool_run.h"
 #include "tests/support/png_image.h"
 #include "tools/render_tool.h"

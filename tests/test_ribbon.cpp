@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/build_ribbon.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
 #include "platform/memory.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 
 namespace {

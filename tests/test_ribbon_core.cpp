@@ -1,5 +1,6 @@
-// The ribbon's build on its own, linked without any platform: the memory
-// check it is handed decides, and a refusal says which block failed.
+// The ribbon's build on its own, linked without any platform and without the
+// program's state: the memory check it is handed decides, a refusal says
+// which block failed, and a build returns its stations and their fit.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 
 #include "curve/curve_params.h"
 #include "ribbon/ribbon_core.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -35,22 +35,32 @@ TEST(RibbonCore, TheMemoryCheckDecidesAndTheFailureIsNamed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refuse);
     releaseRibbon();
-    resetProgramState();
-    viewer.setExtent(99.0);
+    curveParams = CurveParams{};
     asked.clear();
     refuseRequest = c.refuse;
-    EXPECT_EQ(makeRibbon(steps, 0.1, 0.3, helixKappa, helixTau, recordingCheck), c.failure);
+    const RibbonBuild made = makeRibbon(steps, 0.1, 0.3, helixKappa, helixTau, recordingCheck);
+    EXPECT_EQ(made.failure, c.failure);
     EXPECT_EQ(ribbon != nullptr, c.ribbonMade);
     EXPECT_EQ(ladder != nullptr, c.ladderMade);
     // The stations are asked for first, then the Panels with their corners.
     ASSERT_GE(asked.size(), 1u);
     EXPECT_EQ(asked[0], steps * sizeof(RibbonStation));
-    if (asked.size() > 1) EXPECT_GT(asked[1], (steps - 1) * (sizeof(Panel) + 4 * sizeof(Vector3)));
+    if (asked.size() > 1) {
+      EXPECT_GT(asked[1], (steps - 1) * (sizeof(Panel) + 4 * sizeof(Vector3)));
+    }
     if (c.ladderMade) {
       EXPECT_EQ(ladder->length, steps - 1);
-      EXPECT_LT(viewer.extent, 99.0);  // fitted to the curve
+      // The stations made, and their fit: the mean point and the radius
+      // that fitStations computes of them.
+      ASSERT_EQ(made.stations, ribbon);
+      EXPECT_EQ(made.count, steps);
+      const RibbonFit fit = fitStations(ribbon, steps);
+      EXPECT_EQ(made.fit.radius, fit.radius);
+      EXPECT_EQ(made.fit.centre.x, fit.centre.x);
+      EXPECT_GT(made.fit.radius, 0.0);
     } else {
-      EXPECT_EQ(viewer.extent, 99.0);  // the viewer is left as it was
+      EXPECT_EQ(made.stations, nullptr);
+      EXPECT_EQ(made.count, 0);
     }
   }
   releaseRibbon();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/build_ribbon.h"
 #include "platform/win32.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 
 namespace {

@@ -12,16 +12,9 @@
 #include "platform/win32.h"
 #include "render/canvas.h"
 
-struct ProgramInput {
-  bool typed;  // a character, else a menu command
-  char character;
-  unsigned command;  // a menu id
-};
-
-// A --command value: the number of a menu item. False, with `problem` set,
-// for a number that is no menu item, or for Exit and Help Contents, which
-// would close the window or open the help viewer.
-bool parseMenuCommand(const std::string& value, unsigned& id, std::string& problem);
+// ProgramInput, a --keys character or a --command menu id (read by the
+// option table).
+#include "app/options.h"
 
 // Every program-wide value as at a fresh start (the viewer, the light, the
 // curve, the walks, Pseudobaseball marked, light on top, scroll bars

@@ -12,12 +12,12 @@
 #include <QWidget>
 #include <string>
 
+#include "app/build_ribbon.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
 #include "platform/qt/qt_testing.h"
 #include "platform/testing.h"
-#include "ribbon/ribbon.h"
 #include "state/program_state.h"
 #include "tests/test_program_support.h"
 

@@ -622,10 +622,35 @@ class Page(unittest.TestCase):
         self.open("?kappa=1%22%20--curve%20%2Fetc%2Fpasswd&%3Bx=2")
         box = self.wait_for(self.dialog, "the formula's mistake")
         self.assertEqual(box["caption"], "Spirelle")
-        self.assertTrue(box["text"].startswith("--kappa: "), box["text"])
+        # The message names the address's field, not the option.
+        self.assertTrue(box["text"].startswith("kappa: "), box["text"])
         self.assertIn("default curve", box["text"])
-        self.assertEqual(self.js("return SpirelleUI.commandArguments(arguments[0])",
-                                 "?kappa=a%00b&two-colour&%3Bx=1"), ["--kappa", "ab", "--two-colour"])
+        arguments = "return SpirelleUI.commandArguments(arguments[0])"
+        self.assertEqual(self.js(arguments, "?kappa=a%00b&two-colour&%3Bx=1"),
+                         ["--kappa", "ab", "--two-colour"])
+        # Read as an address, not a form: a plus is a plus, %20 a blank, and
+        # a lone % stays.
+        self.assertEqual(self.js(arguments, "?kappa=2+sin(3*s)&tau=s%20/%202&x=5%"),
+                         ["--kappa", "2+sin(3*s)", "--tau", "s / 2", "--x", "5%"])
+
+    def test_the_address_takes_the_window_programs_options(self):
+        self.open("?type=helix&steps=300&kappa-multiplier=1.5&two-colour")
+        self.assertIsNone(self.dialog())
+        self.assertTrue(self.checked("Types", "2: Helix"))
+        self.assertTrue(self.checked("View", "Two Color"))
+        self.click_menu("File", "Show Current Params")
+        box = self.wait_for(self.dialog, "the parameter box")
+        self.assertTrue(box["text"].startswith("Number of Steps = 300, "), box["text"])
+        self.assertIn("Kappa Multiplier =  1.500", box["text"])
+        self.keys(Keys.ENTER)
+        self.open("?kappa=2+sin(3*s)")
+        self.click_menu("File", "Show Current Params")
+        box = self.wait_for(self.dialog, "the parameter box")
+        self.assertEqual(box["text"].split("\n")[1], "Kappa = 2+sin(3*s), Tau = sin(s)")
+        self.keys(Keys.ENTER)
+        self.open("?colour=red")
+        box = self.wait_for(self.dialog, "the unknown field's message")
+        self.assertTrue(box["text"].startswith("the address has no field colour"), box["text"])
 
     def custom_dialog(self):
         return self.js("""

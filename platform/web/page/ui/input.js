@@ -116,10 +116,26 @@
 
   // The page's address as the program's arguments: ?kappa=1&tau=s gives
   // --kappa, 1, --tau, s (the program quotes them into its command line).
-  // Names that are not plain option names are left out.
+  // The fields are the options of the window program (spirelle --help), the
+  // same names without their dashes. The query is read as an address, not
+  // as a form: a "+" is a plus (?kappa=2+sin(3*s)), a blank is written %20;
+  // an escape that does not read (a lone %) is kept as it is. Names that are
+  // not plain option names are left out.
+  function decodeField(text) {
+    try {
+      return decodeURIComponent(text);
+    } catch (e) {
+      return text;
+    }
+  }
   function commandArguments(search) {
     const args = [];
-    for (const [name, value] of new URLSearchParams(search)) {
+    const query = search.startsWith("?") ? search.slice(1) : search;
+    for (const field of query.split("&")) {
+      if (field === "") continue;
+      const equals = field.indexOf("=");
+      const name = decodeField(equals < 0 ? field : field.slice(0, equals));
+      const value = equals < 0 ? "" : decodeField(field.slice(equals + 1));
       if (!/^[A-Za-z0-9][A-Za-z0-9-]*$/.test(name)) {
         console.warn("Spirelle: the address option " + JSON.stringify(name) +
                      " is not an option name; left out");

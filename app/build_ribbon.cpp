@@ -1,8 +1,10 @@
-// buildRibbon: the build, and the message box a failed allocation shows.
+// buildRibbon: the build, the viewer fitted to it, and the message box a
+// failed allocation shows.
 
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
 
 #include "platform/memory.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -16,7 +18,8 @@ bool reportFailure(HWND window, const char* text) {
 
 bool buildRibbon(HWND window, int steps, double stepSize, double width, CurveFunction kappa,
                  CurveFunction tau) {
-  switch (makeRibbon(steps, stepSize, width, kappa, tau, memoryAllows)) {
+  const RibbonBuild made = makeRibbon(steps, stepSize, width, kappa, tau, memoryAllows);
+  switch (made.failure) {
     case RibbonFailure::ribbon:
       return reportFailure(window, "Failure in Ribbon Allocation!");
     case RibbonFailure::ladder:
@@ -24,5 +27,7 @@ bool buildRibbon(HWND window, int steps, double stepSize, double width, CurveFun
     case RibbonFailure::none:
       break;
   }
+  viewer.aim(made.fit.centre);
+  viewer.setExtent(made.fit.radius);
   return true;
 }

@@ -1,0 +1,551 @@
+#include "app/options.h"
+
+#include <climits>
+
+#include "app/commands.h"
+#include "app/menu_ids.h"
+#include "curve/curve_catalogue.h"
+#include "text/numbers.h"
+#include "view/viewer.h"
+#include "view/viewer_state.h"
+
+namespace {
+
+// Largest counts the renderer accepts: beyond them a picture is no longer
+// the point.
+constexpr int maxSteps = 1000000;
+constexpr int maxPixels = 32767;
+constexpr int maxRepeat = 1000000;
+
+bool parseInt(const std::string& s, long lo, long hi, int& out) {
+  long long v = 0;
+  if (readWholeNumber(s, lo, hi, v) != NumberStatus::ok) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool parseDouble(const std::string& s, double& out) {
+  return readNumber(s, out) == NumberStatus::ok;
+}
+
+// Why `s` was refused where a whole number from lo to hi was wanted.
+std::string wholeNumberWhy(const std::string& s, long lo, long hi) {
+  long long ignored = 0;
+  const std::string range =
+      "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+  if (readWholeNumber(s, LLONG_MIN, LLONG_MAX, ignored) == NumberStatus::notANumber)
+    return "'" + s + "' is not " + range;
+  return "'" + s + "' is out of range: " + range + " is wanted";
+}
+
+// Why `s` was refused where `wanted` ("a number", "a positive number") was.
+std::string numberWhy(const std::string& s, const std::string& wanted) {
+  double ignored = 0;
+  if (readNumber(s, ignored) == NumberStatus::outOfRange)
+    return "'" + s + "' is out of range: " + wanted +
+           " is wanted, at most about 1.8e308 and not so near 0 that it would be 0";
+  return "'" + s + "' is not " + wanted;
+}
+
+// "A<sep>B[<sep>C]" into doubles.
+bool parseDoubles(const std::string& s, char sep, int count, double* out) {
+  std::size_t start = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::size_t end = i + 1 < count ? s.find(sep, start) : s.size();
+    if (end == std::string::npos) return false;
+    if (!parseDouble(s.substr(start, end - start), out[i])) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool parseSize(const std::string& s, int lo, int& w, int& h) {
+  const std::size_t x = s.find('x');
+  return x != std::string::npos && parseInt(s.substr(0, x), lo, maxPixels, w) &&
+         parseInt(s.substr(x + 1), lo, maxPixels, h);
+}
+
+// "A,B" of whole numbers from lo to hi.
+bool parseIntPair(const std::string& s, long lo, long hi, int& a, int& b) {
+  const std::size_t comma = s.find(',');
+  return comma != std::string::npos && parseInt(s.substr(0, comma), lo, hi, a) &&
+         parseInt(s.substr(comma + 1), lo, hi, b);
+}
+
+bool positive(const std::string& value, double& target, bool& given, std::string& why) {
+  if (!parseDouble(value, target) || !(target > 0)) {
+    why = numberWhy(value, "a positive number");
+    return false;
+  }
+  given = true;
+  return true;
+}
+
+bool anyNumber(const std::string& value, double& target, bool& given, std::string& why) {
+  if (!parseDouble(value, target)) {
+    why = numberWhy(value, "a number");
+    return false;
+  }
+  given = true;
+  return true;
+}
+
+bool fileName(const std::string& value, std::string& target, std::string& why) {
+  if (value.empty()) {
+    why = "needs a file name";
+    return false;
+  }
+  target = value;
+  return true;
+}
+
+// A --command value: the number of a menu item that a headless run can
+// choose.
+bool menuCommand(const std::string& value, unsigned& id, std::string& problem) {
+  long long v = -1;
+  bool known = false;
+  if (readWholeNumber(value, 0, 65535, v) == NumberStatus::ok)
+    for (UINT item : menuCommandIds()) known = known || static_cast<long long>(item) == v;
+  if (!known) {
+    problem = "'" + value + "' is not the number of a menu item";
+    return false;
+  }
+  id = static_cast<unsigned>(v);
+  if (id == IDM_EXIT) {
+    problem = "Exit closes the window: nothing would be drawn";
+    return false;
+  }
+  if (id == IDM_SAVE_PICTURE) {
+    problem = "Save Picture asks for a file name in a dialog; --output and --svg name the files";
+    return false;
+  }
+  if (id == IDM_COPY_VIEW_COMMAND) {
+    problem = "Copy View as Command gives a window's view; these options are the command already";
+    return false;
+  }
+  if (id == IDM_HELP_CONTENTS) {
+    problem = "Help Contents opens the help viewer, which a headless run has not";
+    return false;
+  }
+  if (id == IDM_TYPE_CUSTOM) {
+    problem = "Custom... opens a dialog, which a headless run has not; --kappa and --tau give "
+              "the formulas";
+    return false;
+  }
+  return true;
+}
+
+using V = OptionValues;
+using S = const std::string&;
+
+// clang-format off
+const std::vector<OptionRow> rows = {
+    // --- the curve
+    {"--type", OptionValue::required, "TYPE", forBoth, "Curve",
+     "%types% (default pseudobaseball)",
+     [](S value, bool, V& o, std::string& why) {
+       const CurveTypeRow* row = findCurveType(value);
+       if (!row) {
+         why = "unknown curve type '" + value + "'";
+         return false;
+       }
+       o.type = row->type;
+       o.hasType = true;
+       return true;
+     }, false},
+    {"--steps", OptionValue::required, "N", forBoth, "Curve", "number of steps (1 to 1000000)",
+     [](S value, bool, V& o, std::string& why) {
+       if (!parseInt(value, 1, maxSteps, o.steps)) {
+         why = wholeNumberWhy(value, 1, maxSteps);
+         return false;
+       }
+       o.hasSteps = true;
+       return true;
+     }, false},
+    {"--step-size", OptionValue::required, "H", forBoth, "Curve", "length of one step",
+     [](S value, bool, V& o, std::string& why) {
+       return positive(value, o.stepSize, o.hasStepSize, why);
+     }, false},
+    {"--width", OptionValue::required, "W", forBoth, "Curve", "width of the ribbon",
+     [](S value, bool, V& o, std::string& why) { return positive(value, o.width, o.hasWidth, why); },
+     false},
+    {"--kappa-multiplier", OptionValue::required, "K", forBoth, "Curve",
+     "multiply the curvature by K",
+     [](S value, bool, V& o, std::string& why) {
+       return anyNumber(value, o.kappaMultiplier, o.hasKappaMultiplier, why);
+     }, false},
+    {"--tau-multiplier", OptionValue::required, "M", forBoth, "Curve",
+     "multiply the torsion by M",
+     [](S value, bool, V& o, std::string& why) {
+       return anyNumber(value, o.tauMultiplier, o.hasTauMultiplier, why);
+     }, false},
+    {"--kappa", OptionValue::required, "FORMULA", forBoth, "Curve",
+     "the curvature as a formula in s, the arc length, e.g. \"2 + sin(3*s)\", in place of the "
+     "type's (the type still gives the steps, step size and width; the multipliers apply)",
+     [](S value, bool, V& o, std::string& why) {
+       if (!compileFormula(value, o.kappa, why)) return false;
+       o.hasKappa = true;
+       return true;
+     }, false},
+    {"--tau", OptionValue::required, "FORMULA", forBoth, "Curve",
+     "the torsion as a formula in s, the same way",
+     [](S value, bool, V& o, std::string& why) {
+       if (!compileFormula(value, o.tau, why)) return false;
+       o.hasTau = true;
+       return true;
+     }, false},
+    {"--curve", OptionValue::required, "FILE.csv", forBoth, "Curve",
+     "curvature and torsion from samples: a header line s,kappa,tau, then one line per "
+     "increasing s",
+     [](S value, bool, V& o, std::string& why) {
+       if (!readCurveSampleFile(value, o.samples, why)) return false;
+       o.curvePath = value;
+       o.hasCurve = true;
+       return true;
+     }, false},
+    {"--seed", OptionValue::required, "S", forBoth, "Curve",
+     "seed the generator as a time of day of S would (0 to 65535)",
+     [](S value, bool, V& o, std::string& why) {
+       if (!parseInt(value, 0, 65535, o.seed)) {
+         why = wholeNumberWhy(value, 0, 65535);
+         return false;
+       }
+       o.seeded = true;
+       return true;
+     }, false},
+    {"--random-state", OptionValue::required, "S,C", forBoth, "Curve",
+     "the generator's state and count of draws before the build (each 0 to 65535), as the "
+     "window's File > Copy View as Command gives them",
+     [](S value, bool, V& o, std::string& why) {
+       int state = 0, counter = 0;
+       if (!parseIntPair(value, 0, 65535, state, counter)) {
+         why = "'" + value + "' is not S,C with each from 0 to 65535";
+         return false;
+       }
+       o.randomState = {static_cast<std::uint16_t>(state), static_cast<std::uint16_t>(counter)};
+       o.hasRandomState = true;
+       return true;
+     }, false},
+
+    // --- the window and the view
+    {"--size", OptionValue::required, "WxH", forRenderer, "Window and view",
+     "client size in pixels (default 640x480)",
+     [](S value, bool, V& o, std::string& why) {
+       if (parseSize(value, 2, o.windowWidth, o.windowHeight)) return true;
+       why = "'" + value + "' is not WxH with each from 2 to 32767";
+       return false;
+     }, false},
+    {"--screen", OptionValue::required, "WxH", forRenderer, "Window and view",
+     "screen size for the off-screen surface (default 1920x1080, or the window size where "
+     "that is larger)",
+     [](S value, bool, V& o, std::string& why) {
+       if (!parseSize(value, 1, o.screenWidth, o.screenHeight)) {
+         why = "'" + value + "' is not WxH with each from 1 to 32767";
+         return false;
+       }
+       o.hasScreen = true;
+       return true;
+     }, false},
+    {"--dpi", OptionValue::required, "X,Y", forRenderer, "Window and view",
+     "device resolution (default 96,96)",
+     [](S value, bool, V& o, std::string& why) {
+       if (parseIntPair(value, 1, 10000, o.dpiX, o.dpiY)) return true;
+       why = "'" + value + "' is not X,Y with each from 1 to 10000";
+       return false;
+     }, false},
+    {"--rotate", OptionValue::required, "AX,AY,AZ", forBoth, "Window and view",
+     "turn the view (radians); repeatable, applied in order",
+     [](S value, bool, V& o, std::string& why) {
+       double d[3];
+       if (!parseDoubles(value, ',', 3, d)) {
+         why = "'" + value + "' is not AX,AY,AZ (three numbers)";
+         return false;
+       }
+       o.view.push_back({ViewChange::rotate, d[0], d[1], d[2]});
+       return true;
+     }, false},
+    {"--pan", OptionValue::required, "DX,DY", forBoth, "Window and view",
+     "pan the view by pixels; repeatable",
+     [](S value, bool, V& o, std::string& why) {
+       int dx = 0, dy = 0;
+       if (!parseIntPair(value, -maxPixels, maxPixels, dx, dy)) {
+         why = "'" + value + "' is not DX,DY in whole pixels";
+         return false;
+       }
+       o.view.push_back({ViewChange::pan, double(dx), double(dy)});
+       return true;
+     }, false},
+    {"--dolly", OptionValue::required, "D", forBoth, "Window and view",
+     "move the eye; repeatable",
+     [](S value, bool, V& o, std::string& why) {
+       double d = 0;
+       bool given = false;
+       if (!anyNumber(value, d, given, why)) return false;
+       o.view.push_back({ViewChange::dolly, d});
+       return true;
+     }, false},
+    {"--lens", OptionValue::required, "F", forBoth, "Window and view",
+     "multiply the field of view by F; repeatable",
+     [](S value, bool, V& o, std::string& why) {
+       double f = 0;
+       bool given = false;
+       if (!positive(value, f, given, why)) return false;
+       o.view.push_back({ViewChange::lens, f});
+       return true;
+     }, false},
+    {"--view", OptionValue::required, "STATE", forBoth, "Window and view",
+     "the whole view as File > Copy View as Command gives it: target, eye, the three axes, "
+     "distance, extent, the two half-sizes, field of view and focal length, 21 numbers joined "
+     "by commas; in order with the above",
+     [](S value, bool, V& o, std::string& why) {
+       Viewer check(4.0);
+       if (!readViewerState(value, check, why)) return false;
+       o.view.push_back({ViewChange::state, double(o.viewStates.size())});
+       o.viewStates.push_back(value);
+       return true;
+     }, false},
+    {"--light-below", OptionValue::none, nullptr, forBoth, "Window and view",
+     "light the ribbon from below",
+     [](S, bool, V& o, std::string&) { return o.lightBelow = true; }, false},
+    {"--two-colour", OptionValue::none, nullptr, forBoth, "Window and view",
+     "yellow for faces toward the viewer, magenta for the others",
+     [](S, bool, V& o, std::string&) { return o.twoColour = true; }, false},
+    {"--fast-shading", OptionValue::none, nullptr, forBoth, "Window and view",
+     "shade each panel flat",
+     [](S, bool, V& o, std::string&) { return o.fastShading = true; }, false},
+    {"--keys", OptionValue::required, "STRING", forRenderer, "Window and view",
+     "type these characters, as in the window; repeatable",
+     [](S value, bool, V& o, std::string&) {
+       for (char c : value) o.inputs.push_back({true, c, 0});
+       return true;
+     }, false},
+    {"--command", OptionValue::required, "ID", forRenderer, "Window and view",
+     "choose the menu item of this number; repeatable, in order with --keys, after the view "
+     "and colour options",
+     [](S value, bool, V& o, std::string& why) {
+       unsigned id = 0;
+       if (!menuCommand(value, id, why)) return false;
+       o.inputs.push_back({false, 0, id});
+       return true;
+     }, false},
+
+    // --- the renderer's outputs
+    {"--output", OptionValue::required, "FILE.png", forRenderer, "Output",
+     "write the window's client area after one frame",
+     [](S value, bool, V& o, std::string& why) { return fileName(value, o.output, why); }, false},
+    {"--stations", OptionValue::required, "FILE.csv", forRenderer, "Output",
+     "write the Ribbon's stations",
+     [](S value, bool, V& o, std::string& why) { return fileName(value, o.stations, why); },
+     false},
+    {"--obj", OptionValue::required, "FILE.obj", forRenderer, "Output",
+     "write the ribbon as a mesh (station centres and edges, one quad per Panel, the station "
+     "normals)",
+     [](S value, bool, V& o, std::string& why) { return fileName(value, o.obj, why); }, false},
+    {"--svg", OptionValue::required, "FILE.svg", forRenderer, "Output",
+     "write the frame as vector polygons in painter's order",
+     [](S value, bool, V& o, std::string& why) { return fileName(value, o.svg, why); }, false},
+    {"--repeat", OptionValue::required, "N", forRenderer, "Output",
+     "draw N frames, the view turning a little before each as while tumbling, and print their "
+     "times; the last is kept",
+     [](S value, bool, V& o, std::string& why) {
+       if (parseInt(value, 1, maxRepeat, o.repeat)) return true;
+       why = wholeNumberWhy(value, 1, maxRepeat);
+       return false;
+     }, false},
+    {"--report", OptionValue::optional, nullptr, forRenderer, "Output",
+     "print how exact the ribbon is: its length, the integrals of kappa and tau, the largest "
+     "step angle, the frame's drift and the closure error; --report=json the same as one JSON "
+     "object",
+     [](S value, bool given, V& o, std::string& why) {
+       if (given && value != "json") {
+         why = "'" + value + "' is not json (--report alone prints text)";
+         return false;
+       }
+       o.report = given ? V::Report::json : V::Report::text;
+       return true;
+     }, false},
+
+    // --- answered at once
+    {"--help", OptionValue::none, nullptr, forBoth, "", "show this help and exit",
+     [](S, bool, V& o, std::string&) { return o.help = true; }, true},
+    {"-h", OptionValue::none, nullptr, forBoth, "", nullptr,
+     [](S, bool, V& o, std::string&) { return o.help = true; }, true},
+    {"--version", OptionValue::none, nullptr, forBoth, "", "show the version and exit",
+     [](S, bool, V& o, std::string&) { return o.version = true; }, true},
+};
+// clang-format on
+
+// The column where the options' help starts, and the width of a line.
+constexpr std::size_t helpColumn = 25;
+constexpr std::size_t lineWidth = 79;
+
+// `text` in lines of at most lineWidth - helpColumn characters, broken at
+// blanks.
+std::vector<std::string> wrap(const std::string& text) {
+  const std::size_t width = lineWidth - helpColumn;
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::string helpText(const OptionRow& row) {
+  std::string help = row.help;
+  const std::size_t types = help.find("%types%");
+  if (types != std::string::npos) help.replace(types, 7, curveTypeNames());
+  return help;
+}
+
+std::string usageLines(const OptionRow& row) {
+  std::string left = std::string("  ") + row.name;
+  if (row.valueName) left += std::string(" ") + row.valueName;
+  std::string out;
+  const std::vector<std::string> lines = wrap(helpText(row));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string start = i == 0 ? left : std::string();
+    if (start.size() + 1 > helpColumn) {
+      out += start + "\n";
+      start.clear();
+    }
+    start.resize(helpColumn, ' ');
+    out += start + lines[i] + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::vector<OptionRow>& optionTable() {
+  return rows;
+}
+
+const OptionRow* findOption(const std::string& name) {
+  for (const OptionRow& row : rows)
+    if (name == row.name) return &row;
+  return nullptr;
+}
+
+std::string optionLabel(const std::string& name, OptionSpelling spelling) {
+  if (spelling == OptionSpelling::address && name.rfind("--", 0) == 0) return name.substr(2);
+  return name;
+}
+
+bool readOptions(const std::vector<std::string>& args, unsigned use, OptionValues& o,
+                 std::string& problem, OptionSpelling spelling) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    // "--name=value" is "--name" with its value; any other word is a name
+    // alone.
+    const std::size_t equals = arg.find('=');
+    const bool hasValue = arg.rfind("--", 0) == 0 && equals != std::string::npos;
+    const std::string name = hasValue ? arg.substr(0, equals) : arg;
+    const std::string label = optionLabel(name, spelling);
+    const OptionRow* row = findOption(name);
+    if (!row || !(row->use & use)) {
+      if (spelling == OptionSpelling::address)
+        problem = "the address has no field " + label;
+      else if (name.rfind("-", 0) == 0)
+        problem = "unknown option " + name;
+      else
+        problem = "unexpected argument \"" + arg + "\"";
+      return false;
+    }
+    std::string value;
+    bool given = hasValue;
+    if (hasValue) value = arg.substr(equals + 1);
+    switch (row->value) {
+      case OptionValue::none:
+        if (hasValue) {
+          problem = label + ": takes no value";
+          return false;
+        }
+        break;
+      case OptionValue::required:
+        if (!hasValue) {
+          if (i + 1 >= args.size()) {
+            problem = label + ": missing value";
+            return false;
+          }
+          value = args[++i];
+          given = true;
+        }
+        break;
+      case OptionValue::optional:
+        break;
+    }
+    std::string why;
+    if (!row->read(value, given, o, why)) {
+      problem = label + ": " + why;
+      return false;
+    }
+    // The first of these ends the reading: what follows is not looked at.
+    if (row->endsReading) return true;
+  }
+  return checkOptions(o, problem, spelling);
+}
+
+bool checkOptions(const OptionValues& o, std::string& problem, OptionSpelling spelling) {
+  if (o.hasCurve && (o.hasKappa || o.hasTau)) {
+    problem = optionLabel("--curve", spelling) +
+              " gives the curvature and the torsion both; leave out " +
+              optionLabel(o.hasKappa ? "--kappa" : "--tau", spelling);
+    return false;
+  }
+  return true;
+}
+
+std::string optionsUsage(unsigned use, bool headings) {
+  std::string out;
+  std::string group = "\x01";
+  for (const OptionRow& row : rows) {
+    if (!(row.use & use) || !row.help) continue;
+    if (headings && group != row.group) {
+      if (group != "\x01") out += "\n";
+      group = row.group;
+      if (!group.empty()) out += group + ":\n";
+    }
+    out += usageLines(row);
+  }
+  return out;
+}
+
+std::vector<std::string> optionNames(unsigned use) {
+  std::vector<std::string> names;
+  for (const OptionRow& row : rows)
+    if ((row.use & use) && row.help) names.push_back(row.name);
+  return names;
+}
+
+void applyViewSteps(const OptionValues& o, Viewer& viewer) {
+  for (const ViewStep& s : o.view) switch (s.kind) {
+      case ViewChange::state: {
+        std::string unused;  // read once already, when the option was
+        readViewerState(o.viewStates[static_cast<std::size_t>(s.a)], viewer, unused);
+        break;
+      }
+      case ViewChange::rotate:
+        viewer.rotate(s.a, s.b, s.c);
+        break;
+      case ViewChange::pan:
+        viewer.pan(static_cast<int>(s.a), static_cast<int>(s.b));
+        break;
+      case ViewChange::dolly:
+        viewer.dolly(s.a);
+        break;
+      case ViewChange::lens:
+        viewer.setFieldOfView(viewer.fieldOfView * s.a);
+        break;
+    }
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+// The one option table: every option of spirelle-render, of the window
+// program and of the page's address (whose fields are the same options
+// without their dashes: ?type=helix&steps=300), each once, with its name,
+// its value, its help text, which programs take it and what it sets. The
+// usage texts are made from it, both spellings of a value (`--steps 300`
+// and `--steps=300`) are read the same, and the options that contradict
+// each other are checked once (checkOptions).
+//
+// Adding an option: one row in optionTable (app/options.cpp): its name, the
+// name of its value in the help (null for a switch), which programs take
+// it, its help lines, and a reader that checks the value and sets its field
+// of OptionValues; then use that field where the option acts (the
+// renderer's render(), tools/render_tool.cpp, and for the window
+// useOptionsInWindow, app/command_line.cpp).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "curve/curve_params.h"
+#include "curve/curve_samples.h"
+#include "curve/curve_state.h"
+#include "curve/formula.h"
+
+// Who takes an option (bits).
+enum OptionUse : unsigned {
+  forRenderer = 1,  // spirelle-render
+  forWindow = 2,    // spirelle and the page
+  forBoth = forRenderer | forWindow,
+};
+
+// One change of the view, in the order given.
+enum class ViewChange { rotate, pan, dolly, lens, state };
+struct ViewStep {
+  ViewChange kind;
+  double a = 0, b = 0, c = 0;  // for state: the index into viewStates
+};
+
+// A typed character or a menu command (--keys, --command).
+struct ProgramInput {
+  bool typed;  // a character, else a menu command
+  char character;
+  unsigned command;  // a menu id
+};
+
+// What the options set. A field that an option leaves alone keeps its
+// value here, which is the program's own (the type's presets, the window's
+// defaults).
+struct OptionValues {
+  // The curve.
+  CurveType type = CurveType::Pseudobaseball;
+  bool hasType = false;
+  bool hasSteps = false, hasStepSize = false, hasWidth = false;
+  int steps = 0;
+  double stepSize = 0, width = 0;
+  bool hasKappaMultiplier = false, hasTauMultiplier = false;
+  double kappaMultiplier = 0, tauMultiplier = 0;
+  bool hasKappa = false, hasTau = false, hasCurve = false;
+  Formula kappa, tau;  // compiled when read
+  CurveSamples samples;
+  std::string curvePath;
+  bool seeded = false;
+  int seed = 0;
+  bool hasRandomState = false;
+  RandomGenerator randomState;
+  // The view, the light, the colours and the shading.
+  std::vector<ViewStep> view;
+  std::vector<std::string> viewStates;  // the --view texts, by ViewStep::a
+  bool lightBelow = false, twoColour = false, fastShading = false;
+  // The renderer's window and outputs.
+  int windowWidth = 640, windowHeight = 480;
+  bool hasScreen = false;
+  int screenWidth = 0, screenHeight = 0;
+  int dpiX = 96, dpiY = 96;
+  std::string output, stations, obj, svg;
+  int repeat = 0;
+  enum class Report { none, text, json } report = Report::none;
+  std::vector<ProgramInput> inputs;
+  // Answered before anything else, by either program.
+  bool help = false, version = false;
+};
+
+// How a value is given.
+enum class OptionValue {
+  none,      // a switch: --two-colour
+  required,  // --steps 300 or --steps=300
+  optional,  // --report or --report=json (only after an equals sign)
+};
+
+struct OptionRow {
+  const char* name;       // "--steps"
+  OptionValue value;      // how its value is given
+  const char* valueName;  // the value in the help: "N"; null for a switch
+  unsigned use;           // OptionUse bits
+  const char* group;      // the usage's heading it comes under: "Curve"
+  // Its help, lines joined by '\n'; the first line follows the name, the
+  // others are indented under it. Null: not listed (a second spelling).
+  const char* help;
+  // Checks the value (empty for a switch or an optional value left out,
+  // with `given` false) and sets its fields; false with `why` set, without
+  // the option's name.
+  bool (*read)(const std::string& value, bool given, OptionValues& values, std::string& why);
+  bool endsReading;  // --help, --version: what follows is not looked at
+};
+
+const std::vector<OptionRow>& optionTable();
+// The row of a name ("--steps", or an alias such as "-h"); null when none.
+const OptionRow* findOption(const std::string& name);
+
+// How the options were written, for the messages: on a command line
+// (`--steps: ...`) or as the fields of the page's address (`steps: ...`).
+enum class OptionSpelling { commandLine, address };
+// An option's name as the user wrote it: "--steps" or "steps".
+std::string optionLabel(const std::string& name, OptionSpelling spelling);
+
+// Reads the arguments (no program name) for the programs of `use`; false
+// with `problem` set, naming the option ("--steps: '0' is out of range:
+// ..."). --help and --version end the reading. The contradictions are
+// checked too (checkOptions).
+bool readOptions(const std::vector<std::string>& args, unsigned use, OptionValues& values,
+                 std::string& problem, OptionSpelling spelling = OptionSpelling::commandLine);
+// The options together; false with `problem` set when they contradict
+// (--curve with --kappa or --tau).
+bool checkOptions(const OptionValues& values, std::string& problem,
+                  OptionSpelling spelling = OptionSpelling::commandLine);
+
+// The option lines of a usage text for the programs of `use`, by heading
+// ("Curve:", then one line per option, its help aligned in a column). With
+// `headings` false the lines come without headings, in the table's order.
+std::string optionsUsage(unsigned use, bool headings = true);
+
+class Viewer;
+// Changes `viewer` by the options' view steps (--rotate, --pan, --dolly,
+// --lens, --view), in the order given.
+void applyViewSteps(const OptionValues& values, Viewer& viewer);
+
+// The names of the options for the programs of `use`, in the table's order
+// ("--type", "--steps", ...), aliases left out.
+std::vector<std::string> optionNames(unsigned use);

@@ -1,0 +1,70 @@
+#pragma once
+
+// The curve types, one row each. Everything the program knows of a type
+// comes from its row: the Types menu's commands and keys (app/commands.cpp),
+// --type of the program, the renderer and the page address, File > Copy View
+// as Command, the help page's table (checked against it by
+// tests/test_curve_types.cpp) and the tests.
+//
+// Adding a type:
+//   1. its CurveType value (curve_params.h) and its two functions
+//      (curve_types.cpp, reading the multipliers as the others do);
+//   2. its row at the end of curveCatalogue below, with a menu id of the
+//      type block (IDM_TYPE_SEVENTH and after, app/menu_ids.h);
+//   3. its MENUITEM line in app/spirelle.rc, and its row in the help page's
+//      table (docs/spirelle-help.html).
+
+#include <string>
+#include <string_view>
+
+#include "curve/curve_params.h"
+
+struct CurveTypeRow {
+  CurveType type;
+  const char* name;        // as the menu and the help page show it: "Phone-cord"
+  const char* optionName;  // --type and the page address's type=: "phone-cord"
+  unsigned menuId;         // its Types menu item (app/menu_ids.h names it)
+  char key;                // the key that chooses it in the window
+  CurveFunction kappa;     // its curvature and torsion; each reads the
+  CurveFunction tau;       // multipliers from curveParams when called
+  int steps;               // the presets the type brings
+  double stepSize;
+  double width;
+  // Its curvature and torsion as formulas the formula reader takes (with
+  // both multipliers 1; curve/formula.h), null where there are none (the
+  // random walks). They build the same stations, bit for bit.
+  const char* kappaFormula;
+  const char* tauFormula;
+  // The same as the help page's table writes them (K and M the multipliers).
+  const char* kappaHelp;
+  const char* tauHelp;
+  const char* stepSizeHelp;  // the step size as the table shows it
+};
+
+inline constexpr CurveTypeRow curveCatalogue[] = {
+    {CurveType::Pseudobaseball, "Pseudobaseball", "pseudobaseball", 102, '1',
+     pseudobaseballKappa, pseudobaseballTau, 125, 0.1, 0.3, "1", "sin(s)", "K",
+     "M &middot; sin s", "0.1"},
+    {CurveType::Helix, "Helix", "helix", 103, '2', helixKappa, helixTau, 125, 0.1, 0.3, "1", "1",
+     "K", "M", "0.1"},
+    {CurveType::Vortex, "Vortex", "vortex", 104, '3', vortexKappa, vortexTau, 200, 0.02, 0.1, "s",
+     "5 / (s + 1)", "K &middot; s", "5 M / (s + 1)", "0.02"},
+    {CurveType::PhoneCord, "Phone-cord", "phone-cord", 105, '4', phoneCordKappa, phoneCordTau, 160,
+     0.1, 0.2, "sin(s) * 10", "3", "10 K &middot; sin s", "3 M", "0.1"},
+    {CurveType::Ruffle, "Ruffle", "ruffle", 106, '5', ruffleKappa, ruffleTau, 100, 0.37699111836,
+     3.5, "cos(s)*0.6", "sin(s)*0.6", "0.6 K &middot; cos s", "0.6 M &middot; sin s",
+     "0.37699111836 (about 0.12 &pi;)"},
+    {CurveType::Random, "Random", "random", 107, '6', randomKappa, randomTau, 125, 0.1, 0.3,
+     nullptr, nullptr, "K &middot; a random walk", "M &middot; a random walk", "0.1"},
+};
+inline constexpr int curveTypeCount = sizeof curveCatalogue / sizeof curveCatalogue[0];
+
+// Rows are in the order of the CurveType values.
+constexpr const CurveTypeRow& curveTypeRow(CurveType type) {
+  return curveCatalogue[static_cast<int>(type)];
+}
+// The row of a --type name or of a Types menu item; null when there is none.
+const CurveTypeRow* findCurveType(std::string_view optionName);
+const CurveTypeRow* curveTypeOfMenuItem(unsigned menuId);
+// "pseudobaseball, helix, ... or random", for usage texts and messages.
+std::string curveTypeNames();

@@ -1,0 +1,46 @@
+#pragma once
+
+// The curve's state in one record: the parameters every build reads, the
+// random walks and the generator behind the Random type, and the user's own
+// formulas or samples. Program-wide, as the curve functions read it when
+// they are called (curveParams' multipliers, the walks, the formulas); each
+// value keeps its program-wide name, a reference into the record.
+// `curveState = CurveState{}` puts it all back as at start-up.
+
+#include <cstdint>
+#include <string>
+
+#include "curve/curve_params.h"
+#include "curve/curve_samples.h"
+#include "curve/formula.h"
+
+// The 16-bit generator: its last output or seed, and the number of draws
+// since the last seeding (wrapping).
+struct RandomGenerator {
+  std::uint16_t state = 1946;
+  std::uint16_t counter = 0;
+};
+
+struct CurveState {
+  CurveParams curveParams;
+  // The two random walks behind the Random curve type.
+  double kappaWalk = 1.0;
+  double tauWalk = 1.0;
+  RandomGenerator randomGenerator;
+  // The user's own curve: a curvature and a torsion formula, or both read
+  // from a file of samples, and the name of that file without its folders.
+  Formula kappaFormula;
+  Formula tauFormula;
+  CurveSamples curveSamples;
+  std::string curveSampleName;
+};
+
+extern CurveState curveState;
+
+inline double& kappaWalk = curveState.kappaWalk;
+inline double& tauWalk = curveState.tauWalk;
+inline RandomGenerator& randomGenerator = curveState.randomGenerator;
+inline Formula& kappaFormula = curveState.kappaFormula;
+inline Formula& tauFormula = curveState.tauFormula;
+inline CurveSamples& curveSamples = curveState.curveSamples;
+inline std::string& curveSampleName = curveState.curveSampleName;
