@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "app/commands.h"
+#include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_catalogue.h"
@@ -151,6 +152,7 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
   if (o.lightBelow && light.y > 0.0) onCommand(window, IDM_LIGHT_ON_TOP);
   if (o.twoColour && canvas && !canvas->twoColour) onCommand(window, IDM_TWO_COLOR);
   if (o.fastShading) onCommand(window, IDM_FAST_SHADING);
+  if (o.hasGrowTime) growSeconds = o.growTime;
   if (!o.view.empty()) {
     // The view is that of the ribbon built: build it first, as the frame
     // step would, then change the view; the first frame step draws it.

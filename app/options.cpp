@@ -313,6 +313,11 @@ const std::vector<OptionRow> rows = {
     {"--fast-shading", OptionValue::none, nullptr, forBoth, "Window and view",
      "shade each panel flat",
      [](S, bool, V& o, std::string&) { return o.fastShading = true; }, false},
+    {"--grow-time", OptionValue::required, "SECONDS", forWindow, "Window and view",
+     "how long View > Grow Along the Curve takes over the whole ribbon (8)",
+     [](S value, bool, V& o, std::string& why) {
+       return positive(value, o.growTime, o.hasGrowTime, why);
+     }, false},
     {"--keys", OptionValue::required, "STRING", forRenderer, "Window and view",
      "type these characters, as in the window; repeatable",
      [](S value, bool, V& o, std::string&) {

@@ -69,6 +69,9 @@ struct OptionValues {
   std::vector<ViewStep> view;
   std::vector<std::string> viewStates;  // the --view texts, by ViewStep::a
   bool lightBelow = false, twoColour = false, fastShading = false;
+  // Seconds that View > Grow Along the Curve takes over the whole length.
+  bool hasGrowTime = false;
+  double growTime = 0;
   // The renderer's window and outputs.
   int windowWidth = 640, windowHeight = 480;
   bool hasScreen = false;
