@@ -10,6 +10,7 @@
 #include "curve/curve_params.h"
 #include "math/vector3.h"
 #include "platform/win32.h"
+#include "state/program_state.h"
 #include "view/viewer.h"
 
 // What the curve is at one station of the last build.
@@ -49,11 +50,11 @@ void stepCurrentStation(int stations);
 // Whether the main window shows the frame's arrows: the graphs open or
 // View > Show Frame checked.
 bool frameShown();
-extern bool showFrameChecked;
+inline bool& showFrameChecked = programState.lesson.showFrame;
 // Grow Along the Curve: the ribbon is drawn from s = 0 to s* only, s*
 // advancing over the whole length in growSeconds while the view tumbles.
-extern bool growing;
-extern double growSeconds;
+inline bool& growing = programState.lesson.growing;
+inline double& growSeconds = programState.lesson.growSeconds;
 void startGrowing();
 void stopGrowing();
 // The frame step's part: advance s* by dt seconds.

@@ -11,10 +11,6 @@
 #include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
 
-bool showFrameChecked = false;
-bool growing = false;
-double growSeconds = 8.0;
-
 namespace {
 
 // What the build read, call by call: the step into station i + 1 reads
@@ -38,13 +34,9 @@ struct Stations {
 };
 Stations stations;
 
-int current = 0;
-double growTime = 0.0;
-
-bool haveFittedView = false;
-Vector3 fittedTarget;
-double fittedExtent = 0.0;
-double fittedFieldOfView = 0.0;
+LessonState& lesson = programState.lesson;
+int& current = lesson.currentStation;
+double& growTime = lesson.growTime;
 
 double keptKappa(double s) {
   const double v = recording.kappa(s);
@@ -198,18 +190,18 @@ int drawnStations(int steps) {
 }
 
 void rememberFittedView(const Viewer& fitted) {
-  haveFittedView = true;
-  fittedTarget = fitted.target;
-  fittedExtent = fitted.extent;
-  fittedFieldOfView = fitted.fieldOfView;
+  lesson.haveFittedView = true;
+  lesson.fittedTarget = fitted.target;
+  lesson.fittedExtent = fitted.extent;
+  lesson.fittedFieldOfView = fitted.fieldOfView;
 }
 
 bool resetView() {
-  if (!haveFittedView) return false;
+  if (!lesson.haveFittedView) return false;
   // The lens first: the distance's focal length follows it.
-  viewer.setFieldOfView(fittedFieldOfView);
-  viewer.aim(fittedTarget);
-  viewer.setExtent(fittedExtent);
+  viewer.setFieldOfView(lesson.fittedFieldOfView);
+  viewer.aim(lesson.fittedTarget);
+  viewer.setExtent(lesson.fittedExtent);
   redrawPending = true;
   return true;
 }
@@ -234,12 +226,7 @@ void resetLesson() {
   closeCurvatureWindow();
   curvatureWindow = nullptr;
   forgetCurvatureWindowClass();
-  showFrameChecked = false;
-  growing = false;
-  growSeconds = 8.0;
-  growTime = 0.0;
-  current = 0;
+  lesson = LessonState{};
   recording = Recording{};
   stations = Stations{};
-  haveFittedView = false;
 }
