@@ -320,10 +320,10 @@ class Page(unittest.TestCase):
         shown = self.js(rows_js)
         rows = {label: (keys, gap) for label, keys, gap, _ in shown}
         self.keys(Keys.ESCAPE, Keys.ESCAPE)
-        # One column in each menu, as Windows lines them up: View's six
-        # items, then its Shading submenu's two.
-        self.assertEqual(len({left for *_, left in shown[:6]}), 1, shown)
-        self.assertEqual(len({left for *_, left in shown[6:]}), 1, shown)
+        # One column in each menu, as Windows lines them up: View's items,
+        # then its Shading submenu's two.
+        self.assertEqual(len({left for *_, left in shown[:-2]}), 1, shown)
+        self.assertEqual(len({left for *_, left in shown[-2:]}), 1, shown)
         for label, keys in (("Two Color", ""), ("Tumble", "Space"), ("Light on Top", "u"),
                             ("Fast Shading", "o"), ("Pretty Shading", "Shift+O")):
             self.assertIn(label, rows)
