@@ -65,12 +65,16 @@ test-plain: build windows-if-possible package-if-possible web-if-possible test-c
 
 # The stand-in's core and its tests in a build configured without Qt: they
 # must neither include nor link it. The ribbon's build too, with no platform.
+# Every test labelled "core" is built (the target spirelle_core_tests) and
+# run; one whose program was not built fails the run instead of dropping out.
 CORE_BUILD ?= build-core
-CORE_TESTS := test_gdi test_menu_resource test_memory test_polygon_fill test_ribbon_core
 test-core: deps
 	@cmake -S . -B $(CORE_BUILD) -DSPIRELLE_QT=OFF $(CMAKE_ARGS) >/dev/null
-	cmake --build $(CORE_BUILD) -j $(JOBS) --target $(CORE_TESTS)
-	cd $(CORE_BUILD) && ctest --output-on-failure -j $(JOBS) -L core
+	cmake --build $(CORE_BUILD) -j $(JOBS) --target spirelle_core_tests
+	@cd $(CORE_BUILD) && missing=$$(ctest -N 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: \(.*\)_NOT_BUILT$$/\1/p' | \
+	  grep -xF -f core_tests.txt | tr '\n' ' '); \
+	  if [ -n "$$missing" ]; then echo "test-core: not built: $$missing" >&2; exit 1; fi
+	cd $(CORE_BUILD) && ctest --output-on-failure -j $(JOBS) -L core --no-tests=error
 
 # --- the browser build ----------------------------------------------------
 # Emscripten compiles the same sources to WebAssembly into $(WEB_BUILD)/: the

@@ -88,6 +88,11 @@ void clearMessageBoxes();
 // as the program does), so that a test can let time pass and bring input.
 using WaitHandler = std::function<void()>;
 void setWaitHandler(WaitHandler handler);
+// Runs whenever PeekMessage finds nothing waiting, before it says so: where
+// a program's loop then decides between a frame step and a wait. A message
+// it posts is found by the next look.
+using IdleHandler = std::function<void()>;
+void setIdleHandler(IdleHandler handler);
 
 // What the program last put on the clipboard as text (CF_TEXT).
 std::string clipboardText();

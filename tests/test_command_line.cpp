@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/options.h"
 #include "spirelle_version.h"
 #include "support/render_tool_run.h"
 
@@ -78,20 +79,59 @@ std::string programSays(const std::string& arguments, int& status) {
   return text;
 }
 
+// The help's lines for the options: an option's line begins with two blanks
+// and its name (and the name of its value); its help follows on that line.
+std::vector<std::string> optionLines(const std::string& help) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < help.size()) {
+    std::size_t end = help.find('\n', at);
+    if (end == std::string::npos) end = help.size();
+    const std::string line = help.substr(at, end - at);
+    if (line.rfind("  -", 0) == 0) lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+// What the program prints is held to the option table's facts: every option
+// a window takes, in the table's order, with its value and the start of its
+// help, and none of the renderer's own; the three ways of asking say the
+// same.
 TEST(ProgramCommandLine, HelpAndVersionAnswerWithoutAWindow) {
   int status = -1;
   EXPECT_EQ(programSays("--version", status), "spirelle " SPIRELLE_VERSION "\n");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  for (const char* args : {"--help", "-h", "--kappa=1 --help --frob"}) {
-    const std::string help = programSays(args, status);
+  const std::string help = programSays("--help", status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (const char* args : {"-h", "--kappa=1 --help --frob"}) {
+    EXPECT_EQ(programSays(args, status), help) << args;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args;
-    EXPECT_EQ(help, programUsage()) << args;
   }
-  const std::string help = programUsage();
   EXPECT_EQ(help.rfind("Usage: spirelle [OPTION]...\n", 0), 0u);
-  for (const char* option : {"  --kappa FORMULA ", "  --tau FORMULA ", "  --curve FILE.csv ",
-                             "  --help ", "  --version "})
-    EXPECT_NE(help.find(option), std::string::npos) << option;
+
+  std::vector<const OptionRow*> listed;
+  for (const OptionRow& row : optionTable())
+    if ((row.use & forWindow) && row.help) listed.push_back(&row);
+  const std::vector<std::string> lines = optionLines(help);
+  ASSERT_EQ(lines.size(), listed.size()) << help;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const OptionRow& row = *listed[i];
+    std::string start = std::string("  ") + row.name;
+    if (row.valueName) start += std::string(" ") + row.valueName;
+    EXPECT_EQ(lines[i].rfind(start + " ", 0), 0u) << lines[i];
+    const std::string text = row.help;
+    const std::string firstWord = text.substr(0, text.find(' '));
+    if (firstWord.find('%') == std::string::npos) {
+      EXPECT_NE(lines[i].find(firstWord, start.size()), std::string::npos) << lines[i];
+    }
+  }
+  for (const char* window : {"--type", "--steps", "--step-size", "--width", "--kappa-multiplier",
+                             "--tau-multiplier", "--kappa", "--tau", "--curve", "--view",
+                             "--seed", "--two-colour", "--fast-shading", "--light-below"})
+    EXPECT_NE(help.find(std::string("\n  ") + window + " "), std::string::npos) << window;
+  for (const char* rendererOnly : {"--output", "--size", "--repeat", "--keys", "--report"})
+    EXPECT_EQ(help.find(std::string("  ") + rendererOnly), std::string::npos) << rendererOnly;
 }
 
 TEST(ProgramCommandLine, HelpAndVersionEndTheReading) {

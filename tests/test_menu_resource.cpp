@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/menu_ids.h"
 #include "platform/standin/menu_model.h"
 #include "platform/win32.h"
@@ -10,15 +12,6 @@
 namespace {
 
 using standin::MenuItem;
-
-const MenuItem& at(HMENU menu, std::initializer_list<int> path) {
-  const MenuItem* item = nullptr;
-  for (int index : path) {
-    item = &menu->items.at(index);
-    menu = item->popup.get();
-  }
-  return *item;
-}
 
 std::unique_ptr<HMENU__> parse(const char* script, LPCSTR name = "M",
                                std::string* error = nullptr) {
@@ -29,63 +22,87 @@ std::unique_ptr<HMENU__> parse(const char* script, LPCSTR name = "M",
 
 }  // namespace
 
+// The whole menu, written out one item a line, a popup's items indented
+// under it: its text, its id, and its marks.
+void describe(const HMENU__& menu, int depth, std::string& out) {
+  for (const MenuItem& item : menu.items) {
+    out += std::string(static_cast<std::size_t>(2 * depth), ' ');
+    if (item.separator) {
+      out += "----\n";
+      continue;
+    }
+    out += item.text;
+    if (!item.popup) out += " = " + std::to_string(item.id);
+    if (item.checked) out += " checked";
+    if (item.grayed) out += " grayed";
+    out += "\n";
+    if (item.popup) describe(*item.popup, depth + 1, out);
+  }
+}
+
+// Every popup with every item, in order and nothing more: an item renamed,
+// moved, added or lost shows here.
 TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
   HMENU menu = LoadMenuA(nullptr, "SpirelleMenu");
   ASSERT_NE(menu, nullptr);
-  struct Entry {
-    std::initializer_list<int> path;
-    const char* text;
-    UINT id;
-    bool checked;
-  };
-  const Entry entries[] = {
-      {{0, 0}, "&Show Current Params", IDM_SHOW_PARAMS, false},
-      {{0, 1}, "&Reset Params", IDM_RESET_PARAMS, false},
-      {{0, 2}, "Save &Picture...", IDM_SAVE_PICTURE, false},
-      {{0, 3}, "&Copy View as Command", IDM_COPY_VIEW_COMMAND, false},
-      {{0, 4}, "E&xit", IDM_EXIT, false},
-      {{1, 0}, "&1: Pseudobaseball\t1", IDM_TYPE_PSEUDOBASEBALL, true},
-      {{1, 1}, "&2: Helix\t2", IDM_TYPE_HELIX, false},
-      {{1, 2}, "&3: Vortex\t3", IDM_TYPE_VORTEX, false},
-      {{1, 3}, "&4: Phone-cord\t4", IDM_TYPE_PHONE_CORD, false},
-      {{1, 4}, "&5: Ruffle\t5", IDM_TYPE_RUFFLE, false},
-      {{1, 5}, "&6: Random\t6", IDM_TYPE_RANDOM, false},
-      {{2, 0}, "&Two Color", IDM_TWO_COLOR, false},
-      {{2, 1, 0}, "&Fast Shading\to", IDM_FAST_SHADING, false},
-      {{2, 1, 1}, "&Pretty Shading\tShift+O", IDM_PRETTY_SHADING, true},
-      {{2, 2}, "Tumble\tSpace", IDM_TUMBLE, true},
-      {{2, 3, 0}, "&X-Rotate", IDM_X_ROTATE, false},
-      {{2, 3, 1}, "&Y-Rotate", IDM_Y_ROTATE, false},
-      {{2, 3, 2}, "&Z-Rotate", IDM_Z_ROTATE, false},
-      {{2, 4, 0}, "&Wide Angle", IDM_WIDE_ANGLE, false},
-      {{2, 4, 1}, "&Telephoto", IDM_TELEPHOTO, false},
-      {{2, 5}, "&Light on Top\tu", IDM_LIGHT_ON_TOP, true},
-      {{3, 0, 0}, "&Increase\tShift+N", IDM_STEPS_INCREASE, false},
-      {{3, 0, 1}, "&Decrease\tn", IDM_STEPS_DECREASE, false},
-      {{3, 1, 0}, "&Increase\tShift+W", IDM_WIDTH_INCREASE, false},
-      {{3, 1, 1}, "&Decrease\tw", IDM_WIDTH_DECREASE, false},
-      {{3, 2, 0}, "&Increase\tShift+S", IDM_STEP_SIZE_INCREASE, false},
-      {{3, 2, 1}, "&Decrease\ts", IDM_STEP_SIZE_DECREASE, false},
-      {{3, 3, 0}, "&Increase\tShift+K", IDM_KAPPA_INCREASE, false},
-      {{3, 3, 1}, "&Decrease\tk", IDM_KAPPA_DECREASE, false},
-      {{3, 4, 0}, "&Increase\tShift+T", IDM_TAU_INCREASE, false},
-      {{3, 4, 1}, "&Decrease\tt", IDM_TAU_DECREASE, false},
-      {{4, 0}, "&About", IDM_ABOUT, false},
-      {{4, 1}, "&Contents", IDM_HELP_CONTENTS, false},
-  };
-  for (const Entry& e : entries) {
-    SCOPED_TRACE(e.text);
-    const MenuItem& item = at(menu, e.path);
-    EXPECT_EQ(item.text, e.text);
-    EXPECT_EQ(item.id, e.id);
-    EXPECT_EQ(item.checked, e.checked);
-    EXPECT_FALSE(item.popup);
-  }
-  const std::vector<std::string> bar{"File", "Types", "View", "&Parameters", "\b&Help"};
-  ASSERT_EQ(menu->items.size(), bar.size());
-  for (std::size_t i = 0; i < bar.size(); ++i) EXPECT_EQ(menu->items[i].text, bar[i]);
-  EXPECT_EQ(at(menu, {2, 1}).text, "&Shading");
-  EXPECT_EQ(at(menu, {3}).popup->items.size(), 5u);
+  const auto id = [](UINT n) { return " = " + std::to_string(n); };
+  const std::string expected =
+      "File\n"
+      "  &Show Current Params" + id(IDM_SHOW_PARAMS) + "\n"
+      "  &Reset Params" + id(IDM_RESET_PARAMS) + "\n"
+      "  Save &Picture..." + id(IDM_SAVE_PICTURE) + "\n"
+      "  &Copy View as Command" + id(IDM_COPY_VIEW_COMMAND) + "\n"
+      "  E&xit" + id(IDM_EXIT) + "\n"
+      "Types\n"
+      "  &1: Pseudobaseball\t1" + id(102) + " checked\n"
+      "  &2: Helix\t2" + id(103) + "\n"
+      "  &3: Vortex\t3" + id(104) + "\n"
+      "  &4: Phone-cord\t4" + id(105) + "\n"
+      "  &5: Ruffle\t5" + id(106) + "\n"
+      "  &6: Random\t6" + id(107) + "\n"
+      "  &Custom..." + id(IDM_TYPE_CUSTOM) + "\n"
+      "View\n"
+      "  &Two Color" + id(666) + "\n"
+      "  &Shading\n"
+      "    &Fast Shading\to" + id(111) + "\n"
+      "    &Pretty Shading\tShift+O" + id(117) + " checked\n"
+      "  Tumble\tSpace" + id(300) + " checked\n"
+      "  &Rotate Viewer\n"
+      "    &X-Rotate" + id(114) + "\n"
+      "    &Y-Rotate" + id(121) + "\n"
+      "    &Z-Rotate" + id(120) + "\n"
+      "  &Lens\n"
+      "    &Wide Angle" + id(113) + "\n"
+      "    &Telephoto" + id(119) + "\n"
+      "  &Light on Top\tu" + id(109) + " checked\n"
+      "&Parameters\n"
+      "  &Number of Steps\n"
+      "    &Increase\tShift+N" + id(116) + "\n"
+      "    &Decrease\tn" + id(129) + "\n"
+      "  &Width\n"
+      "    &Increase\tShift+W" + id(127) + "\n"
+      "    &Decrease\tw" + id(128) + "\n"
+      "  &Step Size\n"
+      "    &Increase\tShift+S" + id(112) + "\n"
+      "    &Decrease\ts" + id(118) + "\n"
+      "  &Kappa Multiplier\n"
+      "    &Increase\tShift+K" + id(136) + "\n"
+      "    &Decrease\tk" + id(137) + "\n"
+      "  &Tau Multiplier\n"
+      "    &Increase\tShift+T" + id(138) + "\n"
+      "    &Decrease\tt" + id(139) + "\n"
+      "\b&Help\n"
+      "  &About" + id(IDM_ABOUT) + "\n"
+      "  &Contents" + id(IDM_HELP_CONTENTS) + "\n";
+  std::string seen;
+  describe(*menu, 0, seen);
+  EXPECT_EQ(seen, expected);
+  // The ids of the specification, spelt out above, are those the program
+  // names.
+  EXPECT_EQ(IDM_TYPE_PSEUDOBASEBALL, 102);
+  EXPECT_EQ(IDM_TYPE_RANDOM, 107);
+  EXPECT_EQ(IDM_TWO_COLOR, 666);
+  EXPECT_EQ(IDM_TUMBLE, 300);
 }
 
 TEST(MenuResource, NamesAreFoundWithoutRegardToCase) {

@@ -167,6 +167,7 @@ TEST_F(Loop, TheLoopWaitsOnlyWhenThereIsNothingToDo) {
     frameStep(window);  // the first build
     c.prepare(window);
     int waits = 0;
+    int decisions = 0;  // the loop found its queue empty and chose
     bool steppedBeforeWaiting = false;
     const RibbonStation* built = ribbon;
     standin::setWaitHandler([&] {
@@ -175,15 +176,20 @@ TEST_F(Loop, TheLoopWaitsOnlyWhenThereIsNothingToDo) {
       steppedBeforeWaiting = !redrawPending && !rebuildPending;
       PostMessageA(window, WM_CLOSE, 0, 0);
     });
-    // Tumbling never waits: end it after its first frames.
-    if (c.waits == 0) PostMessageA(window, WM_CLOSE, 0, 0);
+    // Tumbling never waits: after three decisions, each a frame step, the
+    // loop is ended.
+    standin::setIdleHandler([&] {
+      if (++decisions == 3 && c.waits == 0) PostMessageA(window, WM_CLOSE, 0, 0);
+    });
     EXPECT_EQ(runMessageLoop(window), 0);
     EXPECT_EQ(waits, c.waits);
+    EXPECT_GE(decisions, c.waits == 0 ? 3 : 1);
     if (c.waits) {
       EXPECT_TRUE(steppedBeforeWaiting);
     }
     EXPECT_EQ(ribbon, built);
     standin::setWaitHandler(nullptr);
+    standin::setIdleHandler(nullptr);
   }
 }
 

@@ -41,6 +41,7 @@ struct UserState {
   KeyMessage lastKey;      // the key message most recently taken from the queue
   HWND capture = nullptr;  // the window that gets the mouse (SetCapture)
   standin::WaitHandler waitHandler;
+  standin::IdleHandler idleHandler;
 };
 
 UserState& state() {
@@ -169,6 +170,10 @@ void resetWindows() {
 
 void setWaitHandler(WaitHandler handler) {
   state().waitHandler = std::move(handler);
+}
+
+void setIdleHandler(IdleHandler handler) {
+  state().idleHandler = std::move(handler);
 }
 
 }  // namespace standin
@@ -340,6 +345,9 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
         return TRUE;
       }
     }
+    // Nothing waits: the moment a program's loop decides between a frame
+    // step and a wait.
+    if (s.idleHandler) s.idleHandler();
     if (!standin::toolkit().idle()) return FALSE;
   }
 }

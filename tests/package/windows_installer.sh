@@ -6,7 +6,7 @@
 # Program Files, a Start menu shortcut with the program's icon and an entry
 # in Apps & features; the program started from the shortcut's target shows
 # the ribbon, also at 192 dpi, where the menu and the scroll bars come out
-# twice the size; Help > Contents hands the installed help page to the
+# twice the size, and its manifest declares it aware of the resolution; Help > Contents hands the installed help page to the
 # browser (caught here, in place of one); the installed program's
 # version resource reads VERSION; and the uninstaller removes every file and
 # entry the installer made. Screenshots are kept in OUT_DIR.
@@ -138,6 +138,10 @@ rc=$($windres -i "$folder/spirelle.exe" -O rc 2>&1)
 grep -qF "VALUE \"FileVersion\", \"$version\"" <<<"$rc" &&
   grep -qF "VALUE \"ProductVersion\", \"$version\"" <<<"$rc" ||
   fail "the installed spirelle.exe does not carry version $version"
+# Its manifest, read out of it, declares it aware of the system's
+# resolution: what makes Windows hand it the real resolution at 192 dpi
+# (Wine does so for every program, so the run below cannot tell).
+why=$("$here/manifest_dpi.py" <<<"$rc" 2>&1) || fail "the installed spirelle.exe: $why"
 
 # Its answers for the command line need no window.
 said=$(wine "$folder/spirelle.exe" --version </dev/null 2>/dev/null | tr -d '\r')
@@ -246,10 +250,10 @@ wineserver -k
 wineserver -w
 wineserver -p </dev/null >/dev/null 2>&1
 start_program ribbon-192-dpi
-# The manifest declares the program aware of the system's resolution, so
-# Windows hands it the real 192 dpi instead of stretching a 96 dpi window.
-# (Wine gives every program the real resolution.) At that resolution the
-# ribbon is drawn as at 96 dpi, and the menu and scroll bars double.
+# Wine gives every program the real resolution, aware or not (what the
+# manifest says is checked above, where the version is): this checks the
+# program at 192 dpi, where the ribbon is drawn as at 96 dpi and the menu
+# and scroll bars double.
 read -r bar96 words96 < <(bars "$out/ribbon-window.png")
 read -r bar192 words192 < <(bars "$out/ribbon-192-dpi-window.png")
 echo "at 96 dpi: scroll bar $bar96 px, menu words $words96 px high; at 192 dpi: $bar192 px, $words192 px"
