@@ -224,9 +224,8 @@ void paintCurvatureGraphs(HDC dc, int width, int height) {
   } else if (g.right > g.left && g.bottom > g.top) {
     drawAxes(dc, g, ts);
     drawLegend(dc, g, ts);
-    const double h = stationCount() > 1 ? g.sMax / (stationCount() - 1) : 0.0;
-    drawGraph(dc, g, stationKappa(), h, kappaColour, true);
-    drawGraph(dc, g, stationTau(), h, tauColour, false);
+    drawGraph(dc, g, graphKappa(), graphStep(), kappaColour, true);
+    drawGraph(dc, g, graphTau(), graphStep(), tauColour, false);
     drawCursor(dc, g);
     drawReadout(dc, g, ts);
   }
@@ -298,7 +297,7 @@ GraphLayout graphLayout(int width, int height) {
   g.bottom = height - (6 * ts.line + 20);
   g.sMax = drawnLength() > 0.0 ? drawnLength() : 1.0;
   double low = 0.0, high = 0.0;
-  for (const std::vector<double>* values : {&stationKappa(), &stationTau()})
+  for (const std::vector<double>* values : {&graphKappa(), &graphTau()})
     for (double v : *values)
       if (std::isfinite(v)) {
         low = std::min(low, v);

@@ -40,6 +40,13 @@ bool stationFrame(int station, StationFrame& frame);
 // kappa and tau at every station, in order, as the build used them.
 const std::vector<double>& stationKappa();
 const std::vector<double>& stationTau();
+// What the graphs draw: kappa and tau at s = 0, graphStep(), 2 graphStep()
+// ... over the drawn length. The build's own values at its stations, or,
+// when the build reads the functions between its stations (an integrator
+// of higher order), the functions themselves sampled finely.
+const std::vector<double>& graphKappa();
+const std::vector<double>& graphTau();
+double graphStep();
 
 // --- s*, the frame, growing --------------------------------------------------
 

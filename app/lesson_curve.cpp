@@ -31,7 +31,28 @@ struct Stations {
   double width = 0.0;
   std::vector<double> kappa;
   std::vector<double> tau;
+  // The graphs' samples, when they are not the stations' values.
+  double graphStep = 0.0;
+  std::vector<double> graphKappa;
+  std::vector<double> graphTau;
 };
+
+// Whether the last build read the functions anywhere but at the stations'
+// s: then the graphs show the functions themselves, sampled finely. The
+// program's own Frenet step reads them at the stations only.
+bool readBetweenStations(const Recording& r, double stepSize) {
+  for (double s : r.sCalls) {
+    const double k = s / stepSize;
+    if (std::abs(k - std::round(k)) > 1e-9 * std::max(1.0, std::abs(k))) return true;
+  }
+  return false;
+}
+
+// A function without a state of its own may be read again (all but the
+// random walks).
+bool pure(CurveFunction f) {
+  return f && f != randomKappa && f != randomTau;
+}
 Stations stations;
 
 LessonState& lesson = programState.lesson;
@@ -85,12 +106,25 @@ void curveBuilt(bool built, int count) {
   }
   // The build reads nothing at s = 0; a function without a state of its
   // own (all but the random walks) gives the first station its own value.
-  if (stations.count > 0 && curveParams.kappa && curveParams.kappa != randomKappa)
-    stations.kappa[0] = curveParams.kappa(0.0);
-  if (stations.count > 0 && curveParams.tau && curveParams.tau != randomTau)
-    stations.tau[0] = curveParams.tau(0.0);
+  if (stations.count > 0 && pure(curveParams.kappa)) stations.kappa[0] = curveParams.kappa(0.0);
+  if (stations.count > 0 && pure(curveParams.tau)) stations.tau[0] = curveParams.tau(0.0);
   stations.stepSize = curveParams.stepSize;
   stations.width = curveParams.width;
+  stations.graphKappa.clear();
+  stations.graphTau.clear();
+  stations.graphStep = 0.0;
+  if (stations.count > 1 && readBetweenStations(recording, stations.stepSize) &&
+      pure(curveParams.kappa) && pure(curveParams.tau)) {
+    // Eight samples a station, up to 8000 in all.
+    const int samples = static_cast<int>(std::min<long long>(8LL * (stations.count - 1), 8000));
+    const double length = (stations.count - 1) * stations.stepSize;
+    stations.graphStep = length / samples;
+    for (int i = 0; i <= samples; ++i) {
+      const double s = i * stations.graphStep;
+      stations.graphKappa.push_back(curveParams.kappa(s));
+      stations.graphTau.push_back(curveParams.tau(s));
+    }
+  }
   if (stations.count > 0) current = std::min(current, stations.count - 1);
   recording = Recording{};
   curvatureWindowChanged();
@@ -110,6 +144,18 @@ const std::vector<double>& stationKappa() {
 
 const std::vector<double>& stationTau() {
   return stations.tau;
+}
+
+const std::vector<double>& graphKappa() {
+  return stations.graphStep > 0.0 ? stations.graphKappa : stations.kappa;
+}
+
+const std::vector<double>& graphTau() {
+  return stations.graphStep > 0.0 ? stations.graphTau : stations.tau;
+}
+
+double graphStep() {
+  return stations.graphStep > 0.0 ? stations.graphStep : stations.stepSize;
 }
 
 bool stationFrame(int i, StationFrame& f) {
