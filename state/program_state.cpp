@@ -7,7 +7,11 @@
 ProgramState programState;
 
 void resetProgramState() {
+  // The Canvas belongs to the main window, which releases it at WM_DESTROY:
+  // a reset while the window lives must not lose it.
+  Canvas* const windowsCanvas = canvas;
   programState = ProgramState{};
+  canvas = windowsCanvas;
   curveState = CurveState{};
 }
 

@@ -112,8 +112,9 @@ inline RandomGenerator& generatorAtLastBuild = programState.window.generatorAtLa
 inline bool& viewCommandPending = programState.window.viewCommandPending;
 
 // Every record above and the curve's back to their values at start-up (for
-// tests and the fuzzer, which run the program many times in one process;
-// the Canvas, the Ribbon and the windows are theirs to release first).
+// tests and the fuzzer, which run the program many times in one process),
+// but for `canvas`, which the main window owns until WM_DESTROY: the Canvas,
+// the Ribbon and the windows are theirs to release.
 void resetProgramState();
 
 // The curve changes that the frame step must hear of: each changes the
