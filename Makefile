@@ -147,7 +147,7 @@ test-asan: asan-configure
 # only the fuzz targets get libFuzzer's main.
 FUZZ_SECONDS ?= 45
 FUZZ_FLAGS   ?=
-FUZZ_TARGETS := fuzz_inputs fuzz_render_options fuzz_render_files
+FUZZ_TARGETS := fuzz_inputs fuzz_render_options fuzz_render_files fuzz_render_curves
 
 fuzz-configure: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug \

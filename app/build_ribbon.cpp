@@ -18,6 +18,7 @@ bool reportFailure(HWND window, const char* text) {
 
 bool buildRibbon(HWND window, int steps, double stepSize, double width, CurveFunction kappa,
                  CurveFunction tau) {
+  setBlockAdvice(adviseLargeBlock);
   const RibbonBuild made = makeRibbon(steps, stepSize, width, kappa, tau, memoryAllows);
   switch (made.failure) {
     case RibbonFailure::ribbon:

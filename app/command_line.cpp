@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "app/address_options.h"
 #include "app/commands.h"
 #include "app/lesson.h"
 #include "app/menu_ids.h"
@@ -11,6 +12,7 @@
 #include "curve/custom_curve.h"
 #include "spirelle_version.h"
 #include "state/program_state.h"
+#include "text/shown_text.h"
 
 std::vector<std::string> splitCommandLine(const char* line) {
   std::vector<std::string> args;
@@ -164,9 +166,10 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
 
 void useCommandLine(HWND window, const char* commandLine) {
   ProgramOptions options;
-  std::string problem;
-  if (!parseProgramOptions(splitCommandLine(commandLine), options, problem)) {
-    const std::string text = problem + "\n\nSpirelle opens on its default curve instead.";
+  std::string problem = addressProblem;
+  if (!problem.empty() || !parseProgramOptions(splitCommandLine(commandLine), options, problem)) {
+    const std::string text =
+        shownText(problem) + "\n\nSpirelle opens on its default curve instead.";
     MessageBoxA(window, text.c_str(), "Spirelle", MB_OK | MB_ICONWARNING);
     return;
   }

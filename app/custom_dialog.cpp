@@ -34,8 +34,10 @@ bool checkFields(HWND dialog, Formula& kappa, Formula& tau) {
 }
 
 INT_PTR onInitDialog(HWND dialog) {
-  SendDlgItemMessageA(dialog, IDC_KAPPA, EM_LIMITTEXT, Formula::maxLength, 0);
-  SendDlgItemMessageA(dialog, IDC_TAU, EM_LIMITTEXT, Formula::maxLength, 0);
+  // One character more than a formula may have: a longer paste is then
+  // refused as too long, not cut into a formula the user never wrote.
+  SendDlgItemMessageA(dialog, IDC_KAPPA, EM_LIMITTEXT, Formula::maxLength + 1, 0);
+  SendDlgItemMessageA(dialog, IDC_TAU, EM_LIMITTEXT, Formula::maxLength + 1, 0);
   SetDlgItemTextA(dialog, IDC_KAPPA, currentKappaText().c_str());
   SetDlgItemTextA(dialog, IDC_TAU, currentTauText().c_str());
   Formula kappa, tau;

@@ -3,17 +3,29 @@
 // arguments, so that each value stays one argument); when it returns the
 // page says that the program has ended.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "app/address_options.h"
 #include "app/command_line.h"
 #include "app/program.h"
 #include "platform/web/page_start.h"
+#include "spirelle_version.h"
 
 int main() {
   // Mistakes name the address's fields (kappa), not the options (--kappa).
   nameOptionsAsAddressFields();
-  std::string commandLine = joinCommandLine(web::pageArguments());
+  std::vector<std::string> args = web::pageArguments();
+  addressProblem = web::pageAddressProblem();
+  // ?version: the version in a box, and the page goes on.
+  const auto version = std::find(args.begin(), args.end(), "--version");
+  const bool showVersion = version != args.end();
+  if (showVersion) args.erase(version);
+  std::string commandLine = joinCommandLine(args);
   web::preparePageFiles();
+  if (showVersion)
+    MessageBoxA(nullptr, "Spirelle " SPIRELLE_VERSION, "Spirelle", MB_OK | MB_ICONINFORMATION);
   const int code = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
   web::programEnded(code);
   return code;

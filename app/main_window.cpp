@@ -144,16 +144,26 @@ HWND createMainWindow(HINSTANCE instance, int showMode) {
 
 int runMessageLoop(HWND window) {
   MSG msg;
+  // The previous pass ran a frame step: the next one waits for the display's
+  // next refresh, so that frames follow one another at the display's rate
+  // and none is drawn that the screen would never show. The first step after
+  // a wait for input goes at once.
+  bool paced = false;
   for (;;) {
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (frameStepHasWork()) {
+        // A message that comes first is handled first; the wait goes on
+        // after it, for the same refresh.
+        if (paced && !waitForDisplayRefresh()) continue;
         frameStep(window);
+        paced = true;
       } else {
         // Nothing moves and nothing is to be drawn: sleep until a message
         // comes instead of spinning, and let the time asleep count as no
         // more than a frame.
         WaitMessage();
         restartFrameTimer();
+        paced = false;
       }
       continue;
     }
@@ -163,8 +173,9 @@ int runMessageLoop(HWND window) {
   }
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
-                   int showMode) {
+namespace {
+
+int runProgram(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showMode) {
   if (answerCommandLine(commandLine)) return 0;
   if (!previousInstance) registerMainWindowClass(instance);
   HWND window = createMainWindow(instance, showMode);
@@ -176,4 +187,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
   }
   useCommandLine(window, commandLine);
   return runMessageLoop(window);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
+                   int showMode) {
+  try {
+    return runProgram(instance, previousInstance, commandLine, showMode);
+  } catch (const std::bad_alloc&) {
+    // Every large block is checked before it is had; this is a small one
+    // the system refused all the same.
+    MessageBoxA(nullptr, "Failure in Memory Allocation! Spirelle could not obtain the memory it "
+                "needed and has to end.", "Memory Problems!", MB_OK | MB_ICONWARNING);
+    return 1;
+  }
 }

@@ -5,6 +5,8 @@
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "curve/curve_catalogue.h"
+#include "platform/device_names.h"
+#include "platform/memory.h"
 #include "text/numbers.h"
 #include "view/viewer.h"
 #include "view/viewer_state.h"
@@ -198,7 +200,11 @@ const std::vector<OptionRow> rows = {
      "curvature and torsion from samples: a header line s,kappa,tau, then one line per "
      "increasing s",
      [](S value, bool, V& o, std::string& why) {
-       if (!readCurveSampleFile(value, o.samples, why)) return false;
+       if (isRefusedDeviceName(value, false)) {
+         why = value + " is a device, not a file";
+         return false;
+       }
+       if (!readCurveSampleFile(value, o.samples, why, memoryAllows)) return false;
        o.curvePath = value;
        o.hasCurve = true;
        return true;

@@ -8,8 +8,11 @@
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "curve/random_walk.h"
+#include "platform/command_shell.h"
 #include "state/program_state.h"
 #include "text/numbers.h"
+#include "text/shell_words.h"
+#include "text/shown_text.h"
 #include "view/viewer_state.h"
 
 void resetViewCommandState() {
@@ -53,7 +56,7 @@ void addCurve(std::vector<std::string>& words) {
     }
   }
   if (!named && p.kappa == sampledKappa) {
-    words.insert(words.end(), {"--curve", curveSampleName});
+    words.insert(words.end(), {"--curve", curveSamplePath});
   } else if (!named) {
     words.insert(words.end(), {"--kappa", currentKappaText(), "--tau", currentTauText()});
   }
@@ -79,27 +82,6 @@ void addWindow(HWND window, std::vector<std::string>& words) {
   words.insert(words.end(), {"--dpi", pair(dpiX, dpiY, ',')});
 }
 
-// A word as a shell reads it back, in cmd as in a POSIX shell: as it is when
-// it has nothing a shell treats specially, else in double quotes, with the
-// backslashes before a quote doubled as Windows' C runtime reads them.
-std::string quoted(const std::string& word) {
-  const char safe[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./,:=+-";
-  if (!word.empty() && word.find_first_not_of(safe) == std::string::npos) return word;
-  std::string out = "\"";
-  int backslashes = 0;
-  for (char c : word) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(static_cast<std::size_t>(c == '"' ? 2 * backslashes + 1 : backslashes), '\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(static_cast<std::size_t>(2 * backslashes), '\\');
-  return out + '"';
-}
-
 }  // namespace
 
 std::vector<std::string> viewCommandWords(HWND window) {
@@ -116,13 +98,22 @@ std::vector<std::string> viewCommandWords(HWND window) {
 
 namespace {
 
-std::string commandText(const std::vector<std::string>& words) {
-  std::string line;
+// The words joined into one line that this system's shell splits back into
+// exactly them; false, with `why`, when one cannot be written so.
+bool commandText(const std::vector<std::string>& words, std::string& line, std::string& why) {
+  const bool windows = systemShell() == CommandShell::windows;
+  line.clear();
   for (const std::string& word : words) {
+    std::string written;
+    if (!shellWord(windows, word, written, why)) {
+      why = "\"" + word + "\": " + why;
+      line.clear();
+      return false;
+    }
     if (!line.empty()) line += ' ';
-    line += quoted(word);
+    line += written;
   }
-  return line;
+  return true;
 }
 
 std::string ownPath() {
@@ -133,8 +124,8 @@ std::string ownPath() {
 
 }  // namespace
 
-std::string viewCommand(HWND window) {
-  return commandText(viewCommandWords(window));
+bool viewCommand(HWND window, std::string& line, std::string& why) {
+  return commandText(viewCommandWords(window), line, why);
 }
 
 std::vector<std::string> programViewCommandWords(HWND window) {
@@ -150,12 +141,17 @@ std::vector<std::string> programViewCommandWords(HWND window) {
   return words;
 }
 
-std::string programViewCommand(HWND window) {
-  return commandText(programViewCommandWords(window));
+bool programViewCommand(HWND window, std::string& line, std::string& why) {
+  return commandText(programViewCommandWords(window), line, why);
 }
 
 bool copyViewCommand(HWND window) {
-  const std::string text = viewCommand(window);
+  std::string text, why;
+  if (!viewCommand(window, text, why)) {
+    MessageBoxA(window, ("The command cannot be copied: " + shownText(why) + ".").c_str(),
+                "Spirelle", MB_OK | MB_ICONWARNING);
+    return false;
+  }
   bool copied = false;
   if (OpenClipboard(window)) {
     EmptyClipboard();

@@ -18,15 +18,17 @@
 // view, the light, the colours and the shading, and --output
 // spirelle-view.png.
 std::vector<std::string> viewCommandWords(HWND window);
-// The same joined into one line that a shell splits back into those words.
-std::string viewCommand(HWND window);
+// The same joined into one line that this system's shell splits back into
+// exactly those words, with nothing in them expanded. False, with `why`, when
+// a word cannot be written so (on Windows, a file name with a "%", say).
+bool viewCommand(HWND window, std::string& line, std::string& why);
 
 // The spirelle command that opens a window on the same view: this program,
 // then those of the words above that a window takes (app/options.h: the
 // curve, the view, the light, the colours and the shading; not the
 // renderer's size, screen, resolution and output).
 std::vector<std::string> programViewCommandWords(HWND window);
-std::string programViewCommand(HWND window);
+bool programViewCommand(HWND window, std::string& line, std::string& why);
 
 // The three values above back to their values at start-up.
 void resetViewCommandState();

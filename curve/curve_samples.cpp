@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <string_view>
 
 #include "curve/formula.h"
 
@@ -16,12 +19,18 @@ double CurveSamples::valueAt(const std::vector<double>& values, double at) const
   const std::size_t j =
       static_cast<std::size_t>(std::upper_bound(s.begin(), s.end(), at) - s.begin());
   const std::size_t i = j - 1;
-  return values[i] + (values[j] - values[i]) * ((at - s[i]) / (s[j] - s[i]));
+  const double t = (at - s[i]) / (s[j] - s[i]);
+  const double rise = values[j] - values[i];
+  // Two finite samples further apart than the largest double (1e308 and
+  // -1e308): weighted instead, which cannot overflow between them. Every
+  // other pair keeps the plain form, bit for bit.
+  if (!std::isfinite(rise)) return (1.0 - t) * values[i] + t * values[j];
+  return values[i] + rise * t;
 }
 
 namespace {
 
-std::string trimmed(const std::string& text) {
+std::string_view trimmed(std::string_view text) {
   std::size_t a = 0, b = text.size();
   while (a < b && (text[a] == ' ' || text[a] == '\t')) ++a;
   while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t')) --b;
@@ -33,36 +42,44 @@ std::string trimmed(const std::string& text) {
   return text.substr(a, b - a);
 }
 
-std::vector<std::string> fields(const std::string& line) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', start);
-    out.push_back(trimmed(line.substr(start, comma - start)));
-    if (comma == std::string::npos) return out;
-    start = comma + 1;
-  }
+// The line's cells when it has three; else false, with `count` the number it
+// has. Nothing is made for the cells beyond the third, so a line of millions
+// of commas costs no more than its own bytes.
+bool threeCells(std::string_view line, std::string_view (&cells)[3], std::size_t& count) {
+  count = static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;
+  if (count != 3) return false;
+  const std::size_t first = line.find(',');
+  const std::size_t second = line.find(',', first + 1);
+  cells[0] = trimmed(line.substr(0, first));
+  cells[1] = trimmed(line.substr(first + 1, second - first - 1));
+  cells[2] = trimmed(line.substr(second + 1));
+  return true;
 }
 
-bool isBlankLine(const std::string& line) {
-  return line.find_first_not_of(" \t") == std::string::npos;
+bool isBlankLine(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-std::string lowered(std::string text) {
-  for (char& c : text)
+bool sameLowered(std::string_view text, const char* name) {
+  if (text.size() != std::strlen(name)) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
+    if (c != name[i]) return false;
+  }
+  return true;
 }
 
-bool isHeader(const std::string& line) {
-  const std::vector<std::string> names = fields(line);
-  return names.size() == 3 && lowered(names[0]) == "s" && lowered(names[1]) == "kappa" &&
-         lowered(names[2]) == "tau";
+bool isHeader(std::string_view line) {
+  std::string_view names[3];
+  std::size_t count = 0;
+  return threeCells(line, names, count) && sameLowered(names[0], "s") &&
+         sameLowered(names[1], "kappa") && sameLowered(names[2], "tau");
 }
 
 // Printed back inside quotes: at most a screenful, control characters as '?'.
-std::string shown(const std::string& text) {
-  std::string out = text.size() > 40 ? text.substr(0, 40) + "..." : text;
+std::string shown(std::string_view text) {
+  std::string out = text.size() > 40 ? std::string(text.substr(0, 40)) + "..." : std::string(text);
   for (char& c : out)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   return "\"" + out + "\"";
@@ -70,7 +87,8 @@ std::string shown(const std::string& text) {
 
 }  // namespace
 
-bool readCurveSamples(const std::string& text, CurveSamples& samples, std::string& error) {
+bool readCurveSamples(const std::string& text, CurveSamples& samples, std::string& error,
+                      SampleMemoryCheck allows) {
   std::size_t start = 0;
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;  // a byte-order mark
   CurveSamples read;
@@ -85,36 +103,50 @@ bool readCurveSamples(const std::string& text, CurveSamples& samples, std::strin
   while (start < text.size() || lineNumber == 0) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
+    std::string_view line(text.data() + start, end - start);
     start = end + 1;
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (isBlankLine(line)) continue;
     if (!headerLine) {
       if (!isHeader(line)) return fail("the header \"s,kappa,tau\" expected, found " + shown(line));
       headerLine = lineNumber;
       continue;
     }
-    const std::vector<std::string> cells = fields(line);
-    if (cells.size() != 3)
-      return fail("3 values (s,kappa,tau) expected, found " + std::to_string(cells.size()));
+    std::string_view cells[3];
+    std::size_t count = 0;
+    if (!threeCells(line, cells, count))
+      return fail("3 values (s,kappa,tau) expected, found " + std::to_string(count));
     static const char* const names[] = {"s", "kappa", "tau"};
     double values[3];
     for (int i = 0; i < 3; ++i) {
       int length = 0;
-      const DecimalResult r = readDecimal(cells[i].c_str(), true, length, values[i]);
+      const std::string cell(cells[i].substr(0, 400));  // longer is no number anyway
+      const DecimalResult r = readDecimal(cell.c_str(), true, length, values[i]);
       if (r == DecimalResult::tooLarge)
         return fail(std::string(names[i]) + " " + shown(cells[i]) + " is too large");
       if (r != DecimalResult::ok || static_cast<std::size_t>(length) != cells[i].size())
         return fail(std::string(names[i]) + " " + shown(cells[i]) + " is not a number");
     }
     if (!read.s.empty() && !(values[0] > read.s.back()))
-      return fail("s = " + cells[0] + " is not greater than s = " + previousS + " on line " +
-                  std::to_string(previousLine));
+      return fail("s = " + std::string(cells[0]) + " is not greater than s = " + previousS +
+                  " on line " + std::to_string(previousLine));
+    if (read.s.size() == read.s.capacity()) {
+      // The three columns grow together, each block checked before it is had.
+      const std::size_t more = std::max<std::size_t>(1024, read.s.size() * 2);
+      const std::uint64_t bytes = 3 * sizeof(double) * static_cast<std::uint64_t>(more);
+      if (allows && !allows(bytes))
+        return fail("not enough memory for more than " + std::to_string(read.s.size()) +
+                    " samples (" + std::to_string((bytes + (1 << 20) - 1) >> 20) +
+                    " MiB more needed)");
+      read.s.reserve(more);
+      read.kappa.reserve(more);
+      read.tau.reserve(more);
+    }
     read.s.push_back(values[0]);
     read.kappa.push_back(values[1]);
     read.tau.push_back(values[2]);
-    previousS = cells[0];
+    previousS = std::string(cells[0]);
     previousLine = lineNumber;
   }
   if (!headerLine) {
@@ -129,7 +161,10 @@ bool readCurveSamples(const std::string& text, CurveSamples& samples, std::strin
   return true;
 }
 
-bool readCurveSampleFile(const std::string& path, CurveSamples& samples, std::string& error) {
+namespace {
+
+bool readSampleFile(const std::string& path, CurveSamples& samples, std::string& error,
+                    SampleMemoryCheck allows) {
   // Only a file is read: a device or a pipe might never end.
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
@@ -143,6 +178,17 @@ bool readCurveSampleFile(const std::string& path, CurveSamples& samples, std::st
     return false;
   }
   std::string text;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > 0 && size <= static_cast<std::uintmax_t>(largestSampleFile)) {
+    const std::uint64_t bytes = static_cast<std::uint64_t>(size) + 1;
+    if (allows && !allows(bytes)) {
+      std::fclose(f);
+      error = path + ": not enough memory to read the file (" + std::to_string(bytes >> 20) +
+              " MiB)";
+      return false;
+    }
+    text.reserve(static_cast<std::size_t>(bytes));
+  }
   char buffer[65536];
   bool tooLarge = false;
   for (;;) {
@@ -165,9 +211,27 @@ bool readCurveSampleFile(const std::string& path, CurveSamples& samples, std::st
     error = path + ": the file is larger than 64 MB";
     return false;
   }
-  if (!readCurveSamples(text, samples, error)) {
+  if (!readCurveSamples(text, samples, error, allows)) {
     error = path + ", " + error;
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+
+bool readCurveSampleFile(const std::string& path, CurveSamples& samples, std::string& error,
+                         SampleMemoryCheck allows) {
+  try {
+    return readSampleFile(path, samples, error, allows);
+  } catch (const std::bad_alloc&) {
+    // What the checks could not foresee.
+    error = path + ": not enough memory to read the samples";
+    return false;
+  }
+}
+
+bool isMemoryRefusal(const std::string& error) {
+  return error.find("not enough memory") != std::string::npos;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,21 @@ struct CurveSamples {
 // Files larger than this are refused before they are read through.
 constexpr long long largestSampleFile = 64LL * 1024 * 1024;
 
+// Asked before each large block the reader needs (the program passes
+// memoryAllows); null asks nothing.
+using SampleMemoryCheck = bool (*)(std::uint64_t bytes);
+
 // Reads CSV text. On a mistake leaves `samples` as it was and sets `error` to
 // the line and what is wrong, e.g. `line 3: "abc" is not a number`.
-bool readCurveSamples(const std::string& text, CurveSamples& samples, std::string& error);
+// A refused block is a mistake too: "line 9: not enough memory for more than
+// N samples (M MiB more needed)".
+bool readCurveSamples(const std::string& text, CurveSamples& samples, std::string& error,
+                      SampleMemoryCheck allows = nullptr);
 
 // Reads the file at `path`; errors start with the path as given.
-bool readCurveSampleFile(const std::string& path, CurveSamples& samples, std::string& error);
+bool readCurveSampleFile(const std::string& path, CurveSamples& samples, std::string& error,
+                         SampleMemoryCheck allows = nullptr);
+
+// Whether a reader's error is a refusal for want of memory, not a mistake in
+// the file.
+bool isMemoryRefusal(const std::string& error);

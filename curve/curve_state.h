@@ -33,6 +33,8 @@ struct CurveState {
   Formula tauFormula;
   CurveSamples curveSamples;
   std::string curveSampleName;
+  // Its full path, as it was when it was read.
+  std::string curveSamplePath;
 };
 
 extern CurveState curveState;
@@ -44,3 +46,4 @@ inline Formula& kappaFormula = curveState.kappaFormula;
 inline Formula& tauFormula = curveState.tauFormula;
 inline CurveSamples& curveSamples = curveState.curveSamples;
 inline std::string& curveSampleName = curveState.curveSampleName;
+inline std::string& curveSamplePath = curveState.curveSamplePath;

@@ -1,5 +1,7 @@
 #include "curve/custom_curve.h"
 
+#include <filesystem>
+#include <utility>
 
 double formulaKappa(double s) {
   return curveParams.kappaMultiplier * kappaFormula.evaluate(s);
@@ -29,10 +31,13 @@ void useFormulas(const Formula& kappa, const Formula& tau) {
   useTauFormula(tau);
 }
 
-void useSamples(const CurveSamples& samples, const std::string& path) {
-  curveSamples = samples;
+void useSamples(CurveSamples samples, const std::string& path) {
+  curveSamples = std::move(samples);
   const std::size_t slash = path.find_last_of("/\\");
   curveSampleName = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::error_code failed;
+  const std::filesystem::path full = std::filesystem::absolute(path, failed);
+  curveSamplePath = failed ? path : full.string();
   curveParams.kappa = sampledKappa;
   curveParams.tau = sampledTau;
 }
@@ -66,4 +71,5 @@ void resetCustomCurve() {
   tauFormula = Formula{};
   curveSamples = CurveSamples{};
   curveSampleName.clear();
+  curveSamplePath.clear();
 }

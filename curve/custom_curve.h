@@ -8,10 +8,10 @@
 #include "curve/formula.h"
 
 // The user's own curve: a curvature and a torsion formula, or both read from
-// a file of samples (kappaFormula, tauFormula, curveSamples and
-// curveSampleName, fields of the curve's record). The functions below are
-// CurveFunctions like those of the six types and apply the multipliers the
-// same way, kappaMultiplier times the formula's value.
+// a file of samples (kappaFormula, tauFormula, curveSamples, curveSampleName
+// and curveSamplePath, fields of the curve's record). The functions below
+// are CurveFunctions like those of the six types and apply the multipliers
+// the same way, kappaMultiplier times the formula's value.
 
 double formulaKappa(double s);
 double formulaTau(double s);
@@ -22,7 +22,7 @@ double sampledTau(double s);
 // stay). The caller tells the frame step (rebuildPending).
 void useFormulas(const Formula& kappa, const Formula& tau);
 // The same for the samples of a file; `path` names it.
-void useSamples(const CurveSamples& samples, const std::string& path);
+void useSamples(CurveSamples samples, const std::string& path);
 // Only one of the two, for the renderer's --kappa or --tau alone.
 void useKappaFormula(const Formula& kappa);
 void useTauFormula(const Formula& tau);

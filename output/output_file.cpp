@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/device_names.h"
+
 namespace {
 
 // Writes reach the system in pieces of this size.
@@ -31,6 +33,8 @@ bool OutputFile::open(const std::string& path) {
   buffer_.reserve(bufferSize);
   PathKind kind = PathKind::absent;
   std::string reason;
+  // Before anything opens it: a serial port or a printer could keep us waiting.
+  if (isRefusedDeviceName(path, true)) return fail("a device, not a file");
   if (!examinePath(path, kind, target_, reason)) return fail(reason);
   if (kind == PathKind::folder) return fail("it is a folder");
   if (kind == PathKind::device) {

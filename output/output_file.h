@@ -49,6 +49,8 @@ class OutputFile {
   // "cannot write PATH: REASON", or empty while all is well.
   const std::string& problem() const { return problem_; }
   const std::string& path() const { return path_; }
+  // Where it goes, its links followed (once opened).
+  const std::string& target() const { return target_; }
 
  private:
   bool fail(const std::string& reason);

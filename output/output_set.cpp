@@ -1,6 +1,7 @@
 #include "output/output_set.h"
 
 #include "platform/files.h"
+#include "platform/output_lock.h"
 
 bool outputsAreDistinct(const std::vector<NamedOutput>& outputs, std::string& problem) {
   for (std::size_t i = 0; i < outputs.size(); ++i)
@@ -25,6 +26,10 @@ bool commitAll(const std::vector<OutputFile*>& files, std::string& problem) {
     for (OutputFile* f : files) f->discard();
     return false;
   }
+  // Another run putting files into the same folders waits, and so do we.
+  std::vector<std::string> targets;
+  for (OutputFile* f : files) targets.push_back(f->target());
+  const OutputLock lock(targets);
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (files[i]->commit()) continue;
     problem = files[i]->problem();

@@ -6,6 +6,7 @@
 // only once the limit is reached, wherever that happens. So every large
 // block is checked here first, against both, keeping a reserve back.
 
+#include <cstddef>
 #include <cstdint>
 
 // Kept back from every large block: room for the small allocations that
@@ -21,3 +22,9 @@ std::uint64_t addressSpaceLeft();
 // over: within what the system could still give (obtainableMemory()) and
 // within the address space left.
 bool memoryAllows(std::uint64_t bytes);
+
+// A large block just obtained and not yet written: where the system can back
+// it with large pages on request (Linux's transparent huge pages), it is
+// asked to, so that writing it first costs a fault every 2 MiB instead of
+// every 4 kiB. Elsewhere nothing happens. The contents are not changed.
+void adviseLargeBlock(void* block, std::size_t bytes);

@@ -94,6 +94,14 @@ void setWaitHandler(WaitHandler handler);
 using IdleHandler = std::function<void()>;
 void setIdleHandler(IdleHandler handler);
 
+// Runs each time waitForDisplayRefresh sees the display's refresh come (with
+// fake time at once: the fake clock moves on to it), so that a test can count
+// the pictures shown and bring input between them.
+using RefreshHandler = std::function<void()>;
+void setRefreshHandler(RefreshHandler handler);
+// The next waitForDisplayRefresh starts the display's rhythm afresh.
+void forgetRefreshes();
+
 // What the program last put on the clipboard as text (CF_TEXT).
 std::string clipboardText();
 
@@ -169,6 +177,10 @@ void useFakeTime(const FakeTime& start);
 FakeTime& fakeTime();
 // Back to the real counter and clock.
 void useRealTime();
+// Whether fake time is in use, and moving it on by `seconds` (both the
+// counter and the clock), as a wait for that long would.
+bool fakeTimeInUse();
+void advanceFakeTime(double seconds);
 
 // Lets the toolkit deliver what is waiting (input, paints), as the
 // program's PeekMessage does.

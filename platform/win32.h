@@ -33,6 +33,16 @@ void sleepBriefly(double seconds);
 // is accurate, and a wait should only spin.
 double shortSleepMargin();
 
+// Waits for the display's next refresh, the moment the screen can next show
+// a new picture, so that a loop that draws continuously draws once for each
+// picture shown. Returns true when the refresh has come, false as soon as a
+// message for the program comes first; the refresh to wait for stays the
+// same until it has come. The refreshes follow one another at the display's
+// period (on Windows the compositor's frames where there is one, else a
+// timer at the display's rate); where the platform's own loop already waits
+// for them (the browser) it returns true at once.
+bool waitForDisplayRefresh();
+
 // How many bytes of memory the program could still obtain, as the system
 // estimates it now: on Windows the commit charge still available, elsewhere
 // the kernel's estimate of available memory. Linux grants requests it cannot

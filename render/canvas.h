@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "math/vector3.h"
 #include "platform/win32.h"
@@ -58,4 +59,17 @@ class Canvas {
   // Drawn over the panels of every frame, before the copy to the window
   // (the main window's frame arrows); null for nothing.
   void (*afterPanels)(HDC memoryDC, const Viewer& viewer) = nullptr;
+
+  // The sort's working storage: a Panel's key and where it stands, so that
+  // the sort moves 16 bytes instead of whole Panels. Kept between frames and
+  // grown for a longer Ladder only.
+  struct SortEntry {
+    std::uint64_t key;  // the depth, ordered as fartherThan orders it
+    int index;
+  };
+  std::unique_ptr<SortEntry[]> sortEntries;
+  int sortCapacity = 0;
+
+ private:
+  void sortPanels(Panel* ladder, int panels);
 };

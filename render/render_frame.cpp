@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <new>
 
 #include "render/canvas.h"
 
@@ -25,7 +28,58 @@ bool fartherThan(const Panel& left, const Panel& right) {
   return a < b;
 }
 
+// A depth as an integer that orders as fartherThan orders depths: every NaN
+// below everything else and equal to every other NaN, -0 equal to +0, and
+// otherwise the order of the numbers.
+std::uint64_t sortKey(double z) {
+  if (std::isnan(z)) return 0;
+  if (z == 0.0) z = 0.0;
+  std::uint64_t bits;
+  std::memcpy(&bits, &z, sizeof bits);
+  return bits >> 63 ? ~bits : bits | std::uint64_t{1} << 63;
+}
+
+bool keyFartherThan(const Canvas::SortEntry& left, const Canvas::SortEntry& right) {
+  return left.key < right.key;
+}
+
 }  // namespace
+
+// The sort of whole Panels by fartherThan, done on (key, position) entries:
+// the sort's comparisons see the same keys in the same places, so it leaves
+// the same order, ties included; the Panels then move once each, along the
+// cycles of that order. Where the entries cannot be had, the Panels are
+// sorted themselves.
+void Canvas::sortPanels(Panel* ladder, int panels) {
+  if (panels > sortCapacity) {
+    sortEntries.reset(new (std::nothrow) SortEntry[static_cast<std::size_t>(panels)]);
+    sortCapacity = sortEntries ? panels : 0;
+  }
+  if (!sortEntries) {
+    std::sort(ladder, ladder + panels, fartherThan);
+    return;
+  }
+  SortEntry* entries = sortEntries.get();
+  for (int i = 0; i < panels; ++i) entries[i] = SortEntry{sortKey(ladder[i].centre.z), i};
+  std::sort(entries, entries + panels, keyFartherThan);
+  // Place i takes the Panel from entries[i].index; a place done is marked
+  // with its own position.
+  for (int start = 0; start < panels; ++start) {
+    if (entries[start].index == start) continue;
+    const Panel held = ladder[start];
+    int place = start;
+    for (;;) {
+      const int from = entries[place].index;
+      entries[place].index = place;
+      if (from == start) {
+        ladder[place] = held;
+        break;
+      }
+      ladder[place] = ladder[from];
+      place = from;
+    }
+  }
+}
 
 void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
                          Panel* ladder, int n) {
@@ -52,7 +106,7 @@ void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStatio
       previousEdge = edge;
       previousNormal = ribbon[i + 1].normal;
     }
-    std::sort(ladder, ladder + panels, fartherThan);
+    sortPanels(ladder, panels);
   }
 
   selectPen(windowDC, outlineColour, 1, PS_SOLID);

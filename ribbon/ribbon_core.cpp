@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 RibbonStation* ribbon = nullptr;
 Ladder* ladder = nullptr;
@@ -34,8 +35,25 @@ bool countFits(long long count, std::size_t size) {
   return count >= 0 && static_cast<unsigned long long>(count) <= PTRDIFF_MAX / size;
 }
 
-// What the allocator spends on one small block beyond the block itself.
-constexpr std::size_t blockOverhead = 16;
+BlockAdvice blockAdvice = nullptr;
+
+// An array of `count` value-initialised records in a block of its own, the
+// platform told of it before anything is written; null when there is no
+// memory. Released by releaseArray.
+template <typename T>
+T* obtainArray(std::size_t count) {
+  static_assert(std::is_trivially_destructible_v<T>);
+  void* block = ::operator new[](count * sizeof(T), std::nothrow);
+  if (!block) return nullptr;
+  if (blockAdvice) blockAdvice(block, count * sizeof(T));
+  T* items = static_cast<T*>(block);
+  for (std::size_t i = 0; i < count; ++i) new (items + i) T();
+  return items;
+}
+
+void releaseArray(void* items) {
+  ::operator delete[](items);
+}
 
 // The platform's answer to whether a block of so many bytes can be obtained
 // now with the reserve left over. Without it a huge step count would be
@@ -49,43 +67,42 @@ RibbonStation* obtainRibbon(int steps, MemoryCheck allows) {
   if (!countFits(steps, sizeof(RibbonStation))) return nullptr;
   if (!memoryHolds(steps, sizeof(RibbonStation), allows)) return nullptr;
   if (plannedFailure(RibbonAllocation::ribbon)) return nullptr;
-  return new (std::nothrow) RibbonStation[static_cast<std::size_t>(steps)];
+  return obtainArray<RibbonStation>(static_cast<std::size_t>(steps));
 }
 
 void releaseLadder(Ladder* l) {
   if (!l) return;
-  for (int i = 0; i < l->length; ++i) delete[] l->panels[i].corners;
-  delete[] l->panels;
+  releaseArray(l->corners);
+  releaseArray(l->panels);
   delete l;
 }
 
 // A Ladder is whole or absent: a Panel without its corners must never reach
 // the renderer, so a failed corner block gives up the whole Ladder.
 Ladder* obtainLadder(long long count, MemoryCheck allows) {
-  if (!countFits(count, sizeof(Panel))) return nullptr;
-  if (!memoryHolds(count, sizeof(Panel) + 4 * sizeof(Vector3) + blockOverhead, allows))
+  if (!countFits(count, sizeof(Panel)) || !countFits(count, 4 * sizeof(Vector3))) return nullptr;
+  if (!allows(static_cast<std::uint64_t>(count) * (sizeof(Panel) + 4 * sizeof(Vector3)) +
+              sizeof(Ladder)))
     return nullptr;
   if (plannedFailure(RibbonAllocation::ladder)) return nullptr;
   Ladder* l = new (std::nothrow) Ladder;
   if (!l) return nullptr;
-  l->panels = new (std::nothrow) Panel[static_cast<std::size_t>(count)];
-  if (!l->panels) {
-    delete l;
+  const std::size_t n = static_cast<std::size_t>(count);
+  l->panels = obtainArray<Panel>(n);
+  l->corners = plannedFailure(RibbonAllocation::cornerBlock) ? nullptr
+                                                              : obtainArray<Vector3>(4 * n);
+  if (!l->panels || !l->corners) {
+    releaseLadder(l);
     return nullptr;
   }
-  for (long long i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     Panel& p = l->panels[i];
     p.centre = Vector3(0.0, 0.0, 0.0);
     p.normal = Vector3(0.0, 0.0, 0.0);
     p.shade = 0;
-    p.corners =
-        plannedFailure(RibbonAllocation::cornerBlock) ? nullptr : new (std::nothrow) Vector3[4];
-    if (!p.corners) {
-      releaseLadder(l);
-      return nullptr;
-    }
-    ++l->length;
+    p.corners = l->corners + 4 * i;  // zeroed by Vector3's constructor
   }
+  l->length = static_cast<int>(count);
   return l;
 }
 
@@ -162,7 +179,7 @@ RibbonFit fitStations(const RibbonStation* stations, int count) {
 RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
                        CurveFunction tau, MemoryCheck allows, StationTracer trace) {
   RibbonBuild made;
-  delete[] ribbon;
+  releaseArray(ribbon);
   ribbon = obtainRibbon(steps, allows);
   if (!ribbon) {
     made.failure = RibbonFailure::ribbon;
@@ -184,10 +201,14 @@ RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction k
 }
 
 void releaseRibbon() {
-  delete[] ribbon;
+  releaseArray(ribbon);
   ribbon = nullptr;
   releaseLadder(ladder);
   ladder = nullptr;
+}
+
+void setBlockAdvice(BlockAdvice advice) {
+  blockAdvice = advice;
 }
 
 void failNextRibbonAllocation(RibbonAllocation which, int skip) {

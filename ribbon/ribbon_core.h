@@ -3,6 +3,7 @@
 // The ribbon without any platform: its stations, Panels and Ladder, and the
 // build itself, which reports a failed allocation to its caller.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "curve/curve_params.h"
@@ -22,17 +23,19 @@ struct RibbonStation {
 // One four-sided piece between two consecutive stations. The builder creates
 // and destroys Panels; the renderer fills them at every frame.
 struct Panel {
-  Vector3* corners;  // owned block of exactly four corners, in view space
+  Vector3* corners;  // its own four corners, in view space (in the Ladder's one block)
   Vector3 centre;    // mean of the corners, view space; z is the sort key
   Vector3 normal;    // the station's normal, world space
   std::uint8_t shade;
 };
 
 // steps - 1 Panels and their count. A present Ladder is always whole: every
-// Panel has its corner block.
+// Panel has its four corners. The corners of all Panels are one block, four
+// to a Panel, so that a build makes two allocations however long the Ladder.
 struct Ladder {
   Panel* panels = nullptr;
   int length = 0;
+  Vector3* corners = nullptr;  // 4 x length, owned
 };
 
 // The current Ribbon (an array of `steps` stations) and Ladder, or null
@@ -44,8 +47,7 @@ extern Ladder* ladder;
 void releaseRibbon();
 
 // Test seam: the next allocation of this kind fails as if memory ran out;
-// with `skip`, that many more succeed first (so that a corner block can fail
-// part-way through a Ladder).
+// with `skip`, that many more succeed first.
 enum class RibbonAllocation { ribbon, ladder, cornerBlock };
 void failNextRibbonAllocation(RibbonAllocation which, int skip = 0);
 
@@ -90,6 +92,11 @@ RibbonFit fitStations(const RibbonStation* stations, int count);
 // memoryAllows); a request it refuses fails before anything is obtained.
 // The caller aims the Viewer at the fit (buildRibbon, app/build_ribbon.h).
 using MemoryCheck = bool (*)(std::uint64_t bytes);
+// What the build tells the platform of each large block it has just
+// obtained, before writing it (the platform's adviseLargeBlock); none by
+// default.
+using BlockAdvice = void (*)(void* block, std::size_t bytes);
+void setBlockAdvice(BlockAdvice advice);
 RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
                        CurveFunction tau, MemoryCheck memoryAllows,
                        StationTracer trace = traceFrenetStations);

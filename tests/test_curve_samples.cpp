@@ -107,3 +107,48 @@ TEST(CurveSamples, FilesThatCannotBeReadAreNamedWithTheReason) {
 }
 
 }  // namespace
+
+namespace {
+
+std::uint64_t allowedBytes = 0;
+bool allowsUpTo(std::uint64_t bytes) {
+  return bytes <= allowedBytes;
+}
+
+}  // namespace
+
+// Memory for the samples is asked for before it is taken: a refusal names
+// the line and how much more was needed, and the samples before stay.
+TEST(CurveSamples, MemoryIsAskedForBeforeTheSamplesTakeIt) {
+  std::string text = "s,kappa,tau\n";
+  for (int i = 0; i < 5000; ++i) text += std::to_string(i) + ",1,0\n";
+  CurveSamples samples;
+  samples.kappa = samples.s = samples.tau = {4.0};
+  std::string error;
+  allowedBytes = 3 * 8 * 2048;
+  EXPECT_FALSE(readCurveSamples(text, samples, error, allowsUpTo));
+  EXPECT_EQ(error, "line 2050: not enough memory for more than 2048 samples (1 MiB more needed)");
+  EXPECT_TRUE(isMemoryRefusal(error));
+  EXPECT_EQ(samples.kappaAt(0), 4.0);
+  allowedBytes = 3 * 8 * 8192;
+  EXPECT_TRUE(readCurveSamples(text, samples, error, allowsUpTo)) << error;
+  EXPECT_EQ(samples.s.size(), 5000u);
+  EXPECT_FALSE(readCurveSamples("s,kappa,tau\n" + std::string(100000, ','), samples, error));
+  EXPECT_EQ(error, "line 2: 3 values (s,kappa,tau) expected, found 100001");
+  EXPECT_FALSE(isMemoryRefusal(error));
+}
+
+// Finite samples far apart give finite values between them, and the ribbon
+// built on them is finite throughout.
+TEST(CurveSamples, ValuesBetweenSamplesAsFarApartAsDoublesGoStayFinite) {
+  CurveSamples c;
+  std::string error;
+  ASSERT_TRUE(readCurveSamples("s,kappa,tau\n0,1e308,-1.7e308\n1,-1e308,1.7e308\n", c, error));
+  for (const double s : {0.0, 0.1, 0.25, 0.5, 0.75, 0.9, 1.0}) {
+    SCOPED_TRACE(s);
+    EXPECT_TRUE(std::isfinite(c.kappaAt(s)));
+    EXPECT_TRUE(std::isfinite(c.tauAt(s)));
+  }
+  EXPECT_EQ(c.kappaAt(0.5), 0.0);
+  EXPECT_DOUBLE_EQ(c.tauAt(0.25), -0.85e308);
+}

@@ -6,14 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "output/output_file.h"
 #include "output/output_set.h"
 #include "platform/files.h"
+#include "platform/device_names.h"
+#include "platform/output_lock.h"
 #include "support/small_disk.h"
 
 namespace {
@@ -228,6 +232,61 @@ TEST_F(OutputFiles, TwoNamesForOneFileAreFoundBeforeAnythingIsWritten) {
                              "; give each output its own file");
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A run's set while another holds the folder: it waits, then goes in whole.
+TEST_F(OutputFiles, ASetWaitsForAnotherRunThatIsPuttingItsFilesInTheSameFolder) {
+  OutputFile a, b;
+  ASSERT_TRUE(a.open(path("a.png")) && a.print("mine") && b.open(path("b.svg")) && b.print("mine"));
+  std::thread other;
+  {
+    const OutputLock held({path("x.png")});
+    other = std::thread([&] {
+      std::string problem;
+      EXPECT_TRUE(commitAll({&a, &b}, problem)) << problem;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(fs::exists(dir / "a.png"));
+    EXPECT_FALSE(fs::exists(dir / "b.svg"));
+  }
+  other.join();
+  EXPECT_EQ(slurp(dir / "a.png"), "mine");
+  EXPECT_EQ(slurp(dir / "b.svg"), "mine");
+}
+
+// Any name the system takes can be written: the new file's own name is short.
+TEST_F(OutputFiles, ANameAsLongAsTheSystemAllowsCanBeWritten) {
+  for (const std::size_t length : {242u, 250u, 255u}) {
+    const std::string name = std::string(length - 4, 'n') + ".png";
+    OutputFile f;
+    ASSERT_TRUE(f.open(path(name))) << length << ": " << f.problem();
+    ASSERT_TRUE(f.print("long"));
+    ASSERT_TRUE(f.finish() && f.commit()) << f.problem();
+    EXPECT_EQ(slurp(dir / name), "long");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeviceNames, WindowsReservedNamesAreKnownWithAnyCaseExtensionAndFolder) {
+  const struct {
+    const char* path;
+    bool device;
+  } cases[] = {
+      {"CON", true},         {"aux.csv", true},     {"C:\\data\\Com1.png", true},
+      {"nul", true},         {"prn.tar.gz", true},  {"LPT9", true},
+      {"lpt1 .txt", true},   {"COM1.", true},       {"x/conin$", true},
+      {"COM\xC2\xB9", true}, {"COM0", false},       {"COM10", false},
+      {"console.csv", false}, {"auxiliary", false}, {"wire.csv", false},
+      {"con/x.csv", false},  {"", false},           {"LPT", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isWindowsDeviceName(c.path), c.device) << c.path;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
+#include "platform/memory.h"
 #include "platform/testing.h"
 #include "state/program_state.h"
 #include "test_program_support.h"
@@ -158,6 +159,32 @@ TEST_F(ProgramCommandLine, NoOptionsIsTheDefaultCurve) {
   EXPECT_TRUE(standin::messageBoxes().empty());
   EXPECT_EQ(curveParams.kappa, pseudobaseballKappa);
   EXPECT_EQ(markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+}
+
+}  // namespace
+
+namespace {
+
+// Samples that need more memory than the system could give are refused as
+// the ribbon is, before they take it: a message box, the default curve.
+TEST_F(ProgramCommandLine, SamplesBeyondTheMemoryLeftAreRefusedWithAMessage) {
+  const std::string path = testing::TempDir() + "spirelle-many.csv";
+  {
+    std::ofstream out(path);
+    out << "s,kappa,tau\n";
+    for (int i = 0; i < 4000; ++i) out << i << ",1,0\n";
+  }
+  standin::setObtainableMemory(memoryReserve + 40000);
+  useCommandLine(window, joinCommandLine({"--curve", path}).c_str());
+  standin::setObtainableMemory(0);
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  EXPECT_EQ(standin::messageBoxes()[0].text,
+            "--curve: " + path +
+                ", line 1026: not enough memory for more than 1024 samples (1 MiB more needed)"
+                "\n\nSpirelle opens on its default curve instead.");
+  EXPECT_EQ(curveParams.kappa, pseudobaseballKappa);
+  EXPECT_EQ(markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+  std::remove(path.c_str());
 }
 
 }  // namespace

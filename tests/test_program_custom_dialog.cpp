@@ -100,6 +100,11 @@ TEST_F(CustomDialog, AMistakeIsShownBesideItsFieldAndOkWaits) {
     EXPECT_FALSE(d.ended());
     d.type(IDC_TAU, "");
     EXPECT_EQ(d.text(IDC_TAU_ERROR), "at column 1: the formula is empty");
+    // A paste longer than a formula may be is said to be so, not cut.
+    std::string longer = "s";
+    while (longer.size() < 6000) longer += "+s";
+    d.type(IDC_TAU, longer);
+    EXPECT_EQ(d.text(IDC_TAU_ERROR), "the formula is longer than 4096 characters");
     d.press(IDCANCEL);
     EXPECT_TRUE(d.ended());
   });

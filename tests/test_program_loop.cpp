@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/build_ribbon.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
@@ -221,6 +224,79 @@ TEST_F(Loop, AfterAWaitTheNextTumblingStepIsShort) {
   EXPECT_EQ(viewer.orientation.Z.x, expected.orientation.Z.x);
   EXPECT_EQ(viewer.orientation.Z.z, expected.orientation.Z.z);
   EXPECT_EQ(viewer.orientation.X.x, expected.orientation.X.x);
+}
+
+// Tumbling, the loop draws once for each refresh of the display and no
+// more, and the view turns as the loop without that pacing turns it: by the
+// time that passed, within one frame's motion.
+TEST_F(Loop, TumblingFramesFollowTheDisplaysRefreshes) {
+  standin::FakeTime& t = standin::fakeTime();
+  const LONGLONG oneSecond = t.frequency;
+  const LONGLONG step = t.counterStep;
+  t.counterStep = 10;  // 10 us a read
+  resetFrameTimer();
+  standin::forgetRefreshes();
+  tumbling = false;
+  frameStep(window);  // the first build and frame
+  tumbling = true;
+  const Viewer before = viewer;
+  const LONGLONG started = t.counter;
+
+  constexpr int refreshes = 120;  // two seconds of a 60 Hz display
+  constexpr double period = 1.0 / 60.0;
+  const auto angle = [](const Viewer& v) {
+    return std::atan2(v.orientation.Z.x, v.orientation.Z.z);
+  };
+  // The turn from one refresh to the next: one frame step's, of one period.
+  // Each refresh finds the frame of the step before it and none besides: a
+  // second step would have spun out the minimum frame time in reads of the
+  // clock.
+  int seen = 0;
+  double previous = angle(viewer);
+  double smallestTurn = 1.0;
+  double largestTurn = 0.0;
+  int readsAtRefresh = t.counterReads;
+  int mostReads = 0;
+  int framesMissed = 0;
+  standin::setRefreshHandler([&] {
+    if (seen >= 1) {
+      mostReads = std::max(mostReads, t.counterReads - readsAtRefresh);
+      if (markerShown()) ++framesMissed;
+    }
+    paintMarker();
+    readsAtRefresh = t.counterReads;
+    const double turn = std::remainder(angle(viewer) - previous, 2.0 * M_PI);
+    previous = angle(viewer);
+    if (seen >= 2) {
+      smallestTurn = std::min(smallestTurn, std::abs(turn));
+      largestTurn = std::max(largestTurn, std::abs(turn));
+    }
+    if (++seen == refreshes) PostMessageA(window, WM_CLOSE, 0, 0);
+  });
+  standin::setWaitHandler([&] { ADD_FAILURE() << "tumbling, the loop never waits for input"; });
+  EXPECT_EQ(runMessageLoop(window), 0);
+  standin::setRefreshHandler(nullptr);
+  standin::setWaitHandler(nullptr);
+  const double elapsed = static_cast<double>(t.counter - started) / static_cast<double>(oneSecond);
+  t.counterStep = step;
+
+  EXPECT_EQ(seen, refreshes);
+  EXPECT_EQ(framesMissed, 0);
+  EXPECT_LT(mostReads, 20);
+  EXPECT_NEAR(elapsed, refreshes * period, 2 * period);
+  EXPECT_NEAR(smallestTurn, period * tumbleRate, 0.05 * period * tumbleRate);
+  EXPECT_NEAR(largestTurn, period * tumbleRate, 0.05 * period * tumbleRate);
+
+  // The same time in the back-to-back steps of a millisecond each.
+  Viewer expected = before;
+  double left = elapsed;
+  while (left > 0.0) {
+    const double dt = left < 0.001 ? left : 0.001;
+    expected.rotate(0.0, dt * tumbleRate, 0.0);
+    left -= dt;
+  }
+  EXPECT_NEAR(angle(viewer), angle(expected), period * tumbleRate);
+  EXPECT_GT(std::abs(angle(viewer) - angle(before)), 1.0);
 }
 
 TEST_F(Loop, ExitAndCloseEndTheLoopWithZero) {

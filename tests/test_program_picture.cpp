@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -201,3 +202,55 @@ TEST_F(Picture, SavePictureCancelledOrFailing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every file under `dir`, its folders included.
+std::set<std::string> filesUnder(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+    names.insert(std::filesystem::relative(entry.path(), dir).string());
+  return names;
+}
+
+}  // namespace
+
+// A file name is written into the command so that a shell passes it as it
+// is: run by sh -c from another folder, the command reads that file, draws
+// the window's picture and runs nothing the name says.
+TEST_F(Picture, TheCopiedCommandTakesAnyFileNameLiterally) {
+  const char* const names[] = {
+      "x/$(touch PWNED)/w`touch PWNED2`!x.csv",
+      "it's \"quoted\".csv",
+      "a b\\c;touch PWNED3&&echo %PATH% ^|x.csv",
+      "line\nbreak $HOME {a,b} *.csv",
+      "\xC3\xA9t\xC3\xA9 ~ #1 'x'y'.csv",
+      "-starts-with-a-dash.csv",
+  };
+  const std::string samples = "s,kappa,tau\n0,1,0\n4,2,0.5\n9,0.5,-1\n";
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path file = dir / "data" / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << samples;
+    window = startProgram();
+    frameStep(window);
+    ProgramOptions o;
+    std::string problem;
+    ASSERT_TRUE(parseProgramOptions({"--curve", file.string()}, o, problem)) << problem;
+    applyProgramOptions(o);
+    frameStep(window);
+    const std::set<std::string> before = filesUnder(dir);
+    const standin::Image drawn = runCopiedCommand();
+    const standin::Image shown = standin::clientImage(window);
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_TRUE(drawn == shown);
+    std::set<std::string> after = filesUnder(dir);
+    after.erase("spirelle-view.png");
+    after.erase("renderer.err");
+    EXPECT_EQ(after, before);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    resetProgram();
+  }
+}

@@ -68,6 +68,11 @@ TEST_F(RenderCurve, RefusesBadFormulasAndFilesAndWritesNothing) {
       {{"--curve", dir.string()}, "--curve: " + dir.string() + " is not a file"},
       {{"--curve", good, "--kappa", "1"},
        "--curve gives the curvature and the torsion both; leave out --kappa"},
+      // Control characters in what the user gave are shown escaped, never
+      // sent to the terminal: a right-to-left override would reverse the line.
+      {{"--kappa", "\xE2\x80\xAEs"}, "--kappa: at column 1: unexpected character \"U+202E\""},
+      {{"--curve", path("a\x1B[2Jb.csv")},
+       "--curve: cannot open " + path("aU+001B[2Jb.csv") + ": No such file or directory"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;

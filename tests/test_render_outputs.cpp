@@ -2,6 +2,8 @@
 // none, a failure never answered with 0, and the option values it reads.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,6 +203,76 @@ TEST_F(RenderOutputs, NumberOptionsAreReadStrictly) {
     if (c.status != 0) {
       EXPECT_NE(r.err.find(std::string(c.option) + ": " + c.says), std::string::npos) << r.err;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A write that fails at the system's edge is a failed run like any other:
+// past the file-size limit (no SIGXFSZ), a report to a full device or to a
+// pipe nobody reads (no SIGPIPE). Each ends with 1 and its reason, and the
+// old file stays with nothing beside it.
+TEST_F(RenderOutputs, AFileSizeLimitAndAReportThatCannotBeWrittenFailTheRunWholly) {
+  const struct {
+    const char* what;
+    void (*setUp)();
+    std::vector<std::string> args;
+    const char* reason;
+  } cases[] = {
+      {"ulimit -f 20",
+       [] {
+         const rlimit small{20 * 1024, 20 * 1024};
+         ::setrlimit(RLIMIT_FSIZE, &small);
+       },
+       {"--size", "800x600", "--output", "keep.png", "--svg", "keep.svg"},
+       "spirelle-render: cannot write keep.png: File too large\n"},
+      {"report > /dev/full",
+       [] {
+         const int full = ::open("/dev/full", O_WRONLY);
+         ::dup2(full, 1);
+       },
+       {"--report=json", "--output", "keep.png"},
+       "spirelle-render: the report could not be written: No space left on device\n"},
+      {"report | a closed pipe",
+       [] {
+         int ends[2];
+         if (::pipe(ends) != 0) ::_exit(126);
+         ::close(ends[0]);
+         ::dup2(ends[1], 1);
+       },
+       {"--report", "--output", "keep.png", "--svg", "keep.svg"},
+       "spirelle-render: the report could not be written: Broken pipe\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(dir / "keep.png", "the good old picture");
+    put(dir / "keep.svg", "the good old drawing");
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), SPIRELLE_RENDER);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string err = (dir.parent_path() / (dir.filename().string() + ".err")).string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      for (const int s : {SIGXFSZ, SIGPIPE}) std::signal(s, SIG_DFL);
+      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(e, 2);
+      c.setUp();
+      if (::chdir(dir.c_str()) == 0) ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1)
+        << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exit status");
+    EXPECT_EQ(slurp(err), c.reason);
+    EXPECT_EQ(slurp(dir / "keep.png"), "the good old picture");
+    EXPECT_EQ(slurp(dir / "keep.svg"), "the good old drawing");
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"keep.png", "keep.svg"}));
+    fs::remove(err);
   }
 }
 

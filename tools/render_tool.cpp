@@ -1,9 +1,12 @@
 #include "tools/render_tool.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "spirelle_version.h"
 #include "state/program_state.h"
 #include "text/numbers.h"
+#include "text/shown_text.h"
 #include "tools/frame_timing.h"
 #include "tools/headless_window.h"
 #include "tools/program_input.h"
@@ -133,6 +137,18 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
   return 0;
 }
 
+// The report on `out`, flushed; false, with the reason on `err`, when it
+// could not be written whole (a full disk, a closed pipe).
+bool writeReport(const std::string& text, std::FILE* out, std::FILE* err) {
+  errno = 0;
+  if (std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0 && !std::ferror(out)) return true;
+  const int reason = errno;
+  std::fprintf(err, "spirelle-render: the report could not be written: %s\n",
+               reason ? std::strerror(reason) : "write error");
+  std::clearerr(out);
+  return false;
+}
+
 // Draws the frame and writes it; returns the exit status.
 int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   viewer.resize(o.dpiX, o.dpiY, o.windowWidth, o.windowHeight);
@@ -181,7 +197,9 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     }
     const std::string text =
         o.report == Options::Report::json ? reportJson(report) : reportText(report);
-    std::fputs(text.c_str(), stdout);
+    // Written and checked before any file is put in place: a report that
+    // did not arrive is a failed run, and nothing is replaced.
+    if (!writeReport(text, stdout, err)) return 1;
   }
 
   return writeOutputs(o, window, outputs, err);
@@ -198,7 +216,7 @@ std::string surfaceSize(int width, int height) {
 // GNU's way: the problem on one line, then where the options are told.
 void refuseOptions(const std::string& problem, std::FILE* err) {
   std::fprintf(err, "spirelle-render: %s\nTry 'spirelle-render --help' for more information.\n",
-               problem.c_str());
+               shownText(problem).c_str());
 }
 
 }  // namespace
@@ -217,6 +235,10 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   Options o;
   std::string problem;
   if (!parseOptions(argc, argv, o, problem)) {
+    if (isMemoryRefusal(problem)) {  // not a mistake in the options
+      std::fprintf(err, "spirelle-render: %s\n", shownText(problem).c_str());
+      return 1;
+    }
     refuseOptions(problem, err);
     return 2;
   }
@@ -229,7 +251,7 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   // cannot be written is found at once, not after a long frame.
   RunOutputs outputs;
   if (const int refused = startOutputs(o.output, o.stations, o.obj, o.svg, outputs, problem)) {
-    std::fprintf(err, "spirelle-render: %s\n", problem.c_str());
+    std::fprintf(err, "spirelle-render: %s\n", shownText(problem).c_str());
     return refused;
   }
 

@@ -1,9 +1,17 @@
 // spirelle-render: one frame of a Spirelle curve, drawn headless, as a PNG.
 
 #include <cstdio>
+#include <new>
 
 #include "tools/render_tool.h"
 
 int main(int argc, char** argv) {
-  return runRenderTool(argc, argv, stderr);
+  try {
+    return runRenderTool(argc, argv, stderr);
+  } catch (const std::bad_alloc&) {
+    // The outputs' temporary files are gone by now, with the objects that held them.
+    std::fputs("spirelle-render: out of memory: a block the run needed could not be obtained\n",
+               stderr);
+    return 1;
+  }
 }

@@ -2,7 +2,9 @@
 // memory, message boxes and help requests are written to stderr. The core's
 // own tests run on it, and it is the smallest layer there can be.
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "platform/standin/toolkit.h"
 
@@ -22,7 +24,12 @@ class HeadlessToolkit final : public Toolkit {
   void scrollBarChanged(HWND, int) override {}
   void menuItemChanged(const MenuItem&) override {}
   void processEvents() override {}
-  void waitForEvents(int) override {}
+  // Nothing ever comes: a wait with a limit only lets the time pass.
+  void waitForEvents(int milliseconds) override {
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
+  // No display: the refreshes of a common one.
+  double refreshPeriod() override { return 1.0 / 60.0; }
   bool inModalLoop() override { return false; }
   int messageBox(HWND, const std::string& text, const std::string& caption, UINT) override {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

@@ -1,8 +1,10 @@
 // The address space left under this process's limits on POSIX systems.
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -44,4 +46,19 @@ std::uint64_t addressSpaceLeft() {
   const std::uint64_t space = leftUnder(RLIMIT_AS, mapped);
   const std::uint64_t heap = leftUnder(RLIMIT_DATA, data);
   return space < heap ? space : heap;
+}
+
+void adviseLargeBlock(void* block, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t large = std::uintptr_t{2} << 20;
+  if (bytes < 2 * large) return;
+  // Only whole large pages inside the block.
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (start + large - 1) & ~(large - 1);
+  const std::uintptr_t end = (start + bytes) & ~(large - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
 }

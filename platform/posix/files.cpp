@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +94,16 @@ void watchInterruptions() {
     sigemptyset(&action.sa_mask);
     ::sigaction(signal, &action, nullptr);
   }
+  // A file past the size limit (ulimit -f) and a closed pipe for the report
+  // are failures of a write, answered as such, not ends of the program.
+  for (const int signal : {SIGXFSZ, SIGPIPE}) {
+    struct sigaction before {};
+    if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler != SIG_DFL) continue;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(signal, &ignore, nullptr);
+  }
 }
 
 }  // namespace
@@ -126,7 +137,9 @@ bool createFileBeside(const std::string& target, FileHandle& file, std::string& 
                       std::string& reason) {
   if (plannedFileFailure(FileStep::create)) return failWith(ENOSPC, reason);
   const std::string folder = folderOf(target);
-  const std::string stem = folder + "/." + nameOf(target) + ".";
+  // A short name of its own: the target's name may already be as long as
+  // the system allows.
+  const std::string stem = folder + "/.spirelle-";
   struct stat st;
   const bool replacing = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   watchInterruptions();
@@ -135,16 +148,24 @@ bool createFileBeside(const std::string& target, FileHandle& file, std::string& 
     const unsigned long tag = (static_cast<unsigned long>(::getpid()) << 16) ^
                               static_cast<unsigned long>(std::time(nullptr)) ^ (++counter * 7919u);
     const std::string candidate = stem + std::to_string(tag) + ".tmp";
+    // An interruption waits from the file's making until it is remembered,
+    // so that its handler always finds the file to remove.
+    sigset_t interruptions, before;
+    sigemptyset(&interruptions);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interruptions, signal);
+    ::pthread_sigmask(SIG_BLOCK, &interruptions, &before);
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int error = errno;
+    if (fd >= 0) rememberTemporary(candidate);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return failWith(errno, reason);
+      if (error == EEXIST) continue;
+      return failWith(error, reason);
     }
     // The replacement keeps the permissions of the file it replaces.
     if (replacing) ::fchmod(fd, st.st_mode & 07777);
     file = fd;
     temporaryPath = candidate;
-    rememberTemporary(candidate);
     return true;
   }
   return failWith(EEXIST, reason);

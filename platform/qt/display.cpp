@@ -2,6 +2,7 @@
 // PeekMessage, and absent where there is no display to show anything on.
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
@@ -92,10 +93,20 @@ void waitForEvents(int milliseconds) {
   // A timer of our own ends the wait when nothing else does.
   QTimer timer;
   if (milliseconds >= 0) {
+    // To the millisecond: the wait for a refresh ends on time.
+    timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
     timer.start(milliseconds);
   }
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+double refreshPeriod() {
+  double rate = 0.0;
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) rate = screen->refreshRate();
+  // A screen that reports nothing sensible refreshes as most do.
+  return 1.0 / (rate >= 30.0 && rate <= 500.0 ? rate : 60.0);
 }
 
 }  // namespace standin::qt

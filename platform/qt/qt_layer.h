@@ -30,6 +30,8 @@ QApplication* application(bool create);
 // Lets Qt process its pending events, when there is a Qt application.
 void pumpEvents();
 void waitForEvents(int milliseconds);
+// Seconds between two refreshes of the primary screen.
+double refreshPeriod();
 
 // Counts the Qt event handlers that are calling into the program, so that
 // nothing deletes widgets under them.

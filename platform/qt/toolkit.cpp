@@ -22,6 +22,7 @@ class QtToolkit final : public Toolkit {
   }
   void processEvents() override { qt::pumpEvents(); }
   void waitForEvents(int milliseconds) override { qt::waitForEvents(milliseconds); }
+  double refreshPeriod() override { return qt::refreshPeriod(); }
   bool inModalLoop() override { return qt::menuOpen() || qt::scrollBarHeld(); }
   int messageBox(HWND owner, const std::string& text, const std::string& caption,
                  UINT type) override {

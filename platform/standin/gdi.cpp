@@ -104,11 +104,24 @@ void letGo(GdiHeader* h) {
   if (h && h->live && !h->stock && h->selections > 0) --h->selections;
 }
 
-// Where a DC draws: the window's client surface or the selected bitmap.
-standin::Surface* surfaceOf(HDC__* dc) {
-  if (dc->window) return standin::isLiveWindow(dc->window) ? &dc->window->client : nullptr;
-  if (dc->memory && dc->bitmap && dc->bitmap->head.live) return &dc->bitmap->image;
+// The bitmap a memory DC draws into, or null.
+HBITMAP__* bitmapOf(HDC__* dc) {
+  if (!dc->window && dc->memory && dc->bitmap && dc->bitmap->head.live) return dc->bitmap;
   return nullptr;
+}
+
+// Where a DC draws: the window's client surface or the selected bitmap, with
+// what is kept on the bitmap's list still to be drawn.
+standin::Surface* listedSurfaceOf(HDC__* dc) {
+  if (dc->window) return standin::isLiveWindow(dc->window) ? &dc->window->client : nullptr;
+  if (HBITMAP__* b = bitmapOf(dc)) return &b->image;
+  return nullptr;
+}
+
+// The same with every pixel exact: for the calls that draw at once or read.
+standin::Surface* surfaceOf(HDC__* dc) {
+  if (HBITMAP__* b = bitmapOf(dc)) b->pending.resolve(b->image);
+  return listedSurfaceOf(dc);
 }
 
 // The part of a DC's surface it may draw on, as left, top, right, bottom.
@@ -287,6 +300,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   if (image.empty()) return nullptr;  // out of memory
   HBITMAP__* b = gdi().bitmaps.make();
   b->image = std::move(image);
+  b->pending.discard();
   return b;
 }
 
@@ -362,6 +376,7 @@ BOOL DeleteObject(HGDIOBJ object) {
       break;
     case GdiKind::bitmap: {
       auto* b = reinterpret_cast<HBITMAP>(h);
+      b->pending.discard();
       b->image = standin::Surface();
       gdi().bitmaps.recycle(b);
       break;
@@ -378,10 +393,14 @@ BOOL DeleteObject(HGDIOBJ object) {
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
   HDC__* d = liveDC(dc);
   if (!d || rop != PATCOPY) return FALSE;
-  standin::Surface* surface = surfaceOf(d);
+  standin::Surface* surface = listedSurfaceOf(d);
   if (!surface) return FALSE;
   const RECT area = intersect(rectFrom(x, y, width, height), drawableArea(d, *surface));
-  fillRect(*surface, area, pixelOf(d->brush->colour));
+  HBITMAP__* b = bitmapOf(d);
+  if (!b || !b->pending.fillRect(*surface, area, pixelOf(d->brush->colour))) {
+    if (b) b->pending.resolve(*surface);
+    fillRect(*surface, area, pixelOf(d->brush->colour));
+  }
   changed(d, area);
   return TRUE;
 }
@@ -392,7 +411,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
   HDC__* s = liveDC(source);
   if (!d || !s || rop != SRCCOPY) return FALSE;
   standin::Surface* to = surfaceOf(d);
-  standin::Surface* from = surfaceOf(s);
+  standin::Surface* from = listedSurfaceOf(s);
   if (!to || !from) return FALSE;
   if (width <= 0 || height <= 0) return TRUE;
 
@@ -404,6 +423,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
   const RECT area = intersect(intersect(wanted, drawableArea(d, *to)), sourceInDest);
   const int w = area.right - area.left;
   if (w <= 0 || area.bottom <= area.top) return TRUE;
+  // Only the part copied of a source's list needs drawing now.
+  if (HBITMAP__* b = bitmapOf(s)) b->pending.resolve(*from, shifted(area, shiftX, shiftY));
 
   // Rows may overlap when a surface is copied onto itself.
   const bool same = to == from;
@@ -421,7 +442,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
 BOOL Polygon(HDC dc, const POINT* points, int count) {
   HDC__* d = liveDC(dc);
   if (!d || !points || count < 2) return FALSE;
-  standin::Surface* surface = surfaceOf(d);
+  standin::Surface* surface = listedSurfaceOf(d);
   if (!surface) return FALSE;
 
   RECT bounds{points[0].x, points[0].y, points[0].x, points[0].y};
@@ -437,12 +458,16 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   // GDI's own pixels, for the pens the program makes: none or solid, one
   // pixel wide. A wider solid pen is not drawn here, and fails as GDI does.
   if (pen.style == PS_SOLID && pen.width > 1) return FALSE;
-  const standin::PixelSurface pixels{surface->bits(), static_cast<int>(surface->stride()),
-                                     area.left,       area.top,
-                                     area.right,      area.bottom};
-  standin::drawPolygon(
-      pixels, points, count,
-      {true, pixelOf(d->brush->colour), pen.style == PS_SOLID, pixelOf(pen.colour), false});
+  const standin::PolygonStyle style{true, pixelOf(d->brush->colour), pen.style == PS_SOLID,
+                                    pixelOf(pen.colour), false};
+  HBITMAP__* b = bitmapOf(d);
+  if (!b || !b->pending.polygon(*surface, points, count, area, style)) {
+    if (b) b->pending.resolve(*surface);
+    const standin::PixelSurface pixels{surface->bits(), static_cast<int>(surface->stride()),
+                                       area.left,       area.top,
+                                       area.right,      area.bottom};
+    standin::drawPolygon(pixels, points, count, style);
+  }
 
   // Grown by the pen's reach in 64 bits: points may lie at the ends of LONG.
   const long long grow = pen.width / 2 + 1;
@@ -455,7 +480,8 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   return TRUE;
 }
 
-// Every call draws at once: nothing is batched.
+// What a bitmap keeps on its list is drawn when its pixels are read, by
+// whichever call reads them; nothing is left for a flush to do.
 BOOL GdiFlush() {
   return TRUE;
 }
@@ -513,6 +539,7 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBIT
   BITMAPINFOHEADER& h = info->bmiHeader;
   if (h.biBitCount != 32 || h.biCompression != BI_RGB || h.biWidth <= 0 || h.biHeight == 0)
     return 0;
+  b->pending.resolve(b->image);
   const standin::Surface& image = b->image;
   const bool topDown = h.biHeight < 0;
   const long long height = topDown ? -static_cast<long long>(h.biHeight) : h.biHeight;

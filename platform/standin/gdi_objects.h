@@ -5,6 +5,7 @@
 // Records are pooled and never freed while the program runs: a handle that
 // was deleted stays safe to look at and is refused by every call.
 
+#include "platform/standin/display_list.h"
 #include "platform/standin/surface.h"
 #include "platform/standin/win32_api.h"
 
@@ -47,6 +48,9 @@ struct HFONT__ {
 struct HBITMAP__ {
   standin::GdiHeader head{standin::GdiKind::bitmap};
   standin::Surface image;
+  // Fills and polygons not yet drawn into `image`: resolved by whoever reads
+  // or otherwise draws on it.
+  standin::DisplayList pending;
 };
 
 struct HDC__ {

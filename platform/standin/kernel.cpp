@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 
 #include "platform/testing.h"
 #include "platform/win32.h"
@@ -134,6 +135,16 @@ FakeTime& fakeTime() {
 
 void useRealTime() {
   fakeInUse = false;
+}
+
+bool fakeTimeInUse() {
+  return fakeInUse;
+}
+
+void advanceFakeTime(double seconds) {
+  if (!(seconds > 0.0)) return;
+  fake.counter += static_cast<LONGLONG>(std::ceil(seconds * static_cast<double>(fake.frequency)));
+  fake.clock += static_cast<std::uint32_t>(std::ceil(seconds * 1000.0));
 }
 
 }  // namespace standin

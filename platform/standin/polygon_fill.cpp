@@ -84,12 +84,38 @@ inline void stepEdge(Edge& e) {
   e.remainder += e.dy & -carry;
 }
 
+// The bits of columns [from, to) of a tile, 0 <= from < to <= 64.
+inline std::uint64_t columnBits(std::int64_t from, std::int64_t to) {
+  const std::uint64_t width = to - from >= 64 ? ~std::uint64_t{0}
+                                              : (std::uint64_t{1} << (to - from)) - 1;
+  return width << from;
+}
+
+// Pixels [from, to) of a row, already clipped, where not yet covered.
+void coverSpan(const PixelSurface& s, std::int64_t row, std::int64_t from, std::int64_t to,
+               std::uint32_t pixel) {
+  std::uint64_t& word = s.covered[row - s.coverTop];
+  const std::uint64_t wanted = columnBits(from - s.coverLeft, to - s.coverLeft);
+  std::uint64_t open = wanted & ~word;
+  if (open == 0) return;
+  word |= wanted;
+  std::uint32_t* const line = s.bits + row * s.stride + s.coverLeft;
+  if (open == wanted) {
+    fillPixels(line + (from - s.coverLeft), to - from, pixel);
+    return;
+  }
+  fillOpenPixels(line, open, pixel);
+}
+
 void fillSpan(const PixelSurface& s, std::int64_t row, std::int64_t from, std::int64_t to,
               std::uint32_t pixel) {
   from = std::max<std::int64_t>(from, s.left);
   to = std::min<std::int64_t>(to, s.right);
   if (from >= to) return;
-  fillPixels(s.bits + row * s.stride + from, to - from, pixel);
+  if (s.covered)
+    coverSpan(s, row, from, to, pixel);
+  else
+    fillPixels(s.bits + row * s.stride + from, to - from, pixel);
 }
 
 // One row's crossings, in order, and the spans between them.
@@ -151,7 +177,12 @@ void fillRows(const PixelSurface& s, Edge* edges, int edgeCount, Edge** active, 
       for (; y < bandEnd; ++y) {
         const std::int64_t from = std::max(std::min(a.x, b.x), left);
         const std::int64_t to = std::min(std::max(a.x, b.x), right);
-        if (from < to) fillPixels(bits + y * stride + from, to - from, pixel);
+        if (from < to) {
+          if (s.covered)
+            coverSpan(s, y, from, to, pixel);
+          else
+            fillPixels(bits + y * stride + from, to - from, pixel);
+        }
         stepEdge(a);
         stepEdge(b);
       }
@@ -261,7 +292,7 @@ void drawLineSegment(const PixelSurface& s, POINT from, POINT to, std::uint32_t 
   // The minor coordinate stays between those of the two end points.
   const std::int64_t minorLow = std::min(minor0, minor0 + dMinor);
   const std::int64_t minorHigh = std::max(minor0, minor0 + dMinor);
-  if (minorLow >= minorFirst && minorHigh < minorEnd) {
+  if (minorLow >= minorFirst && minorHigh < minorEnd && !s.covered) {
     const std::int64_t stride = s.stride;
     const std::int64_t at = xMajor ? minor * stride + major : major * stride + minor;
     const std::int64_t majorDelta = xMajor ? majorStep : majorStep * stride;
@@ -277,7 +308,16 @@ void drawLineSegment(const PixelSurface& s, POINT from, POINT to, std::uint32_t 
   for (std::int64_t k = first; k <= last; ++k, mj += majorStep) {
     if (mn >= minorFirst && mn < minorEnd) {
       const std::int64_t x = xMajor ? mj : mn, y = xMajor ? mn : mj;
-      s.bits[y * s.stride + x] = pixel;
+      if (s.covered) {
+        std::uint64_t& word = s.covered[y - s.coverTop];
+        const std::uint64_t bit = std::uint64_t{1} << (x - s.coverLeft);
+        if ((word & bit) == 0) {
+          word |= bit;
+          s.bits[y * s.stride + x] = pixel;
+        }
+      } else {
+        s.bits[y * s.stride + x] = pixel;
+      }
     }
     if (minorStep > 0) {
       r -= rise;
@@ -300,6 +340,15 @@ void drawPolygon(const PixelSurface& surface, const POINT* points, int count,
   if (style.outlined)
     for (int i = 0; i < count; ++i)
       drawLineSegment(surface, points[i], points[(i + 1) % count], style.outlinePixel);
+}
+
+void drawPolygonUnder(const PixelSurface& surface, const POINT* points, int count,
+                      const PolygonStyle& style) {
+  if (count < 2 || surface.right <= surface.left || surface.bottom <= surface.top) return;
+  if (style.outlined)
+    for (int i = 0; i < count; ++i)
+      drawLineSegment(surface, points[i], points[(i + 1) % count], style.outlinePixel);
+  if (style.filled) fillPolygon(surface, points, count, style);
 }
 
 }  // namespace standin

@@ -24,6 +24,13 @@ struct PixelSurface {
   int top;
   int right;
   int bottom;
+  // Drawing front to back: one bit per pixel of a tile of at most 64 columns
+  // from `coverLeft` and rows from `coverTop`, set for the pixels already
+  // drawn. A pixel whose bit is set is left alone, and every pixel written
+  // sets its bit. Null: every pixel is written.
+  std::uint64_t* covered = nullptr;
+  int coverLeft = 0;
+  int coverTop = 0;
 };
 
 struct PolygonStyle {
@@ -39,6 +46,13 @@ struct PolygonStyle {
 // from each point to the next and from the last back to the first.
 void drawPolygon(const PixelSurface& surface, const POINT* points, int count,
                  const PolygonStyle& style);
+
+// The same polygon drawn under what `surface.covered` marks as drawn already
+// (by polygons that come later in painter's order): the outline first, then
+// the fill, each where nothing covers it yet. The pixels left are those that
+// drawPolygon before the later drawings would leave.
+void drawPolygonUnder(const PixelSurface& surface, const POINT* points, int count,
+                      const PolygonStyle& style);
 
 // The pixels of a one-pixel line from `from` up to, not including, `to`.
 void drawLineSegment(const PixelSurface& surface, POINT from, POINT to, std::uint32_t pixel);
@@ -58,6 +72,19 @@ inline void fillPixels(std::uint32_t* p, std::int64_t n, std::uint32_t pixel) {
   }
 #endif
   for (; n > 0; --n) *p++ = pixel;
+}
+
+// The pixels of a 64-pixel stretch from `line` whose bits are set in
+// `open`, run by run.
+inline void fillOpenPixels(std::uint32_t* line, std::uint64_t open, std::uint32_t pixel) {
+  while (open != 0) {
+    const int from = __builtin_ctzll(open);
+    const std::uint64_t rest = ~(open >> from);  // the run ends at its first 1 bit
+    const int run = rest == 0 ? 64 - from : __builtin_ctzll(rest);
+    fillPixels(line + from, run, pixel);
+    if (from + run >= 64) return;
+    open &= ~std::uint64_t{0} << (from + run);
+  }
 }
 
 }  // namespace standin

@@ -95,6 +95,10 @@ class Toolkit {
   // (the browser's) waits here until then; true when input came meanwhile
   // and PeekMessage should look again. Others go straight on.
   virtual bool idle() { return false; }
+  // Seconds from one refresh of the display to the next, for
+  // waitForDisplayRefresh; 0 where idle() already waits for the display's
+  // frames (the browser).
+  virtual double refreshPeriod() { return 0.0; }
 
   // A modal message box with an OK button (MB_ICON... in `type`); returns
   // IDOK. Without a display: the caption and text on stderr.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <memory>
@@ -42,6 +43,11 @@ struct UserState {
   HWND capture = nullptr;  // the window that gets the mouse (SetCapture)
   standin::WaitHandler waitHandler;
   standin::IdleHandler idleHandler;
+  standin::RefreshHandler refreshHandler;
+  // The display's next refresh, in seconds of the performance counter (or
+  // the millisecond clock without one), once the first wait has set it.
+  bool refreshStarted = false;
+  double nextRefresh = 0.0;
 };
 
 UserState& state() {
@@ -174,6 +180,14 @@ void setWaitHandler(WaitHandler handler) {
 
 void setIdleHandler(IdleHandler handler) {
   state().idleHandler = std::move(handler);
+}
+
+void setRefreshHandler(RefreshHandler handler) {
+  state().refreshHandler = std::move(handler);
+}
+
+void forgetRefreshes() {
+  state().refreshStarted = false;
 }
 
 }  // namespace standin
@@ -365,6 +379,57 @@ BOOL WaitMessage() {
   if (!s.queue.empty() || s.quitPosted || firstInvalidWindow()) return TRUE;
   standin::toolkit().waitForEvents(-1);
   return TRUE;
+}
+
+namespace {
+
+// Now, in seconds, on the clock the FrameTimer reads, fake time included.
+double refreshClock() {
+  LARGE_INTEGER frequency, count;
+  if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0 &&
+      QueryPerformanceCounter(&count))
+    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+  return millisecondClock() * 0.001;
+}
+
+bool messageWaiting() {
+  const UserState& s = state();
+  return !s.queue.empty() || s.quitPosted || firstInvalidWindow() != nullptr;
+}
+
+}  // namespace
+
+bool waitForDisplayRefresh() {
+  const double period = standin::toolkit().refreshPeriod();
+  if (!(period > 0.0)) return true;
+  UserState& s = state();
+  double now = refreshClock();
+  // The first wait, or one after the clock went backwards (fake time
+  // started again): the refreshes run from now.
+  if (!s.refreshStarted || s.nextRefresh - now > 2.0 * period) {
+    s.refreshStarted = true;
+    s.nextRefresh = now + period;
+  }
+  for (;;) {
+    if (now >= s.nextRefresh) {
+      // The next refresh is the first one still to come in the same rhythm:
+      // a frame that took longer than a period skips those it missed.
+      s.nextRefresh += period * (std::floor((now - s.nextRefresh) / period) + 1.0);
+      if (s.refreshHandler) s.refreshHandler();
+      return true;
+    }
+    if (standin::fakeTimeInUse()) {
+      // Fake time passes at once: straight to the refresh.
+      standin::advanceFakeTime(s.nextRefresh - now);
+    } else {
+      standin::toolkit().processEvents();
+      if (messageWaiting()) return false;
+      standin::toolkit().waitForEvents(
+          static_cast<int>(std::ceil((s.nextRefresh - now) * 1000.0)));
+      if (messageWaiting()) return false;
+    }
+    now = refreshClock();
+  }
 }
 
 HWND SetCapture(HWND window) {

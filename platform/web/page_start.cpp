@@ -15,6 +15,12 @@ EM_JS(int, jsArguments, (char* out, int size), {
   if (size > 0) stringToUTF8(all, out, size);
   return lengthBytesUTF8(all) + 1;
 });
+// What the page found wrong in its address; the bytes it needs, as above.
+EM_JS(int, jsAddressProblem, (char* out, int size), {
+  const text = SpirelleUI.addressProblem();
+  if (size > 0) stringToUTF8(text, out, size);
+  return lengthBytesUTF8(text) + 1;
+});
 EM_JS(void, jsProgramEnded, (int code), { SpirelleUI.programEnded(code); });
 // clang-format on
 
@@ -45,6 +51,12 @@ std::vector<std::string> pageArguments() {
   for (std::size_t at = 0, end; (end = all.find('\0', at)) < all.size() - 1; at = end + 1)
     args.push_back(latin1(all.substr(at, end - at)));
   return args;
+}
+
+std::string pageAddressProblem() {
+  std::string problem(static_cast<std::size_t>(jsAddressProblem(nullptr, 0)), '\0');
+  jsAddressProblem(problem.data(), static_cast<int>(problem.size()));
+  return problem.c_str();
 }
 
 void preparePageFiles() {

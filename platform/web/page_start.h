@@ -9,10 +9,15 @@
 
 namespace web {
 
-// The page address's options as the program's arguments (`--name`, value),
+// The page address's options as the program's arguments (`--name=value`),
 // each in the program's 8-bit set: characters beyond Latin-1 become '?', as
 // a Windows of that code page would pass them.
 std::vector<std::string> pageArguments();
+
+// What the page refused in its address (read by pageArguments), worded
+// for it: "kappa: the value holds a control character (U+0000)"; empty when
+// nothing was.
+std::string pageAddressProblem();
 
 // Makes the program's file system ready for the page: the entry that stands
 // for the help page, which is served beside the page rather than kept in

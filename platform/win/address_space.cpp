@@ -11,3 +11,6 @@ std::uint64_t addressSpaceLeft() {
   if (!GlobalMemoryStatusEx(&status)) return std::numeric_limits<std::uint64_t>::max();
   return status.ullAvailVirtual;
 }
+
+// Large pages on Windows need a privilege the program does not ask for.
+void adviseLargeBlock(void*, std::size_t) {}

@@ -45,11 +45,6 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, cut);
 }
 
-std::string nameOf(const std::string& path) {
-  const std::size_t cut = lastSeparator(path);
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 HANDLE handleOf(FileHandle file) {
   return reinterpret_cast<HANDLE>(file);
 }
@@ -119,7 +114,9 @@ bool createFileBeside(const std::string& target, FileHandle& file, std::string& 
   const std::string folder = folderOf(target);
   const std::string separator =
       folder.back() == ':' || folder.back() == '\\' || folder.back() == '/' ? "" : "\\";
-  const std::string stem = folder + separator + "." + nameOf(target) + ".";
+  // A short name of its own: the target's name may already be as long as
+  // the system allows.
+  const std::string stem = folder + separator + ".spirelle-";
   watchInterruptions();
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {

@@ -122,3 +122,10 @@ add_test(NAME wine_render_files
                  ${CMAKE_CURRENT_BINARY_DIR}/wine-render-files)
 set_tests_properties(wine_render_files PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
                                                   TIMEOUT 120)
+
+# The copied command's quoting for Windows, run by cmd.exe.
+add_test(NAME wine_copied_command
+         COMMAND ${spirelle_e2e}/wine_copied_command.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/wine-copied-command)
+set_tests_properties(wine_copied_command PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+                                                    TIMEOUT 300)

@@ -252,9 +252,10 @@ done
 copied || fail "File > Copy View as Command put no command on the clipboard"
 command_text=$(cat "$out/command.txt")
 echo "copied: $command_text"
-# The command, split as a POSIX shell splits it, run under Wine where it was
-# pasted: it writes spirelle-view.png beside it.
-(cd "$out" && eval "set -- $command_text" && wine "$@" </dev/null >"$out/render.log" 2>&1) ||
+# The command, run by cmd.exe where it was pasted: it writes
+# spirelle-view.png beside it.
+printf '@%s\r\n' "$command_text" >"$out/copied.cmd"
+(cd "$out" && wine cmd /c copied.cmd </dev/null >"$out/render.log" 2>&1) ||
   fail "the copied command failed: $(cat "$out/render.log")"
 [ -f "$out/spirelle-view.png" ] || fail "the copied command wrote no spirelle-view.png"
 

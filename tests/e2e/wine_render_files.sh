@@ -68,6 +68,18 @@ head -n 1 keep.csv | grep -q '^station,' || fail "keep.csv is not the stations"
 # A device is written in place.
 run 0 --output NUL
 
+# The other reserved names, and these with an extension, are refused before
+# anything opens them (a serial port or AUX would wait forever).
+for name in aux.csv COM1 Lpt1.CSV prn con.csv nul.csv; do
+  run 2 --curve "$name" --output x.png
+  says "--curve: $name is a device, not a file"
+done
+for name in aux.png COM9.png con.png nul.png LPT2; do
+  run 1 --output "$name"
+  says "cannot write $name: a device, not a file"
+done
+[ "$(names "$files")" = "keep.csv keep.png " ] || fail "left behind: $(names "$files")"
+
 # A surface larger than the system gives (here, larger than GDI makes a
 # bitmap): the failure and what was asked for, and no file.
 run 1 --size 64x48 --screen 32767x32767 --output big.png

@@ -23,3 +23,7 @@ set_target_properties(lesson_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_B
 add_executable(marks_probe ${CMAKE_CURRENT_LIST_DIR}/marks_probe.cpp ${PROJECT_SOURCE_DIR}/app/spirelle.rc)
 target_link_libraries(marks_probe PRIVATE spirelle_app)
 set_target_properties(marks_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+add_executable(shell_words_probe ${CMAKE_CURRENT_LIST_DIR}/shell_words_probe.cpp)
+target_link_libraries(shell_words_probe PRIVATE spirelle_text spirelle_platform)
+set_target_properties(shell_words_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

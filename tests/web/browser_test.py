@@ -626,12 +626,12 @@ class Page(unittest.TestCase):
         self.assertTrue(box["text"].startswith("kappa: "), box["text"])
         self.assertIn("default curve", box["text"])
         arguments = "return SpirelleUI.commandArguments(arguments[0])"
-        self.assertEqual(self.js(arguments, "?kappa=a%00b&two-colour&%3Bx=1"),
-                         ["--kappa", "ab", "--two-colour"])
+        self.assertEqual(self.js(arguments, "?kappa=1&two-colour&%3Bx=1&tau="),
+                         ["--kappa=1", "--two-colour", "--tau="])
         # Read as an address, not a form: a plus is a plus, %20 a blank, and
         # a lone % stays.
         self.assertEqual(self.js(arguments, "?kappa=2+sin(3*s)&tau=s%20/%202&x=5%"),
-                         ["--kappa", "2+sin(3*s)", "--tau", "s / 2", "--x", "5%"])
+                         ["--kappa=2+sin(3*s)", "--tau=s / 2", "--x=5%"])
 
     def test_the_address_takes_the_window_programs_options(self):
         self.open("?type=helix&steps=300&kappa-multiplier=1.5&two-colour")
@@ -651,6 +651,35 @@ class Page(unittest.TestCase):
         self.open("?colour=red")
         box = self.wait_for(self.dialog, "the unknown field's message")
         self.assertTrue(box["text"].startswith("the address has no field colour"), box["text"])
+
+    def test_the_address_is_answered_in_the_page_and_never_ends_it(self):
+        # Each mistake is named by the address's field, and the program goes
+        # on with its default curve.
+        cases = [
+            ("?kappa=&tau=s", "kappa: at column 1: the formula is empty"),
+            ("?kappa=1%000", "kappa: the value holds a control character (U+0000)"),
+            ("?tau=s%0A", "tau: the value holds a control character (U+000A)"),
+            ("?speed=3", "the address has no field speed"),
+            ("?version", None),
+        ]
+        for address, text in cases:
+            with self.subTest(address=address):
+                self.driver.get(self.url + address)
+                box = self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined'")
+                                    and self.dialog(), "the box for " + address)
+                if text:
+                    self.assertEqual(box["text"].split("\n")[0], text)
+                else:
+                    self.assertRegex(box["text"], r"^Spirelle \d+\.\d+\.\d+$")
+                self.assertNotIn("--", box["text"])
+                self.keys(Keys.ENTER)
+                self.wait_for(lambda: self.dialog() is None and self.presents() > 2,
+                              "the program to go on")
+                self.assertFalse(self.driver.find_element(By.ID, "ended").is_displayed())
+        for address in ("?help", "?help=1"):
+            with self.subTest(address=address):
+                self.driver.get(self.url + address)
+                self.wait_for(lambda: self.driver.title == "Spirelle help", "the help page")
 
     def custom_dialog(self):
         return self.js("""

@@ -15,6 +15,7 @@
     busy: () => ({ ms: busyMs, turns, presents }),
     turnStarted, turnEnded,
     waitTurn, waitInput, held, inModalLoop, commandArguments,
+    addressProblem: () => addressProblem,
     openDialog: programDialog.open,
     dialogChanged: programDialog.changed,
     dialogEvent: programDialog.nextEvent,

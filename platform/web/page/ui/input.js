@@ -115,12 +115,16 @@
   }
 
   // The page's address as the program's arguments: ?kappa=1&tau=s gives
-  // --kappa, 1, --tau, s (the program quotes them into its command line).
-  // The fields are the options of the window program (spirelle --help), the
-  // same names without their dashes. The query is read as an address, not
-  // as a form: a "+" is a plus (?kappa=2+sin(3*s)), a blank is written %20;
-  // an escape that does not read (a lone %) is kept as it is. Names that are
-  // not plain option names are left out.
+  // --kappa=1, --tau=s (the program quotes them into its command line); a
+  // field with an equals sign and nothing after it is an empty value, one
+  // without it a switch (?two-colour). The fields are the options of the
+  // window program (spirelle --help), the same names without their dashes.
+  // The query is read as an address, not as a form: a "+" is a plus
+  // (?kappa=2+sin(3*s)), a blank is written %20; an escape that does not read
+  // (a lone %) is kept as it is. ?help opens the help page in the program's
+  // place; ?version is passed on, for a box with the version. Names that are
+  // not plain option names are left out. A value with a control character is
+  // refused by name (addressProblem), and nothing is passed.
   function decodeField(text) {
     try {
       return decodeURIComponent(text);
@@ -128,8 +132,10 @@
       return text;
     }
   }
+  let addressProblem = "";
   function commandArguments(search) {
     const args = [];
+    addressProblem = "";
     const query = search.startsWith("?") ? search.slice(1) : search;
     for (const field of query.split("&")) {
       if (field === "") continue;
@@ -141,9 +147,17 @@
                      " is not an option name; left out");
         continue;
       }
-      args.push("--" + name);
-      // No argument of a C command line can hold a NUL.
-      if (value !== "") args.push(value.replace(/\0/g, ""));
+      if (name === "help") {
+        location.replace(new URL("spirelle-help.html", location.href).href);
+        return [];
+      }
+      const control = /[\u0000-\u001f\u007f-\u009f]/.exec(value);
+      if (control) {
+        const code = control[0].charCodeAt(0).toString(16).toUpperCase().padStart(4, "0");
+        addressProblem = name + ": the value holds a control character (U+" + code + ")";
+        return [];
+      }
+      args.push(equals < 0 ? "--" + name : "--" + name + "=" + value);
     }
     return args;
   }

@@ -1,0 +1,3 @@
+#include "app/address_options.h"
+
+std::string addressProblem;

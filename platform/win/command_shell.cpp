@@ -1,0 +1,7 @@
+// A command line for this system is read by cmd.exe or PowerShell.
+
+#include "platform/command_shell.h"
+
+CommandShell systemShell() {
+  return CommandShell::windows;
+}

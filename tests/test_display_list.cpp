@@ -1,0 +1,163 @@
+// A bitmap's drawing is kept as a list and drawn when it is read: whatever
+// is drawn, and however it is read in between, the pixels are those of the
+// same drawing done at once on a window.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/testing.h"
+#include "platform/win32.h"
+
+namespace {
+
+constexpr int width = 300, height = 200;
+
+LRESULT CALLBACK proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  return DefWindowProcA(w, m, wp, lp);
+}
+
+class DisplayList : public testing::Test {
+ protected:
+  void SetUp() override {
+    standin::resetWindows();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = "DisplayListTest";
+    RegisterClassA(&wc);
+    direct = CreateWindowExA(0, "DisplayListTest", "", 0, 0, 0, width, height, nullptr, nullptr,
+                             nullptr, nullptr);
+    shown = CreateWindowExA(0, "DisplayListTest", "", 0, 0, 0, width, height, nullptr, nullptr,
+                            nullptr, nullptr);
+    directDC = GetDC(direct);
+    shownDC = GetDC(shown);
+    memoryDC = CreateCompatibleDC(shownDC);
+    // A little larger than the windows, as the Canvas's surface is.
+    bitmap = CreateCompatibleBitmap(shownDC, width + 70, height + 70);
+    replaced = SelectObject(memoryDC, bitmap);
+  }
+  void TearDown() override {
+    SelectObject(memoryDC, replaced);
+    DeleteObject(bitmap);
+    DeleteDC(memoryDC);
+    ReleaseDC(direct, directDC);
+    ReleaseDC(shown, shownDC);
+    DestroyWindow(direct);
+    DestroyWindow(shown);
+  }
+
+  // The same call on the window at once and on the bitmap through its list.
+  template <typename Draw>
+  void both(Draw draw) {
+    draw(directDC);
+    draw(memoryDC);
+  }
+  void fill(const RECT& r, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    both([&](HDC dc) {
+      HGDIOBJ old = SelectObject(dc, brush);
+      PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
+      SelectObject(dc, old);
+    });
+    DeleteObject(brush);
+  }
+  void polygon(const std::vector<POINT>& points, COLORREF fillColour, COLORREF outline,
+               bool outlined) {
+    HBRUSH brush = CreateSolidBrush(fillColour);
+    constexpr int nullPen = 5;  // PS_NULL in Windows: no outline
+    HPEN pen = CreatePen(outlined ? PS_SOLID : nullPen, 1, outline);
+    both([&](HDC dc) {
+      HGDIOBJ oldBrush = SelectObject(dc, brush);
+      HGDIOBJ oldPen = SelectObject(dc, pen);
+      Polygon(dc, points.data(), static_cast<int>(points.size()));
+      SelectObject(dc, oldPen);
+      SelectObject(dc, oldBrush);
+    });
+    DeleteObject(pen);
+    DeleteObject(brush);
+  }
+  // Copies part of the bitmap to the window that shows it.
+  void show(int x, int y, int w, int h) { BitBlt(shownDC, x, y, w, h, memoryDC, x, y, SRCCOPY); }
+  void expectSame(const char* what) {
+    show(0, 0, width, height);
+    const standin::Image a = standin::clientImage(direct), b = standin::clientImage(shown);
+    ASSERT_FALSE(a.isNull());
+    ASSERT_EQ(a.width, b.width);
+    int differ = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) differ += a.pixels[i] != b.pixels[i];
+    EXPECT_EQ(differ, 0) << what;
+  }
+
+  HWND direct = nullptr, shown = nullptr;
+  HDC directDC = nullptr, shownDC = nullptr, memoryDC = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ replaced = nullptr;
+};
+
+// Frames as the Canvas draws them (a clear of the whole surface, then
+// polygons), a few large ones and many small ones over each other, with
+// partial copies, fills of a part and polygons reaching past the edges.
+TEST_F(DisplayList, PixelsAreThoseOfDrawingAtOnce) {
+  std::mt19937 random(7);
+  const auto coordinate = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const auto colour = [&] { return static_cast<COLORREF>(random() & 0xFFFFFF); };
+  const struct {
+    const char* what;
+    int polygons;
+    int size;  // the largest extent of one
+  } frames[] = {
+      {"a few large shapes", 40, 250},
+      {"many small shapes over each other", 6000, 12},
+      {"many middling shapes", 3000, 60},
+      {"shapes far past the edges", 2000, 2000},
+  };
+  fill(RECT{0, 0, width, height}, RGB(9, 9, 9));  // the window's own pixels too
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.what);
+    fill(RECT{0, 0, width + 70, height + 70}, RGB(255, 255, 255));
+    for (int i = 0; i < f.polygons; ++i) {
+      const int cx = coordinate(-20, width + 20), cy = coordinate(-20, height + 20);
+      std::vector<POINT> points(static_cast<std::size_t>(coordinate(3, 6)));
+      for (POINT& p : points)
+        p = POINT{cx + coordinate(-f.size / 2, f.size / 2), cy + coordinate(-f.size / 2, f.size / 2)};
+      polygon(points, colour(), colour(), i % 5 != 0);
+      if (i % 997 == 500) {
+        // A read of one part resolves that part; the rest stays listed.
+        show(coordinate(0, width / 2), coordinate(0, height / 2), 70, 50);
+        fill(RECT{coordinate(0, 100), coordinate(0, 100), coordinate(100, 250),
+                  coordinate(100, 180)},
+             colour());
+      }
+    }
+    expectSame(f.what);
+  }
+}
+
+// Reads by other ways than a copy, and drawing that is not listed, see the
+// list drawn first.
+TEST_F(DisplayList, EveryReadAndDirectDrawingComesAfterTheList) {
+  fill(RECT{0, 0, width + 70, height + 70}, RGB(255, 255, 255));
+  polygon({{10, 10}, {200, 20}, {150, 150}}, RGB(200, 0, 0), RGB(0, 0, 0), true);
+  // The bitmap copied onto itself, then onto the window.
+  both([&](HDC dc) { BitBlt(dc, 50, 50, 100, 80, dc, 0, 0, SRCCOPY); });
+  polygon({{100, 5}, {290, 190}, {20, 190}}, RGB(0, 0, 200), RGB(0, 255, 0), true);
+  expectSame("after a copy of the bitmap onto itself");
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width + 70;
+  info.bmiHeader.biHeight = -(height + 70);
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  polygon({{0, 0}, {40, 0}, {40, 40}}, RGB(1, 2, 3), RGB(4, 5, 6), true);
+  std::vector<std::uint32_t> bits(static_cast<std::size_t>((width + 70) * (height + 70)));
+  ASSERT_EQ(GetDIBits(memoryDC, bitmap, 0, height + 70, bits.data(), &info, DIB_RGB_COLORS),
+            height + 70);
+  EXPECT_EQ(bits[static_cast<std::size_t>(1 * (width + 70) + 30)], 0x010203u) << "GetDIBits";
+}
+
+}  // namespace
