@@ -52,7 +52,8 @@ bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough,
     const CurveFunction tau = tauThrough ? tauThrough(curveParams.tau) : curveParams.tau;
     // The lesson view keeps what the build reads; its values are the same.
     built = buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
-                        recordKappa(kappa), recordTau(tau));
+                        recordKappa(kappa, curveParams.steps),
+                        recordTau(tau, curveParams.steps));
     curveBuilt(built, curveParams.steps);
     if (built) rememberFittedView(viewer);
   }

@@ -28,8 +28,9 @@ struct StationFrame {
 
 // The functions a build is about to use, wrapped so that every value it
 // reads is kept; `curveBuilt` says the build finished (true) or failed.
-CurveFunction recordKappa(CurveFunction kappa);
-CurveFunction recordTau(CurveFunction tau);
+// A build of `steps` stations; the values are kept when memory allows it.
+CurveFunction recordKappa(CurveFunction kappa, int steps);
+CurveFunction recordTau(CurveFunction tau, int steps);
 void curveBuilt(bool built, int stations);
 
 // The stations of the last build (0 before one), the drawn length, and the

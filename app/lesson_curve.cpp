@@ -8,6 +8,7 @@
 
 #include "app/lesson.h"
 #include "app/menu_ids.h"
+#include "platform/memory.h"
 #include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
 
@@ -59,10 +60,14 @@ LessonState& lesson = programState.lesson;
 int& current = lesson.currentStation;
 double& growTime = lesson.growTime;
 
+// Values are kept only in the room reserved before the build: keeping them
+// never allocates, and a build too large to keep them is built as ever.
 double keptKappa(double s) {
   const double v = recording.kappa(s);
   // Two reads per step: keep the first.
-  if (recording.kappaCalls.size() <= recording.sCalls.size()) {
+  if (recording.kappaCalls.size() <= recording.sCalls.size() &&
+      recording.sCalls.size() < recording.sCalls.capacity() &&
+      recording.kappaCalls.size() < recording.kappaCalls.capacity()) {
     recording.kappaCalls.push_back(v);
     recording.sCalls.push_back(s);
   }
@@ -71,27 +76,42 @@ double keptKappa(double s) {
 
 double keptTau(double s) {
   const double v = recording.tau(s);
-  recording.tauCalls.push_back(v);
+  if (recording.tauCalls.size() < recording.tauCalls.capacity()) recording.tauCalls.push_back(v);
   return v;
+}
+
+// Room for the reads of a build of `steps` stations and for the values kept
+// of them afterwards, when memory allows it; none otherwise.
+bool roomFor(long long steps) {
+  constexpr long long perStation = 8 * sizeof(double);  // reads, stations, graphs
+  return steps > 0 && steps < (1LL << 40) / perStation &&
+         memoryAllows(static_cast<std::uint64_t>(steps * perStation));
+}
+
+void reserve(std::vector<double>& v, long long n) {
+  v = std::vector<double>();
+  if (n > 0) v.reserve(static_cast<std::size_t>(n));
 }
 
 }  // namespace
 
-CurveFunction recordKappa(CurveFunction kappa) {
+CurveFunction recordKappa(CurveFunction kappa, int steps) {
   recording.kappa = kappa;
-  recording.kappaCalls.clear();
-  recording.sCalls.clear();
+  const long long n = roomFor(steps) ? steps : 0;
+  reserve(recording.kappaCalls, n);
+  reserve(recording.sCalls, n);
   return kappa ? keptKappa : nullptr;
 }
 
-CurveFunction recordTau(CurveFunction tau) {
+CurveFunction recordTau(CurveFunction tau, int steps) {
   recording.tau = tau;
-  recording.tauCalls.clear();
+  reserve(recording.tauCalls, roomFor(steps) ? steps : 0);
   return tau ? keptTau : nullptr;
 }
 
 void curveBuilt(bool built, int count) {
-  stations.count = built && ribbon ? std::max(count, 0) : 0;
+  // Without room for the values the lesson view shows no curve.
+  stations.count = built && ribbon && roomFor(count) ? count : 0;
   stations.kappa.assign(static_cast<std::size_t>(stations.count), 0.0);
   stations.tau.assign(static_cast<std::size_t>(stations.count), 0.0);
   const std::size_t reads = std::min(recording.kappaCalls.size(), recording.tauCalls.size());

@@ -102,8 +102,8 @@ TEST_F(Lesson, GraphsSampleFinelyWhenTheBuildReadsBetweenStations) {
   EXPECT_EQ(graphKappa().size(), static_cast<std::size_t>(n));
   EXPECT_EQ(graphTau()[10], stationTau()[10]);
 
-  const CurveFunction kappa = recordKappa(curveParams.kappa);
-  const CurveFunction tau = recordTau(curveParams.tau);
+  const CurveFunction kappa = recordKappa(curveParams.kappa, n);
+  const CurveFunction tau = recordTau(curveParams.tau, n);
   for (int i = 1; i < n; ++i) {
     const double mid = (i - 0.5) * curveParams.stepSize;
     kappa(mid);
