@@ -33,6 +33,11 @@ class Canvas {
   // ladder holds n - 1 Panels for the n stations of ribbon.
   void renderFrame(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon, Panel* ladder,
                    int n);
+  // The same frame into the surface alone, not copied to the window: for
+  // pictures of another size or background, and animation frames. A
+  // smaller n draws the first n stations of the ribbon.
+  void drawFrame(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon, Panel* ladder,
+                 int n);
   void drawPanel(HDC windowDC, const Viewer& viewer, const Panel& panel);
   // What drawPanel paints for a Panel: its four window points and its fill
   // colour; false when the Panel is skipped. Exporters read frames with it.
@@ -59,6 +64,9 @@ class Canvas {
   // Drawn over the panels of every frame, before the copy to the window
   // (the main window's frame arrows); null for nothing.
   void (*afterPanels)(HDC memoryDC, const Viewer& viewer) = nullptr;
+  // Each Panel outlined in the outline colour (View > Outlines); off, each
+  // is outlined in its own fill colour, so that it covers the same pixels.
+  bool outlines = true;
 
   // The sort's working storage: a Panel's key and where it stands, so that
   // the sort moves 16 bytes instead of whole Panels. Kept between frames and
@@ -71,5 +79,7 @@ class Canvas {
   int sortCapacity = 0;
 
  private:
+  void paintFrame(HDC windowDC, const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
+                  Panel* ladder, int n);
   void sortPanels(Panel* ladder, int panels);
 };

@@ -83,8 +83,22 @@ void Canvas::sortPanels(Panel* ladder, int panels) {
 
 void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
                          Panel* ladder, int n) {
-  clear();
   HDC windowDC = GetDC(window);
+  paintFrame(windowDC, viewer, light, ribbon, ladder, n);
+  BitBlt(windowDC, 0, 0, viewer.windowWidth, viewer.windowHeight, memoryDC, 0, 0, SRCCOPY);
+  ReleaseDC(window, windowDC);
+}
+
+void Canvas::drawFrame(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
+                       Panel* ladder, int n) {
+  HDC windowDC = GetDC(window);
+  paintFrame(windowDC, viewer, light, ribbon, ladder, n);
+  ReleaseDC(window, windowDC);
+}
+
+void Canvas::paintFrame(HDC windowDC, const Viewer& viewer, Vector3 light,
+                        const RibbonStation* ribbon, Panel* ladder, int n) {
+  clear();
 
   const int panels = ribbon && ladder && n >= 2 ? n - 1 : 0;
   if (panels > 0) {
@@ -109,16 +123,14 @@ void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStatio
     sortPanels(ladder, panels);
   }
 
-  selectPen(windowDC, outlineColour, 1, PS_SOLID);
+  // Without outlines drawPanel takes a pen of each Panel's own colour.
+  if (outlines) selectPen(windowDC, outlineColour, 1, PS_SOLID);
   for (int i = 0; i < panels; ++i) {
     ladder[i].shade = shadeOf(ladder[i].normal, light);
     drawPanel(windowDC, viewer, ladder[i]);
   }
-  restorePen(windowDC);
+  if (outlines) restorePen(windowDC);
   if (afterPanels) afterPanels(memoryDC, viewer);
-
-  BitBlt(windowDC, 0, 0, viewer.windowWidth, viewer.windowHeight, memoryDC, 0, 0, SRCCOPY);
-  ReleaseDC(window, windowDC);
 }
 
 bool Canvas::panelPolygon(const Viewer& viewer, const Panel& panel, POINT points[4],
@@ -148,7 +160,9 @@ void Canvas::drawPanel(HDC windowDC, const Viewer& viewer, const Panel& panel) {
   POINT points[4];
   COLORREF colour = 0;
   if (!panelPolygon(viewer, panel, points, colour)) return;
+  if (!outlines) selectPen(windowDC, colour, 1, PS_SOLID);
   selectBrush(windowDC, colour);
   Polygon(memoryDC, points, 4);
   restoreBrush(windowDC);
+  if (!outlines) restorePen(windowDC);
 }
