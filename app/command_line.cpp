@@ -4,6 +4,7 @@
 
 #include "app/address_options.h"
 #include "app/commands.h"
+#include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_catalogue.h"
@@ -157,6 +158,7 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
   if (o.hasIntegrator)
     CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR,
                   MF_BYCOMMAND | (o.integrator == Integrator::accurate ? MF_CHECKED : MF_UNCHECKED));
+  if (o.hasGrowTime) growSeconds = o.growTime;
   if (canvas && canvas->outlines != o.outlines) onCommand(window, IDM_OUTLINES);
   if (!o.tumble && tumbling) onCommand(window, IDM_TUMBLE);
   if (!o.view.empty()) {

@@ -1,6 +1,7 @@
 // The command table: every menu id and key, and what it changes.
 
 #include "app/commands.h"
+#include "app/lesson.h"
 
 #include <climits>
 #include <cstdio>
@@ -227,6 +228,10 @@ const MenuCommand otherCommands[] = {
     {IDM_WIDE_ANGLE, [](HWND) { lens(increase); }},
     {IDM_TELEPHOTO, [](HWND) { lens(decrease); }},
     {IDM_LIGHT_ON_TOP, toggleLightOnTop},
+    {IDM_RESET_VIEW, [](HWND) { resetView(); }},
+    {IDM_CURVATURE_WINDOW, openCurvatureWindow},
+    {IDM_SHOW_FRAME, toggleShowFrame},
+    {IDM_GROW, toggleGrowing},
     {IDM_STEPS_INCREASE, [](HWND) { moreSteps(); }},
     {IDM_STEPS_DECREASE, [](HWND) { fewerSteps(); }},
     {IDM_WIDTH_INCREASE, [](HWND) { scaleParam(curveParams.width, increase); }},
@@ -270,6 +275,15 @@ const KeyCommand keyCommands[] = {
     {'/', [](HWND) { pan(0, keyPanStep); }},
     {'q', [](HWND) { redrawPending = true; }},
     {'a', toggleAccurateIntegrator},
+    {'r', [](HWND) { resetView(); }},
+    {'c', openCurvatureWindow},
+    {'f', toggleShowFrame},
+    {'g', toggleGrowing},
+    // s* one station back or on; with Shift ten.
+    {',', [](HWND) { stepCurrentStation(-1); }},
+    {'.', [](HWND) { stepCurrentStation(1); }},
+    {'<', [](HWND) { stepCurrentStation(-10); }},
+    {'>', [](HWND) { stepCurrentStation(10); }},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/build_ribbon.h"
+#include "app/lesson.h"
 #include "app/program.h"
 #include "app/lesson_link.h"
 #include "app/view_command.h"
@@ -73,15 +74,21 @@ bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough,
     const CurveFunction kappa = kappaThrough ? kappaThrough(curveParams.kappa) : curveParams.kappa;
     const CurveFunction tau = tauThrough ? tauThrough(curveParams.tau) : curveParams.tau;
     noteUndefinedCurve(window);
-    built =
-        buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width, kappa, tau);
+    // The lesson view keeps what the build reads; its values are the same.
+    built = buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
+                        recordKappa(kappa, curveParams.steps),
+                        recordTau(tau, curveParams.steps));
+    curveBuilt(built, curveParams.steps);
+    if (built) rememberFittedView(viewer);
   }
   const bool ready = built && ribbon && ladder;
   if (ready && (rebuildPending || redrawPending) && target) {
-    const int drawn = definedStations > 0 && definedStations < curveParams.steps
-                          ? definedStations
-                          : curveParams.steps;
-    target->renderFrame(viewer, light, ribbon, ladder->panels, drawn);
+    // Up to the last defined station of a curve undefined further on, and
+    // while growing only up to s*.
+    const int defined = definedStations > 0 && definedStations < curveParams.steps
+                            ? definedStations
+                            : curveParams.steps;
+    target->renderFrame(viewer, light, ribbon, ladder->panels, drawnStations(defined));
   }
   rebuildPending = false;
   redrawPending = false;
@@ -97,6 +104,7 @@ void frameStep(HWND window) {
     viewer.rotate(0.0, dt * tumbleRate, 0.0);
     redrawPending = true;
   }
+  advanceGrowth(window, dt);
   const bool drawn = rebuildAndDraw(window, canvas);
   if (drawn && changed) {
     tumblingPublished = tumbling;

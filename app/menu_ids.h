@@ -47,6 +47,11 @@
 #define IDM_SAVE_ANIMATION 161
 #define IDM_OPEN_CURVE_DATA 162
 #define IDM_TUMBLE 300
+// The lesson view.
+#define IDM_RESET_VIEW 2101
+#define IDM_CURVATURE_WINDOW 2102
+#define IDM_SHOW_FRAME 2103
+#define IDM_GROW 2104
 #define IDM_TWO_COLOR 666
 
 // Types > Custom...: the dialog and its controls. OK and Cancel are the

@@ -340,6 +340,11 @@ const std::vector<OptionRow> rows = {
     {"--fast-shading", OptionValue::none, nullptr, forBoth, "Window and view",
      "shade each panel flat",
      [](S, bool, V& o, std::string&) { return o.fastShading = true; }, false},
+    {"--grow-time", OptionValue::required, "SECONDS", forWindow, "Window and view",
+     "how long View > Grow Along the Curve takes over the whole ribbon (8)",
+     [](S value, bool, V& o, std::string& why) {
+       return positive(value, o.growTime, o.hasGrowTime, why);
+     }, false},
     {"--outlines", OptionValue::required, "on|off", forBoth, "Window and view",
      "outline each panel in black (default on); off, each panel is edged in its own colour, "
      "for fine ribbons (View > Outlines)",

@@ -72,6 +72,9 @@ struct OptionValues {
   std::vector<ViewStep> view;
   std::vector<std::string> viewStates;  // the --view texts, by ViewStep::a
   bool lightBelow = false, twoColour = false, fastShading = false;
+  // Seconds that View > Grow Along the Curve takes over the whole length.
+  bool hasGrowTime = false;
+  double growTime = 0;
   bool outlines = true, hasOutlines = false;
   bool tumble = true;  // the window's tumbling at start
   // Pictures for slides.

@@ -130,6 +130,7 @@ void Canvas::paintFrame(HDC windowDC, const Viewer& viewer, Vector3 light,
     drawPanel(windowDC, viewer, ladder[i]);
   }
   if (outlines) restorePen(windowDC);
+  if (afterPanels) afterPanels(memoryDC, viewer);
 }
 
 bool Canvas::panelPolygon(const Viewer& viewer, const Panel& panel, POINT points[4],

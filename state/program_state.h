@@ -78,10 +78,25 @@ struct WindowState {
   int definedStations = 0;
 };
 
+// The lesson view (app/lesson.h): the point s*, the frame's arrows, the
+// growing ribbon, and the view as the last build fitted it.
+struct LessonState {
+  int currentStation = 0;   // s*, a station of the last build
+  bool showFrame = false;   // View > Show Frame
+  bool growing = false;     // View > Grow Along the Curve
+  double growSeconds = 8.0; // its time over the whole length (--grow-time)
+  double growTime = 0.0;    // how far it has come, in seconds
+  bool haveFittedView = false;
+  Vector3 fittedTarget{0.0, 0.0, 0.0};
+  double fittedExtent = 0.0;
+  double fittedFieldOfView = 0.0;
+};
+
 struct ProgramState {
   ViewState view;
   FrameFlags frame;
   WindowState window;
+  LessonState lesson;
 };
 
 extern ProgramState programState;
