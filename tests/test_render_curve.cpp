@@ -138,10 +138,12 @@ TEST_F(RenderCurve, ACurveThatIsNotAFiniteNumberSomewhereIsRefused) {
       {{"--curve", samples, "--kappa-multiplier", "1e10"},
        "kappa is not a finite number at s = 0.1 (and at 49 more steps, to the end) (from sample "
        "lines 2 and 3)"},
-      // The lines are those of the samples, blank lines counted.
+      // The lines are those of the samples, blank lines counted. Past s = 1
+      // ten times the line between 1e308 and 0 is a double again only from
+      // s = 1.9 (1e308; 2e308 at s = 1.8 is beyond one).
       {{"--curve", gapped, "--kappa-multiplier", "10"},
-       "kappa is not a finite number at s = 0.1 (and at 9 more steps; first finite again at s = "
-       "1.1) (from sample lines 2 and 4)"},
+       "kappa is not a finite number at s = 0.1 (and at 17 more steps; first finite again at s = "
+       "1.9) (from sample lines 2 and 4)"},
       // More steps reach the undefined stretch of a formula fine for fewer.
       {{"--kappa", "1", "--tau", "sqrt(20-s)", "--steps", "300"},
        "tau is not a finite number at s = 20.1 (and at 98 more steps, to the end)"},
