@@ -50,27 +50,27 @@ bool keyFartherThan(const Canvas::SortEntry& left, const Canvas::SortEntry& righ
 // the same order, ties included; the Panels then move once each, along the
 // cycles of that order. Where the entries cannot be had, the Panels are
 // sorted themselves.
-void Canvas::sortPanels(Panel* ladder, int panels) {
+bool Canvas::sortPanels(Panel* ladder, int panels) {
   if (panels > sortCapacity) {
     sortEntries.reset(new (std::nothrow) SortEntry[static_cast<std::size_t>(panels)]);
     sortCapacity = sortEntries ? panels : 0;
   }
   if (!sortEntries) {
     std::sort(ladder, ladder + panels, fartherThan);
-    return;
+    return false;
   }
   SortEntry* entries = sortEntries.get();
   for (int i = 0; i < panels; ++i) entries[i] = SortEntry{sortKey(ladder[i].centre.z), i};
   std::sort(entries, entries + panels, keyFartherThan);
   // Place i takes the Panel from entries[i].index; a place done is marked
-  // with its own position.
+  // by the complement of that position, undone at the end.
   for (int start = 0; start < panels; ++start) {
-    if (entries[start].index == start) continue;
+    if (entries[start].index == start || entries[start].index < 0) continue;
     const Panel held = ladder[start];
     int place = start;
     for (;;) {
       const int from = entries[place].index;
-      entries[place].index = place;
+      entries[place].index = ~from;
       if (from == start) {
         ladder[place] = held;
         break;
@@ -79,6 +79,10 @@ void Canvas::sortPanels(Panel* ladder, int panels) {
       place = from;
     }
   }
+  for (int i = 0; i < panels; ++i) {
+    if (entries[i].index < 0) entries[i].index = ~entries[i].index;
+  }
+  return true;
 }
 
 void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
@@ -87,13 +91,30 @@ void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStatio
   HDC windowDC = GetDC(window);
 
   const int panels = ribbon && ladder && n >= 2 ? n - 1 : 0;
+  bool projected = false;
   if (panels > 0) {
+    // Each station's two points are projected once here, for both Panels
+    // that share them, with the values the Panels' corners get.
+    if (n > stationCapacity) {
+      stationPoints.reset(new (std::nothrow) ProjectedPoint[2 * static_cast<std::size_t>(n)]);
+      stationCapacity = stationPoints ? n : 0;
+    }
+    ProjectedPoint* points = stationPoints.get();
+    const auto projectStation = [&](int s, const Vector3& centre, const Vector3& edge) {
+      if (!points) return;
+      ProjectedPoint& c = points[2 * s];
+      c.code = viewer.project(centre.x, centre.y, centre.z, c.x, c.y);
+      ProjectedPoint& e = points[2 * s + 1];
+      e.code = viewer.project(edge.x, edge.y, edge.z, e.x, e.y);
+    };
     Vector3 previousCentre = viewer.toView(ribbon[0].centre);
     Vector3 previousEdge = viewer.toView(ribbon[0].edge);
     Vector3 previousNormal = ribbon[0].normal;
+    projectStation(0, previousCentre, previousEdge);
     for (int i = 0; i < panels; ++i) {
       const Vector3 centre = viewer.toView(ribbon[i + 1].centre);
       const Vector3 edge = viewer.toView(ribbon[i + 1].edge);
+      projectStation(i + 1, centre, edge);
       Panel& panel = ladder[i];
       panel.corners[0] = previousCentre;
       panel.corners[1] = previousEdge;
@@ -106,18 +127,49 @@ void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStatio
       previousEdge = edge;
       previousNormal = ribbon[i + 1].normal;
     }
-    sortPanels(ladder, panels);
+    projected = sortPanels(ladder, panels) && points;
   }
 
   selectPen(windowDC, outlineColour, 1, PS_SOLID);
   for (int i = 0; i < panels; ++i) {
     ladder[i].shade = shadeOf(ladder[i].normal, light);
-    drawPanel(windowDC, viewer, ladder[i]);
+    if (projected) {
+      drawProjectedPanel(windowDC, viewer, ladder[i], sortEntries[i].index);
+    } else {
+      drawPanel(windowDC, viewer, ladder[i]);
+    }
   }
   restorePen(windowDC);
 
   BitBlt(windowDC, 0, 0, viewer.windowWidth, viewer.windowHeight, memoryDC, 0, 0, SRCCOPY);
   ReleaseDC(window, windowDC);
+}
+
+// The Panel that stood at `position` has the corners centre, edge of station
+// position and edge, centre of the next, in that order.
+void Canvas::drawProjectedPanel(HDC windowDC, const Viewer& viewer, const Panel& panel,
+                                int position) {
+  const ProjectedPoint* station = stationPoints.get() + 2 * static_cast<std::size_t>(position);
+  const ProjectedPoint* corners[4] = {&station[0], &station[1], &station[3], &station[2]};
+  POINT points[4];
+  bool anyRejected = false;
+  bool allOutside = true;
+  for (int k = 0; k < 4; ++k) {
+    points[k] = POINT{corners[k]->x, corners[k]->y};
+    anyRejected = anyRejected || corners[k]->code == ClipCode::rejected;
+    allOutside = allOutside && corners[k]->code == ClipCode::outside;
+  }
+  if (anyRejected || allOutside) return;
+
+  COLORREF fill = ramps[0][panel.shade];
+  if (twoColour) {
+    const Vector3 normal = viewer.orientation.coordinates(panel.normal);
+    fill = viewer.facesViewer(panel.corners[0], normal) ? ramps[1][panel.shade]
+                                                        : ramps[2][panel.shade];
+  }
+  selectBrush(windowDC, fill);
+  Polygon(memoryDC, points, 4);
+  restoreBrush(windowDC);
 }
 
 bool Canvas::panelPolygon(const Viewer& viewer, const Panel& panel, POINT points[4],
