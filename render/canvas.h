@@ -77,8 +77,9 @@ class Canvas {
   int stationCapacity = 0;
 
  private:
-  // Sorts the Panels farthest first; true when sortEntries[i].index then
-  // tells where the Panel now at i stood before.
+  // Sorts the Panels farthest first, on sortEntries where they hold the
+  // Panels' keys; true when sortEntries[i].index then tells where the Panel
+  // now at i stood before.
   bool sortPanels(Panel* ladder, int panels);
   // drawPanel for the Panel that stood at `position` before the sort, from
   // the projected stations.

@@ -45,22 +45,17 @@ bool keyFartherThan(const Canvas::SortEntry& left, const Canvas::SortEntry& righ
 
 }  // namespace
 
-// The sort of whole Panels by fartherThan, done on (key, position) entries:
-// the sort's comparisons see the same keys in the same places, so it leaves
-// the same order, ties included; the Panels then move once each, along the
-// cycles of that order. Where the entries cannot be had, the Panels are
+// The sort of whole Panels by fartherThan, done on the (key, position)
+// entries that renderFrame filled for them: the sort's comparisons see the
+// same keys in the same places, so it leaves the same order, ties included;
+// the Panels then move once each, along the cycles of that order. Where the entries cannot be had, the Panels are
 // sorted themselves.
 bool Canvas::sortPanels(Panel* ladder, int panels) {
   if (panels > sortCapacity) {
-    sortEntries.reset(new (std::nothrow) SortEntry[static_cast<std::size_t>(panels)]);
-    sortCapacity = sortEntries ? panels : 0;
-  }
-  if (!sortEntries) {
     std::sort(ladder, ladder + panels, fartherThan);
     return false;
   }
   SortEntry* entries = sortEntries.get();
-  for (int i = 0; i < panels; ++i) entries[i] = SortEntry{sortKey(ladder[i].centre.z), i};
   std::sort(entries, entries + panels, keyFartherThan);
   // Place i takes the Panel from entries[i].index; a place done is marked
   // by the complement of that position, undone at the end.
@@ -100,6 +95,12 @@ void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStatio
       stationCapacity = stationPoints ? n : 0;
     }
     ProjectedPoint* points = stationPoints.get();
+    // The sort's entries are filled as the Panels are carried.
+    if (panels > sortCapacity) {
+      sortEntries.reset(new (std::nothrow) SortEntry[static_cast<std::size_t>(panels)]);
+      sortCapacity = sortEntries ? panels : 0;
+    }
+    SortEntry* entries = sortEntries.get();
     const auto projectStation = [&](int s, const Vector3& centre, const Vector3& edge) {
       if (!points) return;
       ProjectedPoint& c = points[2 * s];
@@ -123,6 +124,7 @@ void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStatio
       panel.centre = scale(0.25, add(add(add(panel.corners[0], panel.corners[1]), panel.corners[2]),
                                      panel.corners[3]));
       panel.normal = previousNormal;
+      if (entries) entries[i] = SortEntry{sortKey(panel.centre.z), i};
       previousCentre = centre;
       previousEdge = edge;
       previousNormal = ribbon[i + 1].normal;
