@@ -153,6 +153,8 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
   if (o.lightBelow && light.y > 0.0) onCommand(window, IDM_LIGHT_ON_TOP);
   if (o.twoColour && canvas && !canvas->twoColour) onCommand(window, IDM_TWO_COLOR);
   if (o.fastShading) onCommand(window, IDM_FAST_SHADING);
+  if (canvas && canvas->outlines != o.outlines) onCommand(window, IDM_OUTLINES);
+  if (!o.tumble && tumbling) onCommand(window, IDM_TUMBLE);
   if (!o.view.empty()) {
     // The view is that of the ribbon built: build it first, as the frame
     // step would, then change the view; the first frame step draws it.

@@ -8,6 +8,7 @@
 #include "app/custom_dialog.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/open_curve.h"
 #include "app/save_picture.h"
 #include "app/view_command.h"
 #include "curve/curve_catalogue.h"
@@ -136,6 +137,13 @@ void toggleTwoColour(HWND window) {
   redrawPending = true;
 }
 
+void toggleOutlines(HWND window) {
+  if (!canvas) return;
+  canvas->outlines = !canvas->outlines;
+  setMark(window, IDM_OUTLINES, canvas->outlines);
+  redrawPending = true;
+}
+
 void toggleTumbling(HWND window) {
   tumbling = !tumbling;
   setMark(window, IDM_TUMBLE, tumbling);
@@ -175,7 +183,9 @@ struct KeyCommand {
 const MenuCommand fileCommands[] = {
     {IDM_SHOW_PARAMS, showParams},
     {IDM_RESET_PARAMS, [](HWND) { resetMultipliers(); }},
+    {IDM_OPEN_CURVE_DATA, openCurveData},
     {IDM_SAVE_PICTURE, savePicture},
+    {IDM_SAVE_ANIMATION, saveAnimation},
     // Taken after the next frame, so that the command draws what the
     // window then shows, pending changes and all.
     {IDM_COPY_VIEW_COMMAND, [](HWND) { viewCommandPending = true; }},
@@ -184,6 +194,7 @@ const MenuCommand fileCommands[] = {
 const MenuCommand otherCommands[] = {
     {IDM_TYPE_CUSTOM, showCustomCurveDialog},
     {IDM_TWO_COLOR, toggleTwoColour},
+    {IDM_OUTLINES, toggleOutlines},
     {IDM_FAST_SHADING, [](HWND w) { shadingFromMenu(w, 0); }},
     {IDM_PRETTY_SHADING, [](HWND w) { shadingFromMenu(w, 1); }},
     {IDM_TUMBLE, toggleTumbling},

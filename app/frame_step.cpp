@@ -5,6 +5,7 @@
 
 #include "app/build_ribbon.h"
 #include "app/program.h"
+#include "app/lesson_link.h"
 #include "app/view_command.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
@@ -12,9 +13,6 @@
 #include "timing/frame_timer.h"
 
 namespace {
-
-// Radians per second of time step.
-constexpr double tumbleRate = 0.78539816325;
 
 // Started on the first step, not at start-up, so the first interval is short.
 std::optional<FrameTimer> timer;
@@ -27,14 +25,19 @@ FrameTimer& frameTimer() {
   return *timer;
 }
 
+// Whether the lesson's address has the tumbling as it is.
+bool tumblingPublished = true;
+
 }  // namespace
 
 void resetFrameTimer() {
   timer.reset();
+  tumblingPublished = true;
 }
 
 bool frameStepHasWork() {
-  return tumbling || rebuildPending || redrawPending || viewCommandPending;
+  return tumbling || rebuildPending || redrawPending || viewCommandPending ||
+         tumbling != tumblingPublished;
 }
 
 void restartFrameTimer() {
@@ -62,12 +65,19 @@ bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough,
 }
 
 void frameStep(HWND window) {
+  // What the user changed (not the tumbling's own turn) goes into the
+  // lesson's address once it is drawn.
+  const bool changed = rebuildPending || redrawPending || tumbling != tumblingPublished;
   const double dt = frameTimer().tick();
   if (tumbling) {
     viewer.rotate(0.0, dt * tumbleRate, 0.0);
     redrawPending = true;
   }
   const bool drawn = rebuildAndDraw(window, canvas);
+  if (drawn && changed) {
+    tumblingPublished = tumbling;
+    publishLesson(window);
+  }
   if (viewCommandPending) {
     viewCommandPending = false;
     if (drawn) copyViewCommand(window);

@@ -23,7 +23,7 @@ int main() {
   const bool showVersion = version != args.end();
   if (showVersion) args.erase(version);
   std::string commandLine = joinCommandLine(args);
-  web::preparePageFiles();
+  web::preparePageFiles(args);
   if (showVersion)
     MessageBoxA(nullptr, "Spirelle " SPIRELLE_VERSION, "Spirelle", MB_OK | MB_ICONINFORMATION);
   const int code = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);

@@ -121,6 +121,15 @@ bool menuCommand(const std::string& value, unsigned& id, std::string& problem) {
     problem = "Save Picture asks for a file name in a dialog; --output and --svg name the files";
     return false;
   }
+  if (id == IDM_OPEN_CURVE_DATA) {
+    problem = "Open Curve Data asks for a file in a dialog; --curve names the file";
+    return false;
+  }
+  if (id == IDM_SAVE_ANIMATION) {
+    problem = "Save Animation asks for a file name in a dialog; --animate and --output name the "
+              "animation";
+    return false;
+  }
   if (id == IDM_COPY_VIEW_COMMAND) {
     problem = "Copy View as Command gives a window's view; these options are the command already";
     return false;
@@ -319,6 +328,38 @@ const std::vector<OptionRow> rows = {
     {"--fast-shading", OptionValue::none, nullptr, forBoth, "Window and view",
      "shade each panel flat",
      [](S, bool, V& o, std::string&) { return o.fastShading = true; }, false},
+    {"--outlines", OptionValue::required, "on|off", forBoth, "Window and view",
+     "outline each panel in black (default on); off, each panel is edged in its own colour, "
+     "for fine ribbons (View > Outlines)",
+     [](S value, bool, V& o, std::string& why) {
+       if (value != "on" && value != "off") {
+         why = "'" + value + "' is not on or off";
+         return false;
+       }
+       o.outlines = value == "on";
+       o.hasOutlines = true;
+       return true;
+     }, false},
+    {"--tumble", OptionValue::required, "on|off", forWindow, "Window and view",
+     "tumbling at start (default on; space turns it on or off)",
+     [](S value, bool, V& o, std::string& why) {
+       if (value != "on" && value != "off") {
+         why = "'" + value + "' is not on or off";
+         return false;
+       }
+       o.tumble = value == "on";
+       return true;
+     }, false},
+    {"--background", OptionValue::required, "white|transparent", forRenderer, "Window and view",
+     "the background; transparent for PNG and SVG",
+     [](S value, bool, V& o, std::string& why) {
+       if (value != "white" && value != "transparent") {
+         why = "'" + value + "' is not white or transparent";
+         return false;
+       }
+       o.transparent = value == "transparent";
+       return true;
+     }, false},
     {"--keys", OptionValue::required, "STRING", forRenderer, "Window and view",
      "type these characters, as in the window; repeatable",
      [](S value, bool, V& o, std::string&) {
@@ -337,8 +378,41 @@ const std::vector<OptionRow> rows = {
 
     // --- the renderer's outputs
     {"--output", OptionValue::required, "FILE.png", forRenderer, "Output",
-     "write the window's client area after one frame",
-     [](S value, bool, V& o, std::string& why) { return fileName(value, o.output, why); }, false},
+     "write the window's client area after one frame: PNG, or JPEG, GIF or SVG when the name "
+     "ends in .jpg or .jpeg, .gif or .svg",
+     [](S value, bool, V& o, std::string& why) {
+       if (!fileName(value, o.output, why)) return false;
+       o.format = pictureFormatFor(value, why);
+       return o.format != PictureFormat::refused;
+     }, false},
+    {"--animate", OptionValue::required, "SECONDS", forRenderer, "Output",
+     "with --output FILE.gif: an animated GIF of that many seconds, the frames the window shows "
+     "while tumbling (8 seconds are one turn)",
+     [](S value, bool, V& o, std::string& why) {
+       if (parseDouble(value, o.animate) && o.animate > 0 && o.animate <= 600) return true;
+       why = "'" + value + "' is not a number of seconds above 0, at most 600";
+       return false;
+     }, false},
+    {"--fps", OptionValue::required, "N", forRenderer, "Output",
+     "frames a second of the animation, 10 to 50 (default 25)",
+     [](S value, bool, V& o, std::string& why) {
+       if (!parseInt(value, 10, 50, o.fps)) {
+         why = wholeNumberWhy(value, 10, 50);
+         return false;
+       }
+       o.hasFps = true;
+       return true;
+     }, false},
+    {"--animation", OptionValue::required, "turn|grow", forRenderer, "Output",
+     "tumble (default), or draw the curve growing from its first station to its last",
+     [](S value, bool, V& o, std::string& why) {
+       if (value != "turn" && value != "grow") {
+         why = "'" + value + "' is not turn or grow";
+         return false;
+       }
+       o.grow = value == "grow";
+       return true;
+     }, false},
     {"--stations", OptionValue::required, "FILE.csv", forRenderer, "Output",
      "write the Ribbon's stations",
      [](S value, bool, V& o, std::string& why) { return fileName(value, o.stations, why); },

@@ -23,6 +23,7 @@
 #include "curve/curve_samples.h"
 #include "curve/curve_state.h"
 #include "curve/formula.h"
+#include "output/picture_files.h"
 
 // Who takes an option (bits).
 enum OptionUse : unsigned {
@@ -69,12 +70,20 @@ struct OptionValues {
   std::vector<ViewStep> view;
   std::vector<std::string> viewStates;  // the --view texts, by ViewStep::a
   bool lightBelow = false, twoColour = false, fastShading = false;
+  bool outlines = true, hasOutlines = false;
+  bool tumble = true;  // the window's tumbling at start
+  // Pictures for slides.
+  bool transparent = false;
+  double animate = 0;  // seconds; 0: one frame
+  int fps = 25;
+  bool hasFps = false, grow = false;
   // The renderer's window and outputs.
   int windowWidth = 640, windowHeight = 480;
   bool hasScreen = false;
   int screenWidth = 0, screenHeight = 0;
   int dpiX = 96, dpiY = 96;
   std::string output, stations, obj, svg;
+  PictureFormat format = PictureFormat::png;  // of --output, by its name
   int repeat = 0;
   enum class Report { none, text, json } report = Report::none;
   std::vector<ProgramInput> inputs;

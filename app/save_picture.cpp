@@ -5,9 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include <cmath>
+
 #include "app/build_ribbon.h"
+#include "app/picture_canvas.h"
 #include "app/program.h"
+#include "output/gif_writer.h"
 #include "output/output_file.h"
+#include "output/picture_files.h"
 #include "output/png_writer.h"
 #include "output/ribbon_files.h"
 #include "state/program_state.h"
@@ -15,13 +20,75 @@
 namespace {
 
 const char defaultName[] = "spirelle.png";
+const char defaultAnimationName[] = "spirelle.gif";
 
-bool endsWithSvg(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string end = path.substr(path.size() - 4);
-  std::transform(end.begin(), end.end(), end.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return end == ".svg";
+// The Save As dialog's file types, and what each asks of the picture.
+const char pictureTypes[] =
+    "PNG picture (*.png)\0*.png\0"
+    "PNG picture, 1920 x 1080 (*.png)\0*.png\0"
+    "PNG picture, 3840 x 2160 (*.png)\0*.png\0"
+    "PNG picture, transparent background (*.png)\0*.png\0"
+    "JPEG picture (*.jpg)\0*.jpg;*.jpeg\0"
+    "JPEG picture, 1920 x 1080 (*.jpg)\0*.jpg;*.jpeg\0"
+    "JPEG picture, 3840 x 2160 (*.jpg)\0*.jpg;*.jpeg\0"
+    "SVG drawing (*.svg)\0*.svg\0";
+const PictureOptions pictureTypeOptions[] = {
+    {}, {1920, 1080, false}, {3840, 2160, false}, {0, 0, true},
+    {}, {1920, 1080, false}, {3840, 2160, false}, {},
+};
+const char animationTypes[] =
+    "Animated GIF, one tumbling turn (*.gif)\0*.gif\0"
+    "Animated GIF, the curve growing (*.gif)\0*.gif\0";
+
+// The platform's Save As dialog; false when cancelled. `type` is the file
+// type chosen, 1 the first.
+bool askFileName(HWND window, const char* title, const char* types, const char* start,
+                 const char* extension, std::string& chosen, unsigned& type) {
+  char path[4096] = "";
+  std::snprintf(path, sizeof path, "%s", start);
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = window;
+  dialog.lpstrFilter = types;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = path;
+  dialog.nMaxFile = sizeof path;
+  dialog.lpstrTitle = title;
+  dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  dialog.lpstrDefExt = extension;
+  if (!GetSaveFileNameA(&dialog)) return false;
+  chosen = path;
+  type = dialog.nFilterIndex;
+  return true;
+}
+
+void sayNotSaved(HWND window, const char* what, const std::string& problem) {
+  const std::string text = std::string("The ") + what + " was not saved: " + problem;
+  MessageBoxA(window, text.c_str(), "Spirelle", MB_OK | MB_ICONWARNING);
+}
+
+// Rows of 0x00RRGGBB pixels as the picture writers read them.
+PictureRow rowsOf(const std::vector<std::uint32_t>& pixels, int width) {
+  return [&pixels, width](int y, unsigned char* rgb) {
+    const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      *rgb++ = static_cast<unsigned char>(row[x] >> 16);
+      *rgb++ = static_cast<unsigned char>(row[x] >> 8);
+      *rgb++ = static_cast<unsigned char>(row[x]);
+    }
+  };
+}
+
+int clientWidth(HWND window) {
+  RECT client{0, 0, 0, 0};
+  GetClientRect(window, &client);
+  return client.right - client.left;
+}
+
+int clientHeight(HWND window) {
+  RECT client{0, 0, 0, 0};
+  GetClientRect(window, &client);
+  return client.bottom - client.top;
 }
 
 // What the window shows: the part of the Canvas's surface that the last
@@ -61,28 +128,62 @@ bool clientPixels(HWND window, int& width, int& height, std::vector<std::uint32_
   return read;
 }
 
-bool writeClientPng(HWND window, OutputFile& file, std::string& problem) {
+// What the window shows, or the same view drawn anew at another size or on
+// a transparent background.
+bool writeRaster(HWND window, OutputFile& file, PictureFormat format,
+                 const PictureOptions& options, std::string& problem) {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;
-  if (!clientPixels(window, width, height, pixels)) {
-    problem = "the window's picture could not be read";
-    return false;
-  }
-  return writePng(file, width, height, [&](int y, unsigned char* rgb) {
-    const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      *rgb++ = static_cast<unsigned char>(row[x] >> 16);
-      *rgb++ = static_cast<unsigned char>(row[x] >> 8);
-      *rgb++ = static_cast<unsigned char>(row[x]);
+  if (options.width <= 0 && !options.transparent) {
+    if (!clientPixels(window, width, height, pixels)) {
+      problem = "the window's picture could not be read";
+      return false;
     }
-  });
+  } else {
+    width = options.width > 0 ? options.width : viewer.windowWidth;
+    height = options.height > 0 ? options.height : viewer.windowHeight;
+    PictureCanvas picture(window, *canvas, width, height, options.transparent);
+    if (!picture.ok() || !picture.draw(viewer, curveParams.steps, pixels)) {
+      problem = "there is not the memory for a picture of " + std::to_string(width) + " x " +
+                std::to_string(height) + " pixels";
+      return false;
+    }
+  }
+  return writeFrame(file, format, width, height, rowsOf(pixels, width), options.transparent);
 }
 
 }  // namespace
 
+PictureOptions pictureOptionsOfType(unsigned index) {
+  if (index < 1 || index > std::size(pictureTypeOptions)) return {};
+  return pictureTypeOptions[index - 1];
+}
+
+int animationFrameCount(double seconds, int fps) {
+  const long long frames = std::llround(seconds * fps);
+  return frames < 1 ? 1 : frames > 100000 ? 100000 : static_cast<int>(frames);
+}
+
+int grownStations(int k, int frames, int steps) {
+  if (frames <= 1 || steps <= 2) return steps;
+  const long long grown = 2 + static_cast<long long>(steps - 2) * k / (frames - 1);
+  return grown > steps ? steps : static_cast<int>(grown);
+}
+
 bool writePicture(HWND window, const std::string& path, std::string& problem) {
+  return writePicture(window, path, PictureOptions{}, problem);
+}
+
+bool writePicture(HWND window, const std::string& path, const PictureOptions& options,
+                  std::string& problem) {
   if (!canvas || !canvas->bitmap || !ladder) {
     problem = "nothing has been drawn yet";
+    return false;
+  }
+  const PictureFormat format = pictureFormatFor(path, problem);
+  if (format == PictureFormat::refused) return false;
+  if (options.transparent && format != PictureFormat::png && format != PictureFormat::svg) {
+    problem = "only PNG and SVG pictures have a transparent background, not " + path;
     return false;
   }
   OutputFile file;
@@ -90,9 +191,10 @@ bool writePicture(HWND window, const std::string& path, std::string& problem) {
     problem = file.problem();
     return false;
   }
-  const bool written = endsWithSvg(path)
-                           ? writeSvg(file, *canvas, viewer, ladder->panels, ladder->length)
-                           : writeClientPng(window, file, problem);
+  const bool written =
+      format == PictureFormat::svg
+          ? writeSvg(file, *canvas, viewer, ladder->panels, ladder->length, !options.transparent)
+          : writeRaster(window, file, format, options, problem);
   if (!written) {
     if (problem.empty()) problem = file.problem();
     file.discard();
@@ -106,22 +208,78 @@ bool writePicture(HWND window, const std::string& path, std::string& problem) {
 }
 
 void savePicture(HWND window) {
-  char path[4096] = "";
-  std::copy(std::begin(defaultName), std::end(defaultName), path);
-  OPENFILENAMEA dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = window;
-  dialog.lpstrFilter = "PNG picture (*.png)\0*.png\0SVG drawing (*.svg)\0*.svg\0";
-  dialog.nFilterIndex = 1;
-  dialog.lpstrFile = path;
-  dialog.nMaxFile = sizeof path;
-  dialog.lpstrTitle = "Save Picture";
-  dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  dialog.lpstrDefExt = "png";
-  if (!GetSaveFileNameA(&dialog)) return;  // cancelled
+  std::string path;
+  unsigned type = 1;
+  if (!askFileName(window, "Save Picture", pictureTypes, defaultName, "png", path, type))
+    return;  // cancelled
   std::string problem;
-  if (!writePicture(window, path, problem)) {
-    const std::string text = "The picture was not saved: " + problem;
-    MessageBoxA(window, text.c_str(), "Spirelle", MB_OK | MB_ICONWARNING);
+  if (!writePicture(window, path, pictureOptionsOfType(type), problem))
+    sayNotSaved(window, "picture", problem);
+}
+
+bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
+                    std::string& problem) {
+  if (!canvas || !canvas->bitmap || !ladder || !ribbon) {
+    problem = "nothing has been drawn yet";
+    return false;
   }
+  const PictureFormat format = pictureFormatFor(path, problem);
+  if (format == PictureFormat::refused) return false;
+  if (format != PictureFormat::gif) {
+    problem = "an animation is written as an animated GIF: the name must end in .gif";
+    return false;
+  }
+  const int width = std::min(clientWidth(window), static_cast<int>(canvas->screenWidth));
+  const int height = std::min(clientHeight(window), static_cast<int>(canvas->screenHeight));
+  OutputFile file;
+  if (!file.open(path)) {
+    problem = file.problem();
+    return false;
+  }
+  PictureCanvas picture(window, *canvas, width, height, false);
+  GifWriter gif;
+  bool written = picture.ok() && gif.begin(file, width, height);
+  // The frames the window shows at 1/25 s steps: the view turned as each
+  // frame step turns it, from the view shown now.
+  Viewer view = viewer;
+  const int frames = animationFrameCount(animationSeconds, animationFps);
+  const double dt = 1.0 / animationFps;
+  std::vector<std::uint32_t> pixels;
+  for (int k = 0; written && k < frames; ++k) {
+    int stations = curveParams.steps;
+    if (kind == AnimationKind::grow)
+      stations = grownStations(k, frames, curveParams.steps);
+    else if (k > 0)
+      view.rotate(0.0, dt * tumbleRate, 0.0);
+    if (!picture.draw(view, stations, pixels)) {
+      problem = "the frames could not be drawn";
+      written = false;
+      break;
+    }
+    written = gif.addFrame(rowsOf(pixels, width), gifFrameDelay(k, animationFps));
+  }
+  written = written && gif.end();
+  if (!written) {
+    if (problem.empty()) problem = file.problem();
+    if (problem.empty()) problem = "the animation could not be drawn";
+    file.discard();
+    return false;
+  }
+  if (!file.finish() || !file.commit()) {
+    problem = file.problem();
+    return false;
+  }
+  return true;
+}
+
+void saveAnimation(HWND window) {
+  std::string path;
+  unsigned type = 1;
+  if (!askFileName(window, "Save Animation", animationTypes, defaultAnimationName, "gif", path,
+                   type))
+    return;  // cancelled
+  std::string problem;
+  if (!writeAnimation(window, path, type == 2 ? AnimationKind::grow : AnimationKind::turn,
+                      problem))
+    sayNotSaved(window, "animation", problem);
 }

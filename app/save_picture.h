@@ -5,11 +5,44 @@
 #include "platform/win32.h"
 
 // File > Save Picture...: asks for a file name in the platform's own Save As
-// dialog and writes the client area as a PNG picture, or as SVG polygons
-// when the name ends in .svg, with the writers spirelle-render uses. A file
-// that cannot be written is said in a message box; nothing of it is left.
+// dialog and writes the client area as a PNG picture, as JPEG when the name
+// ends in .jpg or .jpeg, or as SVG polygons when it ends in .svg, with the
+// writers spirelle-render uses. The dialog's file types also offer the
+// picture at 1920 x 1080 and 3840 x 2160, and a PNG with a transparent
+// background. A file that cannot be written is said in a message box;
+// nothing of it is left.
 void savePicture(HWND window);
 
-// Writes the client area to `path` as savePicture does once a name is
-// chosen; false with `problem` saying why.
+// What the picture is beyond its name: a size other than the window's
+// (0 x 0: the window's own), a transparent background.
+struct PictureOptions {
+  int width = 0, height = 0;
+  bool transparent = false;
+};
+
+// The options of the Save As dialog's file type `index` (1 the first).
+PictureOptions pictureOptionsOfType(unsigned index);
+
+// Writes the picture to `path` as savePicture does once a name is chosen;
+// false with `problem` saying why.
 bool writePicture(HWND window, const std::string& path, std::string& problem);
+bool writePicture(HWND window, const std::string& path, const PictureOptions& options,
+                  std::string& problem);
+
+// File > Save Animation...: asks for a .gif name and writes an animated GIF
+// at the window's size, 25 frames a second: one tumbling turn from the view
+// shown (8 seconds) or, chosen by the dialog's second file type, the curve
+// growing from its first station to its last in 8 seconds. The frames are
+// the window's, as it would show them at those times.
+void saveAnimation(HWND window);
+
+enum class AnimationKind { turn, grow };
+bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
+                    std::string& problem);
+
+// The animation's frames: how many, and what frame k shows.
+constexpr int animationFps = 25;
+constexpr double animationSeconds = 8.0;  // one tumbling turn
+int animationFrameCount(double seconds, int fps);
+// The stations frame k of `frames` shows of a growing ribbon of `steps`.
+int grownStations(int k, int frames, int steps);

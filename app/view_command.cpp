@@ -25,6 +25,10 @@ void resetViewCommandState() {
 namespace {
 
 const char outputName[] = "spirelle-view.png";
+// Said once the command is on the clipboard, so that the user knows.
+const char copiedNote[] =
+    "The spirelle-render command that draws this view is on the clipboard: paste it into a "
+    "terminal or a command prompt to make the picture spirelle-view.png.";
 
 std::string pair(int a, int b, char between) {
   return std::to_string(a) + between + std::to_string(b);
@@ -92,6 +96,7 @@ std::vector<std::string> viewCommandWords(HWND window) {
   if (light.y < 0.0) words.push_back("--light-below");
   if (canvas && canvas->twoColour) words.push_back("--two-colour");
   if (shadingMode == 0) words.push_back("--fast-shading");
+  if (canvas && !canvas->outlines) words.insert(words.end(), {"--outlines", "off"});
   words.insert(words.end(), {"--output", outputName});
   return words;
 }
@@ -169,5 +174,7 @@ bool copyViewCommand(HWND window) {
   if (!copied)
     MessageBoxA(window, "The clipboard could not be had; nothing was copied.", "Spirelle",
                 MB_OK | MB_ICONWARNING);
+  else
+    MessageBoxA(window, copiedNote, "Spirelle", MB_OK | MB_ICONINFORMATION);
   return copied;
 }

@@ -91,7 +91,12 @@ class Parser {
     if (at == text.size()) return true;
     const char c = text[at];
     if (c == ')') return fail(at, "\")\" without \"(\"");
-    if (c == ',') return fail(at, "\",\" outside the arguments of a function");
+    if (c == ',') {
+      // "0,5": a decimal comma, as many locales write numbers.
+      const std::string dotted = decimalCommaNumber(at);
+      if (!dotted.empty()) return fail(at, "\",\" in a number: use a dot: " + dotted);
+      return fail(at, "\",\" outside the arguments of a function");
+    }
     return unexpectedOr(at, "operator expected");
   }
 
@@ -105,6 +110,19 @@ class Parser {
   std::size_t at = 0;
   int stack = 0;
   int nesting = 0;
+
+  // The number around the comma at `comma`, written with a dot, when digits
+  // stand right before and after it; else empty.
+  std::string decimalCommaNumber(std::size_t comma) const {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (comma == 0 || comma + 1 >= text.size() || !digit(text[comma - 1]) ||
+        !digit(text[comma + 1]))
+      return "";
+    std::size_t start = comma, end = comma + 1;
+    while (start > 0 && digit(text[start - 1])) --start;
+    while (end < text.size() && digit(text[end])) ++end;
+    return text.substr(start, comma - start) + "." + text.substr(comma + 1, end - comma - 1);
+  }
 
   bool fail(std::size_t offset, const std::string& what) {
     error = "at column " + std::to_string(columnOf(text, offset)) + ": " + what;

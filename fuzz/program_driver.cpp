@@ -48,6 +48,8 @@ void resetProgram() {
   standin::setHelpHandler([](const std::string&) { return true; });
   // Save Picture is cancelled: no dialog, no file.
   standin::setSaveFileHandler([](const std::string&, const std::string&) { return std::string(); });
+  // Open Curve Data too.
+  standin::setOpenFileHandler([](const std::string&) { return std::string(); });
   dialogsOpened = 0;
   standin::setDialogHandler(workDialog);
   standin::FakeTime time;

@@ -234,9 +234,9 @@ int paeth(int a, int b, int c) {
 // for the first); returns the chosen one, its bytes in `line` after the
 // filter type byte.
 void filterRow(const std::vector<unsigned char>& current, const std::vector<unsigned char>& above,
-               std::vector<unsigned char> (&trial)[5], std::vector<unsigned char>& line) {
+               std::size_t bpp, std::vector<unsigned char> (&trial)[5],
+               std::vector<unsigned char>& line) {
   const std::size_t n = current.size();
-  constexpr std::size_t bpp = 3;
   std::uint64_t cost[5] = {};
   for (std::size_t i = 0; i < n; ++i) {
     const int x = current[i];
@@ -255,9 +255,9 @@ void filterRow(const std::vector<unsigned char>& current, const std::vector<unsi
   std::copy(trial[best].begin(), trial[best].end(), line.begin() + 1);
 }
 
-}  // namespace
-
-bool writePng(OutputFile& file, int width, int height, const PictureRow& row) {
+// RGB (3 channels) or RGB with alpha (4).
+bool writePngChannels(OutputFile& file, int width, int height, int channels,
+                      const PictureRow& row) {
   if (width <= 0 || height <= 0) {
     file.refuse("cannot write " + file.path() + ": a picture of " + std::to_string(width) + " x " +
                 std::to_string(height) + " pixels has no pixels");
@@ -268,23 +268,33 @@ bool writePng(OutputFile& file, int width, int height, const PictureRow& row) {
   putBigEndian(header, static_cast<std::uint32_t>(width));
   putBigEndian(header + 4, static_cast<std::uint32_t>(height));
   header[8] = 8;   // bits a channel
-  header[9] = 2;   // RGB
+  header[9] = channels == 4 ? 6 : 2;  // RGB with alpha, RGB
   header[10] = 0;  // deflate
   header[11] = 0;  // adaptive filtering
   header[12] = 0;  // not interlaced
   if (!file.write(signature, 8) || !writeChunk(file, "IHDR", header, 13)) return false;
 
-  const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
+  const std::size_t rowBytes = static_cast<std::size_t>(channels) * static_cast<std::size_t>(width);
   std::vector<unsigned char> current(rowBytes), above(rowBytes, 0), line(rowBytes + 1);
   std::vector<unsigned char> trial[5];
   for (auto& t : trial) t.resize(rowBytes);
   Deflater deflater(file);
   for (int y = 0; y < height && !deflater.failed(); ++y) {
     row(y, current.data());
-    filterRow(current, above, trial, line);
+    filterRow(current, above, static_cast<std::size_t>(channels), trial, line);
     deflater.add(line.data(), line.size());
     std::swap(current, above);
   }
   if (deflater.failed() || !deflater.finish()) return false;
   return writeChunk(file, "IEND", nullptr, 0);
+}
+
+}  // namespace
+
+bool writePng(OutputFile& file, int width, int height, const PictureRow& row) {
+  return writePngChannels(file, width, height, 3, row);
+}
+
+bool writePngWithAlpha(OutputFile& file, int width, int height, const PictureRow& row) {
+  return writePngChannels(file, width, height, 4, row);
 }

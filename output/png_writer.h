@@ -13,3 +13,7 @@ using PictureRow = std::function<void(int y, unsigned char* rgb)>;
 // Writes a width x height RGB picture (8 bits a channel) into `file`. False
 // when the size is not positive or the file failed; the file says why.
 bool writePng(OutputFile& file, int width, int height, const PictureRow& row);
+
+// The same with an alpha channel: `row` fills 4 * width bytes (red, green,
+// blue, alpha; alpha 0 is transparent, 255 opaque).
+bool writePngWithAlpha(OutputFile& file, int width, int height, const PictureRow& row);

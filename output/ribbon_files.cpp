@@ -69,29 +69,36 @@ bool writeObj(OutputFile& f, const RibbonStation* stations, int n) {
 }
 
 bool writeSvg(OutputFile& f, const Canvas& canvas, const Viewer& viewer, const Panel* panels,
-              int count) {
+              int count, bool background) {
   const int w = viewer.windowWidth, h = viewer.windowHeight;
   f.print("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
   f.print(
       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%d\" "
       "height=\"%d\" viewBox=\"0 0 %d %d\">\n",
       w, h, w, h);
-  f.print("<rect width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", w, h,
-          hex(canvas.backgroundColour).c_str());
+  if (background)
+    f.print("<rect width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", w, h,
+            hex(canvas.backgroundColour).c_str());
   // A pixel is the unit square right of and below its coordinates, so the
   // one-pixel outline runs through the pixel centres.
+  // Without outlines each polygon is outlined in its own colour, as drawn.
+  const std::string outline =
+      canvas.outlines ? "stroke=\"" + hex(canvas.outlineColour) + "\" " : std::string();
   f.print(
-      "<g stroke=\"%s\" stroke-width=\"1\" stroke-linejoin=\"miter\" "
+      "<g %sstroke-width=\"1\" stroke-linejoin=\"miter\" "
       "fill-rule=\"evenodd\" shape-rendering=\"crispEdges\" transform=\"translate(0.5 0.5)\">\n",
-      hex(canvas.outlineColour).c_str());
+      outline.c_str());
   for (int i = 0; i < count && !f.failed(); ++i) {
     POINT p[4];
     COLORREF fill = 0;
     if (!canvas.panelPolygon(viewer, panels[i], p, fill)) continue;
-    f.print("<polygon points=\"%ld,%ld %ld,%ld %ld,%ld %ld,%ld\" fill=\"%s\"/>\n",
+    const std::string colour = hex(fill);
+    const std::string ownStroke = canvas.outlines ? "" : " stroke=\"" + colour + "\"";
+    f.print("<polygon points=\"%ld,%ld %ld,%ld %ld,%ld %ld,%ld\" fill=\"%s\"%s/>\n",
             static_cast<long>(p[0].x), static_cast<long>(p[0].y), static_cast<long>(p[1].x),
             static_cast<long>(p[1].y), static_cast<long>(p[2].x), static_cast<long>(p[2].y),
-            static_cast<long>(p[3].x), static_cast<long>(p[3].y), hex(fill).c_str());
+            static_cast<long>(p[3].x), static_cast<long>(p[3].y), colour.c_str(),
+            ownStroke.c_str());
   }
   f.print("</g>\n</svg>\n");
   return !f.failed();

@@ -23,6 +23,8 @@ bool writeObj(OutputFile& file, const RibbonStation* stations, int n);
 
 // SVG of the frame the Canvas last drew for this Viewer and Ladder: the
 // background, then every drawn Panel in painter's order, filled in its colour
-// and outlined in the outline colour, on the window's pixel grid.
+// and outlined in the outline colour (in its own colour when the Canvas has
+// its outlines off), on the window's pixel grid. Without `background` the
+// drawing has no background: transparent where no Panel is.
 bool writeSvg(OutputFile& file, const Canvas& canvas, const Viewer& viewer, const Panel* panels,
-              int count);
+              int count, bool background = true);

@@ -113,6 +113,11 @@ using SaveFileHandler =
 void setSaveFileHandler(SaveFileHandler handler);
 int saveFileRequests();
 
+// Answers GetOpenFileNameA the same way: given the dialog's title, returns
+// the path chosen, or empty for Cancel.
+using OpenFileHandler = std::function<std::string(const std::string& title)>;
+void setOpenFileHandler(OpenFileHandler handler);
+
 // Forgets every window, class and queued message, and the quit request, so
 // that a test starts from a program that has not created anything yet.
 void resetWindows();

@@ -33,6 +33,11 @@ class Canvas {
   // ladder holds n - 1 Panels for the n stations of ribbon.
   void renderFrame(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon, Panel* ladder,
                    int n);
+  // The same frame into the surface alone, not copied to the window: for
+  // pictures of another size or background, and animation frames. A
+  // smaller n draws the first n stations of the ribbon.
+  void drawFrame(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon, Panel* ladder,
+                 int n);
   void drawPanel(HDC windowDC, const Viewer& viewer, const Panel& panel);
   // What drawPanel paints for a Panel: its four window points and its fill
   // colour; false when the Panel is skipped. Exporters read frames with it.
@@ -56,6 +61,9 @@ class Canvas {
   COLORREF outlineColour = 0;
   COLORREF ramps[3][256] = {};
   bool twoColour = false;
+  // Each Panel outlined in the outline colour (View > Outlines); off, each
+  // is outlined in its own fill colour, so that it covers the same pixels.
+  bool outlines = true;
 
   // The sort's working storage: a Panel's key and where it stands, so that
   // the sort moves 16 bytes instead of whole Panels. Kept between frames and
@@ -77,6 +85,8 @@ class Canvas {
   int stationCapacity = 0;
 
  private:
+  void paintFrame(HDC windowDC, const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
+                  Panel* ladder, int n);
   // Sorts the Panels farthest first, on sortEntries where they hold the
   // Panels' keys; true when sortEntries[i].index then tells where the Panel
   // now at i stood before.

@@ -82,8 +82,22 @@ bool Canvas::sortPanels(Panel* ladder, int panels) {
 
 void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
                          Panel* ladder, int n) {
-  clear();
   HDC windowDC = GetDC(window);
+  paintFrame(windowDC, viewer, light, ribbon, ladder, n);
+  BitBlt(windowDC, 0, 0, viewer.windowWidth, viewer.windowHeight, memoryDC, 0, 0, SRCCOPY);
+  ReleaseDC(window, windowDC);
+}
+
+void Canvas::drawFrame(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
+                       Panel* ladder, int n) {
+  HDC windowDC = GetDC(window);
+  paintFrame(windowDC, viewer, light, ribbon, ladder, n);
+  ReleaseDC(window, windowDC);
+}
+
+void Canvas::paintFrame(HDC windowDC, const Viewer& viewer, Vector3 light,
+                        const RibbonStation* ribbon, Panel* ladder, int n) {
+  clear();
 
   const int panels = ribbon && ladder && n >= 2 ? n - 1 : 0;
   bool projected = false;
@@ -132,7 +146,8 @@ void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStatio
     projected = sortPanels(ladder, panels) && points;
   }
 
-  selectPen(windowDC, outlineColour, 1, PS_SOLID);
+  // Without outlines drawPanel takes a pen of each Panel's own colour.
+  if (outlines) selectPen(windowDC, outlineColour, 1, PS_SOLID);
   for (int i = 0; i < panels; ++i) {
     ladder[i].shade = shadeOf(ladder[i].normal, light);
     if (projected) {
@@ -141,10 +156,7 @@ void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStatio
       drawPanel(windowDC, viewer, ladder[i]);
     }
   }
-  restorePen(windowDC);
-
-  BitBlt(windowDC, 0, 0, viewer.windowWidth, viewer.windowHeight, memoryDC, 0, 0, SRCCOPY);
-  ReleaseDC(window, windowDC);
+  if (outlines) restorePen(windowDC);
 }
 
 // The Panel that stood at `position` has the corners centre, edge of station
@@ -169,9 +181,11 @@ void Canvas::drawProjectedPanel(HDC windowDC, const Viewer& viewer, const Panel&
     fill = viewer.facesViewer(panel.corners[0], normal) ? ramps[1][panel.shade]
                                                         : ramps[2][panel.shade];
   }
+  if (!outlines) selectPen(windowDC, fill, 1, PS_SOLID);
   selectBrush(windowDC, fill);
   Polygon(memoryDC, points, 4);
   restoreBrush(windowDC);
+  if (!outlines) restorePen(windowDC);
 }
 
 bool Canvas::panelPolygon(const Viewer& viewer, const Panel& panel, POINT points[4],
@@ -201,7 +215,9 @@ void Canvas::drawPanel(HDC windowDC, const Viewer& viewer, const Panel& panel) {
   POINT points[4];
   COLORREF colour = 0;
   if (!panelPolygon(viewer, panel, points, colour)) return;
+  if (!outlines) selectPen(windowDC, colour, 1, PS_SOLID);
   selectBrush(windowDC, colour);
   Polygon(memoryDC, points, 4);
   restoreBrush(windowDC);
+  if (!outlines) restorePen(windowDC);
 }

@@ -31,6 +31,10 @@ struct ViewState {
   Vector3 light{0.0, 1.0, 0.0};
 };
 
+// Radians per second the view turns about the world's vertical axis while
+// tumbling.
+constexpr double tumbleRate = 0.78539816325;
+
 // What the next frame step must do; cleared by the frame step only.
 struct FrameFlags {
   bool rebuildPending = true;  // the curve changed: rebuild the ribbon first

@@ -22,7 +22,10 @@ TEST(DialogResource, TheCustomCurveDialogIsReadFromTheProgramsScript) {
       << error;
   EXPECT_EQ(form.caption, "Custom Curve");
   EXPECT_EQ(form.width, 268);
-  EXPECT_EQ(form.height, 104);
+  EXPECT_EQ(form.height, 120);
+  // An error text has two lines' room beneath its field.
+  EXPECT_EQ(form.controls[2].height, 16);
+  EXPECT_EQ(form.controls[5].height, 16);
   const struct {
     DialogControl::Kind kind;
     int id;

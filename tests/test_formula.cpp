@@ -114,7 +114,8 @@ TEST(Formula, RefusesMistakesWithTheColumnAndWhatWasExpected) {
       {"2ex", "at column 1: malformed number \"2ex\""},
       {".", "at column 1: malformed number \".\""},
       {"1e999 * s", "at column 1: the number \"1e999\" is too large"},
-      {"1,5", "at column 2: \",\" outside the arguments of a function"},
+      {"1,5", "at column 2: \",\" in a number: use a dot: 1.5"},
+      {"2*0,25 + s", "at column 4: \",\" in a number: use a dot: 0.25"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

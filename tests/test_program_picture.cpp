@@ -16,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/save_picture.h"
 #include "app/view_command.h"
 #include "curve/curve_params.h"
 #include "platform/testing.h"
@@ -103,6 +104,10 @@ TEST_F(Picture, TheCopiedCommandDrawsWhatTheWindowShows) {
          SendMessageA(w, WM_HSCROLL, SB_PAGERIGHT, 0);
          SendMessageA(w, WM_VSCROLL, SB_LINEUP, 0);
        }},
+      {"outlines off, fine steps", [](HWND w) {
+         command(w, IDM_OUTLINES);
+         for (int i = 0; i < 3; ++i) typeKey(w, 'N');
+       }},
       {"the user's formulas",
        [](HWND) {
          ProgramOptions o;
@@ -156,6 +161,12 @@ TEST_F(Picture, TheCommandWaitsForThePendingFrame) {
   EXPECT_NE(standin::clipboardText(), before);
   EXPECT_TRUE(drawn == standin::clientImage(window));
   EXPECT_FALSE(frameStepHasWork());
+  // And the user is told.
+  ASSERT_FALSE(standin::messageBoxes().empty());
+  EXPECT_EQ(standin::messageBoxes().back().text.find("The spirelle-render command that draws this "
+                                                     "view is on the clipboard"),
+            0u);
+  EXPECT_EQ(standin::messageBoxes().back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
 }
 
 TEST_F(Picture, SavePictureWritesTheClientAreaAsPngOrSvg) {
@@ -199,6 +210,158 @@ TEST_F(Picture, SavePictureCancelledOrFailing) {
   EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
   EXPECT_EQ(box.owner, window);
   EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+// View > Outlines: checked at start; off, the window's own frame has no
+// black pixel and the same pixels are ribbon.
+TEST_F(Picture, OutlinesOffEdgesEachPanelInItsOwnColour) {
+  command(window, IDM_TUMBLE);
+  frameStep(window);
+  const standin::Image with = standin::clientImage(window);
+  ASSERT_TRUE(isChecked(window, IDM_OUTLINES));
+  command(window, IDM_OUTLINES);
+  EXPECT_FALSE(isChecked(window, IDM_OUTLINES));
+  EXPECT_TRUE(frameStepHasWork());
+  frameStep(window);
+  const standin::Image without = standin::clientImage(window);
+  const std::uint32_t white = standin::rgbPixel(255, 255, 255);
+  const std::uint32_t black = standin::rgbPixel(0, 0, 0);
+  std::size_t blackBefore = 0, blackAfter = 0;
+  for (std::size_t i = 0; i < with.pixels.size(); ++i) {
+    ASSERT_EQ(with.pixels[i] == white, without.pixels[i] == white) << i;
+    blackBefore += with.pixels[i] == black;
+    blackAfter += without.pixels[i] == black;
+  }
+  EXPECT_GT(blackBefore, 0u);
+  EXPECT_EQ(blackAfter, 0u);
+  command(window, IDM_OUTLINES);
+  frameStep(window);
+  EXPECT_TRUE(standin::clientImage(window) == with);
+}
+
+// The Save As dialog's file types give the sizes for slides and the
+// transparent background; JPEG by its name.
+TEST_F(Picture, PicturesForSlidesTakeTheirSizeTypeAndBackground) {
+  command(window, IDM_TUMBLE);
+  frameStep(window);
+  const PictureOptions hd = pictureOptionsOfType(2), uhd = pictureOptionsOfType(3);
+  EXPECT_EQ(hd.width, 1920);
+  EXPECT_EQ(hd.height, 1080);
+  EXPECT_EQ(uhd.width, 3840);
+  EXPECT_EQ(uhd.height, 2160);
+  EXPECT_TRUE(pictureOptionsOfType(4).transparent);
+  EXPECT_EQ(pictureOptionsOfType(1).width, 0);
+  EXPECT_EQ(pictureOptionsOfType(99).width, 0);
+
+  std::string problem;
+  ASSERT_TRUE(writePicture(window, (dir / "hd.png").string(), hd, problem)) << problem;
+  const standin::Image big = testsupport::readPng((dir / "hd.png").string());
+  EXPECT_EQ(big.width, 1920);
+  EXPECT_EQ(big.height, 1080);
+  // The ribbon fills the larger picture as it fills the window.
+  std::size_t drawn = 0;
+  for (std::uint32_t p : big.pixels) drawn += p != standin::rgbPixel(255, 255, 255);
+  EXPECT_GT(drawn, big.pixels.size() / 20);
+
+  ASSERT_TRUE(writePicture(window, (dir / "uhd.JPG").string(), uhd, problem)) << problem;
+  EXPECT_EQ(slurp(dir / "uhd.JPG").substr(0, 3), "\xFF\xD8\xFF");
+  EXPECT_EQ(testsupport::readPng((dir / "uhd.JPG").string()).width, 3840);
+
+  // Transparent where the window shows its background, the window's pixels
+  // elsewhere.
+  ASSERT_TRUE(writePicture(window, (dir / "clear.png").string(), pictureOptionsOfType(4), problem))
+      << problem;
+  const standin::Image clear = testsupport::readPngWithAlpha((dir / "clear.png").string());
+  const standin::Image shown = standin::clientImage(window);
+  ASSERT_EQ(clear.pixels.size(), shown.pixels.size());
+  for (std::size_t i = 0; i < clear.pixels.size(); ++i) {
+    if (clear.pixels[i] >> 24 == 0)
+      ASSERT_EQ(shown.pixels[i], standin::rgbPixel(255, 255, 255)) << i;
+    else
+      ASSERT_EQ(clear.pixels[i], shown.pixels[i]) << i;
+  }
+
+  EXPECT_FALSE(writePicture(window, (dir / "clear.jpg").string(), pictureOptionsOfType(4), problem));
+  EXPECT_NE(problem.find("only PNG and SVG"), std::string::npos) << problem;
+  EXPECT_FALSE(writePicture(window, (dir / "film.mp4").string(), problem));
+  EXPECT_NE(problem.find("no video encoder"), std::string::npos) << problem;
+  EXPECT_FALSE(std::filesystem::exists(dir / "clear.jpg"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "film.mp4"));
+}
+
+// File > Save Animation...: the first frame is what the window shows, the
+// next ones the window after steps of 1/25 s; the growing curve ends as the
+// whole ribbon.
+TEST_F(Picture, SaveAnimationWritesTheFramesTheWindowWouldShow) {
+  command(window, IDM_TUMBLE);
+  frameStep(window);
+  const standin::Image shown = standin::clientImage(window);
+  standin::setSaveFileHandler(
+      [this](const std::string&, const std::string&) { return (dir / "turn.gif").string(); });
+  command(window, IDM_SAVE_ANIMATION);
+  EXPECT_TRUE(standin::messageBoxes().empty());
+  std::vector<int> delays;
+  const std::vector<standin::Image> frames =
+      testsupport::readGifFrames((dir / "turn.gif").string(), &delays);
+  ASSERT_EQ(frames.size(), 200u);
+  EXPECT_EQ(delays.front(), 40);
+  EXPECT_TRUE(frames[0] == shown);
+  // Frame 3: three frame steps of 0.04 s.
+  command(window, IDM_TUMBLE);
+  for (int i = 0; i < 3; ++i) {
+    viewer.rotate(0.0, (1.0 / 25) * tumbleRate, 0.0);
+    redrawPending = true;
+    rebuildAndDraw(window, canvas);
+  }
+  EXPECT_TRUE(frames[3] == standin::clientImage(window));
+
+  std::string problem;
+  ASSERT_TRUE(writeAnimation(window, (dir / "grow.gif").string(), AnimationKind::grow, problem))
+      << problem;
+  const std::vector<standin::Image> grown = testsupport::readGifFrames((dir / "grow.gif").string());
+  ASSERT_EQ(grown.size(), 200u);
+  EXPECT_TRUE(grown.back() == standin::clientImage(window));
+  EXPECT_FALSE(grown.front() == grown.back());
+
+  EXPECT_FALSE(writeAnimation(window, (dir / "turn.png").string(), AnimationKind::turn, problem));
+  EXPECT_NE(problem.find("must end in .gif"), std::string::npos) << problem;
+}
+
+// File > Open Curve Data...: the file chosen is read by the reader of
+// --curve, shown and marked Custom...; the copied command names it and draws
+// the same picture. A bad file is said in a box and changes nothing.
+TEST_F(Picture, OpenCurveDataShowsTheSamplesOfTheFileChosen) {
+  command(window, IDM_TUMBLE);
+  frameStep(window);
+  const standin::Image before = standin::clientImage(window);
+  const std::filesystem::path bad = dir / "bad.csv";
+  std::ofstream(bad) << "s,kappa,tau\n0,1,0\n1,x,0\n";
+  standin::setOpenFileHandler([&](const std::string& title) {
+    EXPECT_EQ(title, "Open Curve Data");
+    return bad.string();
+  });
+  command(window, IDM_OPEN_CURVE_DATA);
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  EXPECT_EQ(standin::messageBoxes()[0].text, "The curve data was not opened: " + bad.string() +
+                                                 ", line 3: kappa \"x\" is not a number")
+      << standin::messageBoxes()[0].text;
+  frameStep(window);
+  EXPECT_TRUE(standin::clientImage(window) == before);
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
+
+  const std::filesystem::path wire = dir / "wire.csv";
+  std::filesystem::copy_file(std::filesystem::path(SPIRELLE_SOURCE_DIR) / "docs/curves/wire.csv",
+                             wire);
+  standin::setOpenFileHandler([&](const std::string&) { return wire.string(); });
+  command(window, IDM_OPEN_CURVE_DATA);
+  frameStep(window);
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_CUSTOM));
+  EXPECT_FALSE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
+  EXPECT_FALSE(standin::clientImage(window) == before);
+  const standin::Image drawn = runCopiedCommand();
+  EXPECT_NE(standin::clipboardText().find("--curve " + wire.string() + " "), std::string::npos)
+      << standin::clipboardText();
+  EXPECT_TRUE(drawn == standin::clientImage(window));
 }
 
 }  // namespace

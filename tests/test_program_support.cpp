@@ -20,6 +20,7 @@ void resetProgram() {
   standin::setMessageBoxHandler([](const standin::MessageBoxRecord&) { return IDOK; });
   // No test waits for a person in the Save As dialog: it is cancelled.
   standin::setSaveFileHandler([](const std::string&, const std::string&) { return std::string(); });
+  standin::setOpenFileHandler([](const std::string&) { return std::string(); });
   // A dialog no test works is cancelled, never left waiting for a person.
   standin::setDialogHandler([](standin::DialogDriver& d) { d.press(IDCANCEL); });
 

@@ -12,6 +12,9 @@
 
 #include "app/build_ribbon.h"
 #include "app/options.h"
+#include "app/save_picture.h"
+#include "output/gif_writer.h"
+#include "output/picture_files.h"
 #include "curve/custom_curve.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
@@ -68,6 +71,26 @@ bool screenHoldsWindow(const Options& o, std::string& problem) {
   return false;
 }
 
+// The picture options that only go together with some outputs.
+bool checkSlideOptions(const Options& o, std::string& problem) {
+  const bool animated = o.animate > 0;
+  if (animated && (o.output.empty() || o.format != PictureFormat::gif)) {
+    problem = "--animate: the animation is an animated GIF: --output must name a .gif file";
+    return false;
+  }
+  if (!animated && o.hasFps) {
+    problem = "--fps: goes with --animate";
+    return false;
+  }
+  if (o.transparent && !o.output.empty() && o.format != PictureFormat::png &&
+      o.format != PictureFormat::svg) {
+    problem = "--background transparent: only PNG and SVG pictures have a transparent "
+              "background, not " + o.output;
+    return false;
+  }
+  return true;
+}
+
 // Reads every option; on a bad one sets `problem` to a line naming it.
 bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
   const std::vector<std::string> args(argv + (argc > 0), argv + argc);
@@ -78,7 +101,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
     problem = "--output, --stations, --obj, --svg, --repeat or --report is required";
     return false;
   }
-  return screenHoldsWindow(o, problem);
+  return screenHoldsWindow(o, problem) && checkSlideOptions(o, problem);
 }
 
 // The window the frame is drawn in: it owns the Canvas, as the program's
@@ -112,23 +135,71 @@ void startAsTheProgramDoes() {
   destroyRequested = false;
 }
 
+// The animation as the window would show it: frame k at k / fps seconds,
+// the view turned as the frame steps turn it (dt = 1 / fps each), or the
+// first stations of the ribbon growing to all of them. The frame drawn
+// last is the one the other outputs take. False when a frame cannot be read
+// (the file not failed) or the file failed.
+bool writeAnimation(const Options& o, HWND window, OutputFile& file) {
+  const int steps = curveParams.steps;
+  const int frames = animationFrameCount(o.animate, o.fps);
+  const double dt = 1.0 / o.fps;
+  GifWriter gif;
+  if (!gif.begin(file, o.windowWidth, o.windowHeight)) return false;
+  for (int k = 0; k < frames; ++k) {
+    int stations = steps;
+    if (o.grow)
+      stations = grownStations(k, frames, steps);
+    else if (k > 0)
+      viewer.rotate(0.0, dt * tumbleRate, 0.0);
+    toolCanvas.renderFrame(viewer, light, ribbon, ladder->panels, stations);
+    PictureRow rows;
+    if (!clientRows(window, toolCanvas, o.windowWidth, o.windowHeight, rows)) return false;
+    if (!gif.addFrame(rows, gifFrameDelay(k, o.fps))) return false;
+  }
+  return gif.end();
+}
+
+// The background in the transparency key, which the picture writers take
+// out again.
+void useTransparentBackground(Canvas& c) {
+  const COLORREF key =
+      RGB(transparentKey >> 16, (transparentKey >> 8) & 0xFF, transparentKey & 0xFF);
+  if (HBRUSH brush = CreateSolidBrush(key)) {
+    if (c.backgroundBrush) DeleteObject(c.backgroundBrush);
+    c.backgroundBrush = brush;
+    c.backgroundColour = key;
+  }
+}
+
 // Writes every output of the frame just drawn and puts them all in place;
 // on any failure none replaces its target. Returns the exit status.
 int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   const int steps = curveParams.steps;
   bool written = true;
-  if (!o.output.empty()) {
+  if (!o.output.empty() && o.animate > 0) {
+    written = writeAnimation(o, window, outputs.picture);
+    if (!written && !outputs.picture.failed()) {
+      std::fprintf(err, "spirelle-render: cannot read the drawn frame\n");
+      return 1;
+    }
+  } else if (!o.output.empty() && o.format == PictureFormat::svg) {
+    written = writeSvg(outputs.picture, toolCanvas, viewer, ladder->panels, ladder->length,
+                       !o.transparent);
+  } else if (!o.output.empty()) {
     PictureRow rows;
     if (!clientRows(window, toolCanvas, o.windowWidth, o.windowHeight, rows)) {
       std::fprintf(err, "spirelle-render: cannot read the drawn frame\n");
       return 1;
     }
-    written = writePng(outputs.picture, o.windowWidth, o.windowHeight, rows);
+    written =
+        writeFrame(outputs.picture, o.format, o.windowWidth, o.windowHeight, rows, o.transparent);
   }
   if (written && !o.stations.empty()) written = writeStations(outputs.stations, ribbon, steps);
   if (written && !o.obj.empty()) written = writeObj(outputs.mesh, ribbon, steps);
   if (written && !o.svg.empty())
-    written = writeSvg(outputs.vector, toolCanvas, viewer, ladder->panels, ladder->length);
+    written = writeSvg(outputs.vector, toolCanvas, viewer, ladder->panels, ladder->length,
+                       !o.transparent);
   std::string problem;
   if (!commitAll(outputs.started, problem)) {
     std::fprintf(err, "spirelle-render: %s\n", problem.c_str());
@@ -176,6 +247,8 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   if (o.lightBelow) light = Vector3(0.0, -1.0, 0.0);
   toolCanvas.twoColour = o.twoColour;
   if (o.fastShading) toolCanvas.setShading(0);
+  toolCanvas.outlines = o.outlines;
+  if (o.transparent) useTransparentBackground(toolCanvas);
   if (!runProgramInput(window, toolCanvas, o.inputs, stdout)) {
     std::fprintf(err, "spirelle-render: %s\n", lastFailure().c_str());
     return 1;

@@ -8,13 +8,11 @@
 
 namespace standin::qt {
 
-bool askSaveFileName(HWND owner, const std::string& title,
-                     const std::vector<std::pair<std::string, std::string>>& filters,
-                     int& filterIndex, const std::string& name, std::string& chosen) {
-  if (!application(true)) return false;
-  QWidget* parent = owner && owner->shown ? owner->shown->frame.data() : nullptr;
-  // Qt's filters read "Name (*.png);;Name (*.svg)"; a name that shows its
-  // patterns already is taken as it is.
+namespace {
+
+// Qt's filters read "Name (*.png);;Name (*.svg)"; a name that shows its
+// patterns already is taken as it is.
+QStringList filterNames(const std::vector<std::pair<std::string, std::string>>& filters) {
   QStringList names;
   for (const auto& [filterName, patterns] : filters) {
     QString n = QString::fromLatin1(filterName.c_str());
@@ -22,6 +20,33 @@ bool askSaveFileName(HWND owner, const std::string& title,
     if (!n.contains('(')) n += " (" + p + ")";
     names << n;
   }
+  return names;
+}
+
+}  // namespace
+
+bool askOpenFileName(HWND owner, const std::string& title,
+                     const std::vector<std::pair<std::string, std::string>>& filters,
+                     int& filterIndex, std::string& chosen) {
+  if (!application(true)) return false;
+  QWidget* parent = owner && owner->shown ? owner->shown->frame.data() : nullptr;
+  const QStringList names = filterNames(filters);
+  QString selected =
+      filterIndex >= 0 && filterIndex < names.size() ? names[filterIndex] : QString();
+  const QString path = QFileDialog::getOpenFileName(parent, QString::fromLatin1(title.c_str()),
+                                                    QString(), names.join(";;"), &selected);
+  if (path.isEmpty()) return false;
+  filterIndex = static_cast<int>(std::max<qsizetype>(names.indexOf(selected), 0));
+  chosen = path.toLocal8Bit().toStdString();
+  return true;
+}
+
+bool askSaveFileName(HWND owner, const std::string& title,
+                     const std::vector<std::pair<std::string, std::string>>& filters,
+                     int& filterIndex, const std::string& name, std::string& chosen) {
+  if (!application(true)) return false;
+  QWidget* parent = owner && owner->shown ? owner->shown->frame.data() : nullptr;
+  const QStringList names = filterNames(filters);
   QString selected =
       filterIndex >= 0 && filterIndex < names.size() ? names[filterIndex] : QString();
   const QString path = QFileDialog::getSaveFileName(parent, QString::fromLatin1(title.c_str()),

@@ -3,7 +3,11 @@
 // written to stderr.
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/qt/qt_layer.h"
@@ -25,6 +29,21 @@ QMessageBox::Icon iconOf(UINT type) {
   }
 }
 
+// Qt wraps a box's text at a width of its own choosing, which breaks the
+// parameter report in the middle of its names: the text gets room for its
+// longest line where the screen has it.
+void fitLongestLine(QMessageBox& box, const QString& text, QWidget* parent) {
+  auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+  if (!label) return;
+  const QFontMetrics metrics(label->font());
+  int widest = 0;
+  for (const QString& line : text.split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+  const QScreen* screen = parent && parent->screen() ? parent->screen() : QApplication::primaryScreen();
+  // What the icon, the margins and the frame leave of nine tenths of the screen.
+  const int room = screen ? screen->availableGeometry().width() * 9 / 10 - 120 : widest;
+  label->setMinimumWidth(std::max(0, std::min(widest + 2, room)));
+}
+
 }  // namespace
 
 namespace standin::qt {
@@ -38,6 +57,7 @@ int messageBox(HWND owner, const std::string& text, const std::string& caption, 
   QMessageBox box(iconOf(type), QString::fromLatin1(caption.c_str()),
                   QString::fromLatin1(text.c_str()), QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);  // the program's text, never markup
+  fitLongestLine(box, box.text(), parent);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
   return IDOK;

@@ -70,6 +70,9 @@ DocumentOpened openDocument(HWND owner, const std::string& path);
 bool askSaveFileName(HWND owner, const std::string& title,
                      const std::vector<std::pair<std::string, std::string>>& filters,
                      int& filterIndex, const std::string& name, std::string& chosen);
+bool askOpenFileName(HWND owner, const std::string& title,
+                     const std::vector<std::pair<std::string, std::string>>& filters,
+                     int& filterIndex, std::string& chosen);
 void setClipboardText(const std::string& text);
 
 // A modal dialog of the program's, shown until the program ends it.

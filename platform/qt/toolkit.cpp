@@ -20,6 +20,11 @@ class QtToolkit final : public Toolkit {
                     int& filterIndex, const std::string& name, std::string& chosen) override {
     return qt::askSaveFileName(owner, title, filters, filterIndex, name, chosen);
   }
+  bool openFileName(HWND owner, const std::string& title,
+                    const std::vector<std::pair<std::string, std::string>>& filters,
+                    int& filterIndex, std::string& chosen) override {
+    return qt::askOpenFileName(owner, title, filters, filterIndex, chosen);
+  }
   void processEvents() override { qt::pumpEvents(); }
   void waitForEvents(int milliseconds) override { qt::waitForEvents(milliseconds); }
   double refreshPeriod() override { return qt::refreshPeriod(); }

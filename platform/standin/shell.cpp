@@ -26,6 +26,7 @@ struct ShellState {
   std::string lastText;
   standin::SaveFileHandler saveHandler;
   int saveRequests = 0;
+  standin::OpenFileHandler openHandler;
 };
 
 ShellState& state() {
@@ -155,6 +156,29 @@ BOOL GetSaveFileNameA(LPOPENFILENAMEA d) {
   return TRUE;
 }
 
+BOOL GetOpenFileNameA(LPOPENFILENAMEA d) {
+  if (!d || !d->lpstrFile || d->nMaxFile == 0) return FALSE;
+  ShellState& s = state();
+  const std::string title = d->lpstrTitle ? d->lpstrTitle : "Open";
+  const auto filters = filterPairs(d->lpstrFilter);
+  int index = d->nFilterIndex > 0 ? static_cast<int>(d->nFilterIndex) - 1 : 0;
+  std::string chosen;
+  if (s.openHandler) {
+    chosen = s.openHandler(title);
+  } else if (!standin::toolkit().openFileName(d->hwndOwner, title, filters, index, chosen)) {
+    chosen.clear();
+  }
+  if (chosen.empty() || chosen.size() + 1 > d->nMaxFile) return FALSE;
+  std::memcpy(d->lpstrFile, chosen.c_str(), chosen.size() + 1);
+  d->nFilterIndex = static_cast<DWORD>(index + 1);
+  const std::size_t nameAt = chosen.find_last_of('/');
+  d->nFileOffset = static_cast<WORD>(nameAt == std::string::npos ? 0 : nameAt + 1);
+  const std::size_t dot = chosen.rfind('.');
+  d->nFileExtension =
+      static_cast<WORD>(dot == std::string::npos || dot < d->nFileOffset ? 0 : dot + 1);
+  return TRUE;
+}
+
 DWORD GetModuleFileNameA(HINSTANCE module, LPSTR name, DWORD size) {
   if (module || !name || size == 0) return 0;
   std::error_code error;
@@ -176,6 +200,10 @@ std::string clipboardText() {
 void setSaveFileHandler(SaveFileHandler handler) {
   state().saveHandler = std::move(handler);
   state().saveRequests = 0;
+}
+
+void setOpenFileHandler(OpenFileHandler handler) {
+  state().openHandler = std::move(handler);
 }
 
 int saveFileRequests() {

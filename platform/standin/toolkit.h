@@ -93,6 +93,9 @@ class Toolkit {
   // The text the program put on the clipboard, for the desktop's clipboard.
   // A layer without one keeps it in the core only.
   virtual void clipboardChanged(const std::string& text) { (void)text; }
+  // The lesson's address changed (platform/lesson_address.h); only a layer
+  // that has an address keeps it.
+  virtual void lessonAddressChanged(const std::string& query) { (void)query; }
   // The desktop's modal Save As dialog, starting from `name` (a file name or
   // a path); true with the path chosen, false when the user cancelled or
   // there is no dialog. `filters` are pairs of a name and its patterns
@@ -102,6 +105,15 @@ class Toolkit {
                             const std::vector<std::pair<std::string, std::string>>& filters,
                             int& filterIndex, const std::string& name, std::string& chosen) {
     (void)owner, (void)title, (void)filters, (void)filterIndex, (void)name, (void)chosen;
+    return false;
+  }
+  // The platform's Open dialog (GetOpenFileNameA): true with the path of
+  // an existing file chosen, false when the user cancelled or there is no
+  // dialog. `filters` and `filterIndex` as for saveFileName.
+  virtual bool openFileName(HWND owner, const std::string& title,
+                            const std::vector<std::pair<std::string, std::string>>& filters,
+                            int& filterIndex, std::string& chosen) {
+    (void)owner, (void)title, (void)filters, (void)filterIndex, (void)chosen;
     return false;
   }
   // A modal dialog (DialogBoxParamA): show `dialog`'s controls and feed what

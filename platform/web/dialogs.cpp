@@ -13,6 +13,9 @@ EM_JS(void, jsShowMessageBox, (const char* caption, const char* text, int type),
   SpirelleUI.messageBox(UTF8ToString(caption), UTF8ToString(text), type);
 });
 EM_JS(void, jsOpenHelp, (const char* page), { SpirelleUI.openHelp(UTF8ToString(page)); });
+EM_JS(void, jsShowAddress, (const char* query), {
+  SpirelleUI.showAddress(UTF8ToString(query));
+});
 EM_JS(void, jsCopyText, (const char* text), { SpirelleUI.copyText(UTF8ToString(text)); });
 EM_JS(void, jsOpenDialog, (const char* json), { SpirelleUI.openDialog(JSON.parse(UTF8ToString(json))); });
 EM_JS(void, jsDialogChanged, (int index, const char* text, int enabled, int limit), {
@@ -129,5 +132,7 @@ DocumentOpened openHelp(const std::string& path) {
 
 // What the program put on the clipboard goes on the browser's too.
 void copyText(const std::string& text) { jsCopyText(utf8(text).c_str()); }
+
+void showAddress(const std::string& query) { jsShowAddress(utf8(query).c_str()); }
 
 }  // namespace standin::page

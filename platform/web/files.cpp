@@ -6,18 +6,38 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "platform/web/web_layer.h"
 
 // clang-format off
 // The name the user gave in the page's Save As box into out (size bytes at
-// most, with its zero); its length, 0 when cancelled.
-EM_ASYNC_JS(int, jsSaveAs, (const char* title, const char* name, char* out, int size), {
-  const chosen = await SpirelleUI.saveAs(UTF8ToString(title), UTF8ToString(name));
-  stringToUTF8(chosen, out, size);
-  return lengthBytesUTF8(chosen);
+// most, with its zero); its length, 0 when cancelled. `types` are the file
+// types' names, one a line, `*type` the one chosen (0 the first), in and out.
+EM_ASYNC_JS(int, jsSaveAs, (const char* title, const char* name, const char* types, int* type,
+                            char* out, int size), {
+  const answer = await SpirelleUI.saveAs(UTF8ToString(title), UTF8ToString(name),
+                                         UTF8ToString(types), HEAP32[type >> 2]);
+  HEAP32[type >> 2] = answer.type;
+  stringToUTF8(answer.name, out, size);
+  return lengthBytesUTF8(answer.name);
+});
+// The page's Open box: the file the user picked, its name into `name` and
+// its length the answer (-1 when cancelled); its bytes then by jsTakeOpened.
+EM_ASYNC_JS(int, jsOpenFile, (const char* title, const char* accept, char* name, int size), {
+  const file = await SpirelleUI.openFile(UTF8ToString(title), UTF8ToString(accept));
+  if (!file) return -1;
+  stringToUTF8(file.name, name, size);
+  SpirelleUI.opened = file.bytes;
+  return file.bytes.length;
+});
+EM_JS(void, jsTakeOpened, (void* bytes, int size), {
+  const opened = SpirelleUI.opened || new Uint8Array(0);
+  HEAPU8.set(opened.subarray(0, size), bytes);
+  SpirelleUI.opened = null;
 });
 EM_JS(void, jsDownload, (const char* name, const void* bytes, int size), {
   SpirelleUI.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
@@ -60,22 +80,62 @@ void handOverDownload() {
 
 // When the browser runs the loop nothing may wait: the name offered is taken
 // as it is.
-bool saveFileName(const std::string& title, const std::string& name, std::string& chosen) {
+bool saveFileName(const std::string& title, const std::vector<std::string>& types, int& type,
+                  const std::string& name, std::string& chosen) {
   handOverDownload();
   std::string given = baseName(name);
   if (!browserRunsLoop()) {
     presentShown();
+    std::string typeList;
+    for (const std::string& t : types) typeList += (typeList.empty() ? "" : "\n") + utf8(t);
     char typed[1024];
-    const int n = jsSaveAs(utf8(title).c_str(), utf8(given).c_str(), typed, sizeof typed);
+    int index = type;
+    const int n = jsSaveAs(utf8(title).c_str(), utf8(given).c_str(), typeList.c_str(), &index,
+                           typed, sizeof typed);
     if (n <= 0 || n >= static_cast<int>(sizeof typed)) return false;
+    if (index >= 0 && index < static_cast<int>(types.size())) type = index;
     given = baseName(std::string(typed, static_cast<std::size_t>(n)));
   }
   if (given.empty()) return false;
   mkdir(downloadFolder, 0700);
-  // A name without a type is a PNG picture, as in the desktop's dialog.
-  if (given.find('.') == std::string::npos) given += ".png";
+  // A name without a type gets the dialog's default one from the program.
   pendingDownload = given;
   chosen = std::string(downloadFolder) + "/" + given;
+  return true;
+}
+
+// The file is put into the page's memory under its own name (letters,
+// digits, dots, dashes and underscores kept, anything else an underscore),
+// in the program's folder, where the program then reads it as any file.
+bool openFileName(const std::string& title, const std::vector<std::string>& patterns,
+                  std::string& chosen) {
+  if (browserRunsLoop()) return false;
+  presentShown();
+  std::string accept;
+  for (const std::string& p : patterns) {
+    std::size_t at = 0;
+    while (at < p.size()) {
+      const std::size_t end = std::min(p.find(';', at), p.size());
+      const std::string one = p.substr(at, end - at);
+      if (one.rfind("*.", 0) == 0 && one != "*.*") accept += (accept.empty() ? "" : ",") + one.substr(1);
+      at = end + 1;
+    }
+  }
+  char name[512];
+  const int size = jsOpenFile(utf8(title).c_str(), accept.c_str(), name, sizeof name);
+  if (size < 0) return false;
+  std::string safe = baseName(name);
+  for (char& c : safe)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+          c == '-' || c == '_'))
+      c = '_';
+  if (safe.empty() || safe[0] == '.') safe = "curve" + safe;
+  std::vector<char> bytes(static_cast<std::size_t>(size));
+  jsTakeOpened(bytes.data(), size);
+  std::ofstream out(safe, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) return false;
+  chosen = safe;
   return true;
 }
 

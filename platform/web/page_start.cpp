@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "platform/web/web_layer.h"
+
 // clang-format off
 // The page's arguments as UTF-8, each ended by a NUL, into out[0..size);
 // returns the bytes they need.
@@ -59,9 +61,28 @@ std::string pageAddressProblem() {
   return problem.c_str();
 }
 
-void preparePageFiles() {
+void preparePageFiles(const std::vector<std::string>& args) {
   // WinHelp looks for the help page in the program's file system first.
   if (std::FILE* f = std::fopen("/spirelle-help.html", "w")) std::fclose(f);
+  // A lesson on curve data names its file (?curve=wire.csv), which is the
+  // user's, not the page's: the page asks for it before the program reads
+  // it. Cancelled, the program says that the file is not there.
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    std::string name;
+    if (args[i] == "--curve") name = args[i + 1];
+    if (args[i].rfind("--curve=", 0) == 0) name = args[i].substr(8);
+    // Only a file of the page's own folder, as Open Curve Data puts it.
+    if (name.empty() || name.find('/', name[0] == '/' ? 1 : 0) != std::string::npos) continue;
+    if (std::FILE* f = std::fopen(name.c_str(), "rb")) {
+      std::fclose(f);
+      continue;
+    }
+    std::string opened;
+    if (standin::page::openFileName("Open Curve Data: this lesson's curve is " + name,
+                                    {"*.csv"}, opened) &&
+        opened != name)
+      std::rename(opened.c_str(), name.c_str());
+  }
 }
 
 void programEnded(int code) { jsProgramEnded(code); }

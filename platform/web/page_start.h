@@ -22,7 +22,7 @@ std::string pageAddressProblem();
 // Makes the program's file system ready for the page: the entry that stands
 // for the help page, which is served beside the page rather than kept in
 // the program's own file system.
-void preparePageFiles();
+void preparePageFiles(const std::vector<std::string>& args);
 
 // Tells the page that the program has ended with this code.
 void programEnded(int code);

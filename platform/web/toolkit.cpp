@@ -28,10 +28,20 @@ class WebToolkit final : public Toolkit {
     page::dialogChanged(dialog, index);
   }
   void clipboardChanged(const std::string& text) override { page::copyText(text); }
+  void lessonAddressChanged(const std::string& query) override { page::showAddress(query); }
   bool saveFileName(HWND, const std::string& title,
-                    const std::vector<std::pair<std::string, std::string>>&, int&,
+                    const std::vector<std::pair<std::string, std::string>>& filters, int& index,
                     const std::string& name, std::string& chosen) override {
-    return page::saveFileName(title, name, chosen);
+    std::vector<std::string> types;
+    for (const auto& f : filters) types.push_back(f.first);
+    return page::saveFileName(title, types, index, name, chosen);
+  }
+  bool openFileName(HWND, const std::string& title,
+                    const std::vector<std::pair<std::string, std::string>>& filters, int&,
+                    std::string& chosen) override {
+    std::vector<std::string> patterns;
+    for (const auto& f : filters) patterns.push_back(f.second);
+    return page::openFileName(title, patterns, chosen);
   }
   DocumentOpened openDocument(HWND, const std::string& path) override {
     return page::openHelp(path);

@@ -86,9 +86,18 @@ void runDialog(RunningDialog& dialog);
 void dialogChanged(RunningDialog& dialog, int index);
 DocumentOpened openHelp(const std::string& path);
 void copyText(const std::string& text);
+// The lesson's query into the page's address (history.replaceState).
+void showAddress(const std::string& query);
 
 // --- Save As (files.cpp)
-bool saveFileName(const std::string& title, const std::string& name, std::string& chosen);
+// The page's Open box: the path in the page's memory of the file the user
+// picked (its patterns, "*.csv", say what to offer); false when cancelled.
+bool openFileName(const std::string& title, const std::vector<std::string>& patterns,
+                  std::string& chosen);
+// `types` are the Save As dialog's file types by name, `type` the one
+// chosen (0 the first), in and out.
+bool saveFileName(const std::string& title, const std::vector<std::string>& types, int& type,
+                  const std::string& name, std::string& chosen);
 // Gives the browser the file that Save As named, once the program wrote it.
 void handOverDownload();
 

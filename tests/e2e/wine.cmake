@@ -26,6 +26,13 @@ if(TARGET spirelle-render)
                    $<TARGET_FILE:frame_compare> ${CMAKE_CURRENT_BINARY_DIR}/wine-frames)
   set_tests_properties(wine_render_compare PROPERTIES SKIP_RETURN_CODE 77
                                                       RESOURCE_LOCK wine_prefix TIMEOUT 600)
+  # Pictures for slides: the same files from the Windows renderer.
+  add_test(NAME wine_slide_outputs
+           COMMAND ${spirelle_e2e}/slide_outputs_compare.sh wine ${spirelle_wine_prefix}
+                   ${SPIRELLE_WINDOWS_DIR} $<TARGET_FILE:spirelle-render>
+                   ${CMAKE_CURRENT_BINARY_DIR}/wine-slides)
+  set_tests_properties(wine_slide_outputs PROPERTIES SKIP_RETURN_CODE 77
+                                                     RESOURCE_LOCK wine_prefix TIMEOUT 300)
 endif()
 
 # The platform's answers to what the program relies on, as Win32 gives them.

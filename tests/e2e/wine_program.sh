@@ -250,6 +250,12 @@ for attempt in 1 2 3; do
   xdotool key Escape Escape
 done
 copied || fail "File > Copy View as Command put no command on the clipboard"
+# It says so in a box: Enter closes it.
+poll 10 find_box || fail "Copy View as Command did not say that it copied"
+xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+xdotool key Return
+poll 15 gone || fail "the note that the command was copied did not close on Return"
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
 command_text=$(cat "$out/command.txt")
 echo "copied: $command_text"
 # The command, run by cmd.exe where it was pasted: it writes

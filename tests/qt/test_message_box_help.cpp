@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QLabel>
+#include <QFontMetrics>
+#include <QScreen>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +66,39 @@ TEST_F(MessageBoxes, RealBoxIsModalWithTitleTextIconAndOk) {
   EXPECT_EQ(seen.icon, QMessageBox::Warning);
   EXPECT_EQ(seen.buttons, 1);
   EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+}
+
+// The parameter report's line is not broken where the screen has room for
+// it (the offscreen screen is 800 pixels wide: room for about 560).
+TEST_F(MessageBoxes, ALongLineGetsTheWidthItNeedsWhereTheScreenHasIt) {
+  ASSERT_NE(show(), nullptr);
+  const std::string shortLine =
+      "Number of Steps = 125, Width =  0.200, Step Size =  0.050, Kappa Multiplier";
+  const std::string longLine = shortLine + " =  1.000, Tau Multiplier =  1.000 and more " +
+                               std::string(200, 'x');
+  for (const std::string* text : {&shortLine, &longLine}) {
+    int labelWidth = 0, needed = 0, screenWidth = 0;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) {
+        ADD_FAILURE() << "no message box is open";
+        return;
+      }
+      auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+      if (label) {
+        labelWidth = label->width();
+        needed = QFontMetrics(label->font()).horizontalAdvance(QString::fromLatin1(text->c_str()));
+      }
+      screenWidth = box->screen()->availableGeometry().width();
+      EXPECT_LE(box->width(), screenWidth);
+      box->button(QMessageBox::Ok)->click();
+    });
+    MessageBoxA(window, text->c_str(), "Spirelle", MB_OK | MB_ICONINFORMATION);
+    if (text == &shortLine)
+      EXPECT_GE(labelWidth, needed) << "the line fits the screen and is not broken";
+    else
+      EXPECT_LT(labelWidth, screenWidth);
+  }
 }
 
 TEST(MessageBoxWithoutDisplay, IsWrittenToStandardErrorAndAnsweredOk) {

@@ -320,10 +320,10 @@ class Page(unittest.TestCase):
         shown = self.js(rows_js)
         rows = {label: (keys, gap) for label, keys, gap, _ in shown}
         self.keys(Keys.ESCAPE, Keys.ESCAPE)
-        # One column in each menu, as Windows lines them up: View's six
+        # One column in each menu, as Windows lines them up: View's seven
         # items, then its Shading submenu's two.
-        self.assertEqual(len({left for *_, left in shown[:6]}), 1, shown)
-        self.assertEqual(len({left for *_, left in shown[6:]}), 1, shown)
+        self.assertEqual(len({left for *_, left in shown[:7]}), 1, shown)
+        self.assertEqual(len({left for *_, left in shown[7:]}), 1, shown)
         for label, keys in (("Two Color", ""), ("Tumble", "Space"), ("Light on Top", "u"),
                             ("Fast Shading", "o"), ("Pretty Shading", "Shift+O")):
             self.assertIn(label, rows)
@@ -406,6 +406,10 @@ class Page(unittest.TestCase):
         self.assertEqual(len(copied), 1)
         self.assertTrue(copied[0].startswith("spirelle-render --type pseudobaseball "), copied[0])
         self.assertIn(" --view ", copied[0])
+        # It says so, as on the desktop.
+        box = self.wait_for(self.dialog, "the note that it copied")
+        self.assertTrue(box["text"].startswith("The spirelle-render command that draws this view "
+                                               "is on the clipboard"), box)
 
     def test_menus_work_from_the_keyboard(self):
         self.stop_tumbling()
@@ -746,6 +750,95 @@ class Page(unittest.TestCase):
         self.assertTrue(box["text"].endswith("\nKappa = 1, Tau = s"), box["text"])
         self.keys(Keys.ENTER)
 
+
+    # --- the lesson in the address ----------------------------------------
+
+    def test_the_address_holds_the_lesson_and_opens_the_same_picture(self):
+        self.open("?type=vortex")
+        entries = self.js("return history.length")
+        self.stop_tumbling()
+        self.keys("W", "K", "N")
+        self.click_menu("View", "Two Color")
+        self.click_menu("View", "Outlines")
+        ActionChains(self.driver).scroll_by_amount(0, -100).perform()
+        self.click_menu("Types", "Custom...")
+        self.wait_for(self.custom_dialog, "the Custom Curve dialog")
+        for field, text in (("201", "2+sin(3*s) "), ("203", "s/4 - 1")):
+            element = self.driver.find_element(By.ID, "programdialog-control-" + field)
+            element.clear()
+            element.send_keys(text)
+        self.keys(Keys.ENTER)
+        shown = self.settle()
+        address = self.js("return location.href")
+        # Every character of the formulas comes back: the + as %2B, blanks as %20.
+        self.assertIn("kappa=2%2Bsin%283%2As%29%20", address)
+        self.assertIn("tau=s%2F4%20-%201", address)
+        self.assertIn("outlines=off", address)
+        self.assertIn("tumble=off", address)
+        self.assertIn("two-colour", address)
+        # The same page, no new history entry: Back still leaves it.
+        self.assertEqual(self.js("return history.length"), entries)
+        self.driver.get("about:blank")
+        self.driver.get(address)
+        self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
+                                      "SpirelleUI.presentCount() > 0"), "the linked lesson")
+        again = self.settle()
+        self.assertEqual(again["hash"], shown["hash"], "the link shows another picture")
+        self.assertEqual(self.js("return location.href"), address)
+
+    def test_copy_link_puts_the_address_on_the_clipboard_and_says_so(self):
+        self.stop_tumbling()
+        self.keys("2")
+        self.settle()
+        self.js("window.copied = []; navigator.clipboard.writeText = "
+                "(t) => { window.copied.push(t); return Promise.resolve(); };")
+        self.click_menu("File", "Copy Link")
+        copied = self.wait_for(lambda: self.js("return window.copied"), "the copied link")
+        self.assertEqual(copied, [self.js("return location.href")])
+        self.assertIn("type=helix", copied[0])
+        box = self.wait_for(self.dialog, "the note that it copied")
+        self.assertTrue(box["text"].startswith("The link to this lesson is on the clipboard"), box)
+
+    def test_a_sample_file_opens_through_the_picker(self):
+        self.stop_tumbling()
+        before = self.settle()
+        self.click_menu("File", "Open Curve Data...")
+        self.wait_for(lambda: self.js("return document.getElementById('openfile').open"),
+                      "the Open box")
+        wire = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs",
+                            "curves", "wire.csv")
+        self.driver.find_element(By.ID, "openfile-file").send_keys(os.path.abspath(wire))
+        self.driver.find_element(By.ID, "openfile-open").click()
+        self.wait_for(lambda: self.picture()["hash"] != before["hash"], "the file's curve")
+        self.settle()
+        self.assertTrue(self.checked("Types", "Custom..."))
+        self.assertRegex(self.js("return location.search"), r"curve=(%2F)?wire\.csv")
+        # Dropped on the page, a file opens the same way.
+        self.keys("1")
+        typed = self.settle()
+        with open(wire, encoding="ascii") as f:
+            text = f.read()
+        self.js("""const data = new DataTransfer();
+            data.items.add(new File([arguments[0]], 'dropped.csv', {type: 'text/csv'}));
+            document.getElementById('client').dispatchEvent(
+                new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));""",
+                text)
+        self.wait_for(lambda: "dropped.csv" in self.js("return location.search"),
+                      "the dropped file's curve")
+        self.assertNotEqual(self.settle()["hash"], typed["hash"])
+        # The link names the file; opened where the file is not, it asks for it.
+        address = self.js("return location.href")
+        self.driver.get("about:blank")
+        self.driver.get(address)
+        self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
+                                      "document.getElementById('openfile').open"),
+                      "the box asking for the lesson's file")
+        self.assertIn("dropped.csv", self.js(
+            "return document.getElementById('openfile-caption').textContent"))
+        self.driver.find_element(By.ID, "openfile-file").send_keys(os.path.abspath(wire))
+        self.driver.find_element(By.ID, "openfile-open").click()
+        self.wait_for(lambda: self.js("return SpirelleUI.presentCount() > 0"), "the lesson")
+        self.assertIn("dropped.csv", self.js("return location.search"))
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[2:])

@@ -12,11 +12,22 @@ if(TARGET spirelle-render AND TARGET frame_compare)
                    $<TARGET_FILE:spirelle-render> $<TARGET_FILE:frame_compare>
                    ${CMAKE_CURRENT_BINARY_DIR}/web-frames)
   set_tests_properties(web_render_compare PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  # Pictures for slides: the same files from the WebAssembly renderer.
+  add_test(NAME web_slide_outputs
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/slide_outputs_compare.sh node ${SPIRELLE_WEB_DIR}
+                   $<TARGET_FILE:spirelle-render> ${CMAKE_CURRENT_BINARY_DIR}/web-slides)
+  set_tests_properties(web_slide_outputs PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
 
 add_test(NAME web_browser COMMAND /usr/bin/python3 ${spirelle_web_tests}/browser_test.py
                                   ${SPIRELLE_WEB_DIR})
 set_tests_properties(web_browser PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# Phones and tablets: touch through the DevTools protocol, each size's fit,
+# every menu and dialog on the screen, each gesture.
+add_test(NAME web_touch COMMAND /usr/bin/python3 ${spirelle_web_tests}/touch_test.py
+                                ${SPIRELLE_WEB_DIR} ${CMAKE_CURRENT_BINARY_DIR}/web-touch)
+set_tests_properties(web_touch PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
 # Formulas build the same stations as the types' own functions in the
 # WebAssembly renderer too; bad ones are refused there as everywhere.

@@ -25,6 +25,8 @@ const SpirelleUI = (() => {
   const SB_HORZ = 0, SB_VERT = 1;
   // Delays of a held scroll bar button, as on Windows.
   const REPEAT_DELAY_MS = 400, REPEAT_INTERVAL_MS = 50;
+  // The page's own menu item File > Copy Link: no id of the program's.
+  const COPY_LINK = -2;
 
   const $ = (id) => document.getElementById(id);
   const queue = [];

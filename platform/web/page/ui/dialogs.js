@@ -113,6 +113,10 @@
       body.replaceChildren();
       body.style.width = form.width * DIALOG_UNIT_X + "px";
       body.style.height = form.height * DIALOG_UNIT_Y + "px";
+      // Too wide for the screen, or on a touch screen: one column that fits.
+      const compact = form.width * DIALOG_UNIT_X + 16 > innerWidth ||
+                      matchMedia("(pointer: coarse)").matches;
+      element.classList.toggle("compact", compact);
       events = [];
       controls = form.controls.map((c, index) => {
         let node;
@@ -208,22 +212,28 @@
 
   // --- Save As: a name, then a download -------------------------------------
 
-  // Asks for the file's name, starting from `name`; resolves with the name
-  // chosen, or "" when the user cancelled. The browser then saves the
-  // download where it saves downloads.
-  function saveAs(title, name) {
+  // Asks for the file's name, starting from `name`, and its type among
+  // `types` (their names, one a line; `type` the one offered, 0 the first);
+  // resolves with {name, type}, the name "" when the user cancelled. The
+  // browser then saves the download where it saves downloads.
+  function saveAs(title, name, types = "", type = 0) {
     menu.close();
     const dialog = $("saveas");
     const field = $("saveas-name");
+    const select = $("saveas-type");
     $("saveas-caption").textContent = title;
     field.value = name;
+    const names = types ? types.split("\n") : [];
+    select.replaceChildren(...names.map((n, i) => new Option(n, String(i), i === type, i === type)));
+    select.hidden = names.length < 2;
+    $("saveas-type-label").hidden = select.hidden;
     dialogOpen = true;
     return new Promise((resolve) => {
       const done = () => {
         dialog.removeEventListener("close", done);
         dialogOpen = false;
         const chosen = dialog.returnValue === "save" ? field.value.trim() : "";
-        resolve(chosen);
+        resolve({ name: chosen, type: names.length ? Number(select.value) : type });
         poke();
       };
       dialog.returnValue = "";
@@ -236,9 +246,82 @@
     });
   }
 
+  // --- Open: a file of the user's, read into the page ----------------------
+
+  // Asks for a file (`accept`: ".csv" and the like) in the page's Open box or
+  // by a file dropped on the page while it is open; resolves with {name,
+  // bytes}, or null when the user cancelled.
+  let droppedFile = null;  // dropped on the page: the next Open takes it
+  function openFile(title, accept) {
+    menu.close();
+    if (droppedFile) {
+      const file = droppedFile;
+      droppedFile = null;
+      return file.arrayBuffer().then((b) => ({ name: file.name, bytes: new Uint8Array(b) }),
+                                     () => null);
+    }
+    const dialog = $("openfile");
+    const field = $("openfile-file");
+    $("openfile-caption").textContent = title;
+    field.value = "";
+    field.accept = accept;
+    dialogOpen = true;
+    return new Promise((resolve) => {
+      let dropped = null;
+      const onDrop = (e) => {
+        e.preventDefault();
+        if (e.dataTransfer && e.dataTransfer.files.length) {
+          dropped = e.dataTransfer.files[0];
+          dialog.close("open");
+        }
+      };
+      const onDragOver = (e) => e.preventDefault();
+      const done = async () => {
+        dialog.removeEventListener("close", done);
+        dialog.removeEventListener("drop", onDrop);
+        dialog.removeEventListener("dragover", onDragOver);
+        const file = dialog.returnValue === "open" ? dropped || field.files[0] : null;
+        let answer = null;
+        if (file) {
+          try {
+            answer = { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+          } catch (error) {
+            console.warn("Spirelle: " + file.name + " could not be read: " + error);
+          }
+        }
+        dialogOpen = false;
+        resolve(answer);
+        poke();
+      };
+      dialog.returnValue = "";
+      dialog.addEventListener("close", done);
+      dialog.addEventListener("drop", onDrop);
+      dialog.addEventListener("dragover", onDragOver);
+      dialog.showModal();
+      field.focus();
+    });
+  }
+
+  // A file dropped on the page opens as File > Open Curve Data... does.
+  const IDM_OPEN_CURVE_DATA = 152;  // app/menu_ids.h
+  function acceptDrops() {
+    document.addEventListener("dragover", (e) => {
+      if (!dialogOpen && !ended) e.preventDefault();
+    });
+    document.addEventListener("drop", (e) => {
+      if (dialogOpen || ended) return;
+      e.preventDefault();
+      const files = e.dataTransfer ? e.dataTransfer.files : [];
+      if (!files.length) return;
+      droppedFile = files[0];
+      push(EV_COMMAND, IDM_OPEN_CURVE_DATA, 0, 0);
+    });
+  }
+
   // Hands the bytes to the browser as a download named `name`.
   function download(name, bytes) {
-    const type = /\.svg$/i.test(name) ? "image/svg+xml" : "image/png";
+    const type = /\.svg$/i.test(name) ? "image/svg+xml" : /\.jpe?g$/i.test(name) ? "image/jpeg"
+               : /\.gif$/i.test(name) ? "image/gif" : "image/png";
     const url = URL.createObjectURL(new Blob([bytes], { type }));
     const link = document.createElement("a");
     link.href = url;
@@ -256,6 +339,27 @@
     if (navigator.clipboard && navigator.clipboard.writeText) {
       navigator.clipboard.writeText(text).catch(() => {});
     }
+  }
+
+  // --- the lesson's address -----------------------------------------------
+
+  // The program's query for what it shows (its options as the address's
+  // fields) becomes the page's address, without a history entry: Back still
+  // leaves the page, and the address at any moment opens the same lesson.
+  function showAddress(query) {
+    try {
+      history.replaceState(history.state, "", location.pathname + query + location.hash);
+    } catch (e) {
+      console.warn("Spirelle: the address could not be changed: " + e);
+    }
+  }
+
+  // File > Copy Link, the page's own item: the address on the clipboard, and
+  // a note that says so.
+  function copyLink() {
+    copyText(location.href);
+    messageBox("Spirelle", "The link to this lesson is on the clipboard: opened anywhere, it " +
+                           "shows the same picture.", 0x40);
   }
 
   // --- the help page and the end -------------------------------------------

@@ -1,6 +1,6 @@
   return {
     init, setCaption, scale, clientSize, present, messageBox, openHelp, programEnded, failed,
-    saveAs, download, copyText, downloadCount: () => downloads,
+    saveAs, openFile, showAddress, opened: null, download, copyText, downloadCount: () => downloads,
     buildMenuBar: (items) => menu.build(items),
     checkMenuItem: (id, checked) => menu.setChecked(id, checked),
     setScrollBar: (bar, min, max, pos) => scrollBars[bar] && scrollBars[bar].set(min, max, pos),

@@ -95,6 +95,8 @@
       push(EV_WHEEL, delta, keys, (x & 0xffff) | (y << 16));
     }, { passive: false });
     client.addEventListener("contextmenu", (e) => e.preventDefault());
+    touch.init();
+    acceptDrops();
     window.addEventListener("resize", () => {
       onResize();
       scrollBars.forEach((s) => s.layout());

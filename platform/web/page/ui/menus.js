@@ -54,7 +54,18 @@
 
     function isOpen() { return mode !== 0; }
 
+    // File > Copy Link: the page's own item, after Copy View as Command.
+    function withCopyLink(items) {
+      const file = items.find((t) => parseText(t.text).label === "File");
+      if (!file || !file.popup || file.popup.some((i) => i.id === COPY_LINK)) return items;
+      const after = file.popup.findIndex((i) => i.text && i.text.startsWith("&Copy View as Command"));
+      file.popup.splice(after < 0 ? file.popup.length : after + 1, 0,
+                        { text: "Copy &Link", id: COPY_LINK });
+      return items;
+    }
+
     function build(items) {
+      items = withCopyLink(items);
       const bar = $("menubar");
       bar.textContent = "";
       tops = [];
@@ -123,7 +134,9 @@
       openPopup(tops[index].item.popup || [], r.left, r.bottom, highlightFirst);
     }
 
-    function openPopup(items, left, top, highlightFirst) {
+    // `beside`, for a submenu: the row it opens from, which it must not
+    // cover (a finger lifted there would choose what came under it).
+    function openPopup(items, left, top, highlightFirst, beside) {
       const el = document.createElement("div");
       el.className = "popup";
       el.setAttribute("role", "menu");
@@ -178,10 +191,31 @@
       el.style.left = left + "px";
       el.style.top = top + "px";
       document.body.append(el);
-      // Keep it on the page.
+      // Keep it on the page: a submenu without room on the right opens on the
+      // left, as on Windows, and without room there either, below its row
+      // (or above it).
       const r = el.getBoundingClientRect();
-      if (r.right > innerWidth) el.style.left = Math.max(0, innerWidth - r.width) + "px";
-      if (r.bottom > innerHeight) el.style.top = Math.max(0, innerHeight - r.height) + "px";
+      if (beside && r.right > innerWidth) {
+        const parent = popups[popups.length - 1].element.getBoundingClientRect();
+        if (parent.left - r.width + 2 >= 0) {
+          el.style.left = parent.left - r.width + 2 + "px";
+        } else {
+          el.style.left = Math.max(0, Math.min(beside.left + 16, innerWidth - r.width)) + "px";
+          const below = beside.bottom + r.height <= innerHeight;
+          el.style.top = (below ? beside.bottom : Math.max(0, beside.top - r.height)) + "px";
+        }
+      } else {
+        if (r.right > innerWidth) el.style.left = Math.max(0, innerWidth - r.width) + "px";
+        // A menu of the bar stays below it, scrolling when the screen is too
+        // low for it (a phone on its side): moved up, it would cover its own
+        // title, where the finger that opened it still is.
+        if (r.bottom > innerHeight && !beside && innerHeight - top >= 120) {
+          el.style.boxSizing = "border-box";
+          el.style.maxHeight = innerHeight - top + "px";
+        }
+        else if (r.bottom > innerHeight)
+          el.style.top = Math.max(0, innerHeight - r.height) + "px";
+      }
       popups.push(popup);
       if (highlightFirst) move(level, 1, -1);
     }
@@ -213,7 +247,7 @@
       if (!item || !item.popup || item.grayed) return;
       closePopupsFrom(level + 1);
       const r = p.rows[p.active].getBoundingClientRect();
-      openPopup(item.popup, r.right - 2, r.top - 3, highlightFirst);
+      openPopup(item.popup, r.right - 2, r.top - 3, highlightFirst, r);
     }
 
     function choose(level, index) {
@@ -225,7 +259,8 @@
         return;
       }
       close();
-      push(EV_COMMAND, item.id, 0, 0);
+      if (item.id === COPY_LINK) copyLink();
+      else push(EV_COMMAND, item.id, 0, 0);
     }
 
     // A letter typed in the deepest popup: the one item with that mnemonic is

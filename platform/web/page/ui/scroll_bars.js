@@ -127,7 +127,11 @@
     element.addEventListener("pointerup", release);
     element.addEventListener("pointercancel", release);
     element.addEventListener("contextmenu", (e) => e.preventDefault());
-    return { set, layout };
+    // Where the bar stands, and a position held within its range (for the
+    // two-finger pan, which moves the picture as the bars do).
+    const position = () => state.pos;
+    const clamp = (p) => Math.max(state.min, Math.min(state.max, p));
+    return { set, layout, position, clamp };
   }
 
   let scrollBars = [];

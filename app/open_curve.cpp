@@ -1,0 +1,36 @@
+#include "app/open_curve.h"
+
+#include "app/commands.h"
+#include "app/menu_ids.h"
+#include "curve/curve_samples.h"
+#include "curve/custom_curve.h"
+#include "state/program_state.h"
+
+bool openCurveFile(HWND window, const std::string& path) {
+  CurveSamples samples;
+  std::string problem;
+  if (!readCurveSampleFile(path, samples, problem)) {
+    const std::string text = "The curve data was not opened: " + problem;
+    MessageBoxA(window, text.c_str(), "Spirelle", MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  useSamples(samples, path);
+  markTypeItem(window, IDM_TYPE_CUSTOM);
+  rebuildPending = true;
+  return true;
+}
+
+void openCurveData(HWND window) {
+  char path[4096] = "";
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = window;
+  dialog.lpstrFilter = "Curve data (*.csv)\0*.csv\0All files (*.*)\0*.*\0";
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = path;
+  dialog.nMaxFile = sizeof path;
+  dialog.lpstrTitle = "Open Curve Data";
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  if (!GetOpenFileNameA(&dialog)) return;  // cancelled
+  openCurveFile(window, path);
+}

@@ -1,0 +1,65 @@
+#include "app/picture_canvas.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "output/picture_files.h"
+#include "app/build_ribbon.h"
+#include "state/program_state.h"
+
+PictureCanvas::PictureCanvas(HWND window, const Canvas& like, int width, int height,
+                             bool transparent)
+    : width_(width), height_(height) {
+  if (width < 1 || height < 1 || width > 32767 || height > 32767) return;
+  canvas_.window = window;
+  HDC windowDC = GetDC(window);
+  dpiX_ = GetDeviceCaps(windowDC, LOGPIXELSX);
+  dpiY_ = GetDeviceCaps(windowDC, LOGPIXELSY);
+  canvas_.memoryDC = CreateCompatibleDC(windowDC);
+  canvas_.bitmap = canvas_.memoryDC ? CreateCompatibleBitmap(windowDC, width, height) : nullptr;
+  ReleaseDC(window, windowDC);
+  if (!canvas_.bitmap) return;
+  canvas_.replacedBitmap = static_cast<HBITMAP>(SelectObject(canvas_.memoryDC, canvas_.bitmap));
+  canvas_.screenWidth = static_cast<std::int16_t>(width);
+  canvas_.screenHeight = static_cast<std::int16_t>(height);
+  canvas_.outlineColour = like.outlineColour;
+  canvas_.backgroundColour =
+      transparent ? RGB(transparentKey >> 16, (transparentKey >> 8) & 0xFF, transparentKey & 0xFF)
+                  : like.backgroundColour;
+  canvas_.backgroundBrush = CreateSolidBrush(canvas_.backgroundColour);
+  std::copy(std::begin(like.ramps[0]), std::end(like.ramps[2]), canvas_.ramps[0]);
+  canvas_.twoColour = like.twoColour;
+  canvas_.outlines = like.outlines;
+  made_ = canvas_.backgroundBrush != nullptr;
+}
+
+PictureCanvas::~PictureCanvas() {
+  canvas_.destroy();
+}
+
+bool PictureCanvas::draw(Viewer view, int stations, std::vector<std::uint32_t>& pixels) {
+  if (!made_ || !ribbon || !ladder) return false;
+  if (view.windowWidth != width_ || view.windowHeight != height_)
+    view.resize(dpiX_, dpiY_, width_, height_);
+  canvas_.drawFrame(view, light, ribbon, ladder->panels, std::min(stations, ladder->length + 1));
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width_;
+  info.bmiHeader.biHeight = -height_;  // rows from the top
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  try {
+    pixels.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+  } catch (...) {
+    return false;
+  }
+  // GetDIBits reads a bitmap that no device context holds.
+  SelectObject(canvas_.memoryDC, canvas_.replacedBitmap);
+  const bool read = GetDIBits(canvas_.memoryDC, canvas_.bitmap, 0, static_cast<UINT>(height_),
+                              pixels.data(), &info, DIB_RGB_COLORS) == height_;
+  SelectObject(canvas_.memoryDC, canvas_.bitmap);
+  for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
+  return read;
+}
