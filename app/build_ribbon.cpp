@@ -3,6 +3,7 @@
 
 #include "app/build_ribbon.h"
 
+#include "curve/curve_state.h"
 #include "platform/memory.h"
 #include "state/program_state.h"
 
@@ -19,7 +20,8 @@ bool reportFailure(HWND window, const char* text) {
 bool buildRibbon(HWND window, int steps, double stepSize, double width, CurveFunction kappa,
                  CurveFunction tau) {
   setBlockAdvice(adviseLargeBlock);
-  const RibbonBuild made = makeRibbon(steps, stepSize, width, kappa, tau, memoryAllows);
+  const RibbonBuild made =
+      makeRibbon(steps, stepSize, width, kappa, tau, memoryAllows, tracerOf(ribbonIntegrator));
   switch (made.failure) {
     case RibbonFailure::ribbon:
       return reportFailure(window, "Failure in Ribbon Allocation!");

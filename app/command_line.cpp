@@ -4,6 +4,7 @@
 
 #include "app/address_options.h"
 #include "app/commands.h"
+#include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_catalogue.h"
@@ -130,6 +131,7 @@ void applyProgramOptions(const ProgramOptions& o) {
   if (o.hasTauMultiplier) curveParams.tauMultiplier = o.tauMultiplier;
   if (o.seeded) seedRandomFromTime(static_cast<std::time_t>(o.seed));
   if (o.hasRandomState) randomGenerator = o.randomState;
+  if (o.hasIntegrator) ribbonIntegrator = o.integrator;
   if (o.hasCurve) {
     useSamples(o.samples, o.curvePath);
   } else if (o.hasType) {
@@ -153,6 +155,10 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
   if (o.lightBelow && light.y > 0.0) onCommand(window, IDM_LIGHT_ON_TOP);
   if (o.twoColour && canvas && !canvas->twoColour) onCommand(window, IDM_TWO_COLOR);
   if (o.fastShading) onCommand(window, IDM_FAST_SHADING);
+  if (o.hasIntegrator)
+    CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR,
+                  MF_BYCOMMAND | (o.integrator == Integrator::accurate ? MF_CHECKED : MF_UNCHECKED));
+  if (o.hasGrowTime) growSeconds = o.growTime;
   if (canvas && canvas->outlines != o.outlines) onCommand(window, IDM_OUTLINES);
   if (!o.tumble && tumbling) onCommand(window, IDM_TUMBLE);
   if (!o.view.empty()) {

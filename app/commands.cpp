@@ -1,6 +1,7 @@
 // The command table: every menu id and key, and what it changes.
 
 #include "app/commands.h"
+#include "app/lesson.h"
 
 #include <climits>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include "app/view_command.h"
 #include "curve/curve_catalogue.h"
 #include "curve/custom_curve.h"
+#include "ribbon/curve_facts.h"
+#include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
 
 void resetCommandState() {
@@ -155,11 +158,32 @@ void toggleLightOnTop(HWND window) {
   setMark(window, IDM_LIGHT_ON_TOP, lightOnTop);
 }
 
+// The accurate integrator or the specified one: the same stations of the
+// same curve, rebuilt.
+void toggleAccurateIntegrator(HWND window) {
+  ribbonIntegrator =
+      ribbonIntegrator == Integrator::accurate ? Integrator::specified : Integrator::accurate;
+  setMark(window, IDM_ACCURATE_INTEGRATOR, ribbonIntegrator == Integrator::accurate);
+  rebuildPending = true;
+}
+
 // --- messages ---
 
 void showParams(HWND window) {
   const std::string text = parameterReport(curveParams);
   MessageBoxA(window, text.c_str(), programTitle, MB_OK | MB_ICONINFORMATION);
+}
+
+// The numbers of the curve drawn: of its defined stations where it is not a
+// finite number everywhere.
+void showCurveFacts(HWND window) {
+  if (!ribbon) return;
+  const CurveParams& p = curveParams;
+  const int count = definedStations > 0 && definedStations < p.steps ? definedStations : p.steps;
+  const CurveFacts facts =
+      curveFacts(ribbon, count, p.stepSize, p.width, p.kappa, p.tau, ribbonIntegrator);
+  const std::string text = curveFactsText(facts, ribbonIntegrator);
+  MessageBoxA(window, text.c_str(), "Curve Facts", MB_OK | MB_ICONINFORMATION);
 }
 
 void showAbout(HWND window) {
@@ -204,6 +228,10 @@ const MenuCommand otherCommands[] = {
     {IDM_WIDE_ANGLE, [](HWND) { lens(increase); }},
     {IDM_TELEPHOTO, [](HWND) { lens(decrease); }},
     {IDM_LIGHT_ON_TOP, toggleLightOnTop},
+    {IDM_RESET_VIEW, [](HWND) { resetView(); }},
+    {IDM_CURVATURE_WINDOW, openCurvatureWindow},
+    {IDM_SHOW_FRAME, toggleShowFrame},
+    {IDM_GROW, toggleGrowing},
     {IDM_STEPS_INCREASE, [](HWND) { moreSteps(); }},
     {IDM_STEPS_DECREASE, [](HWND) { fewerSteps(); }},
     {IDM_WIDTH_INCREASE, [](HWND) { scaleParam(curveParams.width, increase); }},
@@ -214,6 +242,8 @@ const MenuCommand otherCommands[] = {
     {IDM_KAPPA_DECREASE, [](HWND) { scaleParam(curveParams.kappaMultiplier, decrease); }},
     {IDM_TAU_INCREASE, [](HWND) { scaleParam(curveParams.tauMultiplier, increase); }},
     {IDM_TAU_DECREASE, [](HWND) { scaleParam(curveParams.tauMultiplier, decrease); }},
+    {IDM_ACCURATE_INTEGRATOR, toggleAccurateIntegrator},
+    {IDM_CURVE_FACTS, showCurveFacts},
     {IDM_ABOUT, showAbout},
     {IDM_HELP_CONTENTS, [](HWND w) { openHelpContents(w, helpFile); }},
 };
@@ -244,6 +274,16 @@ const KeyCommand keyCommands[] = {
     {'-', [](HWND) { pan(keyPanStep, 0); }},
     {'/', [](HWND) { pan(0, keyPanStep); }},
     {'q', [](HWND) { redrawPending = true; }},
+    {'a', toggleAccurateIntegrator},
+    {'r', [](HWND) { resetView(); }},
+    {'c', openCurvatureWindow},
+    {'f', toggleShowFrame},
+    {'g', toggleGrowing},
+    // s* one station back or on; with Shift ten.
+    {',', [](HWND) { stepCurrentStation(-1); }},
+    {'.', [](HWND) { stepCurrentStation(1); }},
+    {'<', [](HWND) { stepCurrentStation(-10); }},
+    {'>', [](HWND) { stepCurrentStation(10); }},
 };
 
 }  // namespace
@@ -275,9 +315,12 @@ std::string parameterReport(const CurveParams& p) {
   std::snprintf(text.data(), text.size(), format, p.steps, p.width, p.stepSize, p.kappaMultiplier,
                 p.tauMultiplier);
   text.resize(static_cast<std::size_t>(length));
-  // The user's own curve is named on a second line.
-  const std::string custom = customCurveDescription(p);
-  if (!custom.empty()) text += "\n" + custom;
+  // The user's own curve and the accurate integrator are named on a second
+  // line.
+  std::string second = customCurveDescription(p);
+  if (ribbonIntegrator == Integrator::accurate)
+    second += second.empty() ? "Accurate integrator" : ", accurate integrator";
+  if (!second.empty()) text += "\n" + second;
   return text;
 }
 

@@ -7,6 +7,7 @@
 #include "app/menu_ids.h"
 #include "curve/custom_curve.h"
 #include "curve/formula.h"
+#include "ribbon/curve_facts.h"
 #include "state/program_state.h"
 
 namespace {
@@ -18,17 +19,39 @@ std::string fieldText(HWND dialog, int id) {
   return std::string(text.data(), n < text.size() ? n : 0);
 }
 
-// Compiles one field and shows its mistake (or nothing) beneath it.
-bool checkField(HWND dialog, int field, int errorText, Formula& formula) {
+// The formula being checked, times its multiplier, as a curve function:
+// the values the build would use.
+const Formula* checkedFormula = nullptr;
+double checkedMultiplier = 1.0;
+double checkedValue(double s) { return checkedMultiplier * checkedFormula->evaluate(s); }
+
+// Compiles one field and shows its mistake (or nothing) beneath it: a
+// formula that is not a finite number at a station of the current steps and
+// step size is a mistake too.
+bool checkField(HWND dialog, int field, int errorText, Formula& formula, const char* name,
+                double multiplier) {
   std::string error;
-  const bool good = compileFormula(fieldText(dialog, field), formula, error);
+  bool good = compileFormula(fieldText(dialog, field), formula, error);
+  if (good) {
+    checkedFormula = &formula;
+    checkedMultiplier = multiplier;
+    const NonFiniteSteps bad =
+        findNonFinite(checkedValue, curveParams.steps, curveParams.stepSize);
+    checkedFormula = nullptr;
+    if (bad.found()) {
+      error = nonFiniteMessage(name, bad, curveParams.stepSize);
+      good = false;
+    }
+  }
   SetDlgItemTextA(dialog, errorText, good ? "" : error.c_str());
   return good;
 }
 
 bool checkFields(HWND dialog, Formula& kappa, Formula& tau) {
-  const bool kappaGood = checkField(dialog, IDC_KAPPA, IDC_KAPPA_ERROR, kappa);
-  const bool tauGood = checkField(dialog, IDC_TAU, IDC_TAU_ERROR, tau);
+  const bool kappaGood = checkField(dialog, IDC_KAPPA, IDC_KAPPA_ERROR, kappa, "kappa",
+                                    curveParams.kappaMultiplier);
+  const bool tauGood =
+      checkField(dialog, IDC_TAU, IDC_TAU_ERROR, tau, "tau", curveParams.tauMultiplier);
   EnableWindow(GetDlgItem(dialog, IDOK), kappaGood && tauGood);
   return kappaGood && tauGood;
 }

@@ -1,14 +1,18 @@
 // One turn of the main loop while no message is waiting: all building and
 // drawing happens here, driven by the pending flags.
 
+#include <cstdio>
 #include <optional>
+#include <string>
 
 #include "app/build_ribbon.h"
+#include "app/lesson.h"
 #include "app/program.h"
 #include "app/lesson_link.h"
 #include "app/view_command.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
+#include "ribbon/curve_facts.h"
 #include "state/program_state.h"
 #include "timing/frame_timer.h"
 
@@ -25,6 +29,23 @@ FrameTimer& frameTimer() {
   return *timer;
 }
 
+// A curve that is not a finite number somewhere, after a change that made it
+// so (more steps, a longer step, a multiplier): said once in a message box,
+// and the ribbon drawn up to its last defined station.
+void noteUndefinedCurve(HWND window) {
+  const CurveParams& p = curveParams;
+  const std::string undefined = curveUndefinedMessage(p.kappa, p.tau, p.steps, p.stepSize);
+  definedStations =
+      undefined.empty() ? 0 : lastDefinedStation(p.kappa, p.tau, p.steps, p.stepSize) + 1;
+  if (undefined == undefinedWarning) return;
+  undefinedWarning = undefined;
+  if (undefined.empty()) return;
+  char upTo[32];
+  std::snprintf(upTo, sizeof upTo, "%.6g", (definedStations - 1) * p.stepSize);
+  const std::string text = undefined + ".\n\nThe ribbon is drawn up to s = " +
+                           std::string(upTo) + ", where the curve is still defined.";
+  MessageBoxA(window, text.c_str(), "Spirelle", MB_OK | MB_ICONWARNING);
+}
 // Whether the lesson's address has the tumbling as it is.
 bool tumblingPublished = true;
 
@@ -52,12 +73,22 @@ bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough,
     generatorAtLastBuild = randomGenerator;
     const CurveFunction kappa = kappaThrough ? kappaThrough(curveParams.kappa) : curveParams.kappa;
     const CurveFunction tau = tauThrough ? tauThrough(curveParams.tau) : curveParams.tau;
-    built =
-        buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width, kappa, tau);
+    noteUndefinedCurve(window);
+    // The lesson view keeps what the build reads; its values are the same.
+    built = buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
+                        recordKappa(kappa, curveParams.steps),
+                        recordTau(tau, curveParams.steps));
+    curveBuilt(built, curveParams.steps);
+    if (built) rememberFittedView(viewer);
   }
   const bool ready = built && ribbon && ladder;
   if (ready && (rebuildPending || redrawPending) && target) {
-    target->renderFrame(viewer, light, ribbon, ladder->panels, curveParams.steps);
+    // Up to the last defined station of a curve undefined further on, and
+    // while growing only up to s*.
+    const int defined = definedStations > 0 && definedStations < curveParams.steps
+                            ? definedStations
+                            : curveParams.steps;
+    target->renderFrame(viewer, light, ribbon, ladder->panels, drawnStations(defined));
   }
   rebuildPending = false;
   redrawPending = false;
@@ -73,6 +104,7 @@ void frameStep(HWND window) {
     viewer.rotate(0.0, dt * tumbleRate, 0.0);
     redrawPending = true;
   }
+  advanceGrowth(window, dt);
   const bool drawn = rebuildAndDraw(window, canvas);
   if (drawn && changed) {
     tumblingPublished = tumbling;

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/commands.h"
+#include "app/lesson.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
@@ -21,6 +22,7 @@ LRESULT onCreate(HWND window) {
   Canvas* made = new (std::nothrow) Canvas;
   if (made) {
     made->create(window);
+    made->afterPanels = drawFrameArrows;
     canvas = made;
   }
   applyCurveType(CurveType::Pseudobaseball);
@@ -42,6 +44,8 @@ LRESULT onCreate(HWND window) {
 // Also runs when the program itself sends WM_DESTROY after an allocation
 // failure; the window may then still exist.
 LRESULT onDestroy() {
+  // The graphs' window goes with the main window.
+  closeCurvatureWindow();
   if (canvas) {
     canvas->destroy();
     delete canvas;

@@ -41,10 +41,17 @@
 #define IDM_TAU_DECREASE 139
 #define IDM_SAVE_PICTURE 140
 #define IDM_COPY_VIEW_COMMAND 141
-#define IDM_OUTLINES 150
-#define IDM_SAVE_ANIMATION 151
-#define IDM_OPEN_CURVE_DATA 152
+#define IDM_ACCURATE_INTEGRATOR 142
+#define IDM_CURVE_FACTS 143
+#define IDM_OUTLINES 160
+#define IDM_SAVE_ANIMATION 161
+#define IDM_OPEN_CURVE_DATA 162
 #define IDM_TUMBLE 300
+// The lesson view.
+#define IDM_RESET_VIEW 2101
+#define IDM_CURVATURE_WINDOW 2102
+#define IDM_SHOW_FRAME 2103
+#define IDM_GROW 2104
 #define IDM_TWO_COLOR 666
 
 // Types > Custom...: the dialog and its controls. OK and Cancel are the

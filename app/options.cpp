@@ -218,6 +218,18 @@ const std::vector<OptionRow> rows = {
        o.hasCurve = true;
        return true;
      }, false},
+    {"--integrator", OptionValue::required, "NAME", forBoth, "Curve",
+     "specified (the default: one first-order step per station, as the program always drew "
+     "it) or accurate (the true curve to about 1e-9: the same stations, stepped as one "
+     "exact rigid motion)",
+     [](S value, bool, V& o, std::string& why) {
+       if (!readIntegratorName(value, o.integrator)) {
+         why = "'" + value + "' is neither specified nor accurate";
+         return false;
+       }
+       o.hasIntegrator = true;
+       return true;
+     }, false},
     {"--seed", OptionValue::required, "S", forBoth, "Curve",
      "seed the generator as a time of day of S would (0 to 65535)",
      [](S value, bool, V& o, std::string& why) {
@@ -328,6 +340,11 @@ const std::vector<OptionRow> rows = {
     {"--fast-shading", OptionValue::none, nullptr, forBoth, "Window and view",
      "shade each panel flat",
      [](S, bool, V& o, std::string&) { return o.fastShading = true; }, false},
+    {"--grow-time", OptionValue::required, "SECONDS", forWindow, "Window and view",
+     "how long View > Grow Along the Curve takes over the whole ribbon (8)",
+     [](S value, bool, V& o, std::string& why) {
+       return positive(value, o.growTime, o.hasGrowTime, why);
+     }, false},
     {"--outlines", OptionValue::required, "on|off", forBoth, "Window and view",
      "outline each panel in black (default on); off, each panel is edged in its own colour, "
      "for fine ribbons (View > Outlines)",
@@ -434,8 +451,10 @@ const std::vector<OptionRow> rows = {
      }, false},
     {"--report", OptionValue::optional, nullptr, forRenderer, "Output",
      "print how exact the ribbon is: its length, the integrals of kappa and tau, the largest "
-     "step angle, the frame's drift and the closure error; --report=json the same as one JSON "
-     "object",
+     "step angle, the frame's drift, the closure error and the numbers of the curve (total "
+     "curvature and torsion, twist, writhe, the gap and angle between its ends, the linking "
+     "number of a closed one, the distance from the true curve); --report=json the same as "
+     "one JSON object",
      [](S value, bool given, V& o, std::string& why) {
        if (given && value != "json") {
          why = "'" + value + "' is not json (--report alone prints text)";
@@ -506,6 +525,21 @@ std::string usageLines(const OptionRow& row) {
 }
 
 }  // namespace
+
+const char* integratorOptionName(Integrator integrator) {
+  return integrator == Integrator::accurate ? "accurate" : "specified";
+}
+
+bool readIntegratorName(const std::string& name, Integrator& integrator) {
+  if (name == "specified") {
+    integrator = Integrator::specified;
+  } else if (name == "accurate") {
+    integrator = Integrator::accurate;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 const std::vector<OptionRow>& optionTable() {
   return rows;

@@ -62,6 +62,8 @@ struct OptionValues {
   Formula kappa, tau;  // compiled when read
   CurveSamples samples;
   std::string curvePath;
+  bool hasIntegrator = false;
+  Integrator integrator = Integrator::specified;
   bool seeded = false;
   int seed = 0;
   bool hasRandomState = false;
@@ -70,6 +72,9 @@ struct OptionValues {
   std::vector<ViewStep> view;
   std::vector<std::string> viewStates;  // the --view texts, by ViewStep::a
   bool lightBelow = false, twoColour = false, fastShading = false;
+  // Seconds that View > Grow Along the Curve takes over the whole length.
+  bool hasGrowTime = false;
+  double growTime = 0;
   bool outlines = true, hasOutlines = false;
   bool tumble = true;  // the window's tumbling at start
   // Pictures for slides.
@@ -115,6 +120,10 @@ struct OptionRow {
 };
 
 const std::vector<OptionRow>& optionTable();
+
+// "specified" or "accurate", as --integrator and the page's address write it.
+const char* integratorOptionName(Integrator integrator);
+bool readIntegratorName(const std::string& name, Integrator& integrator);
 // The row of a name ("--steps", or an alias such as "-h"); null when none.
 const OptionRow* findOption(const std::string& name);
 

@@ -1,7 +1,9 @@
+#include "app/lesson.h"
 #include "app/program.h"
 #include "state/program_state.h"
 
 void resetProgramValues() {
   resetProgramState();
   resetFrameTimer();
+  resetLesson();
 }

@@ -71,6 +71,8 @@ void addCurve(std::vector<std::string>& words) {
   // A rebuild still to come starts from the generator as it is now.
   const RandomGenerator& g = rebuildPending ? randomGenerator : generatorAtLastBuild;
   if (random) words.insert(words.end(), {"--random-state", pair(g.state, g.counter, ',')});
+  if (ribbonIntegrator == Integrator::accurate)
+    words.insert(words.end(), {"--integrator", integratorOptionName(ribbonIntegrator)});
 }
 
 void addWindow(HWND window, std::vector<std::string>& words) {

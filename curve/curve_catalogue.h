@@ -56,6 +56,19 @@ inline constexpr CurveTypeRow curveCatalogue[] = {
      "0.37699111836 (about 0.12 &pi;)"},
     {CurveType::Random, "Random", "random", 107, '6', randomKappa, randomTau, 125, 0.1, 0.3,
      nullptr, nullptr, "K &middot; a random walk", "M &middot; a random walk", "0.1"},
+    // The textbook gallery: curves whose shape is known in closed form, each
+    // whole at its presets.
+    {CurveType::Circle, "Circle", "circle", 150, '7', circleKappa, circleTau, 64,
+     0.09973310011396169, 0.3, "1", "0", "K", "0", "2&pi; / 63 (one turn in 63 steps)"},
+    {CurveType::Clothoid, "Clothoid", "clothoid", 151, '8', clothoidKappa, clothoidTau, 101,
+     0.05, 0.1, "s", "0", "K &middot; s", "0", "0.05"},
+    {CurveType::ConicalHelix, "Conical Helix", "conical-helix", 152, '9', conicalHelixKappa,
+     conicalHelixTau, 201, 0.1, 0.3, "2/(s+1)", "1/(s+1)", "2 K / (s + 1)", "M / (s + 1)",
+     "0.1"},
+    {CurveType::ClosedPrecession, "Closed Precession", "closed-precession", 153, '0',
+     closedPrecessionKappa, closedPrecessionTau, 201, 0.031415926535897934, 0.1, "-sqrt(3)*sin(s)",
+     "sqrt(3)*cos(s)", "&minus;&radic;3 K &middot; sin s", "&radic;3 M &middot; cos s",
+     "2&pi; / 200 (once round in 200 steps)"},
 };
 inline constexpr int curveTypeCount = sizeof curveCatalogue / sizeof curveCatalogue[0];
 

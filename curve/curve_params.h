@@ -15,6 +15,11 @@ struct CurveParams {
   CurveFunction tau = nullptr;
 };
 
+// The two ways a build follows the frame: the program's own first-order step
+// and the accurate integrator (ribbon/frenet_step.h). The program-wide choice
+// is ribbonIntegrator, in the curve's record (curve_state.h).
+enum class Integrator { specified, accurate };
+
 // The program-wide parameters, a field of the curve's record (curve_state.h).
 extern CurveParams& curveParams;
 
@@ -25,6 +30,10 @@ enum class CurveType : int {
   PhoneCord = 3,
   Ruffle = 4,
   Random = 5,
+  Circle = 6,
+  Clothoid = 7,
+  ConicalHelix = 8,
+  ClosedPrecession = 9,
 };
 
 // Installs the type's functions and its steps, stepSize and width presets
@@ -46,3 +55,12 @@ double ruffleKappa(double s);
 double ruffleTau(double s);
 double randomKappa(double s);
 double randomTau(double s);
+// The textbook gallery's: each a curve known in closed form.
+double circleKappa(double s);
+double circleTau(double s);
+double clothoidKappa(double s);
+double clothoidTau(double s);
+double conicalHelixKappa(double s);
+double conicalHelixTau(double s);
+double closedPrecessionKappa(double s);
+double closedPrecessionTau(double s);

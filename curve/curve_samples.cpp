@@ -28,6 +28,31 @@ double CurveSamples::valueAt(const std::vector<double>& values, double at) const
   return values[i] + rise * t;
 }
 
+int CurveSamples::lineOf(std::size_t sample) const {
+  auto run = std::upper_bound(
+      lineRuns.begin(), lineRuns.end(), sample,
+      [](std::size_t k, const std::pair<std::size_t, int>& r) { return k < r.first; });
+  if (run == lineRuns.begin()) return 0;
+  --run;
+  return run->second + static_cast<int>(sample - run->first);
+}
+
+std::string CurveSamples::linesAt(double at) const {
+  if (s.empty()) return "";
+  std::size_t i = 0, j = 0;
+  if (!(at > s.front())) {
+    i = j = 0;
+  } else if (!(at < s.back())) {
+    i = j = s.size() - 1;
+  } else {
+    j = static_cast<std::size_t>(std::upper_bound(s.begin(), s.end(), at) - s.begin());
+    i = j - 1;
+    if (s[i] == at) j = i;
+  }
+  if (i == j) return "sample line " + std::to_string(lineOf(i));
+  return "sample lines " + std::to_string(lineOf(i)) + " and " + std::to_string(lineOf(j));
+}
+
 namespace {
 
 std::string_view trimmed(std::string_view text) {
@@ -143,6 +168,21 @@ bool readCurveSamples(const std::string& text, CurveSamples& samples, std::strin
       read.kappa.reserve(more);
       read.tau.reserve(more);
     }
+    if (read.lineRuns.empty() ||
+        lineNumber != read.lineRuns.back().second +
+                          static_cast<int>(read.s.size() - read.lineRuns.back().first)) {
+      // Blank lines among the samples: a run each, asked for as the samples are.
+      if (read.lineRuns.size() == read.lineRuns.capacity()) {
+        const std::size_t more = std::max<std::size_t>(16, read.lineRuns.size() * 2);
+        const std::uint64_t bytes = sizeof(read.lineRuns[0]) * static_cast<std::uint64_t>(more);
+        if (allows && !allows(bytes))
+          return fail("not enough memory for more than " + std::to_string(read.s.size()) +
+                      " samples (" + std::to_string((bytes + (1 << 20) - 1) >> 20) +
+                      " MiB more needed)");
+        read.lineRuns.reserve(more);
+      }
+      read.lineRuns.emplace_back(read.s.size(), lineNumber);
+    }
     read.s.push_back(values[0]);
     read.kappa.push_back(values[1]);
     read.tau.push_back(values[2]);
@@ -183,8 +223,8 @@ bool readSampleFile(const std::string& path, CurveSamples& samples, std::string&
     const std::uint64_t bytes = static_cast<std::uint64_t>(size) + 1;
     if (allows && !allows(bytes)) {
       std::fclose(f);
-      error = path + ": not enough memory to read the file (" + std::to_string(bytes >> 20) +
-              " MiB)";
+      error =
+          path + ": not enough memory to read the file (" + std::to_string(bytes >> 20) + " MiB)";
       return false;
     }
     text.reserve(static_cast<std::size_t>(bytes));
@@ -219,7 +259,6 @@ bool readSampleFile(const std::string& path, CurveSamples& samples, std::string&
 }
 
 }  // namespace
-
 
 bool readCurveSampleFile(const std::string& path, CurveSamples& samples, std::string& error,
                          SampleMemoryCheck allows) {

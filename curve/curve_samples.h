@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Curvature and torsion measured at increasing arc lengths, read from a CSV
@@ -14,7 +16,16 @@ struct CurveSamples {
   double kappaAt(double at) const { return valueAt(kappa, at); }
   double tauAt(double at) const { return valueAt(tau, at); }
 
+  // The file's lines the value at `at` comes from: "sample line 4" before the
+  // first sample, after the last or on one, else "sample lines 4 and 5".
+  std::string linesAt(double at) const;
+
+  // Where the samples' line numbers start again: (first sample, its line).
+  // One run for a file without blank lines among its samples.
+  std::vector<std::pair<std::size_t, int>> lineRuns;
+
  private:
+  int lineOf(std::size_t sample) const;
   double valueAt(const std::vector<double>& values, double at) const;
 };
 

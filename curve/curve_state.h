@@ -33,6 +33,9 @@ struct CurveState {
   Formula tauFormula;
   CurveSamples curveSamples;
   std::string curveSampleName;
+  // The integrator the program's builds use; the specified one unless the
+  // user chose.
+  Integrator integrator = Integrator::specified;
   // Its full path, as it was when it was read.
   std::string curveSamplePath;
 };
@@ -46,4 +49,5 @@ inline Formula& kappaFormula = curveState.kappaFormula;
 inline Formula& tauFormula = curveState.tauFormula;
 inline CurveSamples& curveSamples = curveState.curveSamples;
 inline std::string& curveSampleName = curveState.curveSampleName;
+inline Integrator& ribbonIntegrator = curveState.integrator;
 inline std::string& curveSamplePath = curveState.curveSamplePath;

@@ -46,6 +46,33 @@ double ruffleTau(double s) {
   return std::sin(s) * curveParams.tauMultiplier * 0.6;
 }
 
+// The gallery: written as the multiplier times the catalogue's formula, so
+// that the formula builds the same stations.
+double circleKappa(double) {
+  return curveParams.kappaMultiplier * 1.0;
+}
+double circleTau(double) {
+  return curveParams.tauMultiplier * 0.0;
+}
+double clothoidKappa(double s) {
+  return curveParams.kappaMultiplier * s;
+}
+double clothoidTau(double) {
+  return curveParams.tauMultiplier * 0.0;
+}
+double conicalHelixKappa(double s) {
+  return curveParams.kappaMultiplier * (2.0 / (s + 1.0));
+}
+double conicalHelixTau(double s) {
+  return curveParams.tauMultiplier * (1.0 / (s + 1.0));
+}
+double closedPrecessionKappa(double s) {
+  return curveParams.kappaMultiplier * (-std::sqrt(3.0) * std::sin(s));
+}
+double closedPrecessionTau(double s) {
+  return curveParams.tauMultiplier * (std::sqrt(3.0) * std::cos(s));
+}
+
 void installCurveType(CurveType type) {
   const int index = static_cast<int>(type);
   // Only the catalogue's types are ever passed; anything else keeps the

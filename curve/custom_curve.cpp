@@ -1,5 +1,6 @@
 #include "curve/custom_curve.h"
 
+#include <cmath>
 #include <filesystem>
 #include <utility>
 
@@ -40,6 +41,15 @@ void useSamples(CurveSamples samples, const std::string& path) {
   curveSamplePath = failed ? path : full.string();
   curveParams.kappa = sampledKappa;
   curveParams.tau = sampledTau;
+}
+
+int stepsCoveringSamples(const CurveSamples& samples, double h, int most) {
+  if (samples.s.size() < 2 || !(h > 0)) return 0;
+  const double last = samples.s.back();
+  if (!(last >= h)) return 0;
+  // A hair over an exact multiple still counts as reaching it.
+  const double count = std::floor(last / h * (1.0 + 1e-12)) + 1.0;
+  return count >= most ? most : static_cast<int>(count);
 }
 
 bool isCustomCurve(const CurveParams& p) {

@@ -23,6 +23,10 @@ double sampledTau(double s);
 void useFormulas(const Formula& kappa, const Formula& tau);
 // The same for the samples of a file; `path` names it.
 void useSamples(CurveSamples samples, const std::string& path);
+// The number of stations of step size h that cover the samples' range from
+// s = 0 to the last sample (station i at s = i h), at most `most`; 0 when the
+// samples are one point or end before s = h, so that the type's steps stay.
+int stepsCoveringSamples(const CurveSamples& samples, double h, int most);
 // Only one of the two, for the renderer's --kappa or --tau alone.
 void useKappaFormula(const Formula& kappa);
 void useTauFormula(const Formula& tau);

@@ -61,6 +61,9 @@ class Canvas {
   COLORREF outlineColour = 0;
   COLORREF ramps[3][256] = {};
   bool twoColour = false;
+  // Drawn over the panels of every frame, before the copy to the window
+  // (the main window's frame arrows); null for nothing.
+  void (*afterPanels)(HDC memoryDC, const Viewer& viewer) = nullptr;
   // Each Panel outlined in the outline colour (View > Outlines); off, each
   // is outlined in its own fill colour, so that it covers the same pixels.
   bool outlines = true;

@@ -157,6 +157,7 @@ void Canvas::paintFrame(HDC windowDC, const Viewer& viewer, Vector3 light,
     }
   }
   if (outlines) restorePen(windowDC);
+  if (afterPanels) afterPanels(memoryDC, viewer);
 }
 
 // The Panel that stood at `position` has the corners centre, edge of station

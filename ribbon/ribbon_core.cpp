@@ -5,6 +5,8 @@
 #include <new>
 #include <type_traits>
 
+#include "ribbon/frenet_step.h"
+
 RibbonStation* ribbon = nullptr;
 Ladder* ladder = nullptr;
 
@@ -108,42 +110,42 @@ Ladder* obtainLadder(long long count, MemoryCheck allows) {
 
 }  // namespace
 
-RibbonFit traceFrenetStations(RibbonStation* stations, int steps, double stepSize, double width,
-                              CurveFunction kappa, CurveFunction tau) {
+namespace {
+
+// The stations of one stepper along the curve, from the start frame.
+RibbonFit traceWith(FrenetStepper step, RibbonStation* stations, int steps, double stepSize,
+                    double width, CurveFunction kappa, CurveFunction tau) {
   const double h = stepSize;
   const double w = width;
-  Vector3 T(1.0, 1.0, 1.0);
-  normalise(T);
-  Vector3 N(-1.0, -1.0, 2.0);
-  normalise(N);
-  Vector3 B = cross(T, N);
-  Vector3 P(0.0, 0.0, 0.0);
-  Vector3 E = add(P, scale(w, N));
+  FrenetFrame frame = startFrame();
+  Vector3 E = add(frame.position, scale(w, frame.normal));
   double s = 0.0;
 
   for (int i = 0; i < steps; ++i) {
-    stations[i] = RibbonStation(P, E, B);
+    stations[i] = RibbonStation(frame.position, E, frame.binormal);
 
-    Vector3 nextP = add(P, scale(h, T));
+    frame = step(frame, s, h, kappa, tau);
     s = s + h;
-    const double k1 = kappa(s);
-    const double k1h = k1 * h;
-    Vector3 nextT = add(T, scale(k1h, N));
-    normalise(nextT);
-    const double k2 = kappa(s);
-    const double t = tau(s);
-    const double th = t * h;
-    const double k2h = k2 * h;
-    Vector3 nextN = subtract(add(N, scale(th, B)), scale(k2h, T));
-    normalise(nextN);
-
-    T = nextT;
-    N = nextN;
-    E = add(nextP, scale(w, N));
-    B = cross(T, N);
-    P = nextP;
+    E = add(frame.position, scale(w, frame.normal));
   }
   return fitStations(stations, steps);
+}
+
+}  // namespace
+
+RibbonFit traceFrenetStations(RibbonStation* stations, int steps, double stepSize, double width,
+                              CurveFunction kappa, CurveFunction tau) {
+  return traceWith(stepperOf(Integrator::specified), stations, steps, stepSize, width, kappa,
+                   tau);
+}
+
+RibbonFit traceAccurateStations(RibbonStation* stations, int steps, double stepSize,
+                                double width, CurveFunction kappa, CurveFunction tau) {
+  return traceWith(accurateStep, stations, steps, stepSize, width, kappa, tau);
+}
+
+StationTracer tracerOf(Integrator integrator) {
+  return integrator == Integrator::accurate ? traceAccurateStations : traceFrenetStations;
 }
 
 RibbonFit fitStations(const RibbonStation* stations, int count) {

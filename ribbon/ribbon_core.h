@@ -81,6 +81,11 @@ using StationTracer = RibbonFit (*)(RibbonStation* stations, int steps, double s
                                     double width, CurveFunction kappa, CurveFunction tau);
 RibbonFit traceFrenetStations(RibbonStation* stations, int steps, double stepSize, double width,
                               CurveFunction kappa, CurveFunction tau);
+// The same stations of the same curve by the accurate integrator
+// (ribbon/frenet_step.h), and the tracer of either integrator.
+RibbonFit traceAccurateStations(RibbonStation* stations, int steps, double stepSize,
+                                double width, CurveFunction kappa, CurveFunction tau);
+StationTracer tracerOf(Integrator integrator);
 
 // The fit of stations[0..count): the mean of their centres and the radius
 // of their bounding box's corners about it, summed in station order.

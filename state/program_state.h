@@ -15,6 +15,7 @@
 // return what they made and the callers here and above store it.
 
 #include <cstdint>
+#include <string>
 
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
@@ -70,12 +71,32 @@ struct WindowState {
   // Raised by File > Copy View as Command: the frame step copies the command
   // once the frame it describes is drawn.
   bool viewCommandPending = false;
+  // Where the curve is not a finite number: the warning last shown for it
+  // (empty while the curve is defined everywhere), and the stations drawn,
+  // those before the first undefined one (all of them: 0).
+  std::string undefinedWarning;
+  int definedStations = 0;
+};
+
+// The lesson view (app/lesson.h): the point s*, the frame's arrows, the
+// growing ribbon, and the view as the last build fitted it.
+struct LessonState {
+  int currentStation = 0;   // s*, a station of the last build
+  bool showFrame = false;   // View > Show Frame
+  bool growing = false;     // View > Grow Along the Curve
+  double growSeconds = 8.0; // its time over the whole length (--grow-time)
+  double growTime = 0.0;    // how far it has come, in seconds
+  bool haveFittedView = false;
+  Vector3 fittedTarget{0.0, 0.0, 0.0};
+  double fittedExtent = 0.0;
+  double fittedFieldOfView = 0.0;
 };
 
 struct ProgramState {
   ViewState view;
   FrameFlags frame;
   WindowState window;
+  LessonState lesson;
 };
 
 extern ProgramState programState;
@@ -99,6 +120,8 @@ inline int& middleDragY = programState.window.middleDragY;
 inline std::uint8_t& shadingMode = programState.window.shadingMode;
 inline RandomGenerator& generatorAtLastBuild = programState.window.generatorAtLastBuild;
 inline bool& viewCommandPending = programState.window.viewCommandPending;
+inline std::string& undefinedWarning = programState.window.undefinedWarning;
+inline int& definedStations = programState.window.definedStations;
 
 // Every record above and the curve's back to their values at start-up (for
 // tests and the fuzzer, which run the program many times in one process),

@@ -138,6 +138,25 @@ TEST(CurveSamples, MemoryIsAskedForBeforeTheSamplesTakeIt) {
   EXPECT_FALSE(isMemoryRefusal(error));
 }
 
+TEST(CurveSamples, AValueNamesTheFileLinesItComesFrom) {
+  CurveSamples c;
+  std::string error;
+  // Blank lines before the samples and among them.
+  ASSERT_TRUE(readCurveSamples("s,kappa,tau\n\n0,1,0\n1,2,0\n\n\n2,3,0\n3,4,0\n", c, error));
+  const struct {
+    double at;
+    const char* lines;
+  } cases[] = {
+      {-1.0, "sample line 3"}, {0.0, "sample line 3"},        {0.5, "sample lines 3 and 4"},
+      {1.0, "sample line 4"},  {1.5, "sample lines 4 and 7"}, {2.5, "sample lines 7 and 8"},
+      {3.0, "sample line 8"},  {9.0, "sample line 8"},        {std::nan(""), "sample line 3"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.at);
+    EXPECT_EQ(c.linesAt(k.at), k.lines);
+  }
+}
+
 // Finite samples far apart give finite values between them, and the ribbon
 // built on them is finite throughout.
 TEST(CurveSamples, ValuesBetweenSamplesAsFarApartAsDoublesGoStayFinite) {

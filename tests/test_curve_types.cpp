@@ -35,6 +35,11 @@ const PresetCase presetCases[] = {
     {CurveType::PhoneCord, phoneCordKappa, phoneCordTau, 160, 0.1, 0.2},
     {CurveType::Ruffle, ruffleKappa, ruffleTau, 100, 0.37699111836, 3.5},
     {CurveType::Random, randomKappa, randomTau, 125, 0.1, 0.3},
+    {CurveType::Circle, circleKappa, circleTau, 64, 2 * M_PI / 63, 0.3},
+    {CurveType::Clothoid, clothoidKappa, clothoidTau, 101, 0.05, 0.1},
+    {CurveType::ConicalHelix, conicalHelixKappa, conicalHelixTau, 201, 0.1, 0.3},
+    {CurveType::ClosedPrecession, closedPrecessionKappa, closedPrecessionTau, 201, 2 * M_PI / 200,
+     0.1},
 };
 
 TEST_F(CurveTypes, SelectingATypeInstallsItsPresetsAndKeepsMultipliersAndWalks) {
@@ -146,7 +151,7 @@ TEST_F(CurveTypes, TheCatalogueHoldsEveryTypeOnceAndTheHelpPageShowsIt) {
     EXPECT_EQ(row.tau, c.tau);
     EXPECT_EQ(findCurveType(row.optionName), &row);
     EXPECT_EQ(curveTypeOfMenuItem(row.menuId), &row);
-    EXPECT_EQ(row.key, '1' + i);
+    EXPECT_EQ(row.key, i < 9 ? '1' + i : '0');
     for (int j = 0; j < i; ++j) {
       EXPECT_STRNE(row.optionName, curveCatalogue[j].optionName);
       EXPECT_NE(row.menuId, curveCatalogue[j].menuId);
@@ -154,7 +159,9 @@ TEST_F(CurveTypes, TheCatalogueHoldsEveryTypeOnceAndTheHelpPageShowsIt) {
   }
   EXPECT_EQ(findCurveType("spiral"), nullptr);
   EXPECT_EQ(curveTypeOfMenuItem(108), nullptr);  // Custom... is no type
-  EXPECT_EQ(curveTypeNames(), "pseudobaseball, helix, vortex, phone-cord, ruffle or random");
+  EXPECT_EQ(curveTypeNames(),
+            "pseudobaseball, helix, vortex, phone-cord, ruffle, random, circle, clothoid, "
+            "conical-helix or closed-precession");
 
   std::ifstream in(SPIRELLE_SOURCE_DIR "/docs/spirelle-help.html");
   ASSERT_TRUE(in) << "the help page";

@@ -294,4 +294,84 @@ TEST_F(Gdi, DeviceFactsAndScreenSizeFollowTheirSeams) {
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
 }
 
+// Text through the fixed font (this layer has no fonts of its own): the
+// extent is what the metrics say, the glyphs are the font's, the background
+// is filled only in opaque mode, alignment moves the reference point.
+TEST_F(Gdi, TextHasTheMetricsExtentAndGlyphsOfItsFont) {
+  HDC dc = memoryDC(40, 30, RGB(255, 255, 255));
+  HFONT font = CreateFontA(-7, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "");
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  TEXTMETRICA tm{};
+  ASSERT_TRUE(GetTextMetricsA(dc, &tm));
+  EXPECT_EQ(tm.tmAscent, 7);
+  EXPECT_EQ(tm.tmHeight, 8);
+  SIZE size{};
+  ASSERT_TRUE(GetTextExtentPoint32A(dc, "T1", 2, &size));
+  EXPECT_EQ(size.cx, 2 * tm.tmAveCharWidth);
+  EXPECT_EQ(size.cy, tm.tmHeight);
+
+  SetTextColor(dc, RGB(255, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  EXPECT_TRUE(TextOutA(dc, 2, 3, "T1", 2));
+  standin::Image image = show(dc);
+  // 'T': the top row across five columns, then the middle column down;
+  // '1', one cell (six pixels) on: its stem, flag and foot.
+  const char* expected[] = {"#####...#..", "..#....##..", "..#.....#..", "..#.....#..",
+                            "..#.....#..", "..#.....#..", "..#....###."};
+  for (int row = 0; row < 7; ++row)
+    for (int col = 0; col < 11; ++col)
+      EXPECT_EQ(pixel(image, 2 + col, 3 + row), expected[row][col] == '#' ? red : white)
+          << "row " << row << ", column " << col;
+  EXPECT_EQ(pixel(image, 2, 10), white);  // the descent row: nothing, transparent
+
+  // Opaque: the whole cell takes the background colour.
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, RGB(0, 0, 255));
+  SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
+  TextOutA(dc, 40, 30, " ", 1);
+  image = show(dc);
+  EXPECT_EQ(pixel(image, 39, 29), blue);
+  EXPECT_EQ(pixel(image, 34, 22), blue);
+  EXPECT_EQ(pixel(image, 33, 29), white);
+  EXPECT_EQ(pixel(image, 39, 21), white);
+
+  // A larger font scales the glyphs by whole pixels.
+  HFONT big = CreateFontA(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "");
+  SelectObject(dc, big);
+  GetTextMetricsA(dc, &tm);
+  EXPECT_EQ(tm.tmAscent, 14);
+  GetTextExtentPoint32A(dc, "abc", 3, &size);
+  EXPECT_EQ(size.cx, 36);
+
+  SelectObject(dc, oldFont);
+  EXPECT_TRUE(DeleteObject(font));
+  EXPECT_TRUE(DeleteObject(big));
+  EXPECT_FALSE(TextOutA(nullptr, 0, 0, "x", 1));
+  freeMemoryDC(dc);
+}
+
+// Lines: the pen's colour from the current position, the end pixel left
+// out; a null pen draws nothing.
+TEST_F(Gdi, LinesDrawWithThePenFromTheCurrentPosition) {
+  HDC dc = memoryDC(40, 30, RGB(255, 255, 255));
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+  HGDIOBJ old = SelectObject(dc, pen);
+  MoveToEx(dc, 5, 5, nullptr);
+  EXPECT_TRUE(LineTo(dc, 10, 5));
+  EXPECT_TRUE(LineTo(dc, 10, 9));
+  standin::Image image = show(dc);
+  for (int x = 5; x < 10; ++x) EXPECT_EQ(pixel(image, x, 5), blue);
+  for (int y = 5; y < 9; ++y) EXPECT_EQ(pixel(image, 10, y), blue);
+  EXPECT_EQ(pixel(image, 10, 9), white);
+  EXPECT_EQ(pixel(image, 4, 5), white);
+  HPEN none = CreatePen(PS_NULL, 1, RGB(0, 0, 0));
+  SelectObject(dc, none);
+  LineTo(dc, 30, 9);
+  EXPECT_EQ(pixel(show(dc), 20, 9), white);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+  DeleteObject(none);
+  freeMemoryDC(dc);
+}
+
 }  // namespace

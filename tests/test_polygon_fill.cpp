@@ -157,6 +157,63 @@ TEST(PolygonFill, PolygonCallDrawsTheReferencePixels) {
   DestroyWindow(window);
 }
 
+// The open polylines reach a window through MoveToEx and LineTo, and through
+// Polyline, with GDI's pixels; LineTo leaves the current position at its end.
+TEST(PolygonFill, LineCallsDrawTheReferencePixels) {
+  const std::vector<Case> cases = readCases();
+  const standin::Image ref = testsupport::readPng(SPIRELLE_FIXTURES "/gdi_polygons.png");
+  ASSERT_FALSE(ref.isNull());
+  standin::resetWindows();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "LineCalls";
+  RegisterClassA(&wc);
+  HWND window = CreateWindowExA(0, "LineCalls", "", 0, 0, 0, cases[0].width, cases[0].height,
+                                nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  HDC dc = GetDC(window);
+  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, white);
+  int lines = 0, failures = 0;
+  for (int call = 0; call < 2; ++call)
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const Case& c = cases[i];
+      if (c.mode != 2) continue;
+      ++lines;
+      PatBlt(dc, 0, 0, c.width, c.height, PATCOPY);
+      if (call == 0) {
+        MoveToEx(dc, c.points[0].x, c.points[0].y, nullptr);
+        for (size_t k = 1; k < c.points.size(); ++k) LineTo(dc, c.points[k].x, c.points[k].y);
+        POINT at{};
+        MoveToEx(dc, 0, 0, &at);
+        EXPECT_EQ(at.x, c.points.back().x);
+        EXPECT_EQ(at.y, c.points.back().y);
+      } else {
+        EXPECT_TRUE(Polyline(dc, c.points.data(), static_cast<int>(c.points.size())));
+      }
+      const standin::Image shown = standin::clientImage(window);
+      const int ox = static_cast<int>(i % kTilesPerRow) * c.width;
+      const int oy = static_cast<int>(i / kTilesPerRow) * c.height;
+      bool same = true;
+      for (int y = 0; same && y < c.height; ++y)
+        for (int x = 0; same && x < c.width; ++x)
+          same = shown.pixel(x, y) == ref.pixel(ox + x, oy + y);
+      if (!same && ++failures <= 3)
+        ADD_FAILURE() << (call ? "Polyline" : "LineTo") << ", case " << i << " differs";
+    }
+  EXPECT_GT(lines, 0);
+  EXPECT_EQ(failures, 0);
+  EXPECT_FALSE(Polyline(dc, nullptr, 2));
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+  DeleteObject(white);
+  ReleaseDC(window, dc);
+  DestroyWindow(window);
+}
+
 // A drawable rectangle inside the surface cuts the drawing without moving it.
 TEST(PolygonFill, ClipRectangleCutsWithoutMovingPixels) {
   const RECT clip{7, 5, 33, 29};

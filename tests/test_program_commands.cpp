@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
@@ -364,7 +365,7 @@ TEST_F(Commands, EveryKeyShownInTheMenuDoesWhatItsItemDoes) {
     for (const auto& other : shown) EXPECT_NE(other.second, key) << text;
     shown.emplace_back(id, key);
   }
-  EXPECT_EQ(shown.size(), 20u);
+  EXPECT_EQ(shown.size(), 29u);
 
   for (const auto& [id, key] : shown) {
     for (bool changedFirst : {false, true}) {
@@ -467,7 +468,7 @@ TEST_F(Commands, UnknownIdsAndCharactersAreIgnored) {
   const Vector3 target = viewer.target;
   command(window, 110);
   command(window, 9999);
-  for (char c : {'x', 'Q', '0', '7', 'U', '\r'}) typeKey(window, c);
+  for (char c : {'x', 'Q', '#', '!', 'U', '\r'}) typeKey(window, c);
   EXPECT_FALSE(rebuildPending);
   EXPECT_FALSE(redrawPending);
   EXPECT_EQ(curveParams.steps, before.steps);
@@ -491,6 +492,79 @@ TEST_F(Commands, ParameterReportText) {
   EXPECT_EQ(box.owner, window);
   EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
   EXPECT_FALSE(rebuildPending && redrawPending);
+}
+
+TEST_F(Commands, TheAccurateIntegratorIsACheckedItemAndNamedUnderTheParameters) {
+  typeKey(window, '2');
+  frameStep(window);
+  const Vector3 specified = ribbon[124].centre;
+  EXPECT_FALSE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
+  command(window, IDM_ACCURATE_INTEGRATOR);
+  EXPECT_TRUE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
+  EXPECT_TRUE(rebuildPending);
+  frameStep(window);
+  // The same curve, its true stations: the Helix's last one moves by 0.42.
+  EXPECT_NEAR(length(subtract(ribbon[124].centre, specified)), 0.416, 0.001);
+  command(window, IDM_SHOW_PARAMS);
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  EXPECT_EQ(standin::messageBoxes()[0].text,
+            "Number of Steps = 125, Width =  0.300, Step Size =  0.100, Kappa Multiplier =  "
+            "1.000, Tau Multiplier =  1.000\nAccurate integrator");
+  // Its numbers: the Helix is not closed, and the accurate stations are the
+  // true curve's to rounding.
+  command(window, IDM_CURVE_FACTS);
+  ASSERT_EQ(standin::messageBoxes().size(), 2u);
+  const std::string facts = standin::messageBoxes()[1].text;
+  EXPECT_EQ(standin::messageBoxes()[1].caption, "Curve Facts");
+  EXPECT_EQ(facts.rfind("Length = 12.4\nTotal curvature = 12.4 (", 0), 0u) << facts;
+  EXPECT_NE(facts.find("\nTwist = 1.97352 (the total torsion over 2 pi)\n"), std::string::npos)
+      << facts;
+  EXPECT_EQ(facts.find("Closed"), std::string::npos) << facts;
+  EXPECT_NE(facts.find("Distance from the true curve: about "), std::string::npos) << facts;
+  EXPECT_NE(facts.find("e-14 (against steps of half the size)"), std::string::npos) << facts;
+  typeKey(window, 'a');
+  EXPECT_FALSE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
+  frameStep(window);
+  EXPECT_EQ(ribbon[124].centre.x, specified.x);
+}
+
+// A change that makes the curve undefined somewhere is said once, and the
+// ribbon is drawn up to its last defined station.
+TEST_F(Commands, ACurveMadeUndefinedIsSaidOnceAndDrawnWhereDefined) {
+  ProgramOptions o;
+  std::string problem;
+  ASSERT_TRUE(parseProgramOptions({"--kappa", "1", "--tau", "sqrt(15-s)"}, o, problem));
+  applyProgramOptions(o);
+  frameStep(window);
+  EXPECT_TRUE(standin::messageBoxes().empty());
+  EXPECT_EQ(definedStations, 0);
+  typeKey(window, 'N');  // 187 steps reach s = 18.6
+  frameStep(window);
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  EXPECT_EQ(standin::messageBoxes()[0].text,
+            "tau is not a finite number at s = 15.1 (and at 35 more steps, to the end).\n\nThe "
+            "ribbon is drawn up to s = 15, where the curve is still defined.");
+  EXPECT_EQ(standin::messageBoxes()[0].type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+  EXPECT_EQ(definedStations, 151);
+  for (int i = 0; i < definedStations; ++i) {
+    ASSERT_TRUE(std::isfinite(ribbon[i].edge.x) && std::isfinite(ribbon[i].normal.x)) << i;
+  }
+  // Other changes of the same curve say nothing more.
+  typeKey(window, 'W');
+  frameStep(window);
+  EXPECT_EQ(standin::messageBoxes().size(), 1u);
+  // Defined again, then a longer step (0.15, its 100th station at a hair
+  // over 15): said again.
+  typeKey(window, 'n');
+  frameStep(window);
+  EXPECT_EQ(definedStations, 0);
+  typeKey(window, 'S');
+  frameStep(window);
+  ASSERT_EQ(standin::messageBoxes().size(), 2u);
+  EXPECT_EQ(standin::messageBoxes()[1].text.rfind(
+                "tau is not a finite number at s = 15 (and at 23 more steps, to the end).", 0),
+            0u)
+      << standin::messageBoxes()[1].text;
 }
 
 TEST(ParameterReport, HugeValuesPrintInFull) {

@@ -116,6 +116,39 @@ TEST_F(CustomDialog, AMistakeIsShownBesideItsFieldAndOkWaits) {
   EXPECT_TRUE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
 }
 
+TEST_F(CustomDialog, AFormulaThatIsNotAFiniteNumberAtAStationIsAMistake) {
+  curveParams.tauMultiplier = 1e300;
+  custom([](standin::DialogDriver& d) {
+    d.type(IDC_KAPPA, "log(s-5)");
+    EXPECT_EQ(d.text(IDC_KAPPA_ERROR),
+              "kappa is not a finite number at s = 0.1 (and at 49 more steps; first finite "
+              "again at s = 5.1)");
+    EXPECT_FALSE(d.enabled(IDOK));
+    d.type(IDC_KAPPA, "log(s+5)");
+    EXPECT_EQ(d.text(IDC_KAPPA_ERROR), "");
+    // With the multiplier, 1e10 is beyond a double.
+    d.type(IDC_TAU, "1e10");
+    EXPECT_EQ(d.text(IDC_TAU_ERROR),
+              "tau is not a finite number at s = 0.1 (and at 123 more steps, to the end)");
+    EXPECT_FALSE(d.enabled(IDOK));
+    d.press(IDOK);
+    EXPECT_FALSE(d.ended());
+    d.type(IDC_TAU, "1e-10");
+    EXPECT_TRUE(d.enabled(IDOK));
+    d.press(IDCANCEL);
+  });
+  // Only the current steps count.
+  curveParams.tauMultiplier = 1.0;
+  curveParams.steps = 10;
+  custom([](standin::DialogDriver& d) {
+    d.type(IDC_TAU, "sqrt(0.95-s)");
+    EXPECT_EQ(d.text(IDC_TAU_ERROR), "");  // defined up to s = 0.9, the last station
+    d.type(IDC_TAU, "sqrt(0.85-s)");
+    EXPECT_EQ(d.text(IDC_TAU_ERROR), "tau is not a finite number at s = 0.9");
+    d.press(IDCANCEL);
+  });
+}
+
 TEST_F(CustomDialog, TheCurveFromTheCommandLineIsWhatTheDialogShows) {
   useCommandLine(window, "--kappa s --tau \"cos(s)/2\"");
   custom([](standin::DialogDriver& d) {

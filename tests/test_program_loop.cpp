@@ -140,7 +140,19 @@ TEST_F(Loop, ExtremeParametersStillStep) {
     frameStep(window);
     frameStep(window);
     EXPECT_TRUE(IsWindow(window)) << key;
-    EXPECT_TRUE(standin::messageBoxes().empty()) << key;
+    if (key == 'K' || key == 'T') {
+      // A multiplier of 1.5^2000 is beyond a double: the curve is said to be
+      // no finite number, once.
+      ASSERT_EQ(standin::messageBoxes().size(), 1u) << key;
+      EXPECT_EQ(standin::messageBoxes()[0].text.rfind(
+                    key == 'K' ? "kappa is not a finite number at s = 0.1"
+                               : "tau is not a finite number at s = 0.1",
+                    0),
+                0u)
+          << standin::messageBoxes()[0].text;
+    } else {
+      EXPECT_TRUE(standin::messageBoxes().empty()) << key;
+    }
   }
   for (int i = 0; i < 100; ++i) SendMessageA(window, WM_LBUTTONDOWN, 0, 0);
   frameStep(window);

@@ -104,6 +104,11 @@ TEST_F(Picture, TheCopiedCommandDrawsWhatTheWindowShows) {
          SendMessageA(w, WM_HSCROLL, SB_PAGERIGHT, 0);
          SendMessageA(w, WM_VSCROLL, SB_LINEUP, 0);
        }},
+      {"Helix by the accurate integrator",
+       [](HWND w) {
+         typeKey(w, '2');
+         command(w, IDM_ACCURATE_INTEGRATOR);
+       }},
       {"outlines off, fine steps", [](HWND w) {
          command(w, IDM_OUTLINES);
          for (int i = 0; i < 3; ++i) typeKey(w, 'N');

@@ -103,15 +103,12 @@ TEST_F(RenderCurve, ReportsHowExactTheRibbonIs) {
 
   // Coarse steps are pointed out; so are values that are no numbers.
   const std::string coarse = printedBy("--kappa 6 --report", status);
-  EXPECT_NE(coarse.find("largest step angle: 0.6 rad"), std::string::npos) << coarse;
+  // The turn of a step is h sqrt(kappa^2 + tau^2), torsion included.
+  EXPECT_NE(coarse.find("largest step angle: 0.608276 rad"), std::string::npos) << coarse;
   EXPECT_NE(coarse.find("warning: the largest step angle is above 0.5 rad"), std::string::npos);
-  const std::string nan = printedBy("--kappa 'log(s-1)' --report", status);
-  EXPECT_NE(nan.find("integral of kappa: nan\n"), std::string::npos) << nan;
-  EXPECT_NE(nan.find("warning: at 10 steps the curvature or the torsion is no finite number, the "
-                     "first at s = 0.1\n"),
-            std::string::npos)
-      << nan;
-  EXPECT_EQ(nan.find("too coarse"), std::string::npos) << nan;
+  const std::string twisted = printedBy("--kappa 0.5 --tau 20 --report", status);
+  EXPECT_NE(twisted.find("largest step angle: 2.00062 rad"), std::string::npos) << twisted;
+  EXPECT_NE(twisted.find("warning: the largest step angle is above 0.5 rad"), std::string::npos);
 
   const std::string json = printedBy("--type helix --report=json", status);
   EXPECT_EQ(status, 0);
@@ -120,6 +117,51 @@ TEST_F(RenderCurve, ReportsHowExactTheRibbonIs) {
   EXPECT_NE(json.find("\"tooCoarse\":false,\"frameDrift\":"), std::string::npos) << json;
   EXPECT_EQ(json.back(), '\n');
   EXPECT_EQ(json.find('\n'), json.size() - 1);
+}
+
+TEST_F(RenderCurve, ACurveThatIsNotAFiniteNumberSomewhereIsRefused) {
+  const std::string png = path("never.png");
+  const std::string samples = write("huge.csv", "s,kappa,tau\n0,1,0\n5,1e300,0\n");
+  const std::string gapped = write("gapped.csv", "s,kappa,tau\n0,1e308,0\n\n1,1e308,0\n2,0,0\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--kappa", "log(s-5)", "--tau", "0"},
+       "kappa is not a finite number at s = 0.1 (and at 49 more steps; first finite again at "
+       "s = 5.1)"},
+      {{"--tau", "1/(s-0.5)"}, "tau is not a finite number at s = 0.5 (first finite again at "
+                               "s = 0.6)"},
+      {{"--kappa", "sqrt(-1)", "--report"},
+       "kappa is not a finite number at s = 0.1 (and at 123 more steps, to the end)"},
+      // Samples times a multiplier beyond what a double holds.
+      {{"--curve", samples, "--kappa-multiplier", "1e10"},
+       "kappa is not a finite number at s = 0.1 (and at 49 more steps, to the end) (from sample "
+       "lines 2 and 3)"},
+      // The lines are those of the samples, blank lines counted.
+      {{"--curve", gapped, "--kappa-multiplier", "10"},
+       "kappa is not a finite number at s = 0.1 (and at 9 more steps; first finite again at s = "
+       "1.1) (from sample lines 2 and 4)"},
+      // More steps reach the undefined stretch of a formula fine for fewer.
+      {{"--kappa", "1", "--tau", "sqrt(20-s)", "--steps", "300"},
+       "tau is not a finite number at s = 20.1 (and at 98 more steps, to the end)"},
+      // So do keys: N makes 187 steps of the 125.
+      {{"--kappa", "1", "--tau", "sqrt(15-s)", "--keys", "N"},
+       "tau is not a finite number at s = 15.1 (and at 35 more steps, to the end)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), {"--output", png});
+    const ToolRun r = runTool(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "spirelle-render: " + c.message + "\n");
+    EXPECT_FALSE(std::filesystem::exists(png));
+  }
+  // Nor does the report print a thing.
+  int status = 0;
+  EXPECT_EQ(printedBy("--kappa 'log(s-1)' --report", status), "");
+  EXPECT_NE(status, 0);
 }
 
 TEST_F(RenderCurve, TheReportIsOfTheLastRibbonBuiltAndDoesNotChangeIt) {
@@ -134,6 +176,60 @@ TEST_F(RenderCurve, TheReportIsOfTheLastRibbonBuiltAndDoesNotChangeIt) {
   EXPECT_EQ(status, 0) << report;
   EXPECT_NE(report.find("frame drift from orthonormal: "), std::string::npos) << report;
   EXPECT_TRUE(slurp(a) == slurp(b));
+}
+
+TEST_F(RenderCurve, ASampleFileIsDrawnOverItsSamplesUnlessTheStepsAreGiven) {
+  int status = 0;
+  const std::string file = write("long.csv", "s,kappa,tau\n0,1,0\n50,1,0.2\n");
+  const std::string whole = printedBy("--curve " + file + " --report", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(whole.find("steps: 501, step size: 0.1\n"), std::string::npos) << whole;
+  EXPECT_EQ(whole.find("note:"), std::string::npos) << whole;
+  const std::string part = printedBy("--curve " + file + " --steps 125 --report", status);
+  EXPECT_NE(part.find("note: the samples go from s = 0 to 50, the ribbon is drawn from s = 0 to "
+                      "12.4\n"),
+            std::string::npos)
+      << part;
+  // One sample is a constant curve of the type's length.
+  const std::string held = write("held.csv", "s,kappa,tau\n0,1,1\n");
+  EXPECT_NE(printedBy("--curve " + held + " --report", status).find("steps: 125,"),
+            std::string::npos);
+}
+
+TEST_F(RenderCurve, TheReportGivesTheNumbersOfTheLesson) {
+  int status = 0;
+  // The closed curve of constant precession, whole, with the accurate
+  // integrator: 201 stations of 2 pi / 200.
+  char h[32];
+  std::snprintf(h, sizeof h, "%.17g", 2 * M_PI / 200);
+  const std::string closed = printedBy(
+      "--kappa '-sqrt(3)*sin(s)' --tau 'sqrt(3)*cos(s)' --integrator accurate --steps 201 "
+      "--step-size " + std::string(h) + " --report",
+      status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(closed.find("integrator: accurate\ncurve length: 6.28319\n"), std::string::npos)
+      << closed;
+  EXPECT_NE(closed.find("total curvature: 6.9282 "), std::string::npos) << closed;
+  EXPECT_NE(closed.find("closed: linking number 0 (twist + writhe = "), std::string::npos)
+      << closed;
+  const std::string json = printedBy(
+      "--kappa '-sqrt(3)*sin(s)' --tau 'sqrt(3)*cos(s)' --integrator accurate --steps 201 "
+      "--step-size " + std::string(h) + " --report=json",
+      status);
+  EXPECT_NE(json.find("\"integrator\":\"accurate\",\"curveLength\":6.28318530717958"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"closed\":true,\"linkingNumber\":0,\"errorEstimate\":"),
+            std::string::npos)
+      << json;
+  // The Helix preset as specified is 0.42 from the true helix at worst.
+  const std::string helix = printedBy("--type helix --report", status);
+  EXPECT_NE(helix.find("estimated distance from the true curve: 0.416 (against the accurate "
+                       "integrator at the same stations)\n"),
+            std::string::npos)
+      << helix;
+  EXPECT_NE(helix.find("\nend gap: "), std::string::npos) << helix;
+  EXPECT_EQ(helix.find("\nclosed"), std::string::npos) << helix;
 }
 
 TEST_F(RenderCurve, ShowCurrentParamsNamesTheUsersCurve) {

@@ -15,14 +15,15 @@
 #include "app/save_picture.h"
 #include "output/gif_writer.h"
 #include "output/picture_files.h"
-#include "curve/custom_curve.h"
 #include "curve/curve_params.h"
+#include "curve/custom_curve.h"
 #include "curve/random_walk.h"
 #include "output/output_set.h"
 #include "output/png_writer.h"
 #include "output/ribbon_files.h"
 #include "platform/win32.h"
 #include "render/canvas.h"
+#include "ribbon/curve_facts.h"
 #include "spirelle_version.h"
 #include "state/program_state.h"
 #include "text/numbers.h"
@@ -35,6 +36,18 @@
 #include "view/viewer_state.h"
 
 namespace {
+
+// Where the curve is not a finite number, or empty. A curve wholly from a
+// file names the samples its first such value came from as well (finite
+// samples give one only through the multipliers).
+std::string undefinedCurveMessage(const CurveParams& p) {
+  std::string m = curveUndefinedMessage(p.kappa, p.tau, p.steps, p.stepSize);
+  if (m.empty() || p.kappa != sampledKappa || p.tau != sampledTau) return m;
+  const NonFiniteSteps k = findNonFinite(p.kappa, p.steps, p.stepSize);
+  const NonFiniteSteps t = findNonFinite(p.tau, p.steps, p.stepSize);
+  const int first = k.found() && (!t.found() || k.first <= t.first) ? k.first : t.first;
+  return m + " (from " + curveSamples.linesAt(first * p.stepSize) + ")";
+}
 
 // The usage: what the renderer is, its options from the option table
 // (app/options.h), and its exit status.
@@ -234,9 +247,23 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   if (o.hasCurve) useSamples(o.samples, o.curvePath);
   if (o.hasKappa) useKappaFormula(o.kappa);
   if (o.hasTau) useTauFormula(o.tau);
+  ribbonIntegrator = o.integrator;
+  // A file's curve is as long as its samples unless the steps are given.
+  if (o.hasCurve && !o.hasSteps) {
+    // (at most the largest --steps)
+    const int covering = stepsCoveringSamples(o.samples, curveParams.stepSize, 1000000);
+    if (covering > 0) curveParams.steps = covering;
+  }
   recordCurveValues(o.report != Options::Report::none);
 
   const CurveParams& p = curveParams;
+  // A curve undefined somewhere is no picture of it: refused before
+  // anything is drawn or written.
+  std::string undefined = undefinedCurveMessage(p);
+  if (!undefined.empty()) {
+    std::fprintf(err, "spirelle-render: %s\n", undefined.c_str());
+    return 1;
+  }
   if (!buildRibbon(window, p.steps, p.stepSize, p.width, recordingKappa(p.kappa),
                    recordingTau(p.tau)) ||
       !ribbon || !ladder) {
@@ -262,9 +289,17 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     toolCanvas.renderFrame(viewer, light, ribbon, ladder->panels, p.steps);
   }
 
+  // Keys may have made it undefined since.
+  undefined = undefinedCurveMessage(p);
+  if (!undefined.empty()) {
+    std::fprintf(err, "spirelle-render: %s\n", undefined.c_str());
+    return 1;
+  }
+
   if (o.report != Options::Report::none) {
     RibbonReport report;
-    if (!reportRibbon(ribbon, p.steps, p.stepSize, p.width, report)) {
+    if (!reportRibbon(ribbon, p.steps, p.stepSize, p.width, report, ribbonIntegrator, p.kappa,
+                      p.tau)) {
       std::fprintf(err, "spirelle-render: the ribbon could not be measured\n");
       return 1;
     }

@@ -1,13 +1,16 @@
 #include "tools/ribbon_report.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 
+#include "curve/curve_state.h"
+#include "curve/custom_curve.h"
+
 namespace {
 
-// What the build asked for, in the order it asked: kappa twice, then tau, at
-// every step.
+// What the build asked for, in the order it asked.
 CurveFunction recordedKappa = nullptr;
 CurveFunction recordedTau = nullptr;
 std::vector<double> kappaValues;
@@ -62,7 +65,7 @@ void recordCurveValues(bool on) {
 
 // Every build from curveParams calls kappa 2 * steps times and tau steps times.
 CurveFunction recordingKappa(CurveFunction kappa) {
-  if (!recording) return kappa;
+  if (!recording || ribbonIntegrator != Integrator::specified) return kappa;
   recordedKappa = kappa;
   kappaValues.clear();
   tauValues.clear();
@@ -71,73 +74,160 @@ CurveFunction recordingKappa(CurveFunction kappa) {
 }
 
 CurveFunction recordingTau(CurveFunction tau) {
-  if (!recording) return tau;
+  if (!recording || ribbonIntegrator != Integrator::specified) return tau;
   recordedTau = tau;
   return recordTau;
 }
 
+namespace {
+
+// The recorded values handed out again in the order they were called.
+std::size_t kappaRead = 0, tauRead = 0;
+double replayKappa(double) {
+  return kappaRead < kappaValues.size() ? kappaValues[kappaRead++] : std::nan("");
+}
+double replayTau(double) {
+  return tauRead < tauValues.size() ? tauValues[tauRead++] : std::nan("");
+}
+
+void frameDriftOf(const Vector3& T, const Vector3& N, const Vector3& B, double& drift) {
+  const double d[] = {std::fabs(dot(T, N)), std::fabs(dot(T, B)), std::fabs(dot(N, B)),
+                      std::fabs(length(T) - 1.0)};
+  for (double x : d) drift = largestOf(drift, x);
+}
+
+double absoluteKappaIntegral = 0;
+
+void countValues(RibbonReport& r, double s, double h, double k1, double k2, double t) {
+  r.kappaIntegral = r.kappaIntegral + h * k1;
+  absoluteKappaIntegral += h * std::fabs(k1);
+  r.tauIntegral = r.tauIntegral + h * t;
+  for (double k : {k1, k2}) {
+    if (std::fabs(k) > r.largestKappa && std::isfinite(k)) r.largestKappa = std::fabs(k);
+    const double rate = std::sqrt(k * k + t * t);
+    if (rate > r.largestTurnRate && std::isfinite(rate)) r.largestTurnRate = rate;
+  }
+  if (!std::isfinite(k1) || !std::isfinite(k2) || !std::isfinite(t)) {
+    if (r.nonFinite++ == 0) r.firstNonFiniteAt = s;
+  }
+}
+
+}  // namespace
+
 bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, double width,
-                  RibbonReport& r) {
-  if (steps <= 0 || buildSteps != steps || !buildComplete()) return false;
+                  RibbonReport& r, Integrator integrator, CurveFunction kappa, CurveFunction tau) {
+  if (steps <= 0) return false;
+  const bool replayed = integrator == Integrator::specified;
+  if (replayed && (buildSteps != steps || !buildComplete())) return false;
+  if (!replayed && (!kappa || !tau)) return false;
   r = RibbonReport{};
+  absoluteKappaIntegral = 0;
+  r.integrator = integrator;
   r.steps = steps;
   r.stepSize = stepSize;
   const double h = stepSize;
 
-  // The frame of every station, made again step by step as the build made
-  // it, from the same values: the same numbers, which the stations confirm.
-  Vector3 T(1.0, 1.0, 1.0);
-  normalise(T);
-  Vector3 N(-1.0, -1.0, 2.0);
-  normalise(N);
-  Vector3 B = cross(T, N);
-  Vector3 P(0.0, 0.0, 0.0);
-  Vector3 E = add(P, scale(width, N));
-  double s = 0.0;
-  for (int i = 0; i < steps; ++i) {
-    const RibbonStation& station = stations[i];
-    if (!same(station.centre, P) || !same(station.edge, E) || !same(station.normal, B))
-      return false;
-    const double drift[] = {std::fabs(dot(T, N)), std::fabs(dot(T, B)), std::fabs(dot(N, B)),
-                            std::fabs(length(T) - 1.0)};
-    for (double d : drift) r.frameDrift = largestOf(r.frameDrift, d);
-    if (i + 1 < steps) {
-      r.length = r.length + length(subtract(stations[i + 1].centre, stations[i].centre));
-    }
+  for (int i = 0; i + 1 < steps; ++i)
+    r.length = r.length + length(subtract(stations[i + 1].centre, stations[i].centre));
 
-    s = s + h;
-    const double k1 = kappaValues[2 * i];
-    const double k2 = kappaValues[2 * i + 1];
-    const double t = tauValues[i];
-    // The last step's frame is dropped by the build: it shapes no station.
-    if (i + 1 < steps) {
-      r.kappaIntegral = r.kappaIntegral + h * k1;
-      r.tauIntegral = r.tauIntegral + h * t;
-      for (double k : {k1, k2})
-        if (std::fabs(k) > r.largestKappa && std::isfinite(k)) r.largestKappa = std::fabs(k);
-      if (!std::isfinite(k1) || !std::isfinite(k2) || !std::isfinite(t)) {
-        if (r.nonFinite++ == 0) r.firstNonFiniteAt = s;
-      }
+  if (replayed) {
+    // The frame of every station, stepped again by the build's own step from
+    // the values the build was given: the same numbers, which the stations
+    // confirm.
+    kappaRead = tauRead = 0;
+    FrenetFrame f = startFrame();
+    double s = 0.0;
+    for (int i = 0; i < steps; ++i) {
+      const RibbonStation& station = stations[i];
+      const Vector3 edge = add(f.position, scale(width, f.normal));
+      if (!same(station.centre, f.position) || !same(station.edge, edge) ||
+          !same(station.normal, f.binormal))
+        return false;
+      frameDriftOf(f.tangent, f.normal, f.binormal, r.frameDrift);
+      StepValues v;
+      f = specifiedStep(f, s, h, replayKappa, replayTau, &v);
+      s = s + h;
+      // The last step's frame is dropped by the build: it shapes no station.
+      if (i + 1 < steps) countValues(r, s, h, v.kappaForTangent, v.kappaForNormal, v.tau);
     }
-    const double k1h = k1 * h;
-    Vector3 nextT = add(T, scale(k1h, N));
-    normalise(nextT);
-    const double th = t * h;
-    const double k2h = k2 * h;
-    Vector3 nextN = subtract(add(N, scale(th, B)), scale(k2h, T));
-    normalise(nextN);
-    const Vector3 nextP = add(P, scale(h, T));
-    T = nextT;
-    N = nextN;
-    E = add(nextP, scale(width, N));
-    B = cross(T, N);
-    P = nextP;
+    if (kappaRead != kappaValues.size() || tauRead != tauValues.size()) return false;
+  } else {
+    // The accurate build's frames, as the stations hold them.
+    for (int i = 0; i < steps; ++i) {
+      const RibbonStation& station = stations[i];
+      const Vector3 N = scale(1.0 / width, subtract(station.edge, station.centre));
+      frameDriftOf(cross(N, station.normal), N, station.normal, r.frameDrift);
+    }
+    const bool drawn = kappa == randomKappa || tau == randomTau;
+    for (int i = 1; i < steps && !drawn; ++i) {
+      const double k = kappa(i * h);
+      countValues(r, i * h, h, k, k, tau(i * h));
+    }
   }
-  r.largestStepAngle = h * r.largestKappa;
+  r.largestStepAngle = h * r.largestTurnRate;
   const double gap = length(subtract(stations[steps - 1].centre, stations[0].centre));
   r.closureError = r.length > 0 ? gap / r.length : 0.0;
+  if (kappa == sampledKappa && curveSamples.s.size() > 1) {
+    r.sampled = true;
+    r.samplesEnd = curveSamples.s.back();
+  }
+  if (kappa && tau && r.nonFinite == 0) {
+    r.facts = curveFacts(stations, steps, stepSize, width, kappa, tau, integrator);
+    // The Random type's totals are of the values the build drew.
+    if (replayed && (kappa == randomKappa || tau == randomTau)) {
+      r.facts.totalCurvature = absoluteKappaIntegral;
+      r.facts.totalTorsion = r.tauIntegral;
+      r.facts.twist = r.tauIntegral / (2.0 * 3.14159265358979323846);
+      r.facts.linking = r.facts.twist + r.facts.writhe;
+    }
+  }
   return true;
 }
+
+namespace {
+
+const char* integratorName(Integrator i) {
+  return i == Integrator::accurate ? "accurate" : "specified";
+}
+
+std::string factsText(const RibbonReport& r) {
+  const CurveFacts& f = r.facts;
+  if (r.nonFinite) return "";
+  std::string t;
+  t += "integrator: " + std::string(integratorName(r.integrator)) + "\n";
+  t += "curve length: " + number(f.length, "%.6g") + "\n";
+  // Where the samples and the drawing part: the one is not the other's curve.
+  if (r.sampled && std::fabs(r.samplesEnd - f.length) > 0.5 * r.stepSize)
+    t += "note: the samples go from s = 0 to " + number(r.samplesEnd, "%.6g") +
+         ", the ribbon is drawn from s = 0 to " + number(f.length, "%.6g") + "\n";
+  t += "total curvature: " + number(f.totalCurvature, "%.6g") +
+       " (a closed curve has at least 2 pi = 6.28319, a knotted one more than 4 pi = 12.5664)\n";
+  t += "total torsion: " + number(f.totalTorsion, "%.6g") + "\n";
+  t += "twist of the ribbon: " + number(f.twist, "%.6g") + " (total torsion over 2 pi)\n";
+  if (f.writheKnown)
+    t += "writhe of the stations' polygon: " + number(f.writhe, "%.6g") + "\n";
+  else
+    t += "writhe of the stations' polygon: not computed above " + std::to_string(writheLimit) +
+         " stations\n";
+  t += "end gap: " + number(f.endGap, "%.3g") + ", angle between the first and the last frame: " +
+       number(f.frameAngle, "%.3g") + " rad\n";
+  if (f.closed && f.writheKnown)
+    t += "closed: linking number " + number(std::round(f.linking), "%.0f") +
+         " (twist + writhe = " + number(f.linking, "%.6g") + ")\n";
+  else if (f.closed)
+    t += "closed\n";
+  if (f.errorKnown)
+    t += "estimated distance from the true curve: " + number(f.errorEstimate, "%.3g") +
+         (r.integrator == Integrator::accurate
+              ? " (against the same curve in steps of half the size)\n"
+              : " (against the accurate integrator at the same stations)\n");
+  else
+    t += "estimated distance from the true curve: none (the Random type has no single true "
+         "curve)\n";
+  return t;
+}
+
+}  // namespace
 
 std::string reportText(const RibbonReport& r) {
   std::string t;
@@ -146,10 +236,12 @@ std::string reportText(const RibbonReport& r) {
   t += "integral of kappa: " + number(r.kappaIntegral, "%.6g") + "\n";
   t += "integral of tau: " + number(r.tauIntegral, "%.6g") + "\n";
   t += "largest step angle: " + number(r.largestStepAngle, "%.6g") +
-       " rad (step size times the largest |kappa|, " + number(r.largestKappa, "%.6g") + ")\n";
+       " rad (step size times the largest sqrt(kappa^2 + tau^2), " +
+       number(r.largestTurnRate, "%.6g") + ")\n";
   t += "frame drift from orthonormal: " + number(r.frameDrift, "%.3g") + "\n";
   t += "closure error: " + number(r.closureError, "%.6g") +
        " (gap between the first and the last station over the length)\n";
+  t += factsText(r);
   if (r.largestStepAngle > coarseStepAngle)
     t += "warning: the largest step angle is above 0.5 rad: the ribbon is too coarse to trust; "
          "make the step size smaller\n";
@@ -182,6 +274,21 @@ std::string reportJson(const RibbonReport& r) {
   j += ",\"closureError\":" + jsonNumber(r.closureError);
   j += ",\"nonFiniteSteps\":" + std::to_string(r.nonFinite);
   if (r.nonFinite) j += ",\"firstNonFiniteAt\":" + jsonNumber(r.firstNonFiniteAt);
+  j += std::string(",\"integrator\":\"") + integratorName(r.integrator) + "\"";
+  if (!r.nonFinite) {
+    const CurveFacts& f = r.facts;
+    j += ",\"curveLength\":" + jsonNumber(f.length);
+    if (r.sampled) j += ",\"samplesEnd\":" + jsonNumber(r.samplesEnd);
+    j += ",\"totalCurvature\":" + jsonNumber(f.totalCurvature);
+    j += ",\"totalTorsion\":" + jsonNumber(f.totalTorsion);
+    j += ",\"twist\":" + jsonNumber(f.twist);
+    j += ",\"writhe\":" + (f.writheKnown ? jsonNumber(f.writhe) : std::string("null"));
+    j += ",\"endGap\":" + jsonNumber(f.endGap);
+    j += ",\"frameAngle\":" + jsonNumber(f.frameAngle);
+    j += std::string(",\"closed\":") + (f.closed ? "true" : "false");
+    if (f.closed && f.writheKnown) j += ",\"linkingNumber\":" + jsonNumber(std::round(f.linking));
+    j += ",\"errorEstimate\":" + (f.errorKnown ? jsonNumber(f.errorEstimate) : std::string("null"));
+  }
   j += "}\n";
   return j;
 }

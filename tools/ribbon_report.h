@@ -3,39 +3,51 @@
 #include <string>
 
 #include "curve/curve_params.h"
+#include "ribbon/curve_facts.h"
+#include "ribbon/frenet_step.h"
 #include "ribbon/ribbon_core.h"
 
-// How far a ribbon can be trusted: readouts of the ribbon as the build made
-// it, from the very curvature and torsion values the build was given.
+// How far a ribbon can be trusted, and the numbers of its curve: readouts of
+// the ribbon as the build made it.
 struct RibbonReport {
+  Integrator integrator = Integrator::specified;
   int steps = 0;
   double stepSize = 0;
   double length = 0;            // along the station centres
   double kappaIntegral = 0;     // sum of h * kappa over the steps between stations
   double tauIntegral = 0;       // the same for tau
   double largestKappa = 0;      // largest finite |kappa| the build used
-  double largestStepAngle = 0;  // step size times largestKappa
+  double largestStepAngle = 0;  // the largest turn of a step, h * sqrt(kappa^2 + tau^2)
+  double largestTurnRate = 0;   // the largest sqrt(kappa^2 + tau^2) behind it
   double frameDrift = 0;        // largest |T.N|, |T.B|, |N.B|, | |T| - 1 | over the stations
   double closureError = 0;      // gap between the first and last station over the length
   int nonFinite = 0;            // steps whose curvature or torsion was no finite number
   double firstNonFiniteAt = 0;  // the arc length of the first of them
+  CurveFacts facts;             // the lesson's numbers
+  bool sampled = false;         // a curve from samples, which cover s = 0 ..
+  double samplesEnd = 0;        // this last sample
 };
 
-// Step angles above this make a ribbon too coarse to trust.
+// Step turns above this make a ribbon too coarse to trust.
 constexpr double coarseStepAngle = 0.5;
 
-// While recordCurveValues(true) holds, the functions to hand a build in
-// place of `kappa` and `tau`: they call them and keep what they gave, for
-// the report of that build. Before, `kappa` and `tau` themselves.
+// While recordCurveValues(true) holds, the functions to hand a build of the
+// specified integrator in place of `kappa` and `tau`: they call them and
+// keep what they gave, for the report of that build, so that it is of the
+// very values the build used (the Random type's draws too). Otherwise
+// `kappa` and `tau` themselves.
 void recordCurveValues(bool on);
 CurveFunction recordingKappa(CurveFunction kappa);
 CurveFunction recordingTau(CurveFunction tau);
 
-// The report of the last recorded build, whose stations are `stations`
-// (`steps` of them, from steps, stepSize and width); false when no whole
-// build was recorded, or the stations are not its own.
+// The report of the last build, whose stations are `stations` (`steps` of
+// them, from steps, stepSize and width, by `integrator` from kappa and tau).
+// For the specified integrator the frames are stepped again from the
+// recorded values through the same step; false when no whole build was
+// recorded or the stations are not its own.
 bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, double width,
-                  RibbonReport& report);
+                  RibbonReport& report, Integrator integrator = Integrator::specified,
+                  CurveFunction kappa = nullptr, CurveFunction tau = nullptr);
 
 std::string reportText(const RibbonReport& report);
 std::string reportJson(const RibbonReport& report);

@@ -75,6 +75,12 @@ bool askOpenFileName(HWND owner, const std::string& title,
                      int& filterIndex, std::string& chosen);
 void setClipboardText(const std::string& text);
 
+// Text in Qt's fonts (false without a Qt application: the core's font then).
+bool fontMetrics(const FontRequest& request, FontMetrics& metrics);
+bool textWidth(const FontRequest& request, const std::string& text, int& width);
+bool drawText(Surface& surface, const RECT& clip, int x, int baseline, const FontRequest& request,
+              const std::string& text, std::uint32_t pixel);
+
 // A modal dialog of the program's, shown until the program ends it.
 void runDialog(HWND owner, RunningDialog& dialog);
 void dialogChanged(RunningDialog& dialog, int index);

@@ -36,6 +36,16 @@ class QtToolkit final : public Toolkit {
   DocumentOpened openDocument(HWND owner, const std::string& path) override {
     return qt::openDocument(owner, path);
   }
+  bool fontMetrics(const FontRequest& font, FontMetrics& metrics) override {
+    return qt::fontMetrics(font, metrics);
+  }
+  bool textWidth(const FontRequest& font, const std::string& text, int& width) override {
+    return qt::textWidth(font, text, width);
+  }
+  bool drawText(Surface& surface, const RECT& clip, int x, int baseline, const FontRequest& font,
+                const std::string& text, std::uint32_t pixel) override {
+    return qt::drawText(surface, clip, x, baseline, font, text, pixel);
+  }
   void runDialog(HWND owner, RunningDialog& dialog) override { qt::runDialog(owner, dialog); }
   void dialogChanged(RunningDialog& dialog, int index) override {
     qt::dialogChanged(dialog, index);

@@ -152,6 +152,7 @@ HDC__* makeDC(HWND window, bool memory) {
   dc->pen = &gdi().stockPen;
   dc->brush = &gdi().stockBrush;
   dc->bitmap = memory ? &gdi().stockBitmap : nullptr;
+  dc->font = standin::stockFont();
   return dc;
 }
 
@@ -159,6 +160,7 @@ void freeDC(HDC__* dc) {
   letGo(&dc->pen->head);
   letGo(&dc->brush->head);
   if (dc->bitmap) letGo(&dc->bitmap->head);
+  if (dc->font) letGo(&dc->font->head);
   gdi().dcs.recycle(dc);
 }
 
@@ -257,7 +259,8 @@ const std::uint32_t* clientRow(HWND window, int y, int width) {
 
 int liveGdiObjects() {
   const GdiState& s = gdi();
-  return s.pens.liveCount() + s.brushes.liveCount() + s.bitmaps.liveCount() + s.dcs.liveCount();
+  return s.pens.liveCount() + s.brushes.liveCount() + s.bitmaps.liveCount() + s.dcs.liveCount() +
+         liveFontCount();
 }
 
 }  // namespace standin
@@ -346,6 +349,13 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
       letGo(&old->head);
       return old;
     }
+    case GdiKind::font: {
+      HFONT old = d->font;
+      d->font = reinterpret_cast<HFONT>(h);
+      hold(*h);
+      letGo(&old->head);
+      return old;
+    }
     case GdiKind::dc:
       return nullptr;
   }
@@ -371,6 +381,9 @@ BOOL DeleteObject(HGDIOBJ object) {
       gdi().bitmaps.recycle(b);
       break;
     }
+    case GdiKind::font:
+      standin::recycleFont(reinterpret_cast<HFONT>(h));
+      break;
     case GdiKind::dc:
       return FALSE;
   }
@@ -548,3 +561,23 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBIT
   }
   return copied;
 }
+
+namespace standin {
+
+HDC__* liveDeviceContext(HDC dc) {
+  return liveDC(dc);
+}
+
+Surface* drawingSurface(HDC__* dc) {
+  return surfaceOf(dc);
+}
+
+RECT drawableRect(const HDC__* dc, const Surface& surface) {
+  return drawableArea(dc, surface);
+}
+
+void surfaceDrawn(HDC__* dc, const RECT& area) {
+  changed(dc, area);
+}
+
+}  // namespace standin

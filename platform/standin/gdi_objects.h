@@ -11,7 +11,7 @@
 
 namespace standin {
 
-enum class GdiKind : unsigned char { pen, brush, bitmap, dc };
+enum class GdiKind : unsigned char { pen, brush, bitmap, dc, font };
 
 struct GdiHeader {
   GdiKind kind;
@@ -34,6 +34,17 @@ struct HBRUSH__ {
   COLORREF colour = 0;
 };
 
+// A logical font: what CreateFont asked for. The glyphs come from the
+// toolkit layer when it has fonts, else from the core's own small font.
+struct HFONT__ {
+  standin::GdiHeader head{standin::GdiKind::font};
+  int height = 0;  // LOGFONT's: negative the character height, positive the cell's
+  int weight = 400;
+  bool italic = false;
+  bool fixedPitch = false;
+  char face[32] = {};
+};
+
 struct HBITMAP__ {
   standin::GdiHeader head{standin::GdiKind::bitmap};
   standin::Surface image;
@@ -49,6 +60,13 @@ struct HDC__ {
   HPEN pen = nullptr;
   HBRUSH brush = nullptr;
   HBITMAP bitmap = nullptr;
+  HFONT font = nullptr;
+  // Where the next LineTo starts; text colours and modes.
+  POINT position{0, 0};
+  COLORREF textColour = 0;           // black
+  COLORREF backColour = 0x00FFFFFF;  // white
+  int backMode = OPAQUE;
+  UINT textAlign = 0;  // TA_LEFT | TA_TOP
   // A paint DC may draw only inside the rectangle it was begun for.
   bool clipped = false;
   RECT clip{0, 0, 0, 0};
@@ -60,5 +78,20 @@ namespace standin {
 // draw on (a paint DC: the invalid rectangle) with the window's class brush.
 // False when the class has no brush to fill with.
 bool eraseWithClassBrush(HWND window, HDC dc);
+
+// For the drawing calls kept in their own files (lines, text): the live DC
+// behind a handle (null for anything else), the surface it draws into now
+// (null when there is none; anything still to be drawn before is drawn
+// first), the part of that surface it may draw on, and the report that
+// `area` of it was drawn.
+HDC__* liveDeviceContext(HDC dc);
+Surface* drawingSurface(HDC__* dc);
+RECT drawableRect(const HDC__* dc, const Surface& surface);
+void surfaceDrawn(HDC__* dc, const RECT& area);
+
+// The font a new DC holds, and the end of a deleted one (gdi_text.cpp).
+HFONT stockFont();
+void recycleFont(HFONT font);
+int liveFontCount();
 
 }  // namespace standin

@@ -39,6 +39,24 @@ struct ScreenMetrics {
 
 enum class DocumentOpened { opened, noViewer, noDisplay };
 
+// A font as the program selected it, in pixels: `pixelHeight` is the
+// characters' height (the em), never less than 1.
+struct FontRequest {
+  int pixelHeight = 13;
+  int weight = 400;
+  bool italic = false;
+  bool fixedPitch = false;
+  std::string face;  // empty: the toolkit's usual face
+};
+
+struct FontMetrics {
+  int ascent = 0;   // from the top of the cell down to the baseline
+  int descent = 0;  // from the baseline down to the bottom of the cell
+  int internalLeading = 0;
+  int averageWidth = 0;
+  int maxWidth = 0;
+};
+
 class Toolkit {
  public:
   virtual ~Toolkit() = default;
@@ -123,6 +141,24 @@ class Toolkit {
   virtual void runDialog(HWND owner, RunningDialog& dialog) {
     (void)owner;
     (void)dialog;
+  }
+  // Text in a font the toolkit has: its metrics, the width of a string
+  // (characters in the program's 8-bit set) and the string's glyphs drawn
+  // in one colour with the baseline's left end at x, baseline, only inside
+  // `clip`. A layer without fonts answers false, and the core draws with a
+  // small fixed font of its own.
+  virtual bool fontMetrics(const FontRequest& font, FontMetrics& metrics) {
+    (void)font, (void)metrics;
+    return false;
+  }
+  virtual bool textWidth(const FontRequest& font, const std::string& text, int& width) {
+    (void)font, (void)text, (void)width;
+    return false;
+  }
+  virtual bool drawText(Surface& surface, const RECT& clip, int x, int baseline,
+                        const FontRequest& font, const std::string& text, std::uint32_t pixel) {
+    (void)surface, (void)clip, (void)x, (void)baseline, (void)font, (void)text, (void)pixel;
+    return false;
   }
   // The program changed what the control at `index` shows (its text, its
   // enabled state or an edit field's length limit) while the dialog runs.

@@ -43,6 +43,7 @@ struct HICON__;
 struct HBRUSH__;
 struct HPEN__;
 struct HBITMAP__;
+struct HFONT__;
 typedef HWND__* HWND;
 typedef HDC__* HDC;
 typedef HMENU__* HMENU;
@@ -52,6 +53,7 @@ typedef HICON__* HCURSOR;
 typedef HBRUSH__* HBRUSH;
 typedef HPEN__* HPEN;
 typedef HBITMAP__* HBITMAP;
+typedef HFONT__* HFONT;
 typedef void* HGDIOBJ;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -68,6 +70,54 @@ typedef RECT* LPRECT;
 struct POINT {
   LONG x;
   LONG y;
+};
+typedef POINT* LPPOINT;
+
+struct SIZE {
+  LONG cx;
+  LONG cy;
+};
+typedef SIZE* LPSIZE;
+
+#define LF_FACESIZE 32
+struct LOGFONTA {
+  LONG lfHeight;
+  LONG lfWidth;
+  LONG lfEscapement;
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  char lfFaceName[LF_FACESIZE];
+};
+
+struct TEXTMETRICA {
+  LONG tmHeight;
+  LONG tmAscent;
+  LONG tmDescent;
+  LONG tmInternalLeading;
+  LONG tmExternalLeading;
+  LONG tmAveCharWidth;
+  LONG tmMaxCharWidth;
+  LONG tmWeight;
+  LONG tmOverhang;
+  LONG tmDigitizedAspectX;
+  LONG tmDigitizedAspectY;
+  BYTE tmFirstChar;
+  BYTE tmLastChar;
+  BYTE tmDefaultChar;
+  BYTE tmBreakChar;
+  BYTE tmItalic;
+  BYTE tmUnderlined;
+  BYTE tmStruckOut;
+  BYTE tmPitchAndFamily;
+  BYTE tmCharSet;
 };
 
 struct MSG {
@@ -291,6 +341,31 @@ union LARGE_INTEGER {
 #define SRCCOPY 0x00CC0020
 #define PATCOPY 0x00F00021
 #define PS_SOLID 0
+#define PS_NULL 5
+// Text: background modes, weights, character sets, pitch and family,
+// quality, TextOut's alignment.
+#define TRANSPARENT 1
+#define OPAQUE 2
+#define FW_DONTCARE 0
+#define FW_NORMAL 400
+#define FW_BOLD 700
+#define ANSI_CHARSET 0
+#define DEFAULT_CHARSET 1
+#define OUT_DEFAULT_PRECIS 0
+#define CLIP_DEFAULT_PRECIS 0
+#define DEFAULT_QUALITY 0
+#define DEFAULT_PITCH 0
+#define FIXED_PITCH 1
+#define VARIABLE_PITCH 2
+#define FF_DONTCARE 0x00
+#define FF_SWISS 0x20
+#define FF_MODERN 0x30
+#define TA_LEFT 0
+#define TA_RIGHT 2
+#define TA_CENTER 6
+#define TA_TOP 0
+#define TA_BOTTOM 8
+#define TA_BASELINE 24
 #define ALTERNATE 1
 #define WINDING 2
 
@@ -371,6 +446,23 @@ BOOL Polygon(HDC dc, const POINT* points, int count);
 COLORREF GetNearestColor(HDC dc, COLORREF colour);
 BOOL GdiFlush();
 int GetDeviceCaps(HDC dc, int index);
+// Lines with the selected pen from the current position.
+BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);
+BOOL LineTo(HDC dc, int x, int y);
+BOOL Polyline(HDC dc, const POINT* points, int count);
+// Fonts and text.
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
+                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
+                  DWORD outPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
+                  LPCSTR faceName);
+HFONT CreateFontIndirectA(const LOGFONTA* font);
+COLORREF SetTextColor(HDC dc, COLORREF colour);
+COLORREF SetBkColor(HDC dc, COLORREF colour);
+int SetBkMode(HDC dc, int mode);
+UINT SetTextAlign(HDC dc, UINT align);
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
+BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size);
+BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
 
 // KERNEL32.
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);

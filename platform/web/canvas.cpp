@@ -29,17 +29,31 @@ EM_JS(void, jsScreen, (int* out), {
 EM_JS(void, jsPresent, (const void* pixels, int width, int height, int top, int bottom), {
   SpirelleUI.present(HEAPU8.buffer, pixels, width, height, top, bottom);
 });
+EM_JS(void, jsShowSecond, (const char* caption), {
+  SpirelleUI.showSecond(UTF8ToString(caption));
+});
+EM_JS(void, jsHideSecond, (), { SpirelleUI.hideSecond(); });
+EM_JS(void, jsSecondClientSize, (int* out), {
+  const s = SpirelleUI.secondClientSize();
+  HEAP32[out >> 2] = s[0];
+  HEAP32[(out >> 2) + 1] = s[1];
+});
+EM_JS(void, jsPresentSecond, (const void* pixels, int width, int height, int top, int bottom), {
+  SpirelleUI.presentSecond(HEAPU8.buffer, pixels, width, height, top, bottom);
+});
 // clang-format on
 
 namespace standin::page {
 namespace {
 
-// The window that the page shows: the program's one top-level window.
+// The window that the page shows: the program's first top-level window;
+// and a second one shown beside it.
 HWND thePageWindow = nullptr;
+HWND theSecondWindow = nullptr;
 
 // Shows the rows drawn since the last time, converted to the canvas's byte
 // order: one pass over the changed rows, none in JavaScript.
-void present(HWND window) {
+void present(HWND window, bool second) {
   ShownWindow& shown = *window->shown;
   const Surface& client = window->client;
   const int w = std::min(window->clientWidth, client.width());
@@ -65,7 +79,10 @@ void present(HWND window) {
       to[x] = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
     }
   }
-  jsPresent(shown.rgba.data(), w, h, top, std::max(top, bottom));
+  if (second)
+    jsPresentSecond(shown.rgba.data(), w, h, top, std::max(top, bottom));
+  else
+    jsPresent(shown.rgba.data(), w, h, top, std::max(top, bottom));
 }
 
 }  // namespace
@@ -76,8 +93,13 @@ HWND shownWindow() {
   return isLiveWindow(thePageWindow) && thePageWindow->shown ? thePageWindow : nullptr;
 }
 
+HWND secondWindow() {
+  return isLiveWindow(theSecondWindow) && theSecondWindow->shown ? theSecondWindow : nullptr;
+}
+
 void presentShown() {
-  if (HWND window = shownWindow()) present(window);
+  if (HWND window = shownWindow()) present(window, false);
+  if (HWND window = secondWindow()) present(window, true);
 }
 
 ScreenMetrics screenMetrics() {
@@ -99,8 +121,17 @@ ScreenMetrics screenMetrics() {
 
 void showWindow(HWND window, int showMode) {
   if (showMode == SW_HIDE || window->shown) return;
-  // The page is one window: the first one shown takes it.
-  if (isLiveWindow(thePageWindow)) return;
+  // The first window shown takes the page; one more goes beside it.
+  if (isLiveWindow(thePageWindow)) {
+    if (window == thePageWindow || secondWindow()) return;
+    theSecondWindow = window;
+    window->shown = new ShownWindow;
+    jsShowSecond(utf8(window->caption).c_str());
+    int size[2] = {0, 0};
+    jsSecondClientSize(size);
+    feed::clientResized(window, size[0], size[1], false);
+    return;
+  }
   thePageWindow = window;
   window->shown = new ShownWindow;
   jsSetCaption(utf8(window->caption).c_str());
@@ -116,6 +147,10 @@ void forgetWindow(HWND window) {
   delete window->shown;
   window->shown = nullptr;
   if (window == thePageWindow) thePageWindow = nullptr;
+  if (window == theSecondWindow) {
+    theSecondWindow = nullptr;
+    jsHideSecond();
+  }
 }
 
 void clientChanged(HWND window, const RECT& area) {

@@ -30,8 +30,11 @@ enum : int {
   evScroll = 4,
   evSize = 5,
   evMove = 6,
-  evWheel = 7
+  evWheel = 7,
+  evClose = 8
 };
+// Added to the kind of the second window's events.
+constexpr int secondWindowEvent = 0x100;
 
 // Input has been handed to the core since the program last waited: the
 // program must look at its state again before it may sleep.
@@ -39,9 +42,9 @@ bool deliveredSinceWait = false;
 
 void deliver(const int (&e)[4]) {
   deliveredSinceWait = true;
-  HWND window = pageWindow();
+  HWND window = e[0] & secondWindowEvent ? secondWindow() : pageWindow();
   if (!isLiveWindow(window)) return;
-  switch (e[0]) {
+  switch (e[0] & 0xFF) {
     case evChar: {
       // The page sends what the key typed; the core's TranslateMessage makes
       // the WM_CHAR of it. Characters beyond the program's 8-bit set type
@@ -79,6 +82,9 @@ void deliver(const int (&e)[4]) {
       break;
     case evScroll:
       feed::scroll(window, e[1], e[2], e[3]);
+      break;
+    case evClose:
+      feed::closeRequest(window);
       break;
     case evSize:
       feed::clientResized(window, std::max(e[1], 0), std::max(e[2], 0), false);

@@ -47,6 +47,16 @@ class WebToolkit final : public Toolkit {
     return page::openHelp(path);
   }
   bool idle() override { return page::idle(); }
+  bool fontMetrics(const FontRequest& font, FontMetrics& metrics) override {
+    return page::fontMetrics(font, metrics);
+  }
+  bool textWidth(const FontRequest& font, const std::string& text, int& width) override {
+    return page::textWidth(font, text, width);
+  }
+  bool drawText(Surface& surface, const RECT& clip, int x, int baseline, const FontRequest& font,
+                const std::string& text, std::uint32_t pixel) override {
+    return page::drawText(surface, clip, x, baseline, font, text, pixel);
+  }
 };
 
 }  // namespace

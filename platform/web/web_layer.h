@@ -9,7 +9,9 @@
 // a caption line, an HTML menu bar, a canvas and two scroll bars, and queues
 // what the user does. Each part here talks to its own part of the page:
 //
-//   canvas.cpp       the caption, the client area on the canvas, the screen
+//   canvas.cpp       the caption, the client area on the canvas, the screen;
+//                    a second window beside the first
+//   fonts.cpp        text in the browser's fonts
 //   menus.cpp        the menu bar and its check marks
 //   scroll_bars.cpp  the two scroll bars
 //   input.cpp        the page's queue of keys, buttons, commands, sizes
@@ -58,12 +60,21 @@ void appendJsonString(std::string& out, const std::string& text);
 // shown, or null.
 HWND pageWindow();
 HWND shownWindow();
+// A second top-level window the page shows beside the first (or below it on
+// a narrow screen), while it is live; null when there is none.
+HWND secondWindow();
 ScreenMetrics screenMetrics();
 void showWindow(HWND window, int showMode);
 void forgetWindow(HWND window);
 void clientChanged(HWND window, const RECT& area);
 // Shows what was drawn since the last time (nothing when no window shows).
 void presentShown();
+
+// --- text in the browser's fonts (fonts.cpp)
+bool fontMetrics(const FontRequest& font, FontMetrics& metrics);
+bool textWidth(const FontRequest& font, const std::string& text, int& width);
+bool drawText(Surface& surface, const RECT& clip, int x, int baseline, const FontRequest& font,
+              const std::string& text, std::uint32_t pixel);
 
 // --- the menu bar (menus.cpp)
 void showMenuBar(HWND window);

@@ -74,6 +74,19 @@ add_test(NAME wine_marks_probe
 set_tests_properties(wine_marks_probe PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
                                                  TIMEOUT 120)
 
+# The lesson view (graphs, s*, the frame's arrows, Grow, Reset View, text and
+# the graphs' window's life) answers the same on the stand-in and on Win32.
+add_executable(lesson_probe e2e/lesson_probe.cpp)
+target_link_libraries(lesson_probe PRIVATE spirelle_app)
+add_test(NAME lesson_probe_standin
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 $<TARGET_FILE:lesson_probe> ${spirelle_e2e}/lesson_probe.expected)
+add_test(NAME wine_lesson_probe
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 ${SPIRELLE_WINDOWS_DIR}/lesson_probe.exe ${spirelle_e2e}/lesson_probe.expected)
+set_tests_properties(wine_lesson_probe PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+                                                  TIMEOUT 120)
+
 # Formulas give the bits of the same functions compiled in, under Wine as on
 # Linux.
 add_executable(formula_probe e2e/formula_probe.cpp)
@@ -95,6 +108,15 @@ if(TARGET spirelle-render)
                    ${SPIRELLE_WINDOWS_DIR}/spirelle-render.exe ${CMAKE_CURRENT_BINARY_DIR}/wine-formulas)
   set_tests_properties(wine_render_formulas PROPERTIES SKIP_RETURN_CODE 77
                                                        RESOURCE_LOCK wine_prefix TIMEOUT 300)
+endif()
+# The accurate integrator's stations under Wine, within 1e-12 of Linux's.
+if(TARGET spirelle-render)
+  add_test(NAME wine_accurate_agreement
+           COMMAND ${spirelle_e2e}/accurate_agreement.sh ${spirelle_wine_prefix}
+                   ${SPIRELLE_WINDOWS_DIR}/spirelle-render.exe $<TARGET_FILE:spirelle-render>
+                   ${CMAKE_CURRENT_BINARY_DIR}/wine-accurate)
+  set_tests_properties(wine_accurate_agreement PROPERTIES SKIP_RETURN_CODE 77
+                                                          RESOURCE_LOCK wine_prefix TIMEOUT 300)
 endif()
 # The same checks on the Linux renderer.
 if(TARGET spirelle-render)

@@ -16,6 +16,10 @@ set_target_properties(formula_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_
 add_executable(clipboard_text ${CMAKE_CURRENT_LIST_DIR}/clipboard_text.cpp)
 set_target_properties(clipboard_text PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
+add_executable(lesson_probe ${CMAKE_CURRENT_LIST_DIR}/lesson_probe.cpp ${PROJECT_SOURCE_DIR}/app/spirelle.rc)
+target_link_libraries(lesson_probe PRIVATE spirelle_app)
+set_target_properties(lesson_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
 add_executable(marks_probe ${CMAKE_CURRENT_LIST_DIR}/marks_probe.cpp ${PROJECT_SOURCE_DIR}/app/spirelle.rc)
 target_link_libraries(marks_probe PRIVATE spirelle_app)
 set_target_properties(marks_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

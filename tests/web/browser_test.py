@@ -320,10 +320,10 @@ class Page(unittest.TestCase):
         shown = self.js(rows_js)
         rows = {label: (keys, gap) for label, keys, gap, _ in shown}
         self.keys(Keys.ESCAPE, Keys.ESCAPE)
-        # One column in each menu, as Windows lines them up: View's seven
-        # items, then its Shading submenu's two.
-        self.assertEqual(len({left for *_, left in shown[:7]}), 1, shown)
-        self.assertEqual(len({left for *_, left in shown[7:]}), 1, shown)
+        # One column in each menu, as Windows lines them up: View's items,
+        # then its Shading submenu's two.
+        self.assertEqual(len({left for *_, left in shown[:-2]}), 1, shown)
+        self.assertEqual(len({left for *_, left in shown[-2:]}), 1, shown)
         for label, keys in (("Two Color", ""), ("Tumble", "Space"), ("Light on Top", "u"),
                             ("Fast Shading", "o"), ("Pretty Shading", "Shift+O")):
             self.assertIn(label, rows)
@@ -750,6 +750,89 @@ class Page(unittest.TestCase):
         self.assertTrue(box["text"].endswith("\nKappa = 1, Tau = s"), box["text"])
         self.keys(Keys.ENTER)
 
+
+    # --- the graphs' window, beside the ribbon -----------------------------
+
+    GRAPHS_JS = """
+    const c = document.getElementById('surface2');
+    if (!c.width || !c.height) return null;
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const kappa = [], tau = [], cursor = [];
+    for (let i = 0, p = 0; i < d.length; i += 4, ++p) {
+      const r = d[i], g = d[i + 1], b = d[i + 2], at = [p % c.width, Math.floor(p / c.width)];
+      if (r === 20 && g === 70 && b === 200) kappa.push(at);
+      else if (r === 210 && g === 100 && b === 0) tau.push(at);
+      else if (r === 0 && g === 150 && b === 60) cursor.push(at);
+    }
+    return {w: c.width, h: c.height, kappa, tau, cursor};
+    """
+
+    def graphs(self):
+        return self.js(self.GRAPHS_JS)
+
+    def cursor_x(self):
+        xs = [x for x, _ in self.graphs()["cursor"]]
+        return max(set(xs), key=xs.count) if xs else None
+
+    def box(self, element_id):
+        return self.js(f"const r = document.getElementById('{element_id}')"
+                       ".getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]")
+
+    def test_the_graphs_window_shows_kappa_and_tau_beside_the_ribbon_and_moves_s_star(self):
+        self.open("?kappa=1&tau=s")
+        self.stop_tumbling()
+        self.keys("c")
+        g = self.wait_for(lambda: (lambda p: p if p and p["kappa"] else None)(self.graphs()),
+                          "the graphs")
+        if os.environ.get("SPIRELLE_SCREENSHOT"):
+            self.driver.save_screenshot(os.environ["SPIRELLE_SCREENSHOT"])
+        main, second = self.box("window"), self.box("window2")
+        self.assertGreaterEqual(second[0], main[2] - 1, "the graphs are beside the ribbon")
+        # kappa = 1: one flat row; tau = s: a straight rise to the right.
+        rows = [y for _, y in g["kappa"]]
+        flat_row = max(set(rows), key=rows.count)
+        self.assertGreater(rows.count(flat_row), g["w"] // 2)
+        # (Below the legend, which shows the colours too.)
+        legend = min(y for _, y in g["kappa"] if y != flat_row) if len(set(rows)) > 1 else 0
+        tau = sorted(set(tuple(p) for p in g["tau"] if p[1] > legend + 12))
+        self.assertGreater(len(tau), g["w"] // 3)
+        xs, ys = [x for x, _ in tau], [y for _, y in tau]
+        n, mx, my = len(tau), sum(xs) / len(xs), sum(ys) / len(ys)
+        cov = sum((x - mx) * (y - my) for x, y in tau) / n
+        sx = (sum((x - mx) ** 2 for x in xs) / n) ** 0.5
+        sy = (sum((y - my) ** 2 for y in ys) / n) ** 0.5
+        self.assertLess(cov / (sx * sy), -0.99, "tau = s rises as a straight line")
+        # The frame's arrows over the ribbon: red T among its pixels.
+        self.assertGreater(self.js(PICTURE_JS.replace(
+            "if (r === g && b === 0 && r > 0) ++yellow;",
+            "if (r === 220 && g === 0 && b === 0) ++yellow;"))["yellow"], 0)
+
+        # s*: the keys and a click move the cursor.
+        start = self.cursor_x()
+        self.keys(">")
+        self.wait_for(lambda: (self.cursor_x() or 0) > start, "the cursor to move on")
+        client = self.driver.find_element(By.ID, "client2")
+        width = client.size["width"]
+        before = self.cursor_x()
+        ActionChains(self.driver).move_to_element_with_offset(client, width // 4, 0).click().perform()
+        self.wait_for(lambda: self.cursor_x() != before, "the cursor at the click")
+        clicked = self.cursor_x()
+        self.assertLess(abs(clicked - (width // 2 + width // 4)), 6)
+
+        # On a narrow screen the graphs go below the ribbon.
+        self.driver.set_window_size(600, 900)
+        self.wait_for(lambda: self.box("window2")[1] >= self.box("window")[3] - 1,
+                      "the graphs below the ribbon")
+        self.wait_for(lambda: (lambda p: p and p["w"] >= 500 and p["kappa"])(self.graphs()),
+                      "the graphs at their new width")
+
+        # The close box closes it; the ribbon takes the page again.
+        self.driver.find_element(By.ID, "close2").click()
+        self.wait_for(lambda: self.js("return document.getElementById('window2').hidden"),
+                      "the graphs' window to close")
+        self.keys("c")
+        self.wait_for(lambda: not self.js("return document.getElementById('window2').hidden"),
+                      "the graphs' window to open again")
 
     # --- the lesson in the address ----------------------------------------
 

@@ -149,6 +149,18 @@ class Touch(unittest.TestCase):
                     "return [r.left, r.top, r.width, r.height]")
         return r[0] + r[2] / 2, r[1] + r[3] / 2
 
+    def clear_of_menus(self):
+        """A point of the picture that no open menu covers (a long menu may
+        reach over the picture's centre)."""
+        return self.js("""
+            const r = document.getElementById('client').getBoundingClientRect();
+            for (const [fx, fy] of [[0.5, 0.5], [0.9, 0.9], [0.1, 0.9], [0.9, 0.5], [0.9, 0.1]]) {
+              const x = r.left + r.width * fx, y = r.top + r.height * fy;
+              const e = document.elementFromPoint(x, y);
+              if (e && !e.closest('.popup')) return [x, y];
+            }
+            return [r.left + r.width / 2, r.top + r.height / 2];""")
+
     def stop_tumbling(self):
         self.tap_menu("View", "Tumble")
         self.wait_for(lambda: not self.js("return document.querySelector('.popup')"), "the menu")
@@ -215,7 +227,7 @@ class Touch(unittest.TestCase):
                                    ".map((e) => e.querySelector('.label').textContent)")
                     for k, sub in enumerate(subs):
                         if k:  # the last submenu may cover this row: the menu afresh
-                            self.tap(self.centre()[0], self.centre()[1])
+                            self.tap(*self.clear_of_menus())
                             self.wait_for(lambda: not self.js(
                                 "return document.querySelector('.popup')"), "the menu to close")
                             self.tap_menu(name)
@@ -225,7 +237,7 @@ class Touch(unittest.TestCase):
                         self.wait_for(lambda: self.js(
                             "return document.querySelectorAll('.popup').length === 2"), sub)
                         self.within_screen(".popup:last-of-type", f"{name} > {sub}")
-                    self.tap(self.centre()[0], self.centre()[1])  # closes the menu
+                    self.tap(*self.clear_of_menus())  # closes the menu
                     self.wait_for(lambda: not self.js("return document.querySelector('.popup')"),
                                   f"the {name} menu to close")
                     self.taken()

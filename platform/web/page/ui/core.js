@@ -15,7 +15,9 @@
 const SpirelleUI = (() => {
   // Input event kinds, as the program's layer reads them.
   const EV_CHAR = 1, EV_BUTTON = 2, EV_COMMAND = 3, EV_SCROLL = 4, EV_SIZE = 5, EV_MOVE = 6,
-        EV_WHEEL = 7;
+        EV_WHEEL = 7, EV_CLOSE = 8;
+  // Added to an event's kind when it is the second window's.
+  const SECOND_WINDOW = 0x100;
   // One notch of a wheel as Windows counts it (WHEEL_DELTA), and what the
   // browsers report for one: 100 pixels, or 3 lines.
   const WHEEL_DELTA = 120, NOTCH_PIXELS = 100, NOTCH_LINES = 3;

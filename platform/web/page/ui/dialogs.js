@@ -303,7 +303,7 @@
   }
 
   // A file dropped on the page opens as File > Open Curve Data... does.
-  const IDM_OPEN_CURVE_DATA = 152;  // app/menu_ids.h
+  const IDM_OPEN_CURVE_DATA = 162;  // app/menu_ids.h
   function acceptDrops() {
     document.addEventListener("dragover", (e) => {
       if (!dialogOpen && !ended) e.preventDefault();

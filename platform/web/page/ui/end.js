@@ -1,6 +1,11 @@
   return {
-    init, setCaption, scale, clientSize, present, messageBox, openHelp, programEnded, failed,
+    init() {
+      init();
+      initSecond();
+    },
+    setCaption, scale, clientSize, present, messageBox, openHelp, programEnded, failed,
     saveAs, openFile, showAddress, opened: null, download, copyText, downloadCount: () => downloads,
+    showSecond, hideSecond, secondClientSize, presentSecond,
     buildMenuBar: (items) => menu.build(items),
     checkMenuItem: (id, checked) => menu.setChecked(id, checked),
     setScrollBar: (bar, min, max, pos) => scrollBars[bar] && scrollBars[bar].set(min, max, pos),

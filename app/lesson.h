@@ -1,0 +1,124 @@
+#pragma once
+
+// The lesson view: the curve's kappa(s) and tau(s) as the last build used
+// them, the point s* (a station) with its moving frame, the "Curvature and
+// Torsion" window, the frame's arrows in the main window, growing the
+// ribbon along the curve, and putting the view back as the build fitted it.
+
+#include <vector>
+
+#include "curve/curve_params.h"
+#include "math/vector3.h"
+#include "platform/win32.h"
+#include "state/program_state.h"
+#include "view/viewer.h"
+
+// What the curve is at one station of the last build.
+struct StationFrame {
+  double s = 0.0;
+  double kappa = 0.0;
+  double tau = 0.0;
+  Vector3 point;  // the curve point
+  Vector3 T;      // towards the next station
+  Vector3 N;      // across the ribbon
+  Vector3 B;      // the ribbon's normal
+};
+
+// --- the curve at the stations (lesson_curve.cpp) ---------------------------
+
+// The functions a build is about to use, wrapped so that every value it
+// reads is kept; `curveBuilt` says the build finished (true) or failed.
+// A build of `steps` stations; the values are kept when memory allows it.
+CurveFunction recordKappa(CurveFunction kappa, int steps);
+CurveFunction recordTau(CurveFunction tau, int steps);
+void curveBuilt(bool built, int stations);
+
+// The stations of the last build (0 before one), the drawn length, and the
+// curve at a station (false outside 0 .. stationCount() - 1).
+int stationCount();
+double drawnLength();
+bool stationFrame(int station, StationFrame& frame);
+// kappa and tau at every station, in order, as the build used them.
+const std::vector<double>& stationKappa();
+const std::vector<double>& stationTau();
+// What the graphs draw: kappa and tau at s = 0, graphStep(), 2 graphStep()
+// ... over the drawn length. The build's own values at its stations, or,
+// when the build reads the functions between its stations (an integrator
+// of higher order), the functions themselves sampled finely.
+const std::vector<double>& graphKappa();
+const std::vector<double>& graphTau();
+double graphStep();
+
+// --- s*, the frame, growing --------------------------------------------------
+
+// The current point, a station; moving it redraws what shows it.
+int currentStation();
+void setCurrentStation(int station);
+void stepCurrentStation(int stations);
+// Whether the main window shows the frame's arrows: the graphs open or
+// View > Show Frame checked.
+bool frameShown();
+inline bool& showFrameChecked = programState.lesson.showFrame;
+// Grow Along the Curve: the ribbon is drawn from s = 0 to s* only, s*
+// advancing over the whole length in growSeconds while the view tumbles.
+inline bool& growing = programState.lesson.growing;
+inline double& growSeconds = programState.lesson.growSeconds;
+void startGrowing();
+void stopGrowing();
+// The frame step's part: advance s* by dt seconds.
+void advanceGrowth(HWND mainWindow, double dt);
+// How many stations the frame draws of `steps`.
+int drawnStations(int steps);
+
+// --- the view as the build fitted it ----------------------------------------
+void rememberFittedView(const Viewer& fitted);
+// False before the first build.
+bool resetView();
+
+// --- the window ---------------------------------------------------------------
+extern const char curvatureWindowClass[];
+extern const char curvatureWindowCaption[];
+extern HWND curvatureWindow;  // null while closed
+LRESULT CALLBACK curvatureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Opens the window (or shows the one open) owned by the main window.
+void openCurvatureWindow(HWND mainWindow);
+void closeCurvatureWindow();
+// The window class must be registered again (the windows were reset).
+void forgetCurvatureWindowClass();
+// The curve or s* changed: the graphs are painted again.
+void curvatureWindowChanged();
+
+// Where the graphs go in a client area of this size, and the pixel of a
+// value: for tests and the mouse.
+struct GraphLayout {
+  int left = 0, top = 0, right = 0, bottom = 0;  // the plot, inclusive
+  double sMax = 1.0;
+  double low = -1.0, high = 1.0;  // values at bottom and top
+  int xOf(double s) const;
+  int yOf(double value) const;
+  double sAt(int x) const;
+};
+GraphLayout graphLayout(int width, int height);
+// What the window paints into a client area of this size.
+void paintCurvatureGraphs(HDC dc, int width, int height);
+// The colours of the graphs and of the cursor, and of the arrows T, N, B.
+extern const COLORREF kappaGraphColour;
+extern const COLORREF tauGraphColour;
+extern const COLORREF cursorLineColour;
+extern const COLORREF frameArrowColours[3];
+
+// The arrows of the frame at s*, drawn over the panels into the Canvas's
+// memory DC with the same view.
+void drawFrameArrows(HDC memoryDC, const Viewer& viewer);
+// The window points of the frame's arrows at a station: the point and the
+// tips of T, N and B; false when they cannot be projected.
+bool frameArrowPoints(const Viewer& viewer, int station, POINT points[4]);
+// The arrows' length in world units.
+double frameArrowLength(const Viewer& viewer);
+
+// Everything back to how the program starts (tests and the fuzzer).
+void resetLesson();
+
+// The keys and commands of the lesson view, for the command tables.
+void toggleShowFrame(HWND mainWindow);
+void toggleGrowing(HWND mainWindow);

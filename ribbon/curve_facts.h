@@ -1,0 +1,94 @@
+#pragma once
+
+// What a ribbon says about its curve, as pure functions of the curve's
+// functions or of the stations: where the curve is undefined, how far a step
+// turns the frame, and the numbers of a lesson on the geometry of curves.
+
+#include <string>
+
+#include "curve/curve_params.h"
+#include "ribbon/frenet_step.h"
+#include "ribbon/ribbon_core.h"
+
+// --- values that are not finite numbers ---
+
+// The steps (1 .. steps - 1, the arc lengths i * h that shape a station) at
+// which one function's value is not a finite number.
+struct NonFiniteSteps {
+  int first = 0;         // the first such step; 0: none
+  int count = 0;         // how many there are, the first included
+  int finiteAgain = 0;   // the first step after `first` with a finite value; 0: none
+  bool found() const { return count > 0; }
+};
+
+NonFiniteSteps findNonFinite(CurveFunction f, int steps, double h);
+
+// "kappa is not a finite number at s = 0.1 (and at 49 more steps; first
+// finite again at s = 5.1)"; `name` is "kappa" or "tau".
+std::string nonFiniteMessage(const char* name, const NonFiniteSteps& where, double h);
+
+// The message for the first of kappa and tau that is not finite somewhere,
+// or empty when both are finite at every step. Functions that draw a new
+// value at every call (the Random type's) are not called: a draw is always
+// finite, and calling would move the walk.
+std::string curveUndefinedMessage(CurveFunction kappa, CurveFunction tau, int steps, double h);
+
+// The last station (0 .. steps - 1) before the first non-finite value of
+// either function (whose arc length shapes its own station): the stations up
+// to it are defined. steps - 1 when all are.
+int lastDefinedStation(CurveFunction kappa, CurveFunction tau, int steps, double h);
+
+// --- the turn of a step ---
+
+// The largest turn of the frame in one step, h * sqrt(kappa^2 + tau^2) over
+// the steps' values.
+double largestStepTurn(CurveFunction kappa, CurveFunction tau, int steps, double h);
+double stepTurn(double h, double kappa, double tau);
+
+// --- the numbers of the lesson ---
+
+struct CurveFacts {
+  double length = 0;          // of the curve, (steps - 1) * h
+  double totalCurvature = 0;  // integral of |kappa|
+  double totalTorsion = 0;    // integral of tau
+  double twist = 0;           // of the Frenet ribbon: the total torsion over 2 pi
+  bool writheKnown = false;   // false above writheLimit stations
+  double writhe = 0;          // of the stations' polygon
+  double endGap = 0;          // between the first and the last station
+  double frameAngle = 0;      // of the rotation from the first frame to the last
+  bool closed = false;        // both below closedTolerance
+  double linking = 0;         // twist + writhe, an integer when closed
+  bool errorKnown = false;    // false where the curve has no single true shape
+  double errorEstimate = 0;   // distance of the stations from the true curve
+};
+
+constexpr double closedTolerance = 1e-6;
+// The writhe sums over every pair of segments: above this many stations it
+// is left out (about 0.2 s at the limit).
+constexpr int writheLimit = 3000;
+
+// The writhe of the polygon through the points (Gauss's double integral,
+// exact for polygons, each pair of segments by its solid angle). With
+// `loop`, the last point is the first one again and the first and last
+// segments meet there.
+double polygonWrithe(const Vector3* points, int count, bool loop = false);
+
+// The rotation angle between two frames (0 .. pi).
+double frameAngle(const RibbonStation& a, const RibbonStation& b, double width);
+
+// The integral over [0, (steps - 1) h] of f, or of |f|, by three-point
+// Gauss-Legendre on every step.
+double integrateOverSteps(CurveFunction f, int steps, double h, bool absolute);
+
+// The largest distance of the stations from those the stepper makes of the
+// same curve; `refine` > 1 compares with a run of `refine` times as many
+// steps of 1 / refine the size, station by station.
+double largestDistance(const RibbonStation* stations, int steps, double h, FrenetStepper step,
+                       CurveFunction kappa, CurveFunction tau, int refine = 1);
+
+// All of them for a ribbon built by `integrator` from kappa and tau.
+CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double width,
+                      CurveFunction kappa, CurveFunction tau, Integrator integrator);
+
+// The numbers as a box shows them, one a line.
+std::string curveFactsText(const CurveFacts& facts, Integrator integrator);

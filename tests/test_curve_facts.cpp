@@ -1,0 +1,235 @@
+// What a ribbon says about its curve: where the curve is undefined, the turn
+// of a step, and the numbers of the lesson, against curves whose answers are
+// known.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "ribbon/curve_facts.h"
+#include "ribbon/frenet_step.h"
+#include "ribbon/ribbon_core.h"
+#include "curve/curve_state.h"
+#include "tests/support/closed_form_curves.h"
+
+namespace {
+
+using namespace closed_form;
+
+double logOfSMinus5(double s) { return std::log(s - 5.0); }
+double overSMinusHalf(double s) { return 1.0 / (s - 0.5); }
+double rootOfMinusOne(double) { return std::sqrt(-1.0); }
+double badAtTheEnd(double s) { return s > 12.35 ? std::sqrt(-s) : 1.0; }
+double badTwice(double s) { return std::fabs(s - 2.0) < 0.15 ? std::log(-1.0) : 1.0; }
+
+TEST(CurveFacts, NamesWhereTheCurveIsNotAFiniteNumber) {
+  struct Case {
+    CurveFunction kappa, tau;
+    const char* message;
+  };
+  const Case cases[] = {
+      {logOfSMinus5, zero,
+       "kappa is not a finite number at s = 0.1 (and at 49 more steps; first finite again at "
+       "s = 5.1)"},
+      {one, overSMinusHalf, "tau is not a finite number at s = 0.5 (first finite again at s = 0.6)"},
+      {rootOfMinusOne, one, "kappa is not a finite number at s = 0.1 (and at 123 more steps, to "
+                            "the end)"},
+      {one, badAtTheEnd, "tau is not a finite number at s = 12.4"},
+      {badTwice, logOfSMinus5, "tau is not a finite number at s = 0.1 (and at 49 more steps; "
+                               "first finite again at s = 5.1)"},
+      {badTwice, one, "kappa is not a finite number at s = 1.9 (and at 2 more steps; first finite "
+                      "again at s = 2.2)"},
+      {one, zero, ""},
+      // The Random type's draws are never called for the check.
+      {randomKappa, randomTau, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(curveUndefinedMessage(c.kappa, c.tau, 125, 0.1), c.message);
+  }
+  EXPECT_EQ(lastDefinedStation(one, overSMinusHalf, 125, 0.1), 4);
+  EXPECT_EQ(lastDefinedStation(one, zero, 125, 0.1), 124);
+  // More steps reach the undefined stretch.
+  EXPECT_EQ(curveUndefinedMessage(badAtTheEnd, one, 100, 0.1), "");
+}
+
+TEST(CurveFacts, TheStepTurnCountsTheTorsionToo) {
+  EXPECT_NEAR(stepTurn(0.1, 0.5, 20.0), 2.00062, 1e-5);
+  EXPECT_NEAR(largestStepTurn(precessionKappa, precessionTau, 200, 0.1), 0.1 * std::sqrt(3.0),
+              1e-12);
+  EXPECT_DOUBLE_EQ(largestStepTurn(one, zero, 10, 0.25), 0.25);
+}
+
+bool anyMemory(std::uint64_t) { return true; }
+
+// The closed curve of constant precession, whole: N steps of 2 pi / N.
+CurveFacts precessionFacts(Integrator integrator, int n) {
+  curveState = CurveState{};
+  const double h = 2.0 * pi / n;
+  EXPECT_EQ(makeRibbon(n + 1, h, 0.01, precessionKappa, precessionTau, anyMemory,
+                       tracerOf(integrator))
+                .failure,
+            RibbonFailure::none);
+  return curveFacts(ribbon, n + 1, h, 0.01, precessionKappa, precessionTau, integrator);
+}
+
+// Gauss's linking number of two closed polygons, pair of segments by pair.
+double linkingOf(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
+  double sum = 0;
+  for (std::size_t i = 0; i + 1 < a.size(); ++i)
+    for (std::size_t j = 0; j + 1 < b.size(); ++j) {
+      const Vector3 quad[4] = {a[i], a[i + 1], b[j], b[j + 1]};
+      const Vector3 r13 = subtract(quad[2], quad[0]), r14 = subtract(quad[3], quad[0]);
+      const Vector3 r23 = subtract(quad[2], quad[1]), r24 = subtract(quad[3], quad[1]);
+      auto unit = [](Vector3 v) { return scale(1.0 / length(v), v); };
+      const Vector3 n1 = unit(cross(r13, r14)), n2 = unit(cross(r14, r24));
+      const Vector3 n3 = unit(cross(r24, r23)), n4 = unit(cross(r23, r13));
+      const double omega = std::asin(dot(n1, n2)) + std::asin(dot(n2, n3)) +
+                           std::asin(dot(n3, n4)) + std::asin(dot(n4, n1));
+      const double side =
+          dot(cross(subtract(quad[3], quad[2]), subtract(quad[1], quad[0])), r13);
+      sum += side > 0 ? omega : -omega;
+    }
+  return sum / (4.0 * pi);
+}
+
+TEST(CurveFacts, TheClosedPrecessionClosesAndItsLinkingNumberIsAnInteger) {
+  const int n = 400;
+  const CurveFacts c = precessionFacts(Integrator::accurate, n);
+  EXPECT_NEAR(c.length, 2.0 * pi, 1e-12);
+  EXPECT_LT(c.endGap, 1e-9);
+  EXPECT_LT(c.frameAngle, 1e-9);
+  ASSERT_TRUE(c.closed);
+  EXPECT_NEAR(c.totalTorsion, 0.0, 1e-12);  // sqrt 3 cos s over a whole period
+  EXPECT_NEAR(c.totalCurvature, 4.0 * std::sqrt(3.0), 1e-9);
+  ASSERT_TRUE(c.writheKnown);
+  EXPECT_NEAR(c.linking, std::round(c.linking), 1e-3);
+  // The same integer from the ribbon's two edges, linked as two closed
+  // polygons (the edge one ribbon width along N).
+  std::vector<Vector3> centres, edges;
+  for (int i = 0; i <= n; ++i) {
+    centres.push_back(ribbon[i].centre);
+    edges.push_back(ribbon[i].edge);
+  }
+  centres.back() = centres.front();
+  edges.back() = edges.front();
+  EXPECT_NEAR(linkingOf(centres, edges), std::round(c.linking), 1e-6);
+  // The specified stepping does not close it.
+  EXPECT_FALSE(precessionFacts(Integrator::specified, n).closed);
+  releaseRibbon();
+}
+
+TEST(CurveFacts, TwistAndWritheAddUpToTheLinkingOfTheRibbonsEdges) {
+  // A plane circle has no writhe.
+  std::vector<Vector3> circle;
+  for (int i = 0; i <= 60; ++i) {
+    const double a = 2.0 * pi * i / 60;
+    circle.emplace_back(std::cos(a), std::sin(a), 0.0);
+  }
+  EXPECT_NEAR(polygonWrithe(circle.data(), 61, true), 0.0, 1e-12);
+  // The trefoil r(t) = (sin t + 2 sin 2t, cos t - 2 cos 2t, -sin 3t), with
+  // its Frenet frame and torsion from the derivatives of r.
+  const int n = 2000;
+  std::vector<Vector3> knot, edge, mirrored;
+  double totalTorsion = 0;
+  for (int i = 0; i <= n; ++i) {
+    const double t = 2.0 * pi * i / n;
+    const Vector3 r(std::sin(t) + 2 * std::sin(2 * t), std::cos(t) - 2 * std::cos(2 * t),
+                    -std::sin(3 * t));
+    const Vector3 d1(std::cos(t) + 4 * std::cos(2 * t), -std::sin(t) + 4 * std::sin(2 * t),
+                     -3 * std::cos(3 * t));
+    const Vector3 d2(-std::sin(t) - 8 * std::sin(2 * t), -std::cos(t) + 8 * std::cos(2 * t),
+                     9 * std::sin(3 * t));
+    const Vector3 d3(-std::cos(t) - 16 * std::cos(2 * t), std::sin(t) - 16 * std::sin(2 * t),
+                     27 * std::cos(3 * t));
+    const Vector3 b = cross(d1, d2);
+    const Vector3 normal = cross(scale(1.0 / length(b), b), scale(1.0 / length(d1), d1));
+    if (i < n) totalTorsion += dot(b, d3) / dot(b, b) * length(d1) * (2.0 * pi / n);
+    knot.push_back(r);
+    edge.push_back(add(r, scale(0.01, normal)));
+    mirrored.emplace_back(r.x, r.y, -r.z);
+  }
+  knot.back() = knot.front();
+  edge.back() = edge.front();
+  mirrored.back() = mirrored.front();
+  const double writhe = polygonWrithe(knot.data(), n + 1, true);
+  const double linking = linkingOf(knot, edge);
+  EXPECT_NEAR(linking, std::round(linking), 1e-6);
+  EXPECT_NE(std::round(linking), 0.0);
+  EXPECT_NEAR(totalTorsion / (2.0 * pi) + writhe, linking, 1e-3);
+  EXPECT_NEAR(polygonWrithe(mirrored.data(), n + 1, true), -writhe, 1e-9);
+}
+
+// The gallery's closed curves close at their presets with the accurate
+// integrator; the open ones do not.
+TEST(CurveFacts, TheGallerysClosedCurvesClose) {
+  const struct {
+    CurveType type;
+    bool closed;
+    double length;
+  } cases[] = {{CurveType::Circle, true, 2 * pi},
+               {CurveType::ClosedPrecession, true, 2 * pi},
+               {CurveType::Clothoid, false, 5.0},
+               {CurveType::ConicalHelix, false, 20.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    curveState = CurveState{};
+    installCurveType(c.type);
+    const CurveParams& p = curveParams;
+    ASSERT_EQ(makeRibbon(p.steps, p.stepSize, p.width, p.kappa, p.tau, anyMemory,
+                         tracerOf(Integrator::accurate))
+                  .failure,
+              RibbonFailure::none);
+    const CurveFacts f =
+        curveFacts(ribbon, p.steps, p.stepSize, p.width, p.kappa, p.tau, Integrator::accurate);
+    EXPECT_NEAR(f.length, c.length, 1e-12);
+    EXPECT_EQ(f.closed, c.closed);
+    if (c.closed) {
+      EXPECT_LT(f.endGap, 1e-9);
+      EXPECT_LT(f.frameAngle, 1e-9);
+      EXPECT_NEAR(f.linking, 0.0, 1e-6);
+      EXPECT_GE(f.totalCurvature, 2 * pi - 1e-9);  // Fenchel
+    }
+  }
+  releaseRibbon();
+}
+
+// The estimate of the distance from the true curve, against the measured one.
+TEST(CurveFacts, TheErrorEstimateIsWithinAFactorThreeOfTheMeasuredError) {
+  struct Case {
+    const char* name;
+    CurveFunction kappa, tau;
+    Exact exact;
+  };
+  const Case cases[] = {{"clothoid", clothoidCurvature, zero, clothoid},
+                        {"conical helix", coneKappa, coneTau, cone},
+                        {"constant precession", precessionKappa, precessionTau, precession},
+                        {"helix", one, one, helix(1.0, 1.0)}};
+  for (Integrator integrator : {Integrator::specified, Integrator::accurate})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (integrator == Integrator::accurate ? " accurate" : " specified"));
+      const int steps = 126;
+      const double h = 0.1;
+      curveState = CurveState{};
+      ASSERT_EQ(makeRibbon(steps, h, 0.3, c.kappa, c.tau, anyMemory, tracerOf(integrator)).failure,
+                RibbonFailure::none);
+      const FrenetFrame start = startFrame();
+      double measured = 0;
+      for (int i = 0; i < steps; ++i) {
+        const Vector3 e = c.exact(i * h);
+        const Vector3 truth = add(add(scale(e.x, start.tangent), scale(e.y, start.normal)),
+                                  scale(e.z, start.binormal));
+        measured = std::fmax(measured, length(subtract(ribbon[i].centre, truth)));
+      }
+      const CurveFacts f = curveFacts(ribbon, steps, h, 0.3, c.kappa, c.tau, integrator);
+      ASSERT_TRUE(f.errorKnown);
+      EXPECT_LE(f.errorEstimate, 3.0 * measured) << measured;
+      EXPECT_GE(f.errorEstimate, measured / 3.0) << measured;
+    }
+  releaseRibbon();
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The lesson view inside the program's loop: Grow at given times of a fake
+// clock, the build's stations untouched by what the lesson view keeps, the
+// graphs' window resized and closed with the main window. (The graphs'
+// pixels, s*, the arrows and Reset View: tests/e2e/lesson_probe.cpp, on the
+// stand-in and under Wine.)
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/lesson.h"
+#include "app/menu_ids.h"
+#include "app/program.h"
+#include "curve/curve_params.h"
+#include "curve/random_walk.h"
+#include "platform/standin/toolkit.h"
+#include "platform/testing.h"
+#include "app/build_ribbon.h"
+#include "state/program_state.h"
+#include "test_program_support.h"
+
+namespace {
+
+class Lesson : public testing::Test {
+ protected:
+  void SetUp() override {
+    useOneSecondFakeClock();
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    frameStep(window);  // the first build
+    ASSERT_NE(ribbon, nullptr);
+  }
+  void TearDown() override { resetProgram(); }
+
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) frameStep(window);
+  }
+
+  HWND window = nullptr;
+};
+
+// Every step of the fake clock is capped at 0.1 s: 20 steps are 2 s of the
+// 8, a quarter of the 124 stations' way.
+TEST_F(Lesson, GrowDrawsOnlyTheStationsUpToSStarAtItsTime) {
+  tumbling = true;
+  typeKey(window, 'g');
+  EXPECT_TRUE(isChecked(window, IDM_GROW));
+  EXPECT_EQ(currentStation(), 0);
+  steps(20);
+  EXPECT_EQ(currentStation(), 31);
+  EXPECT_EQ(drawnStations(curveParams.steps), 32);
+  const standin::Image grown = standin::clientImage(window);
+  // The same view with 32 stations drawn by hand, then the whole ribbon.
+  canvas->renderFrame(viewer, light, ribbon, ladder->panels, 32);
+  EXPECT_EQ(standin::clientImage(window).pixels, grown.pixels);
+  canvas->renderFrame(viewer, light, ribbon, ladder->panels, curveParams.steps);
+  EXPECT_NE(standin::clientImage(window).pixels, grown.pixels);
+
+  // Paused with the tumbling; the keys step meanwhile.
+  typeKey(window, ' ');
+  steps(5);
+  EXPECT_EQ(currentStation(), 31);
+  typeKey(window, '>');
+  EXPECT_EQ(currentStation(), 41);
+  typeKey(window, ' ');
+
+  // On to the end: the whole ribbon, and Grow is over.
+  steps(80);
+  EXPECT_FALSE(growing);
+  EXPECT_FALSE(isChecked(window, IDM_GROW));
+  EXPECT_EQ(currentStation(), 124);
+  EXPECT_EQ(drawnStations(curveParams.steps), 125);
+}
+
+// The Random type reads its walks at every call: what the lesson view keeps
+// must not call them once more, nor change a bit of the stations.
+TEST_F(Lesson, KeepingTheValuesLeavesTheStationsBitwise) {
+  command(window, IDM_TYPE_RANDOM);
+  const RandomGenerator generator = randomGenerator;
+  const double kw = kappaWalk, tw = tauWalk;
+  frameStep(window);
+  const int n = curveParams.steps;
+  const std::vector<RibbonStation> kept(ribbon, ribbon + n);
+  const std::vector<double> keptKappa = stationKappa();
+  randomGenerator = generator;
+  kappaWalk = kw;
+  tauWalk = tw;
+  ASSERT_TRUE(buildRibbon(window, n, curveParams.stepSize, curveParams.width, curveParams.kappa,
+                          curveParams.tau));
+  EXPECT_EQ(std::memcmp(kept.data(), ribbon, sizeof(RibbonStation) * n), 0);
+  ASSERT_EQ(keptKappa.size(), static_cast<std::size_t>(n));
+  EXPECT_EQ(stationCount(), n);
+}
+
+// The program's step reads kappa and tau at the stations: the graphs are the
+// stations' values. A build that reads them between the stations (an
+// integrator of higher order) gets the functions sampled eight times finer.
+TEST_F(Lesson, GraphsSampleFinelyWhenTheBuildReadsBetweenStations) {
+  const int n = curveParams.steps;
+  EXPECT_EQ(graphStep(), curveParams.stepSize);
+  EXPECT_EQ(graphKappa().size(), static_cast<std::size_t>(n));
+  EXPECT_EQ(graphTau()[10], stationTau()[10]);
+
+  const CurveFunction kappa = recordKappa(curveParams.kappa, n);
+  const CurveFunction tau = recordTau(curveParams.tau, n);
+  for (int i = 1; i < n; ++i) {
+    const double mid = (i - 0.5) * curveParams.stepSize;
+    kappa(mid);
+    tau(mid);
+  }
+  curveBuilt(true, n);
+  const double length = (n - 1) * curveParams.stepSize;
+  ASSERT_EQ(graphKappa().size(), static_cast<std::size_t>(8 * (n - 1) + 1));
+  EXPECT_DOUBLE_EQ(graphStep(), length / (8 * (n - 1)));
+  EXPECT_EQ(graphTau()[80], curveParams.tau(80 * graphStep()));
+  EXPECT_EQ(stationCount(), n);
+}
+
+TEST_F(Lesson, GraphsWindowResizesRepaintsAndClosesWithTheMainWindow) {
+  command(window, IDM_CURVATURE_WINDOW);
+  const HWND graphs = curvatureWindow;
+  ASSERT_NE(graphs, nullptr);
+  EXPECT_TRUE(frameShown());
+  standin::feed::clientResized(graphs, 320, 240, false);
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  const standin::Image image = standin::clientImage(graphs);
+  ASSERT_EQ(image.width, 320);
+  ASSERT_EQ(image.height, 240);
+  const GraphLayout g = graphLayout(320, 240);
+  int kappaPixels = 0;
+  const std::uint32_t kappa =
+      standin::rgbPixel(GetRValue(kappaGraphColour), GetGValue(kappaGraphColour),
+                        GetBValue(kappaGraphColour));
+  for (int x = g.left; x <= g.right; ++x)
+    for (int y = g.top; y <= g.bottom; ++y) kappaPixels += image.pixel(x, y) == kappa;
+  EXPECT_GT(kappaPixels, (g.right - g.left) / 2);
+
+  standin::feed::closeRequest(window);
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) && message.message != WM_QUIT)
+    DispatchMessageA(&message);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(IsWindow(graphs));
+  EXPECT_EQ(curvatureWindow, nullptr);
+}
+
+}  // namespace
