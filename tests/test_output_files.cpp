@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -256,6 +259,22 @@ TEST_F(OutputFiles, ASetWaitsForAnotherRunThatIsPuttingItsFilesInTheSameFolder) 
   other.join();
   EXPECT_EQ(slurp(dir / "a.png"), "mine");
   EXPECT_EQ(slurp(dir / "b.svg"), "mine");
+}
+
+// One folder by two names ("x" and "x/.") is locked once: a second lock on
+// it would wait for the run itself, for ever.
+TEST_F(OutputFiles, AFolderByTwoNamesIsLockedOnce) {
+  std::promise<void> unlocked;
+  std::future<void> done = unlocked.get_future();
+  std::thread run([&] {
+    { const OutputLock held({path("a.png"), (dir / "." / "b.svg").string()}); }
+    unlocked.set_value();
+  });
+  if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    std::fprintf(stderr, "the run waits for its own lock of one folder\n");
+    std::_Exit(1);
+  }
+  run.join();
 }
 
 // Any name the system takes can be written: the new file's own name is short.
