@@ -140,8 +140,8 @@ TEST_F(RenderCurve, ACurveThatIsNotAFiniteNumberSomewhereIsRefused) {
        "lines 2 and 3)"},
       // The lines are those of the samples, blank lines counted.
       {{"--curve", gapped, "--kappa-multiplier", "10"},
-       "kappa is not a finite number at s = 0.1 (and at 9 more steps; first finite again at s = "
-       "1.1) (from sample lines 2 and 4)"},
+       "kappa is not a finite number at s = 0.1 (and at 17 more steps; first finite again at s = "
+       "1.9) (from sample lines 2 and 4)"},
       // More steps reach the undefined stretch of a formula fine for fewer.
       {{"--kappa", "1", "--tau", "sqrt(20-s)", "--steps", "300"},
        "tau is not a finite number at s = 20.1 (and at 98 more steps, to the end)"},

@@ -123,7 +123,10 @@ class Touch(unittest.TestCase):
         self.touches("touchEnd", [])
 
     def tap_element(self, script):
+        # An item below the fold of a long menu is scrolled to first, as a
+        # finger would scroll the menu.
         r = self.js("const e = " + script + "; if (!e) return null; "
+                    "e.scrollIntoView({block: 'nearest'}); "
                     "const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height];")
         self.assertIsNotNone(r, script)
         self.tap(r[0] + r[2] / 2, r[1] + r[3] / 2)
