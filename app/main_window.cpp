@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/lesson.h"
+#include "app/open_curve.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
@@ -38,6 +39,7 @@ LRESULT onCreate(HWND window) {
   SetScrollPos(window, SB_VERT, 0, TRUE);
 
   seedRandom();
+  DragAcceptFiles(window, TRUE);  // a sample file dropped on the window opens
   return 0;
 }
 
@@ -110,6 +112,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     case WM_VSCROLL:
       onScroll(window, SB_VERT, wParam);
+      return 0;
+    case WM_DROPFILES:
+      openDroppedCurveFile(window, reinterpret_cast<HDROP>(wParam));
       return 0;
     default:
       return DefWindowProcA(window, message, wParam, lParam);

@@ -20,6 +20,21 @@ bool openCurveFile(HWND window, const std::string& path) {
   return true;
 }
 
+void openDroppedCurveFile(HWND window, HDROP drop) {
+  std::string path;
+  if (DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0) > 0) {
+    path.resize(DragQueryFileA(drop, 0, nullptr, 0) + 1);
+    path.resize(DragQueryFileA(drop, 0, &path[0], static_cast<UINT>(path.size())));
+  }
+  DragFinish(drop);
+  if (path.empty()) {
+    MessageBoxA(window, "The curve data was not opened: nothing dropped is a file.", "Spirelle",
+                MB_OK | MB_ICONWARNING);
+    return;
+  }
+  openCurveFile(window, path);
+}
+
 void openCurveData(HWND window) {
   char path[4096] = "";
   OPENFILENAMEA dialog{};

@@ -13,3 +13,7 @@ void openCurveData(HWND window);
 // Opens `path` as openCurveData does once it is chosen; false, with the
 // box shown, when it cannot be read.
 bool openCurveFile(HWND window, const std::string& path);
+
+// WM_DROPFILES: opens the first file dropped on the window as openCurveFile
+// does (as the page takes the first of several), and releases the drop.
+void openDroppedCurveFile(HWND window, HDROP drop);

@@ -13,6 +13,8 @@
 #include <windows.h>
 // The common dialogs (Save As), which the lean header leaves out.
 #include <commdlg.h>
+// Files dropped on a window (DragAcceptFiles, DragQueryFile).
+#include <shellapi.h>
 #else
 #include "platform/standin/win32_api.h"
 #endif

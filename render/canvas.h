@@ -78,8 +78,23 @@ class Canvas {
   std::unique_ptr<SortEntry[]> sortEntries;
   int sortCapacity = 0;
 
+  // A station's centre and edge in window pixels, each projected once for
+  // the two Panels that share it. Kept between frames and grown only.
+  struct ProjectedPoint {
+    int x, y;
+    ClipCode code;
+  };
+  std::unique_ptr<ProjectedPoint[]> stationPoints;
+  int stationCapacity = 0;
+
  private:
   void paintFrame(HDC windowDC, const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
                   Panel* ladder, int n);
-  void sortPanels(Panel* ladder, int panels);
+  // Sorts the Panels farthest first, on sortEntries where they hold the
+  // Panels' keys; true when sortEntries[i].index then tells where the Panel
+  // now at i stood before.
+  bool sortPanels(Panel* ladder, int panels);
+  // drawPanel for the Panel that stood at `position` before the sort, from
+  // the projected stations.
+  void drawProjectedPanel(HDC windowDC, const Viewer& viewer, const Panel& panel, int position);
 };

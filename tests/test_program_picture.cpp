@@ -19,6 +19,7 @@
 #include "app/save_picture.h"
 #include "app/view_command.h"
 #include "curve/curve_params.h"
+#include "platform/standin/toolkit.h"
 #include "platform/testing.h"
 #include "state/program_state.h"
 #include "support/png_image.h"
@@ -362,6 +363,53 @@ TEST_F(Picture, OpenCurveDataShowsTheSamplesOfTheFileChosen) {
   frameStep(window);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_CUSTOM));
   EXPECT_FALSE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
+  EXPECT_FALSE(standin::clientImage(window) == before);
+  const standin::Image drawn = runCopiedCommand();
+  EXPECT_NE(standin::clipboardText().find("--curve " + wire.string() + " "), std::string::npos)
+      << standin::clipboardText();
+  EXPECT_TRUE(drawn == standin::clientImage(window));
+}
+
+// Files dropped on the window (the program takes them: DragAcceptFiles) come
+// as WM_DROPFILES and open as Open Curve Data... does: the first of several;
+// a bad file or a folder is said in the same box and keeps the curve shown.
+TEST_F(Picture, AFileDroppedOnTheWindowOpensAsOpenCurveDataDoes) {
+  const auto drop = [&](const std::vector<std::string>& paths) {
+    standin::feed::filesDropped(window, paths);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    frameStep(window);
+  };
+  command(window, IDM_TUMBLE);
+  frameStep(window);
+  const standin::Image before = standin::clientImage(window);
+  const std::filesystem::path bad = dir / "bad.csv";
+  std::ofstream(bad) << "s,kappa,tau\n0,1,0\n1,x,0\n";
+  const struct {
+    std::string path;
+    std::string box;
+  } refused[] = {
+      {bad.string(), bad.string() + ", line 3: kappa \"x\" is not a number"},
+      {dir.string(), dir.string() + " is not a file"},
+      {(dir / "gone.csv").string(),
+       "cannot open " + (dir / "gone.csv").string() + ": No such file or directory"},
+  };
+  for (const auto& c : refused) {
+    const std::size_t boxes = standin::messageBoxes().size();
+    drop({c.path});
+    ASSERT_EQ(standin::messageBoxes().size(), boxes + 1) << c.path;
+    EXPECT_EQ(standin::messageBoxes().back().text, "The curve data was not opened: " + c.box);
+    EXPECT_TRUE(standin::clientImage(window) == before) << c.path;
+    EXPECT_TRUE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL)) << c.path;
+  }
+
+  const std::filesystem::path wire = dir / "wire.csv";
+  std::filesystem::copy_file(std::filesystem::path(SPIRELLE_SOURCE_DIR) / "docs/curves/wire.csv",
+                             wire);
+  const std::size_t boxes = standin::messageBoxes().size();
+  drop({wire.string(), bad.string()});
+  EXPECT_EQ(standin::messageBoxes().size(), boxes);
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_CUSTOM));
   EXPECT_FALSE(standin::clientImage(window) == before);
   const standin::Image drawn = runCopiedCommand();
   EXPECT_NE(standin::clipboardText().find("--curve " + wire.string() + " "), std::string::npos)

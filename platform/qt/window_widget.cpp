@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -16,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
@@ -310,7 +313,7 @@ class ClientArea : public QWidget {
 
 class Frame : public QWidget {
  public:
-  explicit Frame(HWND window) : window(window) {}
+  explicit Frame(HWND window) : window(window) { setAcceptDrops(true); }
 
   HWND window;
   QMenuBar* menuBar = nullptr;
@@ -358,6 +361,24 @@ class Frame : public QWidget {
     QWidget::resizeEvent(e);
     const QSize most = maximumSize();
     if (width() > most.width() || height() > most.height()) resize(size().boundedTo(most));
+  }
+
+  // Files dropped anywhere on the window, once the program has said it
+  // takes them (DragAcceptFiles): WM_DROPFILES with their paths. An address
+  // that is not a local file is passed as it is, for the program to refuse.
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (standin::isLiveWindow(window) && window->acceptsFiles && e->mimeData()->hasUrls())
+      e->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* e) override {
+    if (!standin::isLiveWindow(window) || !e->mimeData()->hasUrls()) return;
+    std::vector<std::string> paths;
+    for (const QUrl& url : e->mimeData()->urls()) {
+      const QString path = url.isLocalFile() ? url.toLocalFile() : url.toString();
+      paths.push_back(path.toLocal8Bit().toStdString());
+    }
+    e->acceptProposedAction();
+    standin::feed::filesDropped(window, paths);
   }
 
   // The close box asks; the program's WM_CLOSE handling decides.

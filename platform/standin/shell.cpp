@@ -1,5 +1,6 @@
-// USER32, KERNEL32 and COMDLG32 stand-in: the clipboard's text and the global
-// memory that carries it, the Save As dialog, the program's file name.
+// USER32, KERNEL32, COMDLG32 and SHELL32 stand-in: the clipboard's text and
+// the global memory that carries it, the Save As dialog, the program's file
+// name, files dropped on a window.
 
 #include <algorithm>
 #include <cstdlib>
@@ -177,6 +178,39 @@ BOOL GetOpenFileNameA(LPOPENFILENAMEA d) {
   d->nFileExtension =
       static_cast<WORD>(dot == std::string::npos || dot < d->nFileOffset ? 0 : dot + 1);
   return TRUE;
+}
+
+// What an HDROP holds: the dropped files' paths.
+struct HDROP__ {
+  std::vector<std::string> files;
+};
+
+void DragAcceptFiles(HWND window, BOOL accept) {
+  if (!standin::isLiveWindow(window)) return;
+  window->acceptsFiles = accept != FALSE;
+}
+
+UINT DragQueryFileA(HDROP drop, UINT index, LPSTR file, UINT size) {
+  if (!drop) return 0;
+  if (index == 0xFFFFFFFFu) return static_cast<UINT>(drop->files.size());
+  if (index >= drop->files.size()) return 0;
+  const std::string& path = drop->files[index];
+  if (!file) return static_cast<UINT>(path.size());
+  if (size == 0) return 0;
+  const std::size_t n = std::min<std::size_t>(path.size(), size - 1);
+  std::memcpy(file, path.data(), n);
+  file[n] = '\0';
+  return static_cast<UINT>(n);
+}
+
+void DragFinish(HDROP drop) {
+  delete drop;
+}
+
+void standin::feed::filesDropped(HWND window, const std::vector<std::string>& paths) {
+  if (paths.empty() || !isLiveWindow(window) || !window->acceptsFiles) return;
+  HDROP drop = new HDROP__{paths};
+  if (!PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0)) delete drop;
 }
 
 DWORD GetModuleFileNameA(HINSTANCE module, LPSTR name, DWORD size) {

@@ -203,6 +203,11 @@ void dialogText(RunningDialog& dialog, int index, const std::string& text);
 // The user pressed the button with this id (IDCANCEL also for Escape and
 // the close box); a disabled button does nothing.
 void dialogCommand(RunningDialog& dialog, int id);
+// The user dropped these files (local paths) on the window: a window that
+// takes files (DragAcceptFiles; window->acceptsFiles, which a layer reads
+// to accept the drag) gets WM_DROPFILES posted; an empty list or a window that does
+// not take files gets nothing.
+void filesDropped(HWND window, const std::vector<std::string>& paths);
 
 }  // namespace feed
 }  // namespace standin

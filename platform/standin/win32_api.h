@@ -44,6 +44,7 @@ struct HBRUSH__;
 struct HPEN__;
 struct HBITMAP__;
 struct HFONT__;
+struct HDROP__;
 typedef HWND__* HWND;
 typedef HDC__* HDC;
 typedef HMENU__* HMENU;
@@ -54,6 +55,7 @@ typedef HBRUSH__* HBRUSH;
 typedef HPEN__* HPEN;
 typedef HBITMAP__* HBITMAP;
 typedef HFONT__* HFONT;
+typedef HDROP__* HDROP;
 typedef void* HGDIOBJ;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -204,6 +206,7 @@ union LARGE_INTEGER {
 #define WM_MBUTTONUP 0x0208
 #define WM_MOUSEWHEEL 0x020A
 #define WM_CAPTURECHANGED 0x0215
+#define WM_DROPFILES 0x0233
 #define WHEEL_DELTA 120
 
 // Virtual keys.
@@ -517,6 +520,16 @@ struct OPENFILENAMEA {
 typedef OPENFILENAMEA* LPOPENFILENAMEA;
 BOOL GetSaveFileNameA(LPOPENFILENAMEA dialog);
 BOOL GetOpenFileNameA(LPOPENFILENAMEA dialog);
+
+// Files dropped on a window: DragAcceptFiles lets a window take them, and it
+// hears WM_DROPFILES with an HDROP in wParam. DragQueryFileA with index
+// 0xFFFFFFFF gives the number of files; with a null buffer, the length of
+// file `index`'s path; otherwise it copies the path, cut to fit and ended by
+// a zero, and returns the characters copied (0 for no such file).
+// DragFinish releases the HDROP.
+void DragAcceptFiles(HWND window, BOOL accept);
+UINT DragQueryFileA(HDROP drop, UINT index, LPSTR file, UINT size);
+void DragFinish(HDROP drop);
 
 #define BI_RGB 0
 #define DIB_RGB_COLORS 0

@@ -63,6 +63,8 @@ struct HWND__ {
   bool maximized = false;
   // An overlapped window learns its size when first shown, as in Win32.
   bool needSize = false;
+  // DragAcceptFiles: the window takes files dropped on it.
+  bool acceptsFiles = false;
 
   // The toolkit's widgets for the window, made when it is first shown; null
   // for a window that exists only in memory.

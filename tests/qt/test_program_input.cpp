@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "app/build_ribbon.h"
 #include "app/menu_ids.h"
@@ -271,6 +275,36 @@ TEST_F(Input, ResizeReachesTheViewerAndAsksForAFrame) {
   EXPECT_LT(client->width(), 520);
   EXPECT_TRUE(redrawPending);
   EXPECT_EQ(hScrollRange, hRange);
+}
+
+// A file dragged onto the window is accepted and opens as Open Curve Data...
+// does; an address that is no local file gets the box and keeps the curve.
+TEST_F(Input, AFileDroppedOnTheWindowOpensItsCurve) {
+  standin::setMessageBoxHandler([](const standin::MessageBoxRecord&) { return IDOK; });
+  const auto drop = [&](const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QWidget* target = standin::windowWidget(window);
+    const QPoint at = standin::clientWidget(window)->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropped);
+    deliver();
+  };
+  drop({QUrl("https://example.invalid/wire.csv")});
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  EXPECT_EQ(standin::messageBoxes()[0].text,
+            "The curve data was not opened: cannot open https://example.invalid/wire.csv: No "
+            "such file or directory");
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
+
+  drop({QUrl::fromLocalFile(SPIRELLE_SOURCE_DIR "/docs/curves/wire.csv")});
+  EXPECT_EQ(standin::messageBoxes().size(), 1u);
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_CUSTOM));
+  EXPECT_EQ(curveSamplePath, SPIRELLE_SOURCE_DIR "/docs/curves/wire.csv");
+  standin::setMessageBoxHandler(nullptr);
 }
 
 }  // namespace
