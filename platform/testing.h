@@ -134,6 +134,23 @@ Image clientImage(HWND window);
 // pictures too large to copy. Valid until the window next changes.
 const std::uint32_t* clientRow(HWND window, int y, int width);
 
+// Row y of a bitmap (CreateCompatibleBitmap), at least `width` pixels, with
+// everything drawn into it so far; null when it has no such row. Valid until
+// the bitmap is next drawn into.
+const std::uint32_t* bitmapRow(HBITMAP bitmap, int y, int width);
+
+// While set, a window that is not shown keeps no client surface: what is
+// drawn into it goes nowhere, as Windows keeps no pixels of a hidden window.
+// For a headless tool that reads its frames from an off-screen bitmap and
+// should not hold the picture twice. resetWindows clears it.
+void keepNoSurfaceForHiddenWindows(bool keepNone);
+
+// The bytes of pixels that all surfaces (window clients and bitmaps) hold
+// now, and the most they have held since the last resetSurfacePeak.
+std::uint64_t surfaceBytes();
+std::uint64_t peakSurfaceBytes();
+void resetSurfacePeak();
+
 // The screen size that GetSystemMetrics reports; 0, 0 asks the toolkit again
 // (or, without a display, 1920 x 1080).
 void setScreenSize(int width, int height);

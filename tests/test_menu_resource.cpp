@@ -110,7 +110,7 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
   std::string seen;
   describe(*menu, 0, seen);
   EXPECT_EQ(seen, expected);
-  // The ids of the specification, spelt out above, are those the program
+  // The ids the menu has always had, spelt out above, are those the program
   // names.
   EXPECT_EQ(IDM_TYPE_PSEUDOBASEBALL, 102);
   EXPECT_EQ(IDM_TYPE_RANDOM, 107);

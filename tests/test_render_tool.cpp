@@ -186,6 +186,28 @@ TEST_F(RenderTool, ThePictureHasTheWindowsSizeAndTheColoursAskedFor) {
   }
 }
 
+// The window is never shown, so the picture's pixels are held once, in the
+// Canvas's surface, whatever writes them: the largest picture fits in memory
+// that holds it once.
+TEST_F(RenderTool, ThePictureIsHeldOnceWhileItIsWritten) {
+  const int width = 2400, height = 1800;
+  const std::uint64_t surface = std::uint64_t(4) * width * height;
+  const std::vector<std::string> runs[] = {
+      {"--output", png},
+      {"--output", (dir / "frames.gif").string(), "--animate", "2"},
+  };
+  for (const auto& extra : runs) {
+    std::vector<std::string> args{"--type", "ruffle", "--size", "2400x1800"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    standin::resetSurfacePeak();
+    const std::uint64_t before = standin::surfaceBytes();
+    ASSERT_EQ(run(args).status, 0) << args.back();
+    const std::uint64_t peak = standin::peakSurfaceBytes() - before;
+    EXPECT_GE(peak, surface) << args.back();
+    EXPECT_LE(peak, surface + std::uint64_t(4) * width * 64) << args.back();
+  }
+}
+
 TEST_F(RenderTool, AnAllocationFailureIsReportedAndWritesNothing) {
   const struct {
     void (*arrange)();

@@ -20,8 +20,10 @@ const std::string& lastFailure() {
 
 #include "platform/testing.h"
 
-// The stand-in: the window exists only in memory and its client surface is
-// read directly.
+// The stand-in: the window exists only in memory and is never shown, so it
+// keeps no pixels of its own (a second surface as large as the picture); the
+// frame is read from the Canvas's surface, whose top-left part renderFrame
+// copied to the window.
 
 void catchFailureMessages() {
   failure.clear();
@@ -33,6 +35,7 @@ void catchFailureMessages() {
 
 void useScreenSize(int width, int height) {
   standin::setScreenSize(width, height);
+  standin::keepNoSurfaceForHiddenWindows(true);
 }
 
 bool fitSurfaceToScreen(Canvas&) {
@@ -41,10 +44,11 @@ bool fitSurfaceToScreen(Canvas&) {
 
 void showForTiming(HWND) {}
 
-bool clientRows(HWND window, const Canvas&, int width, int height, PictureRow& rows) {
-  if (!standin::clientRow(window, height - 1, width)) return false;
-  rows = [window, width](int y, unsigned char* rgb) {
-    const std::uint32_t* line = standin::clientRow(window, y, width);
+bool clientRows(HWND, const Canvas& canvas, int width, int height, PictureRow& rows) {
+  HBITMAP bitmap = canvas.bitmap;
+  if (width <= 0 || height <= 0 || !standin::bitmapRow(bitmap, height - 1, width)) return false;
+  rows = [bitmap, width](int y, unsigned char* rgb) {
+    const std::uint32_t* line = standin::bitmapRow(bitmap, y, width);
     for (int x = 0; x < width; ++x, rgb += 3) {
       rgb[0] = static_cast<unsigned char>(standin::redOf(line[x]));
       rgb[1] = static_cast<unsigned char>(standin::greenOf(line[x]));

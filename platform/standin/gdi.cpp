@@ -257,6 +257,15 @@ const std::uint32_t* clientRow(HWND window, int y, int width) {
   return client.row(y);
 }
 
+const std::uint32_t* bitmapRow(HBITMAP bitmap, int y, int width) {
+  auto* b = resolve<HBITMAP__>(bitmap, GdiKind::bitmap);
+  if (!b || b->image.empty() || y < 0 || width < 0 || y >= b->image.height() ||
+      width > b->image.width())
+    return nullptr;
+  b->pending.resolve(b->image);
+  return b->image.row(y);
+}
+
 int liveGdiObjects() {
   const GdiState& s = gdi();
   return s.pens.liveCount() + s.brushes.liveCount() + s.bitmaps.liveCount() + s.dcs.liveCount() +

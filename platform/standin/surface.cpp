@@ -4,9 +4,11 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "platform/memory.h"
 #include "platform/standin/polygon_fill.h"
+#include "platform/testing.h"
 
 namespace standin {
 
@@ -16,7 +18,35 @@ namespace {
 // ones fit in the reserve that every check keeps back.
 constexpr std::uint64_t largeSurface = std::uint64_t(1) << 20;
 
+// The bytes all surfaces hold, and the most they have held.
+std::uint64_t heldBytes = 0;
+std::uint64_t mostHeldBytes = 0;
+
+std::uint64_t bytesOf(int width, int height) {
+  return std::uint64_t(4) * std::uint64_t(width) * std::uint64_t(height);
+}
+
 }  // namespace
+
+Surface::Surface(Surface&& other) noexcept
+    : width_(other.width_), height_(other.height_), pixels_(std::move(other.pixels_)) {
+  other.width_ = other.height_ = 0;
+}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+  if (this != &other) {
+    heldBytes -= bytesOf(width_, height_);
+    width_ = other.width_;
+    height_ = other.height_;
+    pixels_ = std::move(other.pixels_);
+    other.width_ = other.height_ = 0;
+  }
+  return *this;
+}
+
+Surface::~Surface() {
+  heldBytes -= bytesOf(width_, height_);
+}
 
 Surface Surface::make(int width, int height, std::uint32_t pixel) {
   Surface s;
@@ -33,6 +63,8 @@ Surface Surface::make(int width, int height, std::uint32_t pixel) {
   if (!s.pixels_) return s;
   s.width_ = width;
   s.height_ = height;
+  heldBytes += bytes;
+  mostHeldBytes = std::max(mostHeldBytes, heldBytes);
   if ((pixel & 0xFF) * 0x01010101u == pixel)
     std::memset(s.pixels_.get(), static_cast<int>(pixel & 0xFF), count * sizeof(std::uint32_t));
   else
@@ -46,6 +78,18 @@ void Surface::copyFrom(const Surface& other) {
   const int h = std::min(height_, other.height_);
   for (int y = 0; y < h; ++y)
     std::memcpy(row(y), other.row(y), static_cast<std::size_t>(w) * sizeof(std::uint32_t));
+}
+
+std::uint64_t surfaceBytes() {
+  return heldBytes;
+}
+
+std::uint64_t peakSurfaceBytes() {
+  return mostHeldBytes;
+}
+
+void resetSurfacePeak() {
+  mostHeldBytes = heldBytes;
 }
 
 }  // namespace standin

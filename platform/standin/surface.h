@@ -14,8 +14,9 @@ namespace standin {
 class Surface {
  public:
   Surface() = default;
-  Surface(Surface&&) = default;
-  Surface& operator=(Surface&&) = default;
+  Surface(Surface&& other) noexcept;
+  Surface& operator=(Surface&& other) noexcept;
+  ~Surface();
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 

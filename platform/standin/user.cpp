@@ -172,6 +172,7 @@ void resetWindows() {
   s.quitCode = 0;
   s.lastKey = KeyMessage{};
   s.capture = nullptr;
+  keepNoSurfaceForHiddenWindows(false);
 }
 
 void setWaitHandler(WaitHandler handler) {

@@ -6,12 +6,23 @@
 #include <algorithm>
 
 #include "platform/standin/toolkit.h"
+#include "platform/testing.h"
 
 namespace standin {
 
 std::vector<std::unique_ptr<HWND__>>& allWindows() {
   static std::vector<std::unique_ptr<HWND__>> windows;
   return windows;
+}
+
+namespace {
+
+bool hiddenWindowsKeepNoSurface = false;
+
+}  // namespace
+
+void keepNoSurfaceForHiddenWindows(bool keepNone) {
+  hiddenWindowsKeepNoSurface = keepNone;
 }
 
 bool isLiveWindow(HWND window) {
@@ -26,6 +37,10 @@ void setClientSurfaceSize(HWND window, int width, int height) {
   height = std::max(height, 0);
   window->clientWidth = width;
   window->clientHeight = height;
+  if (hiddenWindowsKeepNoSurface && !window->shown) {
+    window->client = Surface();
+    return;
+  }
   // No screen shows more of a window than the screen's size, and the program
   // draws no more of it than its screen-sized Canvas: a window forced to any
   // size keeps a surface of at most the screen's.

@@ -12,28 +12,8 @@ set -uo pipefail
 prefix=$1 render=$2 linux=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ ! -f "$render" ]; then
-  echo "SKIP: $render not found (make windows or make web builds it)"
-  exit 77
-fi
-run=()
-case "$render" in
-  *.exe)
-    if [ -z "${SPIRELLE_WINE_SESSION:-}" ]; then
-      export SPIRELLE_WINE_SESSION=1
-      exec "$here/wine_session.sh" "$prefix" "$0" "$@"
-    fi
-    run=(wine "$render")
-    ;;
-  *.js)
-    if ! command -v node >/dev/null 2>&1; then
-      echo "SKIP: node not found"
-      exit 77
-    fi
-    run=(node "$render")
-    ;;
-  *) run=("$render") ;;
-esac
+# shellcheck source=render_runner.sh
+. "$here/render_runner.sh"
 
 rm -rf "$out"
 mkdir -p "$out"
