@@ -136,8 +136,10 @@ bool wholeObj(const std::string& s) {
   return v == 2 * stations && vn == stations && f == (stations > 1 ? stations - 1 : 0);
 }
 
-bool whole(const std::string& option, const std::string& s) {
-  if (option == "--output") return wholePng(s);
+// --output writes the format its name ends in: SVG for .svg, PNG for the
+// targets' other names.
+bool whole(const std::string& option, const std::string& name, const std::string& s) {
+  if (option == "--output" && !endsWith(name, ".svg")) return wholePng(s);
   if (option == "--stations") return s.rfind("station,", 0) == 0 && endsWith(s, "\n");
   if (option == "--obj") return wholeObj(s);
   return s.rfind("<?xml", 0) == 0 && endsWith(s, "</svg>\n");
@@ -242,7 +244,7 @@ void playRenderRun(const std::uint8_t* data, std::size_t size) {
     for (unsigned i = 0; i < std::size(existing); ++i)
       before = before || (real == existing[i] && (present & (1u << i)));
     if (status == 0) {
-      if (!fs::exists(file) || !whole(option, slurp(file)))
+      if (!fs::exists(file) || !whole(option, real, slurp(file)))
         wrong(option + " " + name + ": the run said 0 but the file is not a whole new one");
     } else if (before ? slurp(file) != "old " + real : fs::exists(file)) {
       wrong(option + " " + name + ": the run failed (" + std::to_string(status) +
