@@ -152,6 +152,23 @@ bool writeRaster(HWND window, OutputFile& file, PictureFormat format,
   return writeFrame(file, format, width, height, rowsOf(pixels, width), options.transparent);
 }
 
+// Puts a written file in place, or discards it when not all of it was
+// written; a failure leaves its reason in `problem` (the writer's own, else
+// the file's, else `otherwise`).
+bool keepIfWhole(OutputFile& file, bool written, std::string& problem, const char* otherwise) {
+  if (!written) {
+    if (problem.empty()) problem = file.problem();
+    if (problem.empty()) problem = otherwise;
+    file.discard();
+    return false;
+  }
+  if (!file.finish() || !file.commit()) {
+    problem = file.problem();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 PictureOptions pictureOptionsOfType(unsigned index) {
@@ -195,16 +212,7 @@ bool writePicture(HWND window, const std::string& path, const PictureOptions& op
       format == PictureFormat::svg
           ? writeSvg(file, *canvas, viewer, ladder->panels, ladder->length, !options.transparent)
           : writeRaster(window, file, format, options, problem);
-  if (!written) {
-    if (problem.empty()) problem = file.problem();
-    file.discard();
-    return false;
-  }
-  if (!file.finish() || !file.commit()) {
-    problem = file.problem();
-    return false;
-  }
-  return true;
+  return keepIfWhole(file, written, problem, "");
 }
 
 void savePicture(HWND window) {
@@ -259,17 +267,7 @@ bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
     written = gif.addFrame(rowsOf(pixels, width), gifFrameDelay(k, animationFps));
   }
   written = written && gif.end();
-  if (!written) {
-    if (problem.empty()) problem = file.problem();
-    if (problem.empty()) problem = "the animation could not be drawn";
-    file.discard();
-    return false;
-  }
-  if (!file.finish() || !file.commit()) {
-    problem = file.problem();
-    return false;
-  }
-  return true;
+  return keepIfWhole(file, written, problem, "the animation could not be drawn");
 }
 
 void saveAnimation(HWND window) {
