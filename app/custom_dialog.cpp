@@ -13,8 +13,9 @@
 namespace {
 
 std::string fieldText(HWND dialog, int id) {
-  // One more than the longest formula: a longer text is refused as such.
-  std::vector<char> text(Formula::maxLength + 2, '\0');
+  // The field holds one character more than the longest formula (a longer
+  // text is refused as such), each up to 4 bytes of UTF-8, and the end.
+  std::vector<char> text(4 * (Formula::maxLength + 1) + 1, '\0');
   const UINT n = GetDlgItemTextA(dialog, id, text.data(), static_cast<int>(text.size()));
   return std::string(text.data(), n < text.size() ? n : 0);
 }

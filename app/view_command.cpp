@@ -1,7 +1,5 @@
 #include "app/view_command.h"
 
-#include <cstring>
-
 #include "app/options.h"
 #include "app/program.h"
 #include "curve/curve_catalogue.h"
@@ -160,14 +158,18 @@ bool copyViewCommand(HWND window) {
     return false;
   }
   bool copied = false;
-  if (OpenClipboard(window)) {
+  // As UTF-16, the clipboard's own text: the 8-bit one would be read in the
+  // system's code page, not as the UTF-8 the program writes.
+  const int units = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+  if (units > 0 && OpenClipboard(window)) {
     EmptyClipboard();
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+    const std::size_t size = static_cast<std::size_t>(units) * sizeof(WCHAR);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size)) {
       if (void* bytes = GlobalLock(memory)) {
-        std::memcpy(bytes, text.c_str(), text.size() + 1);
+        MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, static_cast<WCHAR*>(bytes), units);
         GlobalUnlock(memory);
         // The clipboard owns the memory once it has taken it.
-        copied = SetClipboardData(CF_TEXT, memory) != nullptr;
+        copied = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
       }
       if (!copied) GlobalFree(memory);
     }

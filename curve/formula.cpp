@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "text/numbers.h"
+#include "text/shown_text.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -31,25 +33,23 @@ int columnOf(const std::string& text, std::size_t offset) {
   return column;
 }
 
-// The character starting at `offset` for a message: itself when it is
-// printable ASCII or a well-formed UTF-8 sequence, else its byte in hex.
+// The character starting at `offset` for a message, the same wherever the
+// formula was typed: itself when it is printable, U+XXXX for a control or
+// bidirectional character beyond ASCII (as shownText writes it), else its
+// byte in hex (an ASCII control character, a byte that is not UTF-8).
 std::string quotedCharacter(const std::string& text, std::size_t offset) {
-  const unsigned char lead = static_cast<unsigned char>(text[offset]);
-  char shown[8] = {'"', static_cast<char>(lead), '"', 0};
-  if (lead >= 0x20 && lead < 0x7F) return shown;
-  const int follow = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
-  bool whole = lead >= 0x80 && follow > 0;
-  for (int i = 1; whole && i <= follow; ++i)
-    whole =
-        offset + i < text.size() && (static_cast<unsigned char>(text[offset + i]) & 0xC0) == 0x80;
-  if (whole) {
-    for (int i = 1; i <= follow; ++i) shown[i + 1] = text[offset + i];
-    shown[follow + 2] = '"';
-    shown[follow + 3] = 0;
+  unsigned code = 0;
+  const std::size_t length = utf8Sequence(text, offset, code);
+  char shown[16];
+  if (length == 0 || code < 0x20 || code == 0x7F) {
+    std::snprintf(shown, sizeof shown, "0x%02X", static_cast<unsigned char>(text[offset]));
     return shown;
   }
-  std::snprintf(shown, sizeof shown, "0x%02X", lead);
-  return shown;
+  if (isShownEscaped(code)) {
+    std::snprintf(shown, sizeof shown, "\"U+%04X\"", code);
+    return shown;
+  }
+  return "\"" + text.substr(offset, length) + "\"";
 }
 
 // A token for a message, cut short when it is long.
@@ -312,7 +312,9 @@ DecimalResult readDecimal(const char* text, bool signAllowed, int& length, doubl
 }
 
 bool compileFormula(const std::string& text, Formula& formula, std::string& error) {
-  if (text.size() > static_cast<std::size_t>(Formula::maxLength)) {
+  // Characters as the user counts them, not bytes: 4096 Greek letters fit.
+  if (text.size() > static_cast<std::size_t>(Formula::maxLength) &&
+      utf8Characters(text) > static_cast<std::size_t>(Formula::maxLength)) {
     error = "the formula is longer than " + std::to_string(Formula::maxLength) + " characters";
     return false;
   }

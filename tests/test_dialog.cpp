@@ -119,6 +119,7 @@ TEST_F(Dialog, TheProcedureHearsTheFieldsAndEndsTheDialog) {
     EXPECT_FALSE(d.ended());
     d.type(IDC_KAPPA, "2*s+1");
     EXPECT_TRUE(d.enabled(IDOK));
+    d.type(IDC_KAPPA, "ss\u03BA");
     d.press(IDOK);
     EXPECT_TRUE(d.ended());
   });
@@ -128,7 +129,9 @@ TEST_F(Dialog, TheProcedureHearsTheFieldsAndEndsTheDialog) {
                                              // The program's own SetDlgItemText is a change too.
                                              "command 201 768", "text 1 1",
                                              // GetDlgItemText keeps to the buffer it is given.
-                                             "command 201 768", "text 2*s 3", "command 1 0"};
+                                             "command 201 768", "text 2*s 3",
+                                             // ... and to whole characters.
+                                             "command 201 768", "text ss 2", "command 1 0"};
   EXPECT_EQ(heard, expected);
   // The handles are gone with the dialog.
   EXPECT_EQ(GetDlgItem(nullptr, IDC_KAPPA), nullptr);

@@ -107,6 +107,12 @@ TEST(Formula, RefusesMistakesWithTheColumnAndWhatWasExpected) {
       {"s * \xC3\xA9", "at column 5: unexpected character \"\xC3\xA9\""},
       {"\xC3\xA9 + \xC3", "at column 1: unexpected character \"\xC3\xA9\""},
       {"s + \xC3", "at column 5: unexpected character 0xC3"},
+      // Not UTF-8 (overlong, a surrogate): bytes, never passed on as they are.
+      {"s\xE0\x80\x80", "at column 2: unexpected character 0xE0"},
+      {"s\xED\xA0\x80", "at column 2: unexpected character 0xED"},
+      // A bidirectional control would reorder the message that shows it.
+      {"s + \u202Es", "at column 5: unexpected character \"U+202E\""},
+      {"s\x01", "at column 2: unexpected character 0x01"},
       {"1e", "at column 1: malformed number \"1e\""},
       {"1e+", "at column 1: malformed number \"1e+\""},
       {"1.2.3", "at column 1: malformed number \"1.2.3\""},
@@ -134,6 +140,13 @@ TEST(Formula, RefusesWhatWouldExhaustItsLimitsInsteadOfCrashing) {
   Formula f;
   std::string error;
   EXPECT_FALSE(compileFormula(std::string(Formula::maxLength + 1, '1'), f, error));
+  EXPECT_EQ(error, "the formula is longer than 4096 characters");
+  // Characters, not bytes, count: 4096 Greek letters are not too long.
+  std::string greek;
+  for (int i = 0; i < Formula::maxLength; ++i) greek += "\u03BA";
+  EXPECT_FALSE(compileFormula(greek, f, error));
+  EXPECT_EQ(error, "at column 1: unexpected character \"\u03BA\"");
+  EXPECT_FALSE(compileFormula(greek + "\u03BA", f, error));
   EXPECT_EQ(error, "the formula is longer than 4096 characters");
   std::string longest = "s";
   while (longest.size() + 2 <= Formula::maxLength) longest += "+s";

@@ -342,6 +342,11 @@ TEST_F(Gdi, TextHasTheMetricsExtentAndGlyphsOfItsFont) {
   EXPECT_EQ(tm.tmAscent, 14);
   GetTextExtentPoint32A(dc, "abc", 3, &size);
   EXPECT_EQ(size.cx, 36);
+  // A character beyond ASCII, however many bytes of UTF-8, is one cell: the
+  // box of a glyph the font does not have.
+  const std::string typed = "\u03BA\u221A\U0001F600\xE9";
+  GetTextExtentPoint32A(dc, typed.c_str(), static_cast<int>(typed.size()), &size);
+  EXPECT_EQ(size.cx, 4 * 12);
 
   SelectObject(dc, oldFont);
   EXPECT_TRUE(DeleteObject(font));

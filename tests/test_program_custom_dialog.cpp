@@ -11,8 +11,10 @@
 #include "app/program.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
+#include "curve/formula.h"
 #include "platform/testing.h"
 #include "state/program_state.h"
+#include "support/typed_texts.h"
 #include "test_program_support.h"
 
 namespace {
@@ -114,6 +116,43 @@ TEST_F(CustomDialog, AMistakeIsShownBesideItsFieldAndOkWaits) {
   EXPECT_FALSE(rebuildPending);
   EXPECT_EQ(markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
+}
+
+TEST_F(CustomDialog, ATypedCharacterIsShownAsTypedAndAsOnTheCommandLine) {
+  for (const TypedText& t : typedTexts) {
+    SCOPED_TRACE(t.text);
+    custom([&](standin::DialogDriver& d) {
+      d.type(IDC_KAPPA, t.text);
+      EXPECT_EQ(d.text(IDC_KAPPA), t.text);
+      EXPECT_EQ(d.text(IDC_KAPPA_ERROR), t.message);
+      EXPECT_FALSE(d.enabled(IDOK));
+      d.press(IDCANCEL);
+    });
+    standin::clearMessageBoxes();
+    useCommandLine(window, joinCommandLine({"--kappa", t.text}).c_str());
+    ASSERT_EQ(standin::messageBoxes().size(), 1u);
+    EXPECT_EQ(standin::messageBoxes()[0].text,
+              "--kappa: " + std::string(t.message) +
+                  "\n\nSpirelle opens on its default curve instead.");
+  }
+  // The field's limit and the formula's length count characters, not
+  // bytes: 3000 Greek letters are not too long, 5000 are.
+  std::string greek = "s+";
+  for (int i = 0; i < 3000; ++i) greek += "\u03BA";
+  std::string longer = "s";
+  while (longer.size() < 6000) longer += "+s";
+  custom([&](standin::DialogDriver& d) {
+    d.type(IDC_TAU, greek);
+    EXPECT_EQ(d.text(IDC_TAU), greek);
+    EXPECT_EQ(d.text(IDC_TAU_ERROR), "at column 3: unexpected character \"\u03BA\"");
+    for (int i = 0; i < 2000; ++i) greek += "\u03BA";
+    d.type(IDC_TAU, greek);
+    // Cut at the limit (a character more than a formula may have), between
+    // characters.
+    EXPECT_EQ(d.text(IDC_TAU), greek.substr(0, 2 + 2 * (Formula::maxLength - 1)));
+    EXPECT_EQ(d.text(IDC_TAU_ERROR), "the formula is longer than 4096 characters");
+    d.press(IDCANCEL);
+  });
 }
 
 TEST_F(CustomDialog, AFormulaThatIsNotAFiniteNumberAtAStationIsAMistake) {

@@ -442,6 +442,7 @@ TEST_F(Picture, TheCopiedCommandTakesAnyFileNameLiterally) {
       "line\nbreak $HOME {a,b} *.csv",
       "\xC3\xA9t\xC3\xA9 ~ #1 'x'y'.csv",
       "-starts-with-a-dash.csv",
+      "\u03BA \U0001F600.csv",  // through the clipboard's UTF-16 and back
   };
   const std::string samples = "s,kappa,tau\n0,1,0\n4,2,0.5\n9,0.5,-1\n";
   for (const char* name : names) {

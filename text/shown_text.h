@@ -9,3 +9,6 @@
 #include <string>
 
 std::string shownText(const std::string& text);
+
+// Whether shownText writes this character as U+XXXX.
+bool isShownEscaped(unsigned code);

@@ -42,8 +42,9 @@ std::vector<ShownDialog*>& shownDialogs() {
   return shown;
 }
 
-QString latin1(const std::string& text) {
-  return QString::fromLatin1(text.c_str());
+// The program's texts are UTF-8 (a byte that is not shows as U+FFFD).
+QString fromProgram(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void show(const ShownDialog& shown, int index) {
@@ -54,11 +55,11 @@ void show(const ShownDialog& shown, int index) {
   widget->setEnabled(d.enabled[i]);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     edit->setMaxLength(d.limits[i]);
-    if (edit->text() != latin1(d.texts[i])) edit->setText(latin1(d.texts[i]));
+    if (edit->text() != fromProgram(d.texts[i])) edit->setText(fromProgram(d.texts[i]));
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-    label->setText(latin1(d.texts[i]));
+    label->setText(fromProgram(d.texts[i]));
   } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
-    button->setText(latin1(d.texts[i]));
+    button->setText(fromProgram(d.texts[i]));
   }
 }
 
@@ -68,7 +69,7 @@ void runDialog(HWND owner, RunningDialog& d) {
   if (!application(true)) return;
   QWidget* parent = owner && owner->shown ? owner->shown->frame.data() : nullptr;
   ProgramDialog box(d, parent);
-  box.setWindowTitle(latin1(d.form.caption));
+  box.setWindowTitle(fromProgram(d.form.caption));
   box.setWindowModality(Qt::ApplicationModal);
   // A dialog unit is a quarter of the font's average character width across
   // and an eighth of its height down.
@@ -100,7 +101,7 @@ void runDialog(HWND owner, RunningDialog& d) {
         const int index = static_cast<int>(i);
         QObject::connect(edit, &QLineEdit::textEdited, &box, [&d, index](const QString& text) {
           InsideQtHandler inside;
-          feed::dialogText(d, index, text.toLatin1().toStdString());
+          feed::dialogText(d, index, text.toUtf8().toStdString());
         });
         if (pendingBuddy) pendingBuddy->setBuddy(edit);
         pendingBuddy = nullptr;

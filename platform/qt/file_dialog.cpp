@@ -15,8 +15,8 @@ namespace {
 QStringList filterNames(const std::vector<std::pair<std::string, std::string>>& filters) {
   QStringList names;
   for (const auto& [filterName, patterns] : filters) {
-    QString n = QString::fromLatin1(filterName.c_str());
-    const QString p = QString::fromLatin1(patterns.c_str()).replace(';', ' ');
+    QString n = QString::fromUtf8(filterName.c_str());
+    const QString p = QString::fromUtf8(patterns.c_str()).replace(';', ' ');
     if (!n.contains('(')) n += " (" + p + ")";
     names << n;
   }
@@ -33,7 +33,7 @@ bool askOpenFileName(HWND owner, const std::string& title,
   const QStringList names = filterNames(filters);
   QString selected =
       filterIndex >= 0 && filterIndex < names.size() ? names[filterIndex] : QString();
-  const QString path = QFileDialog::getOpenFileName(parent, QString::fromLatin1(title.c_str()),
+  const QString path = QFileDialog::getOpenFileName(parent, QString::fromUtf8(title.c_str()),
                                                     QString(), names.join(";;"), &selected);
   if (path.isEmpty()) return false;
   filterIndex = static_cast<int>(std::max<qsizetype>(names.indexOf(selected), 0));
@@ -49,7 +49,7 @@ bool askSaveFileName(HWND owner, const std::string& title,
   const QStringList names = filterNames(filters);
   QString selected =
       filterIndex >= 0 && filterIndex < names.size() ? names[filterIndex] : QString();
-  const QString path = QFileDialog::getSaveFileName(parent, QString::fromLatin1(title.c_str()),
+  const QString path = QFileDialog::getSaveFileName(parent, QString::fromUtf8(title.c_str()),
                                                     QString::fromLocal8Bit(name.c_str()),
                                                     names.join(";;"), &selected);
   if (path.isEmpty()) return false;
@@ -61,7 +61,7 @@ bool askSaveFileName(HWND owner, const std::string& title,
 void setClipboardText(const std::string& text) {
   if (!application(true)) return;
   if (QClipboard* clipboard = QGuiApplication::clipboard())
-    clipboard->setText(QString::fromLatin1(text.c_str()));
+    clipboard->setText(QString::fromUtf8(text.c_str()));
 }
 
 }  // namespace standin::qt

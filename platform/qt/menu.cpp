@@ -43,7 +43,7 @@ QStyle* menuBarStyle() {
 }
 
 QString qtText(const std::string& text) {
-  return QString::fromLatin1(text.c_str());
+  return QString::fromUtf8(text.c_str());
 }
 
 // Only a marked item is checkable: Qt draws an empty box beside the others,

@@ -54,8 +54,8 @@ int messageBox(HWND owner, const std::string& text, const std::string& caption, 
     return IDOK;
   }
   QWidget* parent = owner && owner->shown ? owner->shown->frame.data() : nullptr;
-  QMessageBox box(iconOf(type), QString::fromLatin1(caption.c_str()),
-                  QString::fromLatin1(text.c_str()), QMessageBox::Ok, parent);
+  QMessageBox box(iconOf(type), QString::fromUtf8(caption.c_str()),
+                  QString::fromUtf8(text.c_str()), QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);  // the program's text, never markup
   fitLongestLine(box, box.text(), parent);
   box.setWindowModality(Qt::ApplicationModal);

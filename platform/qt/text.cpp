@@ -19,7 +19,7 @@ namespace {
 QFont fontFor(const FontRequest& request) {
   QFont font = request.fixedPitch ? QFont(QStringLiteral("Monospace")) : QApplication::font();
   if (request.fixedPitch) font.setStyleHint(QFont::TypeWriter);
-  if (!request.face.empty()) font.setFamily(QString::fromLatin1(request.face.c_str()));
+  if (!request.face.empty()) font.setFamily(QString::fromUtf8(request.face.c_str()));
   font.setPixelSize(request.pixelHeight);
   // LOGFONT's weights (100 .. 900) are the ones Qt 6 uses.
   font.setWeight(static_cast<QFont::Weight>(std::clamp(request.weight, 100, 900)));
@@ -43,7 +43,7 @@ bool fontMetrics(const FontRequest& request, FontMetrics& metrics) {
 bool textWidth(const FontRequest& request, const std::string& text, int& width) {
   if (!application(false)) return false;
   width = QFontMetrics(fontFor(request))
-              .horizontalAdvance(QString::fromLatin1(text.data(), static_cast<int>(text.size())));
+              .horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
   return true;
 }
 
@@ -57,7 +57,7 @@ bool drawText(Surface& surface, const RECT& clip, int x, int baseline, const Fon
   painter.setFont(fontFor(request));
   painter.setPen(QColor::fromRgb(pixel));
   painter.drawText(QPoint(x, baseline),
-                   QString::fromLatin1(text.data(), static_cast<int>(text.size())));
+                   QString::fromUtf8(text.data(), static_cast<int>(text.size())));
   return true;
 }
 

@@ -403,7 +403,7 @@ ClientArea* clientOf(HWND window) {
 void createWidgets(HWND window) {
   if (window->shown || !standin::qt::application(true)) return;
   auto* frame = new Frame(window);
-  frame->setWindowTitle(QString::fromLatin1(window->caption.c_str()));
+  frame->setWindowTitle(QString::fromUtf8(window->caption.c_str()));
   auto* layout = new QGridLayout(frame);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

@@ -11,6 +11,7 @@
 #include "platform/standin/toolkit.h"
 #include "platform/standin/window.h"
 #include "platform/testing.h"
+#include "text/utf8.h"
 
 namespace standin {
 
@@ -92,7 +93,8 @@ void dialogText(RunningDialog& d, int index, const std::string& text) {
   if (d.ended || index < 0 || index >= static_cast<int>(d.texts.size()) || !isEdit(d, index))
     return;
   const std::size_t limit = static_cast<std::size_t>(d.limits[static_cast<std::size_t>(index)]);
-  d.texts[static_cast<std::size_t>(index)] = text.substr(0, limit);
+  // The limit counts characters, as the user sees them, not UTF-8 bytes.
+  d.texts[static_cast<std::size_t>(index)] = text.substr(0, utf8PrefixBytes(text, limit));
   notify(d, index, EN_CHANGE);
 }
 
@@ -218,7 +220,8 @@ UINT GetDlgItemTextA(HWND dialog, int id, LPSTR text, int size) {
   const int i = d ? d->indexOf(id) : -1;
   if (!text || size <= 0) return 0;
   const std::string value = i < 0 ? std::string() : d->texts[static_cast<std::size_t>(i)];
-  const std::size_t n = std::min(value.size(), static_cast<std::size_t>(size - 1));
+  // A short buffer takes whole characters only.
+  const std::size_t n = utf8FittingBytes(value, static_cast<std::size_t>(size - 1));
   std::memcpy(text, value.data(), n);
   text[n] = '\0';
   return static_cast<UINT>(n);

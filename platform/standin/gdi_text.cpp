@@ -15,6 +15,7 @@
 #include "platform/standin/gdi_objects.h"
 #include "platform/standin/polygon_fill.h"
 #include "platform/standin/toolkit.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -70,7 +71,9 @@ constexpr unsigned char glyphs[95][5] = {
     {0x08, 0x04, 0x08, 0x10, 0x08},
 };
 
-// What a character outside ' ' .. '~' shows: a box.
+// What a character outside ' ' .. '~' shows: a box, one for each character
+// (a UTF-8 sequence, or a byte that is not UTF-8), as a font without the
+// glyph shows it.
 constexpr unsigned char boxGlyph[5] = {0x7F, 0x41, 0x41, 0x41, 0x7F};
 
 const unsigned char* glyphOf(unsigned char c) {
@@ -144,7 +147,7 @@ standin::FontMetrics metricsOf(const standin::FontRequest& r) {
 int widthOf(const standin::FontRequest& r, const std::string& text) {
   int width = 0;
   if (standin::toolkit().textWidth(r, text, width)) return width;
-  const long long w = 6LL * fixedScale(r) * static_cast<long long>(text.size());
+  const long long w = 6LL * fixedScale(r) * static_cast<long long>(utf8Characters(text));
   return static_cast<int>(std::min<long long>(w, INT_MAX));
 }
 
@@ -152,8 +155,8 @@ int widthOf(const standin::FontRequest& r, const std::string& text) {
 void drawFixed(standin::Surface& surface, const RECT& clip, long long x, long long top,
                const standin::FontRequest& r, const std::string& text, std::uint32_t pixel) {
   const int k = fixedScale(r);
-  for (unsigned char c : text) {
-    const unsigned char* g = glyphOf(c);
+  for (std::size_t i = 0; i < text.size(); i += utf8CharacterLength(text, i)) {
+    const unsigned char* g = glyphOf(static_cast<unsigned char>(text[i]));
     for (int col = 0; col < 5; ++col)
       for (int row = 0; row < 7; ++row) {
         if (!(g[col] >> row & 1)) continue;

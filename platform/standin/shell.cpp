@@ -12,6 +12,7 @@
 
 #include "platform/standin/toolkit.h"
 #include "platform/testing.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct ShellState {
   bool open = false;
   HWND owner = nullptr;
   GlobalBlock* text = nullptr;  // owned by the clipboard
+  UINT textFormat = CF_TEXT;     // as which the program put it there
   std::string lastText;
   standin::SaveFileHandler saveHandler;
   int saveRequests = 0;
@@ -68,6 +70,32 @@ HGLOBAL GlobalFree(HGLOBAL memory) {
   return nullptr;
 }
 
+int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int bytes, WCHAR* out, int size) {
+  if (codePage != CP_UTF8 || !text || size < 0 || (size > 0 && !out)) return 0;
+  // -1: up to the zero byte, which is converted too.
+  const std::string from = bytes < 0 ? std::string(text, std::strlen(text) + 1)
+                                     : std::string(text, static_cast<std::size_t>(bytes));
+  std::vector<WCHAR> units;
+  for (std::size_t i = 0; i < from.size();) {
+    unsigned code = 0xFFFD;  // a byte that is not UTF-8, as Windows gives it
+    const std::size_t length = utf8Sequence(from, i, code);
+    if (!length) code = 0xFFFD;
+    i += length ? length : 1;
+    if (code >= 0x10000) {
+      units.push_back(static_cast<WCHAR>(0xD800 + ((code - 0x10000) >> 10)));
+      units.push_back(static_cast<WCHAR>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+    } else {
+      units.push_back(static_cast<WCHAR>(code));
+    }
+  }
+  if (units.size() > 0x7FFFFFFF) return 0;
+  const int needed = static_cast<int>(units.size());
+  if (size == 0) return needed;
+  if (needed > size) return 0;
+  std::copy(units.begin(), units.end(), out);
+  return needed;
+}
+
 BOOL OpenClipboard(HWND owner) {
   ShellState& s = state();
   if (s.open) return FALSE;
@@ -84,19 +112,41 @@ BOOL EmptyClipboard() {
 
 HANDLE SetClipboardData(UINT format, HANDLE memory) {
   ShellState& s = state();
-  if (!s.open || format != CF_TEXT || !memory) return nullptr;
+  if (!s.open || (format != CF_TEXT && format != CF_UNICODETEXT) || !memory) return nullptr;
   dropClipboardText();
   s.text = static_cast<GlobalBlock*>(memory);
-  // The text ends at its first zero byte, as CF_TEXT does.
-  s.lastText =
-      std::string(s.text->bytes.data(), strnlen(s.text->bytes.data(), s.text->bytes.size()));
+  s.textFormat = format;
+  const std::vector<char>& bytes = s.text->bytes;
+  if (format == CF_TEXT) {
+    // The text ends at its first zero byte, as CF_TEXT does.
+    s.lastText = std::string(bytes.data(), strnlen(bytes.data(), bytes.size()));
+  } else {
+    // UTF-16 up to its first zero, as UTF-8 for the toolkit; a lone
+    // surrogate becomes U+FFFD.
+    s.lastText.clear();
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+      WCHAR unit;
+      std::memcpy(&unit, bytes.data() + i, sizeof unit);
+      if (unit == 0) break;
+      unsigned code = unit;
+      if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
+        WCHAR low;
+        std::memcpy(&low, bytes.data() + i + 2, sizeof low);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+          code = 0x10000 + ((unit - 0xD800u) << 10) + (low - 0xDC00u);
+          i += 2;
+        }
+      }
+      appendUtf8(s.lastText, code >= 0xD800 && code <= 0xDFFF ? 0xFFFDu : code);
+    }
+  }
   standin::toolkit().clipboardChanged(s.lastText);
   return memory;
 }
 
 HANDLE GetClipboardData(UINT format) {
   ShellState& s = state();
-  return s.open && format == CF_TEXT ? s.text : nullptr;
+  return s.open && s.text && format == s.textFormat ? s.text : nullptr;
 }
 
 BOOL CloseClipboard() {

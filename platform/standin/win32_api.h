@@ -476,7 +476,13 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 typedef void* HANDLE;
 typedef void* HGLOBAL;
 #define CF_TEXT 1
+#define CF_UNICODETEXT 13
 #define GMEM_MOVEABLE 0x0002
+// UTF-16, as Windows hands text between programs; only CP_UTF8 converts.
+typedef char16_t WCHAR;
+#define CP_UTF8 65001
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int bytes, WCHAR* out,
+                        int size);
 BOOL OpenClipboard(HWND owner);
 BOOL EmptyClipboard();
 HANDLE SetClipboardData(UINT format, HANDLE memory);

@@ -28,13 +28,12 @@ EM_ASYNC_JS(void, jsDialogEvent, (int* out), {
   HEAP32[out >> 2] = e[0];
   HEAP32[(out >> 2) + 1] = e[1];
 });
-// The field's text, one byte a character, into out[0..size); returns its length.
+// The field's text as UTF-8, ended by a NUL, into out[0..size); returns the
+// bytes it needs without the NUL.
 EM_JS(int, jsDialogFieldText, (int index, char* out, int size), {
   const text = SpirelleUI.dialogFieldText(index);
-  const n = Math.min(text.length, size - 1);
-  for (let i = 0; i < n; ++i) HEAPU8[out + i] = text.charCodeAt(i);
-  if (size > 0) HEAPU8[out + n] = 0;
-  return text.length;
+  if (size > 0) stringToUTF8(text, out, size);
+  return lengthBytesUTF8(text);
 });
 EM_JS(void, jsCloseDialog, (), { SpirelleUI.closeDialog(); });
 // clang-format on

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/web/web_layer.h"
+#include "text/shown_text.h"
+#include "text/utf8.h"
 
 // clang-format off
 // The name the user gave in the page's Save As box into out (size bytes at
@@ -104,9 +106,10 @@ bool saveFileName(const std::string& title, const std::vector<std::string>& type
   return true;
 }
 
-// The file is put into the page's memory under its own name (letters,
-// digits, dots, dashes and underscores kept, anything else an underscore),
-// in the program's folder, where the program then reads it as any file.
+// The file is put into the page's memory under its own name (letters and
+// digits of any language, dots, dashes and underscores kept, anything else an
+// underscore), in the program's folder, where the program then reads it as
+// any file.
 bool openFileName(const std::string& title, const std::vector<std::string>& patterns,
                   std::string& chosen) {
   if (browserRunsLoop()) return false;
@@ -124,11 +127,19 @@ bool openFileName(const std::string& title, const std::vector<std::string>& patt
   char name[512];
   const int size = jsOpenFile(utf8(title).c_str(), accept.c_str(), name, sizeof name);
   if (size < 0) return false;
-  std::string safe = baseName(name);
-  for (char& c : safe)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-          c == '-' || c == '_'))
-      c = '_';
+  const std::string given = baseName(name);
+  std::string safe;
+  for (std::size_t i = 0; i < given.size();) {
+    unsigned code = 0;
+    const std::size_t length = utf8Sequence(given, i, code);
+    const char c = given[i];
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+        c == '-' || c == '_' || (code >= 0xA0 && length > 1 && !isShownEscaped(code)))
+      safe.append(given, i, length);  // letters of any language too (κ.csv)
+    else
+      safe += '_';
+    i += length ? length : 1;
+  }
   if (safe.empty() || safe[0] == '.') safe = "curve" + safe;
   std::vector<char> bytes(static_cast<std::size_t>(size));
   jsTakeOpened(bytes.data(), size);

@@ -27,31 +27,13 @@ EM_JS(void, jsProgramEnded, (int code), { SpirelleUI.programEnded(code); });
 // clang-format on
 
 namespace web {
-namespace {
-
-std::string latin1(const std::string& utf8) {
-  std::string out;
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.c_str());
-  while (*p) {
-    unsigned c = *p++;
-    if (c >= 0x80) {
-      int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-      c &= 0x3F >> more;
-      while (more-- > 0 && (*p & 0xC0) == 0x80) c = c << 6 | (*p++ & 0x3F);
-    }
-    out += c < 256 ? static_cast<char>(c) : '?';
-  }
-  return out;
-}
-
-}  // namespace
 
 std::vector<std::string> pageArguments() {
   std::string all(static_cast<std::size_t>(jsArguments(nullptr, 0)), '\0');
   jsArguments(all.data(), static_cast<int>(all.size()));
   std::vector<std::string> args;
   for (std::size_t at = 0, end; (end = all.find('\0', at)) < all.size() - 1; at = end + 1)
-    args.push_back(latin1(all.substr(at, end - at)));
+    args.push_back(all.substr(at, end - at));  // UTF-8, as the program takes it
   return args;
 }
 

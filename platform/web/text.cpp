@@ -1,20 +1,12 @@
 // Text as the page takes it: UTF-8 and JSON strings.
 
 #include "platform/web/web_layer.h"
+#include "text/utf8.h"
 
 namespace standin::page {
 
 std::string utf8(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | c >> 6);
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  return wellFormedUtf8(text);
 }
 
 void appendJsonString(std::string& out, const std::string& text) {

@@ -49,7 +49,8 @@ struct ShownWindow {
 namespace page {
 
 // --- text for the page (text.cpp)
-// The program's 8-bit text (Windows-1252's ASCII and Latin-1 part) as UTF-8.
+// The program's text (UTF-8) as the page's strings take it: a byte that is
+// not UTF-8 becomes U+FFFD.
 std::string utf8(const std::string& text);
 // text as a JSON string, quotes included, appended to out.
 void appendJsonString(std::string& out, const std::string& text);

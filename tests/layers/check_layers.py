@@ -3,7 +3,8 @@
 below them, and no file's includes lead back to itself.
 
 The order, lowest first (a folder may include itself and those listed for
-it): the platform and the number reader at the bottom, then the vectors, the
+it): the text helpers (numbers, UTF-8) at the bottom, the platform over
+them (its layers hand text over as UTF-8), then the vectors, the
 viewer, the curve, the ribbon, the program's state; the timer, the canvas and
 the output files; the program (app/); its companions (tools/). Nothing in
 platform/ includes the program: each build's entry lives in app/.
@@ -13,7 +14,7 @@ import re
 import sys
 
 ALLOWED = {
-    "platform": {"platform"},
+    "platform": {"platform", "text"},
     "text": {"text"},
     "math": {"math"},
     "view": {"view", "math", "text"},

@@ -19,6 +19,7 @@
 #include "curve/custom_curve.h"
 #include "platform/testing.h"
 #include "state/program_state.h"
+#include "tests/support/typed_texts.h"
 #include "tests/test_program_support.h"
 
 namespace {
@@ -108,6 +109,33 @@ TEST_F(QtDialog, TypingTwoFormulasAndPressingEnterInstallsThem) {
   EXPECT_EQ(tauFormula.text(), "s");
   EXPECT_TRUE(rebuildPending);
   EXPECT_EQ(markedTypeItem, IDM_TYPE_CUSTOM);
+}
+
+TEST_F(QtDialog, ACharacterBeyondAsciiIsShownAsTyped) {
+  for (const TypedText& t : typedTexts) {
+    const QString typed = QString::fromUtf8(t.text);
+    if (typed.toUtf8() != QByteArray(t.text)) continue;  // a field holds UTF-8 only
+    SCOPED_TRACE(t.text);
+    bool checked = false;
+    whenOpen([&](Widgets& w) {
+      w.kappa->setFocus();
+      w.kappa->selectAll();
+      w.kappa->insert(typed);  // as a paste: the user's edit
+      EXPECT_EQ(w.kappa->text(), typed);
+      EXPECT_TRUE(w.hasLabel(QString::fromUtf8(t.message)))
+          << "labels: "
+          << [&] {
+               QString all;
+               for (QLabel* l : w.dialog->findChildren<QLabel*>()) all += "[" + l->text() + "]";
+               return all.toStdString();
+             }();
+      EXPECT_FALSE(w.ok->isEnabled());
+      checked = true;
+      w.cancel->click();
+    });
+    command(window, IDM_TYPE_CUSTOM);
+    EXPECT_TRUE(checked);
+  }
 }
 
 TEST_F(QtDialog, EscapeAndCancelChangeNothing) {
