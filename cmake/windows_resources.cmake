@@ -11,7 +11,9 @@ foreach(program spirelle spirelle-render)
   target_include_directories(${program} PRIVATE ${spirelle_win_dir} ${SPIRELLE_ICON_DIR})
   set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${spirelle_win_dir}/spirelle.manifest)
 endforeach()
+# (Source properties belong to a directory: those of the programs' own.)
 set_property(SOURCE ${spirelle_win_dir}/spirelle_info.rc ${spirelle_win_dir}/spirelle_render_info.rc
+             DIRECTORY ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/tools
              APPEND PROPERTY OBJECT_DEPENDS ${spirelle_win_dir}/info_common.rc
                                             ${spirelle_win_dir}/spirelle.manifest
                                             ${CMAKE_BINARY_DIR}/generated/spirelle_version.h)

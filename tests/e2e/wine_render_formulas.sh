@@ -60,6 +60,16 @@ refused '--kappa: at column 7: unknown name "sine"' --kappa "1 + 2*sine(s)"
 printf 's,kappa,tau\r\n0,1,0\r\n0,2,0\r\n' >"$out/bad.csv"
 refused "--curve: $out/bad.csv, line 3: s = 0 is not greater than s = 0 on line 2" \
   --curve "$out/bad.csv"
+# What the user typed comes back as typed, as on Linux: the characters of
+# the command line and of a file's name are UTF-8 on Windows too.
+refused '--kappa: at column 2: unexpected character "κ"' --kappa "2κ+s"
+refused '--kappa: at column 1: unexpected character "é"' --kappa "é"
+refused '--kappa: at column 1: unexpected character "√"' --kappa "√s"
+refused '--tau: at column 3: unexpected character "😀"' --tau "s*😀"
+refused '--tau: at column 2: unexpected character "U+202E"' --tau "s"$'\u202e'"+1"
+printf 's,kappa,tau\r\n0,1,0\r\n0,2,0\r\n' >"$out/κ été.csv"
+refused "--curve: $out/κ été.csv, line 3: s = 0 is not greater than s = 0 on line 2" \
+  --curve "$out/κ été.csv"
 
 [ $failures -eq 0 ] || { echo "FAIL: $failures checks failed"; exit 1; }
 echo "all formula checks passed"
