@@ -273,12 +273,32 @@ void windowLife(HINSTANCE instance) {
   say("quit is delivered once", drain());
 }
 
+// UTF-8 to UTF-16, as the copied command goes onto the clipboard: letters
+// beyond ASCII, a pair of surrogates, and a byte that is not UTF-8.
+void utf16() {
+  const char* text = "2\xCE\xBA \xF0\x9F\x98\x80 \xE9s";
+  const int units = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+  say("UTF-16 units of UTF-8, with the zero", std::to_string(units));
+  std::vector<WCHAR> out(static_cast<std::size_t>(units > 0 ? units : 1));
+  std::string hex;
+  if (MultiByteToWideChar(CP_UTF8, 0, text, -1, out.data(), units) == units)
+    for (WCHAR unit : out) {
+      char one[8];
+      std::snprintf(one, sizeof one, "%s%04X", hex.empty() ? "" : " ", static_cast<unsigned>(unit));
+      hex += one;
+    }
+  say("the units", hex);
+  say("a buffer too short takes nothing",
+      MultiByteToWideChar(CP_UTF8, 0, text, -1, out.data(), units - 1) == 0);
+}
+
 }  // namespace
 
 int main() {
   windowLife(GetModuleHandleA(nullptr));
   menu(GetModuleHandleA(nullptr));
   timer();
+  utf16();
   std::fflush(stdout);
   return 0;
 }
