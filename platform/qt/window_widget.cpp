@@ -119,12 +119,11 @@ WPARAM virtualKey(const QKeyEvent& e) {
   }
 }
 
-// The typed text in the program's 8-bit character set; what it cannot hold
-// comes out as '?', as in Windows' conversion.
-std::string eightBit(const QString& text) {
-  std::string out;
-  for (QChar c : text) out += c.unicode() < 256 ? static_cast<char>(c.unicode()) : '?';
-  return out;
+// The typed text as UTF-8, the program's encoding: a character beyond ASCII
+// comes as the bytes of its sequence, one WM_CHAR each (the program's keys
+// are all ASCII).
+std::string typedUtf8(const QString& text) {
+  return text.toUtf8().toStdString();
 }
 
 LPARAM keyFlags(const QKeyEvent& e, bool release) {
@@ -340,7 +339,7 @@ class Frame : public QWidget {
       return;
     }
     const UINT message = alt || f10 || e->key() == Qt::Key_Alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-    standin::feed::key(window, message, virtualKey(*e), keyFlags(*e, false), eightBit(e->text()));
+    standin::feed::key(window, message, virtualKey(*e), keyFlags(*e, false), typedUtf8(e->text()));
   }
 
   bool focusNextPrevChild(bool) override { return false; }

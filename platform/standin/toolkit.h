@@ -143,7 +143,7 @@ class Toolkit {
     (void)dialog;
   }
   // Text in a font the toolkit has: its metrics, the width of a string
-  // (characters in the program's 8-bit set) and the string's glyphs drawn
+  // (UTF-8, as all the program's text) and the string's glyphs drawn
   // in one colour with the baseline's left end at x, baseline, only inside
   // `clip`. A layer without fonts answers false, and the core draws with a
   // small fixed font of its own.
@@ -175,8 +175,8 @@ Toolkit& toolkit();
 namespace feed {
 
 // A key went down or up (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP),
-// with the characters it typed in the program's 8-bit set, for
-// TranslateMessage to turn into WM_CHAR.
+// with the characters it typed as UTF-8, for TranslateMessage to turn into
+// WM_CHAR (one for each byte).
 void key(HWND window, UINT message, WPARAM virtualKey, LPARAM flags, const std::string& typed);
 // A mouse message in client coordinates (WM_LBUTTONDOWN ..., WM_MOUSEMOVE),
 // `keys` the MK_ state.

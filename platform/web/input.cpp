@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/web/web_layer.h"
+#include "text/utf8.h"
 
 // clang-format off
 // One queued input event into out[0..3]; 0 when none waits.
@@ -47,11 +48,12 @@ void deliver(const int (&e)[4]) {
   switch (e[0] & 0xFF) {
     case evChar: {
       // The page sends what the key typed; the core's TranslateMessage makes
-      // the WM_CHAR of it. Characters beyond the program's 8-bit set type
-      // nothing, as on a Windows of that code page.
+      // the WM_CHAR of it, a byte of its UTF-8 each.
       const int c = e[1];
       const WPARAM key = static_cast<WPARAM>(e[2]);
-      const std::string typed = c > 0 && c < 256 ? std::string(1, static_cast<char>(c)) : "";
+      std::string typed;
+      if (c > 0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF))
+        appendUtf8(typed, static_cast<unsigned>(c));
       feed::key(window, WM_KEYDOWN, key, 1, typed);
       feed::key(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u), "");
       break;

@@ -10,8 +10,7 @@
 namespace web {
 
 // The page address's options as the program's arguments (`--name=value`),
-// each in the program's 8-bit set: characters beyond Latin-1 become '?', as
-// a Windows of that code page would pass them.
+// each as UTF-8, every character as the address has it.
 std::vector<std::string> pageArguments();
 
 // What the page refused in its address (read by pageArguments), worded

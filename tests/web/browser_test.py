@@ -664,6 +664,13 @@ class Page(unittest.TestCase):
             ("?kappa=1%000", "kappa: the value holds a control character (U+0000)"),
             ("?tau=s%0A", "tau: the value holds a control character (U+000A)"),
             ("?speed=3", "the address has no field speed"),
+            # A character beyond ASCII is shown as typed, as on the command
+            # line; a bidirectional control as U+XXXX.
+            ("?kappa=2%CE%BA%2Bs", 'kappa: at column 2: unexpected character "\u03ba"'),
+            ("?kappa=%C3%A9", 'kappa: at column 1: unexpected character "\u00e9"'),
+            ("?tau=%E2%88%9As", 'tau: at column 1: unexpected character "\u221a"'),
+            ("?tau=s*%F0%9F%98%80", 'tau: at column 3: unexpected character "\U0001f600"'),
+            ("?tau=s%E2%80%AE", 'tau: at column 2: unexpected character "U+202E"'),
             ("?version", None),
         ]
         for address, text in cases:
@@ -712,6 +719,26 @@ class Page(unittest.TestCase):
         box = self.wait_for(lambda: (b := self.custom_dialog()) and not b["ok"] and b,
                             "the mistake")
         self.assertIn('at column 7: unknown name "sine"', box["labels"])
+        # What is typed comes back as typed, beyond ASCII too (the emoji is
+        # pasted: the driver cannot type it).
+        field = self.driver.find_elements(By.CSS_SELECTOR, "#programdialog-body input")
+        for typed, said in (("2\u03ba+s", 'at column 2: unexpected character "\u03ba"'),
+                            ("\u221as", 'at column 1: unexpected character "\u221a"'),
+                            ("s*\U0001f600", 'at column 3: unexpected character "\U0001f600"')):
+            with self.subTest(typed=typed):
+                if typed.isascii() or max(map(ord, typed)) < 0x10000:
+                    field[0].clear()
+                    field[0].send_keys(typed)
+                else:
+                    self.js("const f = arguments[0]; f.value = arguments[1];"
+                            "f.dispatchEvent(new Event('input'));", field[0], typed)
+                box = self.wait_for(lambda: (b := self.custom_dialog()) and said in b["labels"]
+                                    and b, "the message for " + typed)
+                self.assertEqual(box["fields"][0], typed)
+        field[0].clear()
+        field[0].send_keys("1 + 2*sine(s)")
+        self.wait_for(lambda: (b := self.custom_dialog()) and
+                      'at column 7: unknown name "sine"' in b["labels"], "the first mistake")
         self.keys(Keys.ENTER)  # OK is off: nothing happens
         time.sleep(0.3)
         self.assertIsNotNone(self.custom_dialog())

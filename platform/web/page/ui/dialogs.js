@@ -186,12 +186,12 @@
       });
     }
 
-    // An edit field's text in the program's 8-bit set: characters beyond
-    // Latin-1 become '?', as a Windows of that code page would type them.
+    // An edit field's text, every character as typed (the program takes it
+    // as UTF-8).
     function fieldText(index) {
       const c = controls[index];
       if (!c || c.kind !== "edit") return "";
-      return Array.from(c.element.value, (ch) => (ch.codePointAt(0) < 256 ? ch : "?")).join("");
+      return c.element.value;
     }
 
     function close() {
