@@ -5,12 +5,13 @@
 #include "curve/curve_samples.h"
 #include "curve/custom_curve.h"
 #include "state/program_state.h"
+#include "text/shown_text.h"
 
 bool openCurveFile(HWND window, const std::string& path) {
   CurveSamples samples;
   std::string problem;
   if (!readCurveSampleFile(path, samples, problem)) {
-    const std::string text = "The curve data was not opened: " + problem;
+    const std::string text = "The curve data was not opened: " + shownText(problem);
     MessageBoxA(window, text.c_str(), "Spirelle", MB_OK | MB_ICONWARNING);
     return false;
   }

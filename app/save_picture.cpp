@@ -16,6 +16,7 @@
 #include "output/png_writer.h"
 #include "output/ribbon_files.h"
 #include "state/program_state.h"
+#include "text/shown_text.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ bool askFileName(HWND window, const char* title, const char* types, const char* 
 }
 
 void sayNotSaved(HWND window, const char* what, const std::string& problem) {
-  const std::string text = std::string("The ") + what + " was not saved: " + problem;
+  const std::string text = std::string("The ") + what + " was not saved: " + shownText(problem);
   MessageBoxA(window, text.c_str(), "Spirelle", MB_OK | MB_ICONWARNING);
 }
 

@@ -351,6 +351,17 @@ TEST_F(Picture, OpenCurveDataShowsTheSamplesOfTheFileChosen) {
   EXPECT_EQ(standin::messageBoxes()[0].text, "The curve data was not opened: " + bad.string() +
                                                  ", line 3: kappa \"x\" is not a number")
       << standin::messageBoxes()[0].text;
+  // A name's letters are shown as they are, a bidirectional control that
+  // would reorder the box's line as U+XXXX, as on the command line.
+  const std::filesystem::path named = dir / "\u03BA\u202Ex.csv";
+  std::ofstream(named) << "s,kappa,tau\n0,1,0\n1,x,0\n";
+  standin::clearMessageBoxes();
+  standin::setOpenFileHandler([&](const std::string&) { return named.string(); });
+  command(window, IDM_OPEN_CURVE_DATA);
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  EXPECT_EQ(standin::messageBoxes()[0].text,
+            "The curve data was not opened: " + (dir / "\u03BAU+202Ex.csv").string() +
+                ", line 3: kappa \"x\" is not a number");
   frameStep(window);
   EXPECT_TRUE(standin::clientImage(window) == before);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
