@@ -6,6 +6,7 @@
 #include "app/view_command.h"
 #include "platform/lesson_address.h"
 #include "state/program_state.h"
+#include "text/utf8.h"
 
 std::string addressEncoded(const std::string& text) {
   static const char hex[] = "0123456789ABCDEF";
@@ -15,13 +16,12 @@ std::string addressEncoded(const std::string& text) {
     out += hex[b >> 4];
     out += hex[b & 15];
   };
-  for (unsigned char c : text) {
+  // The program's text is UTF-8, as an address's; a byte that is not UTF-8
+  // goes as U+FFFD, which the page can read.
+  for (unsigned char c : wellFormedUtf8(text)) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
         c == '.' || c == '_' || c == '~') {
       out += static_cast<char>(c);
-    } else if (c >= 0x80) {  // the program's text is Latin-1; an address's UTF-8
-      put(static_cast<unsigned char>(0xC0 | (c >> 6)));
-      put(static_cast<unsigned char>(0x80 | (c & 0x3F)));
     } else {
       put(c);
     }

@@ -20,5 +20,5 @@ std::string lessonQuery(HWND window);
 void publishLesson(HWND window);
 
 // A text as one field of an address: unreserved characters as they are,
-// every other byte (a Latin-1 character as its UTF-8) as %XX.
+// every other byte of its UTF-8 as %XX.
 std::string addressEncoded(const std::string& text);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/lesson_link.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
@@ -188,3 +189,12 @@ TEST_F(ProgramCommandLine, SamplesBeyondTheMemoryLeftAreRefusedWithAMessage) {
 }
 
 }  // namespace
+
+// The lesson's address carries each character as its UTF-8, as the page reads
+// it back; a byte that is not UTF-8 as U+FFFD.
+TEST(LessonLink, TheAddressCarriesTheCharactersAsTyped) {
+  EXPECT_EQ(addressEncoded("2 + sin(s)"), "2%20%2B%20sin%28s%29");
+  EXPECT_EQ(addressEncoded("2\u03BA+s \u00E9\U0001F600"),
+            "2%CE%BA%2Bs%20%C3%A9%F0%9F%98%80");
+  EXPECT_EQ(addressEncoded("s\xE9.csv"), "s%EF%BF%BD.csv");
+}

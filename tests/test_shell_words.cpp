@@ -85,6 +85,12 @@ TEST(ShellWords, WindowsWordsAreDoubleQuotedOrRefused) {
       {"say \"x\"", nullptr},
       {"line\nbreak", nullptr},
       {"\x93quoted\x94", nullptr},
+      // UTF-8: a letter whose bytes hold 0x91 to 0x94 is a letter; the
+      // typographic quotes, which PowerShell reads as quotes, are refused.
+      {"\u00D1and\u00FA \u0451.csv", "\"\u00D1and\u00FA \u0451.csv\""},
+      {"\u201Cquoted\u201D", nullptr},
+      {"it\u2019s.csv", nullptr},
+      {"\u201Elow", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "text/utf8.h"
+
 namespace {
 
 bool plain(const std::string& word, const char* safe) {
@@ -37,15 +39,26 @@ std::string posixShellWord(const std::string& word) {
 }
 
 bool windowsShellWord(const std::string& word, std::string& out, std::string& why) {
-  for (char ch : word) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    // 0x91 to 0x94 are the typographic quotes in the Windows code page.
-    if (c < 0x20 || c == 0x7F || c == '"' || c == '%' || c == '$' || c == '`' ||
-        (c >= 0x91 && c <= 0x94)) {
-      why = "it has " + named(c) + ", which the Windows command prompt or PowerShell would " +
-            "not take literally";
+  for (std::size_t i = 0; i < word.size();) {
+    const unsigned char c = static_cast<unsigned char>(word[i]);
+    unsigned code = 0;
+    const std::size_t length = utf8Sequence(word, i, code);
+    // PowerShell takes the typographic quotes (U+2018 to U+201E) as quotes;
+    // 0x91 to 0x94 are those of the Windows code page, a byte that is not
+    // UTF-8 here.
+    const bool quote = length == 0 ? c >= 0x91 && c <= 0x94 : code >= 0x2018 && code <= 0x201E;
+    if (c < 0x20 || c == 0x7F || c == '"' || c == '%' || c == '$' || c == '`' || quote) {
+      if (length > 1) {
+        char text[16];
+        std::snprintf(text, sizeof text, "U+%04X", code);
+        why = std::string("it has ") + text;
+      } else {
+        why = "it has " + named(c);
+      }
+      why += ", which the Windows command prompt or PowerShell would not take literally";
       return false;
     }
+    i += length ? length : 1;
   }
   // No ',' unquoted: PowerShell would read a list.
   if (plain(word, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./\\:=+-")) {
