@@ -159,14 +159,14 @@ bool copyViewCommand(HWND window) {
   }
   bool copied = false;
   // As UTF-16, the clipboard's own text: the 8-bit one would be read in the
-  // system's code page, not as the UTF-8 the program writes.
-  const int units = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+  // system's code page, not in the program's (UTF-8, where Windows has it).
+  const int units = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
   if (units > 0 && OpenClipboard(window)) {
     EmptyClipboard();
     const std::size_t size = static_cast<std::size_t>(units) * sizeof(WCHAR);
     if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size)) {
       if (void* bytes = GlobalLock(memory)) {
-        MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, static_cast<WCHAR*>(bytes), units);
+        MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, static_cast<WCHAR*>(bytes), units);
         GlobalUnlock(memory);
         // The clipboard owns the memory once it has taken it.
         copied = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "curve/formula.h"
+#include "text/utf8_path.h"
 
 double CurveSamples::valueAt(const std::vector<double>& values, double at) const {
   if (values.empty()) return 0.0;
@@ -207,7 +208,10 @@ bool readSampleFile(const std::string& path, CurveSamples& samples, std::string&
                     SampleMemoryCheck allows) {
   // Only a file is read: a device or a pipe might never end.
   std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  std::filesystem::path name;
+  const bool named = utf8Path(path, name);
+  const std::filesystem::file_status status =
+      named ? std::filesystem::status(name, ec) : std::filesystem::file_status();
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
     error = path + " is not a file";
     return false;
@@ -218,7 +222,7 @@ bool readSampleFile(const std::string& path, CurveSamples& samples, std::string&
     return false;
   }
   std::string text;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  const std::uintmax_t size = named ? std::filesystem::file_size(name, ec) : 0;
   if (!ec && size > 0 && size <= static_cast<std::uintmax_t>(largestSampleFile)) {
     const std::uint64_t bytes = static_cast<std::uint64_t>(size) + 1;
     if (allows && !allows(bytes)) {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "text/utf8_path.h"
+
 double formulaKappa(double s) {
   return curveParams.kappaMultiplier * kappaFormula.evaluate(s);
 }
@@ -37,8 +39,10 @@ void useSamples(CurveSamples samples, const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
   curveSampleName = slash == std::string::npos ? path : path.substr(slash + 1);
   std::error_code failed;
-  const std::filesystem::path full = std::filesystem::absolute(path, failed);
-  curveSamplePath = failed ? path : full.string();
+  std::filesystem::path given, full;
+  std::string fullText;
+  if (utf8Path(path, given)) full = std::filesystem::absolute(given, failed);
+  curveSamplePath = !given.empty() && !failed && utf8Text(full, fullText) ? fullText : path;
   curveParams.kappa = sampledKappa;
   curveParams.tau = sampledTau;
 }

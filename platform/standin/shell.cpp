@@ -71,7 +71,8 @@ HGLOBAL GlobalFree(HGLOBAL memory) {
 }
 
 int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int bytes, WCHAR* out, int size) {
-  if (codePage != CP_UTF8 || !text || size < 0 || (size > 0 && !out)) return 0;
+  if ((codePage != CP_UTF8 && codePage != CP_ACP) || !text || size < 0 || (size > 0 && !out))
+    return 0;
   // -1: up to the zero byte, which is converted too.
   const std::string from = bytes < 0 ? std::string(text, std::strlen(text) + 1)
                                      : std::string(text, static_cast<std::size_t>(bytes));

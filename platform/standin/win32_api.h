@@ -478,8 +478,10 @@ typedef void* HGLOBAL;
 #define CF_TEXT 1
 #define CF_UNICODETEXT 13
 #define GMEM_MOVEABLE 0x0002
-// UTF-16, as Windows hands text between programs; only CP_UTF8 converts.
+// UTF-16, as Windows hands text between programs. The stand-in's code page
+// (CP_ACP) is UTF-8.
 typedef char16_t WCHAR;
+#define CP_ACP 0
 #define CP_UTF8 65001
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int bytes, WCHAR* out,
                         int size);

@@ -36,6 +36,7 @@ names=(
   "it's.csv"
   'a&b^c!d(1);x.csv'
   "a&&echo PWNED3&x.csv"
+  "κ été 😀 Ñ.csv"
 )
 view=(--steps 40 --size 64x48 --screen 96x72)
 for name in "${names[@]}"; do
@@ -47,6 +48,18 @@ for name in "${names[@]}"; do
   line=$(wine "$probe" 'Z:'"${render//\//\\}" --curve "$path" "${view[@]}" --output copied.png \
            </dev/null 2>/dev/null | tr -d '\r')
   case "$line" in refused:*) fail "$name: $line"; continue ;; esac
+  if LC_ALL=C grep -q '[^ -~]' <<<"$name"; then
+    # Beyond ASCII the line must hold the name as typed (the UTF-8 code page
+    # of the programs' manifest). Wine's cmd reads a batch file in the OEM
+    # code page, even after chcp 65001, so it is not run here; a line pasted
+    # at a prompt is Unicode.
+    case "$line" in
+      *"$name"*) echo "ok: $name (as typed in the command)" ;;
+      *) fail "$name: the command does not hold the name as typed: $line" ;;
+    esac
+    rm -f "$out/run/"* "$out/data/$name"
+    continue
+  fi
   printf '@%s\r\n' "$line" >"$out/run/copied.cmd"
   (cd "$out/run" && wine cmd /c copied.cmd </dev/null >/dev/null 2>"$out/err")
   if ! cmp -s "$out/run/direct.png" "$out/run/copied.png"; then

@@ -26,4 +26,8 @@ set_target_properties(marks_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BI
 
 add_executable(shell_words_probe ${CMAKE_CURRENT_LIST_DIR}/shell_words_probe.cpp)
 target_link_libraries(shell_words_probe PRIVATE spirelle_text spirelle_platform)
+# The programs' manifest, for their UTF-8 code page: the probe takes the
+# same command line as they do.
+target_sources(shell_words_probe PRIVATE ${PROJECT_SOURCE_DIR}/platform/win/spirelle_render_info.rc)
+target_include_directories(shell_words_probe PRIVATE ${PROJECT_SOURCE_DIR}/platform/win)
 set_target_properties(shell_words_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
