@@ -18,6 +18,11 @@ double formulaTau(double s);
 double sampledKappa(double s);
 double sampledTau(double s);
 
+// The samples a curve function reads between, linearly: the file's for
+// sampledKappa and sampledTau, the Trefoil Knot's for its functions; null for
+// any other function. The accurate integrator splits its steps at them.
+const CurveSamples* samplesBehind(CurveFunction f);
+
 // Installs the formulas as curveParams' functions (steps, stepSize and width
 // stay). The caller tells the frame step (rebuildPending).
 void useFormulas(const Formula& kappa, const Formula& tau);
