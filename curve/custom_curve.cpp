@@ -19,7 +19,20 @@ double sampledTau(double s) {
   return curveParams.tauMultiplier * curveSamples.tauAt(s);
 }
 
+namespace {
+CurveFunction (*passedThrough)(CurveFunction) = nullptr;
+}  // namespace
+
+CurveFunction readThrough(CurveFunction f) {
+  return passedThrough ? passedThrough(f) : f;
+}
+
+void setReadThrough(CurveFunction (*through)(CurveFunction f)) {
+  passedThrough = through;
+}
+
 const CurveSamples* samplesBehind(CurveFunction f) {
+  f = readThrough(f);
   if (f == sampledKappa || f == sampledTau) return &curveSamples;
   if (f == trefoilKappa || f == trefoilTau) return &trefoilSamples();
   return nullptr;

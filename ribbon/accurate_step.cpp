@@ -51,7 +51,10 @@ struct Source {
   double at(double s) const { return held ? value : f(s); }
 };
 
-bool drawsPerStep(CurveFunction f) { return f == randomKappa || f == randomTau; }
+bool drawsPerStep(CurveFunction f) {
+  f = readThrough(f);
+  return f == randomKappa || f == randomTau;
+}
 
 Twist generator(double kappa, double tau) {
   return {Vector3(tau, 0.0, kappa), Vector3(1.0, 0.0, 0.0)};
