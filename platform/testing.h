@@ -102,7 +102,8 @@ void setRefreshHandler(RefreshHandler handler);
 // The next waitForDisplayRefresh starts the display's rhythm afresh.
 void forgetRefreshes();
 
-// What the program last put on the clipboard as text (CF_TEXT).
+// What the program last put on the clipboard as text (CF_TEXT or
+// CF_UNICODETEXT), as UTF-8.
 std::string clipboardText();
 
 // Answers GetSaveFileNameA instead of the toolkit's dialog while set: given
