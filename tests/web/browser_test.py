@@ -816,6 +816,30 @@ class Page(unittest.TestCase):
         self.wait_for(lambda: self.dialog() is None, "the box to close")
         self.assertEqual(self.settle()["hash"], shown["hash"], "the link shows another picture")
 
+    def test_a_multiplier_that_makes_the_curve_undefined_is_said_once(self):
+        # s * 1e307 is finite up to s = 12.4; half as much again is not
+        # from s = 12 on.
+        self.open("?kappa=1&tau=s*1e307")
+        self.stop_tumbling()
+        self.assertIsNone(self.dialog())
+        self.keys("T")
+        box = self.wait_for(self.dialog, "the box saying the curve is undefined")
+        self.assertEqual(box["text"], "tau is not a finite number at s = 12 (and at 4 more "
+                         "steps, to the end).\n\nThe ribbon is drawn up to s = 11.9, where the "
+                         "curve is still defined.")
+        self.driver.find_element(By.ID, "messagebox-ok").click()
+        self.wait_for(lambda: self.dialog() is None, "the box to close")
+        # A wider ribbon of the same curve says nothing more; another T
+        # moves where the curve ends, and says so.
+        self.keys("W")
+        self.settle()
+        self.assertIsNone(self.dialog(), "W brought a second box")
+        self.keys("T")
+        box = self.wait_for(self.dialog, "the box for the second T")
+        self.assertTrue(box["text"].startswith("tau is not a finite number at s = 8 (and at 44 "
+                                               "more steps, to the end)."), box["text"])
+        self.driver.find_element(By.ID, "messagebox-ok").click()
+
     # --- the graphs' window, beside the ribbon -----------------------------
 
     GRAPHS_JS = """
