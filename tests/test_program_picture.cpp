@@ -333,6 +333,52 @@ TEST_F(Picture, SaveAnimationWritesTheFramesTheWindowWouldShow) {
   EXPECT_NE(problem.find("must end in .gif"), std::string::npos) << problem;
 }
 
+// A curve made undefined further on (N: sqrt(15 - s) to s = 18.6) is drawn
+// up to s = 15; pictures at another size or on a clear background, SVG and
+// animations end there as the window does, not with the straight line the
+// undefined steps leave behind.
+TEST_F(Picture, TheFilesOfACurveUndefinedFurtherOnEndWhereTheWindowDoes) {
+  command(window, IDM_TUMBLE);
+  ProgramOptions o;
+  std::string problem;
+  ASSERT_TRUE(parseProgramOptions({"--kappa", "1", "--tau", "sqrt(15-s)"}, o, problem));
+  applyProgramOptions(o);
+  frameStep(window);
+  typeKey(window, 'N');
+  frameStep(window);
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  ASSERT_EQ(definedStations, 151);
+  ASSERT_EQ(definedStationCount(), 151);
+  const standin::Image shown = standin::clientImage(window);
+
+  ASSERT_TRUE(writePicture(window, (dir / "clear.png").string(), pictureOptionsOfType(4), problem))
+      << problem;
+  const standin::Image clear = testsupport::readPngWithAlpha((dir / "clear.png").string());
+  ASSERT_EQ(clear.pixels.size(), shown.pixels.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < clear.pixels.size(); ++i)
+    differing += clear.pixels[i] >> 24 == 0 ? shown.pixels[i] != standin::rgbPixel(255, 255, 255)
+                                            : clear.pixels[i] != shown.pixels[i];
+  EXPECT_EQ(differing, 0u);
+
+  ASSERT_TRUE(writeAnimation(window, (dir / "turn.gif").string(), AnimationKind::turn, problem))
+      << problem;
+  EXPECT_TRUE(testsupport::readGifFrames((dir / "turn.gif").string()).front() == shown);
+  ASSERT_TRUE(writeAnimation(window, (dir / "grow.gif").string(), AnimationKind::grow, problem))
+      << problem;
+  EXPECT_TRUE(testsupport::readGifFrames((dir / "grow.gif").string()).back() == shown);
+
+  ASSERT_TRUE(writePicture(window, (dir / "picture.svg").string(), problem)) << problem;
+  const std::string svg = slurp(dir / "picture.svg");
+  std::size_t polygons = 0;
+  for (std::size_t at = svg.find("<polygon"); at != std::string::npos;
+       at = svg.find("<polygon", at + 1))
+    ++polygons;
+  EXPECT_GT(polygons, 100u);
+  EXPECT_LE(polygons, 150u);
+  EXPECT_EQ(standin::messageBoxes().size(), 1u);
+}
+
 // File > Open Curve Data...: the file chosen is read by the reader of
 // --curve, shown and marked Custom...; the copied command names it and draws
 // the same picture. A bad file is said in a box and changes nothing.
