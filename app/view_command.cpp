@@ -64,8 +64,13 @@ void addCurve(std::vector<std::string>& words) {
   } else if (!named) {
     words.insert(words.end(), {"--kappa", currentKappaText(), "--tau", currentTauText()});
   }
+  // A curve undefined further on: the stations the window draws, which the
+  // renderer draws too (it would refuse the rest). Those of a rebuild still
+  // to come are not known yet.
+  const int steps = rebuildPending ? p.steps : definedStationCount();
   words.insert(words.end(),
-               {"--steps", std::to_string(p.steps), "--step-size", exactNumber(p.stepSize),
+               {"--steps", std::to_string(steps), "--step-size",
+                exactNumber(p.stepSize),
                 "--width", exactNumber(p.width), "--kappa-multiplier",
                 exactNumber(p.kappaMultiplier), "--tau-multiplier", exactNumber(p.tauMultiplier)});
   // A rebuild still to come starts from the generator as it is now.

@@ -376,7 +376,15 @@ TEST_F(Picture, TheFilesOfACurveUndefinedFurtherOnEndWhereTheWindowDoes) {
     ++polygons;
   EXPECT_GT(polygons, 100u);
   EXPECT_LE(polygons, 150u);
-  EXPECT_EQ(standin::messageBoxes().size(), 1u);
+
+  // The copied command draws it too, with the stations drawn: the renderer
+  // would refuse the curve's 187.
+  const std::vector<std::string> words = viewCommandWords(window);
+  const auto steps = std::find(words.begin(), words.end(), "--steps");
+  ASSERT_NE(steps, words.end());
+  EXPECT_EQ(*(steps + 1), "151");
+  EXPECT_TRUE(runCopiedCommand() == shown);
+  EXPECT_EQ(standin::messageBoxes().size(), 2u);  // and the note that it copied
 }
 
 // File > Open Curve Data...: the file chosen is read by the reader of

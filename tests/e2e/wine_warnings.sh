@@ -161,7 +161,7 @@ echo "W: no second box"
 
 # The window's picture against the renderer's of 151 stations (s = 0 to 15)
 # in the window's own view: File > Save Picture..., then File > Copy View as
-# Command with its --steps made 151.
+# Command, which copies those 151 stations (the renderer refuses 187).
 file_item() {
   focus "$wid"
   xdotool key F10
@@ -198,11 +198,11 @@ xdotool key Return
 poll 15 gone Spirelle || fail "the note that the command was copied did not close on Return"
 command_text=$(tr -d '\r' <"$out/command.txt")
 echo "copied: $command_text"
-case "$command_text" in *" --steps 187 "*) ;; *) fail "the copied command has no --steps 187" ;; esac
-printf '@%s\r\n' "${command_text/ --steps 187 / --steps 151 }" >"$out/defined.cmd"
-(cd "$out" && wine cmd /c defined.cmd </dev/null >"$out/render.log" 2>&1) ||
-  fail "the command for 151 stations failed: $(cat "$out/render.log")"
-[ -f "$out/spirelle-view.png" ] || fail "the command for 151 stations wrote no spirelle-view.png"
+case "$command_text" in *" --steps 151 "*) ;; *) fail "the copied command has no --steps 151" ;; esac
+printf '@%s\r\n' "$command_text" >"$out/copied.cmd"
+(cd "$out" && wine cmd /c copied.cmd </dev/null >"$out/render.log" 2>&1) ||
+  fail "the copied command failed: $(cat "$out/render.log")"
+[ -f "$out/spirelle-view.png" ] || fail "the copied command wrote no spirelle-view.png"
 "$frame_compare" "$out/saved.png" "$out/spirelle-view.png" --exact ||
   fail "the window's picture is not the ribbon up to s = 15"
 echo "the window draws the ribbon up to s = 15, pixel for pixel"
