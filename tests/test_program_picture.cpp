@@ -14,6 +14,7 @@
 
 #include "app/build_ribbon.h"
 #include "app/command_line.h"
+#include "app/lesson_link.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "app/save_picture.h"
@@ -383,6 +384,13 @@ TEST_F(Picture, TheFilesOfACurveUndefinedFurtherOnEndWhereTheWindowDoes) {
   const auto steps = std::find(words.begin(), words.end(), "--steps");
   ASSERT_NE(steps, words.end());
   EXPECT_EQ(*(steps + 1), "151");
+  // A window takes the curve's 187 and says the same: the lesson's link and
+  // the program's command keep them.
+  EXPECT_NE(lessonQuery(window).find("&steps=187&"), std::string::npos) << lessonQuery(window);
+  const std::vector<std::string> own = programViewCommandWords(window);
+  const auto ownSteps = std::find(own.begin(), own.end(), "--steps");
+  ASSERT_NE(ownSteps, own.end());
+  EXPECT_EQ(*(ownSteps + 1), "187");
   EXPECT_TRUE(runCopiedCommand() == shown);
   EXPECT_EQ(standin::messageBoxes().size(), 2u);  // and the note that it copied
 }
