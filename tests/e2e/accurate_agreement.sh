@@ -62,6 +62,7 @@ agree conical-helix --type conical-helix
 agree conical-helix-long --type conical-helix --steps 2000
 agree closed-precession --type closed-precession
 agree closed-precession-long --type closed-precession --steps 2000
+agree trefoil-knot --type trefoil-knot
 
 "${run[@]}" --integrator accurate --kappa "log(s-5)" --output "$out/never.png" >"$out/refused.log" 2>&1
 status=$?
