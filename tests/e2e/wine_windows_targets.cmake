@@ -31,3 +31,6 @@ target_link_libraries(shell_words_probe PRIVATE spirelle_text spirelle_platform)
 target_sources(shell_words_probe PRIVATE ${PROJECT_SOURCE_DIR}/platform/win/spirelle_render_info.rc)
 target_include_directories(shell_words_probe PRIVATE ${PROJECT_SOURCE_DIR}/platform/win)
 set_target_properties(shell_words_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+add_executable(window_text ${CMAKE_CURRENT_LIST_DIR}/window_text.cpp)
+set_target_properties(window_text PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
