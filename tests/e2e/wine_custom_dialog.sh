@@ -111,6 +111,14 @@ xdotool key Return
 sleep 0.5
 [ -n "$(named "Custom Curve")" ] || fail "OK closed the dialog with a bad formula"
 echo "a bad formula keeps the dialog open"
+# A letter beyond ASCII is named as it was typed, as on Linux and in the
+# browser (the program's UTF-8 code page), read from the dialog itself.
+xdotool key End shift+Home
+xdotool type --delay 20 "2κ+s"
+labels() { wine "$windows_dir/window_text.exe" "Custom Curve" 2>/dev/null | tr -d '\r'; }
+named_as_typed() { labels | grep -qF 'at column 2: unexpected character "κ"'; }
+poll 10 named_as_typed || fail "2κ+s is not named as typed: $(labels)"
+echo "2κ+s: the dialog names the character as typed"
 xdotool key End shift+Home
 xdotool type --delay 20 "2 + sin(3*s)"
 xdotool key Tab

@@ -32,5 +32,8 @@ target_sources(shell_words_probe PRIVATE ${PROJECT_SOURCE_DIR}/platform/win/spir
 target_include_directories(shell_words_probe PRIVATE ${PROJECT_SOURCE_DIR}/platform/win)
 set_target_properties(shell_words_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
-add_executable(window_text ${CMAKE_CURRENT_LIST_DIR}/window_text.cpp)
+add_executable(window_text ${CMAKE_CURRENT_LIST_DIR}/window_text.cpp
+                           ${PROJECT_SOURCE_DIR}/platform/win/spirelle_render_info.rc)
+# The programs' manifest: it reads their texts in their UTF-8 code page.
+target_include_directories(window_text PRIVATE ${PROJECT_SOURCE_DIR}/platform/win)
 set_target_properties(window_text PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
