@@ -117,6 +117,19 @@ TEST_F(Picture, TheCopiedCommandDrawsWhatTheWindowShows) {
          typeKey(w, 'e');
          command(w, IDM_ACCURATE_INTEGRATOR);
        }},
+      {"Closed Precession as it opens, turned, and after Reset View",
+       [](HWND w) {
+         typeKey(w, '0');
+         frameStep(w);
+         command(w, IDM_X_ROTATE);
+         frameStep(w);
+         typeKey(w, 'r');
+       }},
+      {"Circle as it opens, then more steps", [](HWND w) {
+         typeKey(w, '7');
+         frameStep(w);
+         typeKey(w, 'N');
+       }},
       {"outlines off, fine steps", [](HWND w) {
          command(w, IDM_OUTLINES);
          for (int i = 0; i < 3; ++i) typeKey(w, 'N');
