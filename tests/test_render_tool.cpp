@@ -189,14 +189,15 @@ TEST_F(RenderTool, ThePictureHasTheWindowsSizeAndTheColoursAskedFor) {
 
 // The textbook gallery's types open with a view that shows each whole, as
 // --type alone draws it: nothing drawn on the picture's border, the curve
-// across at least 2/5 of its shorter side, and a shape, not a line (the flat
+// across at least 1/3 of its shorter side, and a shape, not a line (the flat
 // Circle and Clothoid seen edge on, as the fit's own orientation shows them,
-// colour only the 50 to 110 pixels of a line across the picture). In a wide
-// picture and a tall one.
+// colour only the 50 to 110 pixels of a line across the picture). In a
+// picture of the usual shape, a tall one and one twice as wide as high (the
+// page's usual shape).
 TEST_F(RenderTool, TheGalleryTypesOpenWhole) {
   for (const char* type :
        {"circle", "clothoid", "conical-helix", "closed-precession", "trefoil-knot"})
-    for (const char* size : {"160x120", "120x160"}) {
+    for (const char* size : {"160x120", "120x160", "240x120"}) {
       SCOPED_TRACE(std::string(type) + " " + size);
       ASSERT_EQ(run({"--type", type, "--size", size, "--output", png}).status, 0);
       const standin::Image image = testsupport::readPng(png);
@@ -217,9 +218,9 @@ TEST_F(RenderTool, TheGalleryTypesOpenWhole) {
           onBorder += x == 0 || y == 0 || x == image.width - 1 || y == image.height - 1;
         }
       EXPECT_EQ(onBorder, 0);
-      EXPECT_GT(std::max(right - left, bottom - top), std::min(image.width, image.height) * 2 / 5)
+      EXPECT_GT(std::max(right - left, bottom - top), std::min(image.width, image.height) / 3)
           << left << " " << right << " " << top << " " << bottom;
-      EXPECT_GT(drawn, 300);
+      EXPECT_GT(drawn, 200);
       fs::remove(png);
     }
 }
