@@ -5,7 +5,8 @@
 
 #include "curve/curve_params.h"
 #include "ribbon/frenet_step.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
+#include "state/program_state.h"
 
 namespace {
 
