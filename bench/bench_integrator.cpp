@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "curve/curve_params.h"
 #include "ribbon/frenet_step.h"
 #include "app/build_ribbon.h"
@@ -55,18 +57,76 @@ void BM_steps(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * steps);
 }
 
+// The evaluations alone: kappa and tau called at the arc lengths where a
+// run of the stepper over the preset calls them, in the same numbers, with
+// nothing else. The stepping's own arithmetic is BM_steps less this.
+struct Calls {
+  std::vector<double> kappaAt, tauAt;
+};
+Calls recorded;
+CurveFunction recordedKappa, recordedTau;
+double recordKappa(double s) {
+  recorded.kappaAt.push_back(s);
+  return recordedKappa(s);
+}
+double recordTau(double s) {
+  recorded.tauAt.push_back(s);
+  return recordedTau(s);
+}
+
+void BM_evaluations(benchmark::State& state) {
+  applyCurveType(static_cast<CurveType>(state.range(0)));
+  resetMultipliers();
+  const bool accurate = state.range(1) != 0;
+  const int steps = curveParams.steps;
+  const double h = curveParams.stepSize;
+  recorded = Calls{};
+  if (accurate && curveParams.kappa == randomKappa) {
+    // The accurate step knows the Random type by its functions, which a
+    // recording wrapper would hide: it calls each once per step, at s + h.
+    double s = 0.0;
+    for (int i = 0; i < steps; ++i, s = s + h) {
+      recorded.kappaAt.push_back(s + h);
+      recorded.tauAt.push_back(s + h);
+    }
+  } else {
+    recordedKappa = curveParams.kappa;
+    recordedTau = curveParams.tau;
+    const FrenetStepper step = stepperOf(accurate ? Integrator::accurate : Integrator::specified);
+    FrenetFrame f = startFrame();
+    double s = 0.0;
+    for (int i = 0; i < steps; ++i, s = s + h) f = step(f, s, h, recordKappa, recordTau);
+  }
+  const CurveFunction kappa = curveParams.kappa, tau = curveParams.tau;
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (double s : recorded.kappaAt) sum += kappa(s);
+    for (double s : recorded.tauAt) sum += tau(s);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["calls"] =
+      static_cast<double>(recorded.kappaAt.size() + recorded.tauAt.size()) / steps;
+  state.SetItemsProcessed(state.iterations() * steps);
+}
+
 }  // namespace
 
-// Arguments: the curve type (0 Pseudobaseball ... 5 Random), then 0 for the
-// specified integrator, 1 for the accurate one.
+// Arguments: the curve type (0 Pseudobaseball ... 5 Random, then the
+// gallery: 6 Circle, 7 Clothoid, 8 Conical Helix, 9 Closed Precession), then
+// 0 for the specified integrator, 1 for the accurate one.
 BENCHMARK(BM_build)
     ->ArgNames({"type", "accurate"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_steps)
     ->ArgNames({"type", "accurate"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_evaluations)
+    ->ArgNames({"type", "accurate"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
