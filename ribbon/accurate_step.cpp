@@ -109,13 +109,13 @@ Twist sixthOrder(const Nodes& n, double H, double* estimate = nullptr) {
   const Vector3& vr = v2c;
   const Vector3 wb = outer(wl, wr);
   const Vector3 vb = minus(outer(wl, vr), outer(wr, vl));
-  const Vector3 wBase(x1 + x3 / 12.0, 0.0, z1 + z3 / 12.0), vBase(H, 0.0, 0.0);
+  const Vector3 wBase(x1 + x3 * (1.0 / 12.0), 0.0, z1 + z3 * (1.0 / 12.0)), vBase(H, 0.0, 0.0);
   const Twist sixth{plus(wBase, times(1.0 / 240.0, wb)), plus(vBase, times(1.0 / 240.0, vb))};
   if (estimate) {
     // Sixth minus fourth: [L, R] / 240 - C1 / 12.
-    const Vector3 dw(wb.x / 240.0, wb.y / 240.0 - c / 12.0, wb.z / 240.0);
-    const Vector3 dv(vb.x / 240.0, vb.y / 240.0 - cl / 12.0, vb.z / 240.0);
-    *estimate = inner(dw, dw) + inner(dv, dv);
+    const Vector3 dw(wb.x, wb.y - 20.0 * c, wb.z);
+    const Vector3 dv(vb.x, vb.y - 20.0 * cl, vb.z);
+    *estimate = (inner(dw, dw) + inner(dv, dv)) * (1.0 / (240.0 * 240.0));
   }
   return sixth;
 }
