@@ -5,12 +5,30 @@
 
 #include <vector>
 
+#include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
+#include "curve/custom_curve.h"
+#include "curve/formula.h"
 #include "ribbon/frenet_step.h"
 #include "app/build_ribbon.h"
 #include "state/program_state.h"
 
 namespace {
+
+// Opens a type as the program does; with `formulas`, its kappa and tau are
+// then its catalogue formulas, run by the formula reader (the same stations,
+// at the cost of a custom curve).
+void open(CurveType type, bool formulas = false) {
+  applyCurveType(type);
+  resetMultipliers();
+  if (!formulas) return;
+  const CurveTypeRow& row = curveTypeRow(type);
+  Formula kappa, tau;
+  std::string error;
+  compileFormula(row.kappaFormula, kappa, error);
+  compileFormula(row.tauFormula, tau, error);
+  useFormulas(kappa, tau);
+}
 
 void buildWith(benchmark::State& state, CurveType type, Integrator integrator) {
   applyCurveType(type);
@@ -39,8 +57,7 @@ void BM_build(benchmark::State& state) {
 // The stepping alone, without the allocations and the fit of a build: the
 // frame followed over the preset's steps.
 void BM_steps(benchmark::State& state) {
-  applyCurveType(static_cast<CurveType>(state.range(0)));
-  resetMultipliers();
+  open(static_cast<CurveType>(state.range(0)), state.range(2) != 0);
   const FrenetStepper step =
       stepperOf(state.range(1) ? Integrator::accurate : Integrator::specified);
   const int steps = curveParams.steps;
@@ -75,8 +92,7 @@ double recordTau(double s) {
 }
 
 void BM_evaluations(benchmark::State& state) {
-  applyCurveType(static_cast<CurveType>(state.range(0)));
-  resetMultipliers();
+  open(static_cast<CurveType>(state.range(0)), state.range(2) != 0);
   const bool accurate = state.range(1) != 0;
   const int steps = curveParams.steps;
   const double h = curveParams.stepSize;
@@ -113,20 +129,24 @@ void BM_evaluations(benchmark::State& state) {
 
 // Arguments: the curve type (0 Pseudobaseball ... 5 Random, then the
 // gallery: 6 Circle, 7 Clothoid, 8 Conical Helix, 9 Closed Precession), then
-// 0 for the specified integrator, 1 for the accurate one.
+// 0 for the specified integrator, 1 for the accurate one; for the stepping
+// and the evaluations, then 1 where kappa and tau are the type's formulas
+// (Random has none).
 BENCHMARK(BM_build)
     ->ArgNames({"type", "accurate"})
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_steps)
-    ->ArgNames({"type", "accurate"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}})
+    ->ArgNames({"type", "accurate", "formulas"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}, {0}})
+    ->ArgsProduct({{0, 3, 4, 9}, {0, 1}, {1}})
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_evaluations)
-    ->ArgNames({"type", "accurate"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}})
+    ->ArgNames({"type", "accurate", "formulas"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}, {0}})
+    ->ArgsProduct({{0, 3, 4, 9}, {0, 1}, {1}})
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
