@@ -159,7 +159,8 @@ int substepsFor(double squared) {
 // One smooth stretch [a, a + H], cut into substeps as needed.
 FrenetFrame stretch(FrenetFrame f, const Source& kappa, const Source& tau, double a, double H) {
   const Nodes whole = nodesOf(kappa, tau, a, H);
-  if (whole.constant()) return moved(f, exponential(scaleTwist(H, generator(whole.k[1], whole.t[1]))));
+  if (whole.constant())
+    return moved(f, exponential(scaleTwist(H, generator(whole.k[1], whole.t[1]))));
   double estimate = 0.0;
   const Twist omega = sixthOrder(whole, H, &estimate);
   const int n = substepsFor(estimate);
