@@ -8,6 +8,7 @@
 
 #include "app/lesson.h"
 #include "app/menu_ids.h"
+#include "curve/custom_curve.h"
 #include "platform/memory.h"
 #include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
@@ -93,9 +94,18 @@ void reserve(std::vector<double>& v, long long n) {
   if (n > 0) v.reserve(static_cast<std::size_t>(n));
 }
 
+// What the keeping functions read, for the accurate step (a file's samples
+// or the random walks behind them).
+CurveFunction keptBehind(CurveFunction f) {
+  if (f == keptKappa) return recording.kappa;
+  if (f == keptTau) return recording.tau;
+  return f;
+}
+
 }  // namespace
 
 CurveFunction recordKappa(CurveFunction kappa, int steps) {
+  setReadThrough(keptBehind);
   recording.kappa = kappa;
   const long long n = roomFor(steps) ? steps : 0;
   reserve(recording.kappaCalls, n);

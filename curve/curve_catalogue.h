@@ -32,7 +32,8 @@ struct CurveTypeRow {
   double width;
   // Its curvature and torsion as formulas the formula reader takes (with
   // both multipliers 1; curve/formula.h), null where there are none (the
-  // random walks). They build the same stations, bit for bit.
+  // random walks, the Trefoil Knot's samples). They build the same stations,
+  // bit for bit.
   const char* kappaFormula;
   const char* tauFormula;
   // The same as the help page's table writes them (K and M the multipliers).
@@ -69,6 +70,12 @@ inline constexpr CurveTypeRow curveCatalogue[] = {
      closedPrecessionKappa, closedPrecessionTau, 201, 0.031415926535897934, 0.1, "-sqrt(3)*sin(s)",
      "sqrt(3)*cos(s)", "&minus;&radic;3 K &middot; sin s", "&radic;3 M &middot; cos s",
      "2&pi; / 200 (once round in 200 steps)"},
+    // A knot from samples of its curvature and torsion (curve/trefoil.h):
+    // once round in 300 steps.
+    {CurveType::TrefoilKnot, "Trefoil Knot", "trefoil-knot", 154, 'e', trefoilKappa, trefoilTau,
+     301, 0.09608763399648093, 0.3, nullptr, nullptr,
+     "K &middot; samples, 0.206 to 0.777", "M &middot; samples, &minus;0.222 to 0.353",
+     "L / 300 (once round in 300 steps), L = 28.826"},
 };
 inline constexpr int curveTypeCount = sizeof curveCatalogue / sizeof curveCatalogue[0];
 

@@ -34,6 +34,7 @@ enum class CurveType : int {
   Clothoid = 7,
   ConicalHelix = 8,
   ClosedPrecession = 9,
+  TrefoilKnot = 10,
 };
 
 // Installs the type's functions and its steps, stepSize and width presets
@@ -64,3 +65,6 @@ double conicalHelixKappa(double s);
 double conicalHelixTau(double s);
 double closedPrecessionKappa(double s);
 double closedPrecessionTau(double s);
+// The Trefoil Knot's, from its samples (curve/trefoil.h).
+double trefoilKappa(double s);
+double trefoilTau(double s);

@@ -3,6 +3,7 @@
 #include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
 #include "curve/curve_state.h"
+#include "curve/trefoil.h"
 
 CurveState curveState;
 CurveParams& curveParams = curveState.curveParams;
@@ -71,6 +72,14 @@ double closedPrecessionKappa(double s) {
 }
 double closedPrecessionTau(double s) {
   return curveParams.tauMultiplier * (std::sqrt(3.0) * std::cos(s));
+}
+
+// Linear between the knot's samples, as a file's are (custom_curve.cpp).
+double trefoilKappa(double s) {
+  return curveParams.kappaMultiplier * trefoilSamples().kappaAt(s);
+}
+double trefoilTau(double s) {
+  return curveParams.tauMultiplier * trefoilSamples().tauAt(s);
 }
 
 void installCurveType(CurveType type) {

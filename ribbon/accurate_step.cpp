@@ -10,7 +10,8 @@
 // rounding whatever the curve.
 //
 // Where the step is split:
-// - at every sample a curve read from samples crosses, since its values are
+// - at every sample a curve read from samples crosses (a file's or the
+//   Trefoil Knot's), since its values are
 //   linear only between two samples;
 // - the Random type's values are one draw per step, constant within it: the
 //   step calls kappa and tau once each, at s + h as the specified step does,
@@ -50,8 +51,10 @@ struct Source {
   double at(double s) const { return held ? value : f(s); }
 };
 
-bool drawsPerStep(CurveFunction f) { return f == randomKappa || f == randomTau; }
-bool fromSamples(CurveFunction f) { return f == sampledKappa || f == sampledTau; }
+bool drawsPerStep(CurveFunction f) {
+  f = readThrough(f);
+  return f == randomKappa || f == randomTau;
+}
 
 Twist generator(double kappa, double tau) {
   return {Vector3(tau, 0.0, kappa), Vector3(1.0, 0.0, 0.0)};
@@ -199,8 +202,12 @@ FrenetFrame accurateStep(const FrenetFrame& from, double s, double h, CurveFunct
 
   FrenetFrame f = from;
   double a = s;
-  if (fromSamples(kappaF) || fromSamples(tauF)) {
-    const std::vector<double>& at = curveSamples.s;
+  // Curvature and torsion come from the same samples, a file's or the
+  // Trefoil Knot's.
+  const CurveSamples* samples = samplesBehind(kappaF);
+  if (!samples) samples = samplesBehind(tauF);
+  if (samples) {
+    const std::vector<double>& at = samples->s;
     auto next = std::upper_bound(at.begin(), at.end(), a);
     for (; next != at.end() && *next < end; ++next) {
       f = stretch(f, kappa, tau, a, *next - a);

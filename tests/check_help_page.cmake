@@ -13,7 +13,8 @@ foreach(source IN LISTS sources)
   math(EXPR pictures "${pictures} + 1")
 endforeach()
 # Its table of the types is the catalogue's (tests/test_curve_types.cpp).
-foreach(type IN ITEMS Pseudobaseball Helix Vortex Phone-cord Ruffle Random)
+foreach(type IN ITEMS Pseudobaseball Helix Vortex Phone-cord Ruffle Random Circle Clothoid
+                     "Conical Helix" "Closed Precession" "Trefoil Knot")
   if(NOT page MATCHES "base64,[A-Za-z0-9+/=]+\" width=\"320\" height=\"240\" alt=\"${type}\"")
     message(FATAL_ERROR "the help page has no picture of ${type}")
   endif()

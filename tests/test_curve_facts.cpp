@@ -196,6 +196,55 @@ TEST(CurveFacts, TheGallerysClosedCurvesClose) {
   releaseRibbon();
 }
 
+// The Trefoil Knot from its compiled-in samples: at s = 0 they are the
+// knot's own values (kappa = 7/34, tau = 6/17 at t = 0 of its formula), they
+// repeat after a third of the knot; and the accurate integrator, split at
+// the samples, closes it at its presets: a knot (total curvature above
+// 4 pi), whose ribbon's edges link -3 times.
+TEST(CurveFacts, TheTrefoilKnotFromItsSamplesClosesAsAKnot) {
+  curveState = CurveState{};
+  installCurveType(CurveType::TrefoilKnot);
+  const CurveParams& p = curveParams;
+  const double length = 28.826290198944278;
+  EXPECT_NEAR(p.kappa(0.0), 7.0 / 34.0, 1e-7);
+  EXPECT_NEAR(p.tau(0.0), 6.0 / 17.0, 1e-7);
+  for (double s : {0.3, 2.0, 4.1, 7.7})
+    for (double shift : {length / 3, 2 * length / 3}) {
+      EXPECT_NEAR(p.kappa(s), p.kappa(s + shift), 1e-12) << s;
+      EXPECT_NEAR(p.tau(s), p.tau(s + shift), 1e-12) << s;
+    }
+
+  struct Case {
+    Integrator integrator;
+    bool closed;
+  } cases[] = {{Integrator::accurate, true}, {Integrator::specified, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.integrator));
+    ASSERT_EQ(makeRibbon(p.steps, p.stepSize, p.width, p.kappa, p.tau, anyMemory,
+                         tracerOf(c.integrator))
+                  .failure,
+              RibbonFailure::none);
+    const CurveFacts f =
+        curveFacts(ribbon, p.steps, p.stepSize, p.width, p.kappa, p.tau, c.integrator);
+    EXPECT_NEAR(f.length, length, 1e-12);
+    EXPECT_EQ(f.closed, c.closed) << f.endGap << " " << f.frameAngle;
+    EXPECT_GT(f.totalCurvature, 4 * pi);  // Fary-Milnor
+    if (c.closed) {
+      // Linear between samples L / 30000 apart, the knot misses its start by
+      // 2.5e-7; the true knot, from the formula, closes.
+      EXPECT_LT(f.endGap, 5e-7);
+      EXPECT_LT(f.frameAngle, 2e-7);
+      ASSERT_TRUE(f.writheKnown);
+      // Twist plus writhe is the linking number: a whole number, up to the
+      // polygon's writhe against the curve's.
+      EXPECT_EQ(f.linking, f.twist + f.writhe);
+      EXPECT_EQ(std::round(f.linking), -3.0);
+      EXPECT_NEAR(f.linking, -3.0, 1e-4);
+    }
+  }
+  releaseRibbon();
+}
+
 // The estimate of the distance from the true curve, against the measured one.
 TEST(CurveFacts, TheErrorEstimateIsWithinAFactorThreeOfTheMeasuredError) {
   struct Case {

@@ -40,6 +40,7 @@ const PresetCase presetCases[] = {
     {CurveType::ConicalHelix, conicalHelixKappa, conicalHelixTau, 201, 0.1, 0.3},
     {CurveType::ClosedPrecession, closedPrecessionKappa, closedPrecessionTau, 201, 2 * M_PI / 200,
      0.1},
+    {CurveType::TrefoilKnot, trefoilKappa, trefoilTau, 301, 28.826290198944278 / 300, 0.3},
 };
 
 TEST_F(CurveTypes, SelectingATypeInstallsItsPresetsAndKeepsMultipliersAndWalks) {
@@ -151,7 +152,7 @@ TEST_F(CurveTypes, TheCatalogueHoldsEveryTypeOnceAndTheHelpPageShowsIt) {
     EXPECT_EQ(row.tau, c.tau);
     EXPECT_EQ(findCurveType(row.optionName), &row);
     EXPECT_EQ(curveTypeOfMenuItem(row.menuId), &row);
-    EXPECT_EQ(row.key, i < 9 ? '1' + i : '0');
+    EXPECT_EQ(row.key, i < 9 ? '1' + i : i == 9 ? '0' : 'e');
     for (int j = 0; j < i; ++j) {
       EXPECT_STRNE(row.optionName, curveCatalogue[j].optionName);
       EXPECT_NE(row.menuId, curveCatalogue[j].menuId);
@@ -161,7 +162,7 @@ TEST_F(CurveTypes, TheCatalogueHoldsEveryTypeOnceAndTheHelpPageShowsIt) {
   EXPECT_EQ(curveTypeOfMenuItem(108), nullptr);  // Custom... is no type
   EXPECT_EQ(curveTypeNames(),
             "pseudobaseball, helix, vortex, phone-cord, ruffle, random, circle, clothoid, "
-            "conical-helix or closed-precession");
+            "conical-helix, closed-precession or trefoil-knot");
 
   std::ifstream in(SPIRELLE_SOURCE_DIR "/docs/spirelle-help.html");
   ASSERT_TRUE(in) << "the help page";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
+#include "curve/trefoil.h"
 #include "platform/testing.h"
 #include "state/program_state.h"
 
@@ -83,7 +85,36 @@ TEST_F(CustomCurve, FormulasBuildTheSameRibbonsAsTheTypesWrittenInCpp) {
     EXPECT_EQ(differing, 0);
     ++compared;
   }
-  EXPECT_EQ(compared, curveTypeCount - 1);  // all but Random
+  EXPECT_EQ(compared, curveTypeCount - 2);  // all but Random and the Trefoil Knot
+}
+
+// The Trefoil Knot's compiled-in samples are read as a file's would be: the
+// same samples written to a file build the same ribbon, bit for bit, with
+// either integrator (the accurate one split at the same samples).
+TEST_F(CustomCurve, TheTrefoilKnotBuildsAsItsSamplesReadFromAFile) {
+  const CurveSamples& knot = trefoilSamples();
+  ASSERT_EQ(knot.s.size(), 30001u);
+  std::string text = "s,kappa,tau\n";
+  char line[100];
+  for (std::size_t i = 0; i < knot.s.size(); ++i) {
+    std::snprintf(line, sizeof line, "%.17g,%.17g,%.17g\n", knot.s[i], knot.kappa[i], knot.tau[i]);
+    text += line;
+  }
+  CurveSamples read;
+  std::string error;
+  ASSERT_TRUE(readCurveSamples(text, read, error)) << error;
+  for (Integrator integrator : {Integrator::specified, Integrator::accurate}) {
+    SCOPED_TRACE(static_cast<int>(integrator));
+    applyCurveType(CurveType::TrefoilKnot);
+    ribbonIntegrator = integrator;
+    const std::vector<RibbonStation> typed = build();
+    useSamples(read, "trefoil.csv");
+    const std::vector<RibbonStation> fromFile = build();
+    int differing = 0;
+    for (std::size_t i = 0; i < typed.size(); ++i) differing += !sameStation(typed[i], fromFile[i]);
+    EXPECT_EQ(differing, 0);
+  }
+  ribbonIntegrator = Integrator::specified;
 }
 
 TEST_F(CustomCurve, TheMultipliersScaleTheUsersFunctionsAsEveryTypes) {

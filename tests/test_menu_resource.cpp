@@ -66,6 +66,7 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       "  &8: Clothoid\t8" + id(151) + "\n"
       "  &9: Conical Helix\t9" + id(152) + "\n"
       "  &0: Closed Precession\t0" + id(153) + "\n"
+      "  &Trefoil Knot\te" + id(154) + "\n"
       "  &Custom..." + id(IDM_TYPE_CUSTOM) + "\n"
       "View\n"
       "  &Two Color" + id(666) + "\n"

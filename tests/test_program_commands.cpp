@@ -13,6 +13,7 @@
 #include "app/view_command.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
+#include "ribbon/ribbon_core.h"
 #include "platform/testing.h"
 #include "state/program_state.h"
 #include "test_program_support.h"
@@ -365,7 +366,7 @@ TEST_F(Commands, EveryKeyShownInTheMenuDoesWhatItsItemDoes) {
     for (const auto& other : shown) EXPECT_NE(other.second, key) << text;
     shown.emplace_back(id, key);
   }
-  EXPECT_EQ(shown.size(), 29u);
+  EXPECT_EQ(shown.size(), 30u);
 
   for (const auto& [id, key] : shown) {
     for (bool changedFirst : {false, true}) {
@@ -526,6 +527,32 @@ TEST_F(Commands, TheAccurateIntegratorIsACheckedItemAndNamedUnderTheParameters) 
   EXPECT_FALSE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
   frameStep(window);
   EXPECT_EQ(ribbon[124].centre.x, specified.x);
+}
+
+// The window's accurate build is the renderer's: the Trefoil Knot's steps
+// are split at its samples though the lesson view keeps the values the
+// build reads, so it closes as the renderer's does.
+TEST_F(Commands, TheAccurateTrefoilKnotInTheWindowIsSplitAtItsSamples) {
+  typeKey(window, 'e');
+  typeKey(window, 'a');
+  frameStep(window);
+  const CurveParams& p = curveParams;
+  ASSERT_EQ(p.kappa, trefoilKappa);
+  std::vector<RibbonStation> direct(static_cast<std::size_t>(p.steps));
+  traceAccurateStations(direct.data(), p.steps, p.stepSize, p.width, trefoilKappa, trefoilTau);
+  int differing = 0;
+  for (int i = 0; i < p.steps; ++i) {
+    const Vector3 a = ribbon[i].centre, b = direct[static_cast<std::size_t>(i)].centre;
+    differing += a.x != b.x || a.y != b.y || a.z != b.z;
+  }
+  EXPECT_EQ(differing, 0);
+  command(window, IDM_CURVE_FACTS);
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  const std::string facts = standin::messageBoxes()[0].text;
+  EXPECT_NE(facts.find("\nClosed: linking number -3 (twist + writhe = -2.99998)\n"),
+            std::string::npos)
+      << facts;
+  EXPECT_NE(facts.find("e-13 (against steps of half the size)"), std::string::npos) << facts;
 }
 
 // A change that makes the curve undefined somewhere is said once, and the

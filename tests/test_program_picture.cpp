@@ -110,6 +110,11 @@ TEST_F(Picture, TheCopiedCommandDrawsWhatTheWindowShows) {
          typeKey(w, '2');
          command(w, IDM_ACCURATE_INTEGRATOR);
        }},
+      {"Trefoil Knot by the accurate integrator",
+       [](HWND w) {
+         typeKey(w, 'e');
+         command(w, IDM_ACCURATE_INTEGRATOR);
+       }},
       {"outlines off, fine steps", [](HWND w) {
          command(w, IDM_OUTLINES);
          for (int i = 0; i < 3; ++i) typeKey(w, 'N');

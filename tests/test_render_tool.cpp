@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -182,6 +183,34 @@ TEST_F(RenderTool, ThePictureHasTheWindowsSizeAndTheColoursAskedFor) {
       EXPECT_GT(yellow, 0);
       EXPECT_GT(magenta, 0);
     }
+    fs::remove(png);
+  }
+}
+
+// The Trefoil Knot opens with a view that shows it whole: nothing drawn on
+// the picture's border, and the knot fills a good part of it, in a wide
+// picture and a tall one.
+TEST_F(RenderTool, TheTrefoilKnotOpensWhole) {
+  for (const char* size : {"160x120", "120x160"}) {
+    SCOPED_TRACE(size);
+    ASSERT_EQ(run({"--type", "trefoil-knot", "--size", size, "--output", png}).status, 0);
+    const standin::Image image = testsupport::readPng(png);
+    ASSERT_FALSE(image.isNull());
+    const std::uint32_t white = image.pixel(0, 0);
+    EXPECT_EQ(standin::redOf(white) + standin::greenOf(white) + standin::blueOf(white), 3 * 255);
+    int left = image.width, right = -1, top = image.height, bottom = -1, onBorder = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        if (image.pixel(x, y) == white) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        onBorder += x == 0 || y == 0 || x == image.width - 1 || y == image.height - 1;
+      }
+    EXPECT_EQ(onBorder, 0);
+    EXPECT_GT(std::max(right - left, bottom - top), 80)
+        << left << " " << right << " " << top << " " << bottom;
     fs::remove(png);
   }
 }
