@@ -82,13 +82,20 @@ struct Calls {
 };
 Calls recorded;
 CurveFunction recordedKappa, recordedTau;
-double recordKappa(double s) {
+double countedKappa(double s) {
   recorded.kappaAt.push_back(s);
   return recordedKappa(s);
 }
-double recordTau(double s) {
+double countedTau(double s) {
   recorded.tauAt.push_back(s);
   return recordedTau(s);
+}
+// The counting functions pass their curve's values through, so that the
+// accurate step still sees a type's random walks or samples behind them.
+CurveFunction behindCounting(CurveFunction f) {
+  if (f == countedKappa) return recordedKappa;
+  if (f == countedTau) return recordedTau;
+  return f;
 }
 
 void BM_evaluations(benchmark::State& state) {
@@ -97,22 +104,14 @@ void BM_evaluations(benchmark::State& state) {
   const int steps = curveParams.steps;
   const double h = curveParams.stepSize;
   recorded = Calls{};
-  if (accurate && curveParams.kappa == randomKappa) {
-    // The accurate step knows the Random type by its functions, which a
-    // recording wrapper would hide: it calls each once per step, at s + h.
-    double s = 0.0;
-    for (int i = 0; i < steps; ++i, s = s + h) {
-      recorded.kappaAt.push_back(s + h);
-      recorded.tauAt.push_back(s + h);
-    }
-  } else {
-    recordedKappa = curveParams.kappa;
-    recordedTau = curveParams.tau;
-    const FrenetStepper step = stepperOf(accurate ? Integrator::accurate : Integrator::specified);
-    FrenetFrame f = startFrame();
-    double s = 0.0;
-    for (int i = 0; i < steps; ++i, s = s + h) f = step(f, s, h, recordKappa, recordTau);
-  }
+  recordedKappa = curveParams.kappa;
+  recordedTau = curveParams.tau;
+  setReadThrough(behindCounting);
+  const FrenetStepper step = stepperOf(accurate ? Integrator::accurate : Integrator::specified);
+  FrenetFrame f = startFrame();
+  double s = 0.0;
+  for (int i = 0; i < steps; ++i, s = s + h) f = step(f, s, h, countedKappa, countedTau);
+  setReadThrough(nullptr);
   const CurveFunction kappa = curveParams.kappa, tau = curveParams.tau;
   for (auto _ : state) {
     double sum = 0.0;
@@ -128,24 +127,25 @@ void BM_evaluations(benchmark::State& state) {
 }  // namespace
 
 // Arguments: the curve type (0 Pseudobaseball ... 5 Random, then the
-// gallery: 6 Circle, 7 Clothoid, 8 Conical Helix, 9 Closed Precession), then
+// gallery: 6 Circle, 7 Clothoid, 8 Conical Helix, 9 Closed Precession,
+// 10 Trefoil Knot), then
 // 0 for the specified integrator, 1 for the accurate one; for the stepping
 // and the evaluations, then 1 where kappa and tau are the type's formulas
-// (Random has none).
+// (Random and the Trefoil Knot have none).
 BENCHMARK(BM_build)
     ->ArgNames({"type", "accurate"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_steps)
     ->ArgNames({"type", "accurate", "formulas"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}, {0}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1}, {0}})
     ->ArgsProduct({{0, 3, 4, 9}, {0, 1}, {1}})
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_evaluations)
     ->ArgNames({"type", "accurate", "formulas"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1}, {0}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1}, {0}})
     ->ArgsProduct({{0, 3, 4, 9}, {0, 1}, {1}})
     ->Unit(benchmark::kMicrosecond);
 
