@@ -179,7 +179,7 @@ void showParams(HWND window) {
 void showCurveFacts(HWND window) {
   if (!ribbon) return;
   const CurveParams& p = curveParams;
-  const int count = definedStations > 0 && definedStations < p.steps ? definedStations : p.steps;
+  const int count = definedStationCount();
   const CurveFacts facts =
       curveFacts(ribbon, count, p.stepSize, p.width, p.kappa, p.tau, ribbonIntegrator);
   const std::string text = curveFactsText(facts, ribbonIntegrator);

@@ -354,6 +354,45 @@ LRESULT CALLBACK curvatureWindowProc(HWND window, UINT message, WPARAM wParam, L
   }
 }
 
+namespace {
+
+long long overlap(const RECT& a, const RECT& b) {
+  const long long w = static_cast<long long>(std::min(a.right, b.right)) - std::max(a.left, b.left);
+  const long long h = static_cast<long long>(std::min(a.bottom, b.bottom)) - std::max(a.top, b.top);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Moves `at` (length `size`) onto 0 .. limit where it fits, else to 0.
+int onScreen(int at, int size, int limit) {
+  return std::max(0, std::min(at, limit - size));
+}
+
+}  // namespace
+
+RECT placeBeside(const RECT& owner, int width, int height, int screenWidth, int screenHeight) {
+  const int x = onScreen(owner.left, width, screenWidth);
+  const int y = onScreen(owner.top, height, screenHeight);
+  // Right, left, below, above: each moved onto the screen.
+  const POINT places[] = {
+      {onScreen(owner.right, width, screenWidth), y},
+      {onScreen(owner.left - width, width, screenWidth), y},
+      {x, onScreen(owner.bottom, height, screenHeight)},
+      {x, onScreen(owner.top - height, height, screenHeight)},
+  };
+  RECT best{};
+  long long covered = -1;
+  for (const POINT& p : places) {
+    const RECT r{p.x, p.y, p.x + width, p.y + height};
+    const long long c = overlap(r, owner);
+    if (covered < 0 || c < covered) {
+      best = r;
+      covered = c;
+    }
+    if (c == 0) break;
+  }
+  return best;
+}
+
 void openCurvatureWindow(HWND mainWindow) {
   if (curvatureWindow) {
     ShowWindow(curvatureWindow, SW_SHOWNORMAL);
@@ -373,9 +412,20 @@ void openCurvatureWindow(HWND mainWindow) {
     if (!classRegistered) return;
   }
   ownerWindow = mainWindow;
+  // Beside the main window, not over it: without a window manager the
+  // default place is over it.
+  const int width = 640, height = 420;
+  int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
+  RECT owner{};
+  if (GetWindowRect(mainWindow, &owner)) {
+    const RECT place = placeBeside(owner, width, height, GetSystemMetrics(SM_CXSCREEN),
+                                   GetSystemMetrics(SM_CYSCREEN));
+    x = place.left;
+    y = place.top;
+  }
   HWND window = CreateWindowExA(0, curvatureWindowClass, curvatureWindowCaption,
-                                WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 640, 420,
-                                mainWindow, nullptr, instance, nullptr);
+                                WS_OVERLAPPEDWINDOW, x, y, width, height, mainWindow, nullptr,
+                                instance, nullptr);
   if (!window) {
     MessageBoxA(mainWindow, "The Curvature and Torsion window could not be opened.",
                 curvatureWindowCaption, MB_OK | MB_ICONWARNING);

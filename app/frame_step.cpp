@@ -56,6 +56,11 @@ void resetFrameTimer() {
   tumblingPublished = true;
 }
 
+int definedStationCount() {
+  return definedStations > 0 && definedStations < curveParams.steps ? definedStations
+                                                                     : curveParams.steps;
+}
+
 bool frameStepHasWork() {
   return tumbling || rebuildPending || redrawPending || viewCommandPending ||
          tumbling != tumblingPublished;
@@ -85,10 +90,8 @@ bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough,
   if (ready && (rebuildPending || redrawPending) && target) {
     // Up to the last defined station of a curve undefined further on, and
     // while growing only up to s*.
-    const int defined = definedStations > 0 && definedStations < curveParams.steps
-                            ? definedStations
-                            : curveParams.steps;
-    target->renderFrame(viewer, light, ribbon, ladder->panels, drawnStations(defined));
+    target->renderFrame(viewer, light, ribbon, ladder->panels,
+                        drawnStations(definedStationCount()));
   }
   rebuildPending = false;
   redrawPending = false;

@@ -80,8 +80,14 @@ extern const char curvatureWindowClass[];
 extern const char curvatureWindowCaption[];
 extern HWND curvatureWindow;  // null while closed
 LRESULT CALLBACK curvatureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Opens the window (or shows the one open) owned by the main window.
+// Opens the window (or shows the one open) owned by the main window,
+// beside it (placeBeside).
 void openCurvatureWindow(HWND mainWindow);
+// Where a frame of width x height goes beside the frame `owner` on a
+// screen of this size: to its right where the screen has room, else to
+// its left, below or above it; where none has room, on the side where it
+// covers the least of the owner. On the screen wherever it fits there.
+RECT placeBeside(const RECT& owner, int width, int height, int screenWidth, int screenHeight);
 void closeCurvatureWindow();
 // The window class must be registered again (the windows were reset).
 void forgetCurvatureWindowClass();

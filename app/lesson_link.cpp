@@ -30,7 +30,7 @@ std::string addressEncoded(const std::string& text) {
 }
 
 std::string lessonQuery(HWND window) {
-  const std::vector<std::string> words = viewCommandWords(window);
+  const std::vector<std::string> words = viewCommandWords(window, true);
   std::string query;
   // Word 0 is the renderer; then options, each with its value if it takes one.
   for (std::size_t i = 1; i < words.size(); ++i) {

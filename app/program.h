@@ -21,6 +21,10 @@ void frameStep(HWND window);
 // Whether a frame step would do more than tick its timer: tumbling, or a
 // rebuild or a redraw pending. Without, the loop waits for a message.
 bool frameStepHasWork();
+// The stations of the ribbon the window draws: all of them, or those up to
+// the last defined one of a curve that is not a finite number further on.
+// Saved pictures, animations and the curve's facts end there too.
+int definedStationCount();
 // The frame step's next interval runs from now (after such a wait).
 void restartFrameTimer();
 // The part of a frame step after the tumble: rebuilds the ribbon when the

@@ -143,7 +143,7 @@ bool writeRaster(HWND window, OutputFile& file, PictureFormat format,
     width = options.width > 0 ? options.width : viewer.windowWidth;
     height = options.height > 0 ? options.height : viewer.windowHeight;
     PictureCanvas picture(window, *canvas, width, height, options.transparent);
-    if (!picture.ok() || !picture.draw(viewer, curveParams.steps, pixels)) {
+    if (!picture.ok() || !picture.draw(viewer, definedStationCount(), pixels)) {
       problem = "there is not the memory for a picture of " + std::to_string(width) + " x " +
                 std::to_string(height) + " pixels";
       return false;
@@ -210,7 +210,8 @@ bool writePicture(HWND window, const std::string& path, const PictureOptions& op
   }
   const bool written =
       format == PictureFormat::svg
-          ? writeSvg(file, *canvas, viewer, ladder->panels, ladder->length, !options.transparent)
+          ? writeSvg(file, *canvas, viewer, ladder->panels,
+                     std::min(ladder->length, definedStationCount() - 1), !options.transparent)
           : writeRaster(window, file, format, options, problem);
   return keepIfWhole(file, written, problem, "");
 }
@@ -254,9 +255,9 @@ bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
   const double dt = 1.0 / animationFps;
   std::vector<std::uint32_t> pixels;
   for (int k = 0; written && k < frames; ++k) {
-    int stations = curveParams.steps;
+    int stations = definedStationCount();
     if (kind == AnimationKind::grow)
-      stations = grownStations(k, frames, curveParams.steps);
+      stations = grownStations(k, frames, stations);
     else if (k > 0)
       view.rotate(0.0, dt * tumbleRate, 0.0);
     if (!picture.draw(view, stations, pixels)) {

@@ -48,7 +48,7 @@ std::string rendererPath() {
   return folder + "spirelle-render" + extension;
 }
 
-void addCurve(std::vector<std::string>& words) {
+void addCurve(std::vector<std::string>& words, bool allSteps) {
   const CurveParams& p = curveParams;
   bool random = false;
   bool named = false;
@@ -64,8 +64,13 @@ void addCurve(std::vector<std::string>& words) {
   } else if (!named) {
     words.insert(words.end(), {"--kappa", currentKappaText(), "--tau", currentTauText()});
   }
+  // A curve undefined further on: for the renderer, the stations the window
+  // draws (it would refuse the rest). Those of a rebuild still to come are
+  // not known yet.
+  const int steps = allSteps || rebuildPending ? p.steps : definedStationCount();
   words.insert(words.end(),
-               {"--steps", std::to_string(p.steps), "--step-size", exactNumber(p.stepSize),
+               {"--steps", std::to_string(steps), "--step-size",
+                exactNumber(p.stepSize),
                 "--width", exactNumber(p.width), "--kappa-multiplier",
                 exactNumber(p.kappaMultiplier), "--tau-multiplier", exactNumber(p.tauMultiplier)});
   // A rebuild still to come starts from the generator as it is now.
@@ -90,9 +95,9 @@ void addWindow(HWND window, std::vector<std::string>& words) {
 
 }  // namespace
 
-std::vector<std::string> viewCommandWords(HWND window) {
+std::vector<std::string> viewCommandWords(HWND window, bool allSteps) {
   std::vector<std::string> words{rendererPath()};
-  addCurve(words);
+  addCurve(words, allSteps);
   addWindow(window, words);
   words.insert(words.end(), {"--view", viewerStateText(viewer)});
   if (light.y < 0.0) words.push_back("--light-below");
@@ -136,7 +141,7 @@ bool viewCommand(HWND window, std::string& line, std::string& why) {
 }
 
 std::vector<std::string> programViewCommandWords(HWND window) {
-  const std::vector<std::string> all = viewCommandWords(window);
+  const std::vector<std::string> all = viewCommandWords(window, true);
   std::vector<std::string> words{ownPath()};
   for (std::size_t i = 1; i < all.size();) {
     const OptionRow* row = findOption(all[i]);

@@ -16,8 +16,11 @@
 // (type or the user's formulas or samples, the five parameters, the
 // generator for Random), the window (client size, screen, resolution), the
 // view, the light, the colours and the shading, and --output
-// spirelle-view.png.
-std::vector<std::string> viewCommandWords(HWND window);
+// spirelle-view.png. Of a curve that is not a finite number further on,
+// the steps are those the window draws, up to its last defined station,
+// which the renderer draws too; with `allSteps` they are the curve's own,
+// as a window takes them (it says so and draws the same).
+std::vector<std::string> viewCommandWords(HWND window, bool allSteps = false);
 // The same joined into one line that this system's shell splits back into
 // exactly those words, with nothing in them expanded. False, with `why`, when
 // a word cannot be written so (on Windows, a file name with a "%", say).
@@ -26,7 +29,7 @@ bool viewCommand(HWND window, std::string& line, std::string& why);
 // The spirelle command that opens a window on the same view: this program,
 // then those of the words above that a window takes (app/options.h: the
 // curve, the view, the light, the colours and the shading; not the
-// renderer's size, screen, resolution and output).
+// renderer's size, screen, resolution and output), with all the steps.
 std::vector<std::string> programViewCommandWords(HWND window);
 bool programViewCommand(HWND window, std::string& line, std::string& why);
 

@@ -117,6 +117,57 @@ TEST_F(Lesson, GraphsSampleFinelyWhenTheBuildReadsBetweenStations) {
   EXPECT_EQ(stationCount(), n);
 }
 
+// The graphs' window opens beside the main window, not over it: to its
+// right where the screen has room, else where it covers the least of it,
+// and on the screen.
+TEST(PlaceBeside, RightElseLeftBelowAboveElseWhereItCoversLeast) {
+  struct Case {
+    RECT owner;
+    RECT expected;
+  };
+  const Case cases[] = {
+      {{100, 100, 700, 500}, {700, 100, 1340, 520}},     // right
+      {{1200, 700, 1900, 1000}, {560, 660, 1200, 1080}},  // left, moved up onto the screen
+      {{0, 0, 1900, 600}, {0, 600, 640, 1020}},           // below
+      {{0, 500, 1900, 1000}, {0, 80, 640, 500}},          // above
+      // No side has room: at the screen's right edge it covers 220 x 420
+      // of it, below 640 x 240, above 640 x 420.
+      {{0, 0, 1500, 900}, {1280, 0, 1920, 420}},
+      {{0, 0, 1700, 700}, {0, 660, 640, 1080}},  // 640 x 40 below
+  };
+  for (const Case& c : cases) {
+    const RECT r = placeBeside(c.owner, 640, 420, 1920, 1080);
+    EXPECT_EQ(r.left, c.expected.left) << c.owner.left << "," << c.owner.top;
+    EXPECT_EQ(r.top, c.expected.top) << c.owner.left << "," << c.owner.top;
+    EXPECT_EQ(r.right - r.left, 640);
+    EXPECT_EQ(r.bottom - r.top, 420);
+  }
+  // Larger than the screen: at its top left.
+  const RECT big = placeBeside(RECT{0, 0, 100, 100}, 640, 420, 320, 240);
+  EXPECT_EQ(big.left, 0);
+  EXPECT_EQ(big.top, 0);
+}
+
+TEST_F(Lesson, TheGraphsWindowOpensBesideTheMainWindowNotOverIt) {
+  const auto covers = [](const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  // Where the user put the main window, with room on its right.
+  ASSERT_GT(screenWidth, 640 + 100);
+  standin::feed::frameMoved(window, 40, 30, screenWidth - 640 - 60, screenHeight / 2);
+  RECT main{}, graphs{};
+  ASSERT_TRUE(GetWindowRect(window, &main));
+  command(window, IDM_CURVATURE_WINDOW);
+  ASSERT_NE(curvatureWindow, nullptr);
+  ASSERT_TRUE(GetWindowRect(curvatureWindow, &graphs));
+  EXPECT_FALSE(covers(main, graphs));
+  EXPECT_EQ(graphs.left, main.right);
+  EXPECT_EQ(graphs.top, main.top);
+  EXPECT_LE(graphs.right, screenWidth) << screenWidth << " x " << screenHeight;
+}
+
 TEST_F(Lesson, GraphsWindowResizesRepaintsAndClosesWithTheMainWindow) {
   command(window, IDM_CURVATURE_WINDOW);
   const HWND graphs = curvatureWindow;

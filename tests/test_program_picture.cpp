@@ -14,6 +14,7 @@
 
 #include "app/build_ribbon.h"
 #include "app/command_line.h"
+#include "app/lesson_link.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "app/save_picture.h"
@@ -336,6 +337,67 @@ TEST_F(Picture, SaveAnimationWritesTheFramesTheWindowWouldShow) {
 
   EXPECT_FALSE(writeAnimation(window, (dir / "turn.png").string(), AnimationKind::turn, problem));
   EXPECT_NE(problem.find("must end in .gif"), std::string::npos) << problem;
+}
+
+// A curve made undefined further on (N: sqrt(15 - s) to s = 18.6) is drawn
+// up to s = 15; pictures at another size or on a clear background, SVG and
+// animations end there as the window does, not with the straight line the
+// undefined steps leave behind.
+TEST_F(Picture, TheFilesOfACurveUndefinedFurtherOnEndWhereTheWindowDoes) {
+  command(window, IDM_TUMBLE);
+  ProgramOptions o;
+  std::string problem;
+  ASSERT_TRUE(parseProgramOptions({"--kappa", "1", "--tau", "sqrt(15-s)"}, o, problem));
+  applyProgramOptions(o);
+  frameStep(window);
+  typeKey(window, 'N');
+  frameStep(window);
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  ASSERT_EQ(definedStations, 151);
+  ASSERT_EQ(definedStationCount(), 151);
+  const standin::Image shown = standin::clientImage(window);
+
+  ASSERT_TRUE(writePicture(window, (dir / "clear.png").string(), pictureOptionsOfType(4), problem))
+      << problem;
+  const standin::Image clear = testsupport::readPngWithAlpha((dir / "clear.png").string());
+  ASSERT_EQ(clear.pixels.size(), shown.pixels.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < clear.pixels.size(); ++i)
+    differing += clear.pixels[i] >> 24 == 0 ? shown.pixels[i] != standin::rgbPixel(255, 255, 255)
+                                            : clear.pixels[i] != shown.pixels[i];
+  EXPECT_EQ(differing, 0u);
+
+  ASSERT_TRUE(writeAnimation(window, (dir / "turn.gif").string(), AnimationKind::turn, problem))
+      << problem;
+  EXPECT_TRUE(testsupport::readGifFrames((dir / "turn.gif").string()).front() == shown);
+  ASSERT_TRUE(writeAnimation(window, (dir / "grow.gif").string(), AnimationKind::grow, problem))
+      << problem;
+  EXPECT_TRUE(testsupport::readGifFrames((dir / "grow.gif").string()).back() == shown);
+
+  ASSERT_TRUE(writePicture(window, (dir / "picture.svg").string(), problem)) << problem;
+  const std::string svg = slurp(dir / "picture.svg");
+  std::size_t polygons = 0;
+  for (std::size_t at = svg.find("<polygon"); at != std::string::npos;
+       at = svg.find("<polygon", at + 1))
+    ++polygons;
+  EXPECT_GT(polygons, 100u);
+  EXPECT_LE(polygons, 150u);
+
+  // The copied command draws it too, with the stations drawn: the renderer
+  // would refuse the curve's 187.
+  const std::vector<std::string> words = viewCommandWords(window);
+  const auto steps = std::find(words.begin(), words.end(), "--steps");
+  ASSERT_NE(steps, words.end());
+  EXPECT_EQ(*(steps + 1), "151");
+  // A window takes the curve's 187 and says the same: the lesson's link and
+  // the program's command keep them.
+  EXPECT_NE(lessonQuery(window).find("&steps=187&"), std::string::npos) << lessonQuery(window);
+  const std::vector<std::string> own = programViewCommandWords(window);
+  const auto ownSteps = std::find(own.begin(), own.end(), "--steps");
+  ASSERT_NE(ownSteps, own.end());
+  EXPECT_EQ(*(ownSteps + 1), "187");
+  EXPECT_TRUE(runCopiedCommand() == shown);
+  EXPECT_EQ(standin::messageBoxes().size(), 2u);  // and the note that it copied
 }
 
 // File > Open Curve Data...: the file chosen is read by the reader of

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -361,6 +362,21 @@ class Frame : public QWidget {
     QWidget::resizeEvent(e);
     const QSize most = maximumSize();
     if (width() > most.width() || height() > most.height()) resize(size().boundedTo(most));
+    frameChanged();
+  }
+
+  // Where the frame is, for GetWindowRect: moved by the user or placed by
+  // a window manager.
+  void moveEvent(QMoveEvent* e) override {
+    QWidget::moveEvent(e);
+    frameChanged();
+  }
+  void frameChanged() {
+    if (!standin::isLiveWindow(window) || !isVisible()) return;
+    const QRect r = frameGeometry();
+    const qreal scale = scaleOf(this);
+    standin::feed::frameMoved(window, toDevice(r.x(), scale), toDevice(r.y(), scale),
+                              toDevice(r.width(), scale), toDevice(r.height(), scale));
   }
 
   // Files dropped anywhere on the window, once the program has said it

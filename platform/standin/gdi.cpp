@@ -513,6 +513,14 @@ BOOL GetClientRect(HWND window, LPRECT rect) {
   return TRUE;
 }
 
+BOOL GetWindowRect(HWND window, LPRECT rect) {
+  if (!rect || !standin::isLiveWindow(window)) return FALSE;
+  const int x = window->x == CW_USEDEFAULT ? 0 : window->x;
+  const int y = window->y == CW_USEDEFAULT ? 0 : window->y;
+  *rect = RECT{x, y, x + window->width, y + window->height};
+  return TRUE;
+}
+
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   if (!paint) return nullptr;
   *paint = PAINTSTRUCT{};

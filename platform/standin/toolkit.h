@@ -192,6 +192,9 @@ void closeRequest(HWND window);
 // window): the surface follows, the uncovered part is invalidated and the
 // program gets WM_SIZE.
 void clientResized(HWND window, int width, int height, bool maximized);
+// The frame is now at x, y on the screen and this size (the user or the
+// window manager moved it), as GetWindowRect answers.
+void frameMoved(HWND window, int x, int y, int width, int height);
 // The toolkit lost what it showed of `area` and needs it painted again.
 void exposed(HWND window, const RECT& area);
 // The user works a scroll bar: an SB_ request code, and for SB_THUMBTRACK

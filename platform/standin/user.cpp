@@ -538,6 +538,14 @@ void closeRequest(HWND window) {
   if (live(window)) PostMessageA(window, WM_CLOSE, 0, 0);
 }
 
+void frameMoved(HWND window, int x, int y, int width, int height) {
+  if (!live(window)) return;
+  window->x = x;
+  window->y = y;
+  window->width = std::max(width, 0);
+  window->height = std::max(height, 0);
+}
+
 void clientResized(HWND window, int width, int height, bool maximized) {
   if (!live(window)) return;
   window->maximized = maximized;

@@ -409,6 +409,8 @@ HINSTANCE GetModuleHandleA(LPCSTR moduleName);
 int GetSystemMetrics(int index);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL GetClientRect(HWND window, LPRECT rect);
+// The frame's place on the screen, in screen coordinates.
+BOOL GetWindowRect(HWND window, LPRECT rect);
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 HDC GetDC(HWND window);

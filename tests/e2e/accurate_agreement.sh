@@ -54,6 +54,15 @@ agree conical --kappa "2/(s+1)" --tau "1/(s+1)" --steps 201
 agree precession --kappa "-sqrt(3)*sin(s)" --tau "sqrt(3)*cos(s)" --steps 201
 printf 's,kappa,tau\r\n0,1,0\r\n1.05,2,0.5\r\n2.5,-1,1\r\n7,0.5,0\r\n' >"$out/input-samples.csv"
 agree samples --curve "$out/input-samples.csv"
+# The gallery's types at their presets, and longer.
+agree circle --type circle
+agree circle-long --type circle --steps 2000
+agree clothoid-type --type clothoid
+agree conical-helix --type conical-helix
+agree conical-helix-long --type conical-helix --steps 2000
+agree closed-precession --type closed-precession
+agree closed-precession-long --type closed-precession --steps 2000
+agree trefoil-knot --type trefoil-knot
 
 "${run[@]}" --integrator accurate --kappa "log(s-5)" --output "$out/never.png" >"$out/refused.log" 2>&1
 status=$?

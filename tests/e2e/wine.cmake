@@ -132,6 +132,14 @@ add_test(NAME wine_custom_dialog
 set_tests_properties(wine_custom_dialog PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
                                                    RUN_SERIAL TRUE TIMEOUT 300)
 
+# The honest warnings in the Windows program: a curve that is not a finite
+# number somewhere, in the Custom Curve dialog and in the window.
+add_test(NAME wine_warnings
+         COMMAND ${spirelle_e2e}/wine_warnings.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
+                 $<TARGET_FILE:frame_compare> ${CMAKE_CURRENT_BINARY_DIR}/wine-warnings)
+set_tests_properties(wine_warnings PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+                                              RUN_SERIAL TRUE TIMEOUT 300)
+
 # The Windows renderer's files: whole or not at all, under Wine.
 add_test(NAME wine_render_files
          COMMAND ${spirelle_e2e}/wine_render_files.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}

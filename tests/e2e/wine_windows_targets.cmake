@@ -27,3 +27,6 @@ set_target_properties(marks_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BI
 add_executable(shell_words_probe ${CMAKE_CURRENT_LIST_DIR}/shell_words_probe.cpp)
 target_link_libraries(shell_words_probe PRIVATE spirelle_text spirelle_platform)
 set_target_properties(shell_words_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+add_executable(window_text ${CMAKE_CURRENT_LIST_DIR}/window_text.cpp)
+set_target_properties(window_text PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -751,6 +751,95 @@ class Page(unittest.TestCase):
         self.keys(Keys.ENTER)
 
 
+    def test_a_curve_undefined_somewhere_is_said_in_the_dialog_and_once_in_a_box(self):
+        self.stop_tumbling()
+        self.click_menu("Types", "Custom...")
+        self.wait_for(self.custom_dialog, "the Custom Curve dialog")
+        # 125 steps of 0.1 reach s = 12.4: sqrt(10 - s) is not a number
+        # beyond s = 10. The mistake shows under the field and OK waits.
+        self.keys("sqrt(10-s)")
+        box = self.wait_for(lambda: (b := self.custom_dialog()) and not b["ok"] and b,
+                            "the undefined formula's mistake")
+        self.assertIn("kappa is not a finite number at s = 10.1 (and at 23 more steps, "
+                      "to the end)", box["labels"])
+        self.keys(Keys.ENTER)
+        time.sleep(0.3)
+        self.assertIsNotNone(self.custom_dialog(), "Enter took an undefined formula")
+        for field, text in (("201", "1"), ("203", "log(s-5)")):
+            element = self.driver.find_element(By.ID, "programdialog-control-" + field)
+            element.clear()
+            element.send_keys(text)
+        box = self.wait_for(lambda: (b := self.custom_dialog()) and not b["ok"] and b,
+                            "tau's mistake")
+        self.assertIn("tau is not a finite number at s = 0.1 (and at 49 more steps; first "
+                      "finite again at s = 5.1)", box["labels"])
+        self.assertNotIn(True, ["kappa" in label for label in box["labels"]], box["labels"])
+        element = self.driver.find_element(By.ID, "programdialog-control-203")
+        element.clear()
+        element.send_keys("sqrt(15-s)")
+        self.wait_for(lambda: (b := self.custom_dialog()) and b["ok"], "OK to come back")
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.custom_dialog() is None, "the dialog to close")
+        self.settle()
+        self.assertIsNone(self.dialog(), "a box for a curve defined at every station")
+        # N: 187 steps reach s = 18.6, one box says so.
+        self.keys("N")
+        box = self.wait_for(self.dialog, "the box saying the curve is undefined")
+        said = ("tau is not a finite number at s = 15.1 (and at 35 more steps, to the end).\n\n"
+                "The ribbon is drawn up to s = 15, where the curve is still defined.")
+        self.assertEqual(box, {"caption": "Spirelle", "text": said,
+                               "icon": "messagebox-icon warning"})
+        self.driver.find_element(By.ID, "messagebox-ok").click()
+        self.wait_for(lambda: self.dialog() is None, "the box to close")
+        # Another change of the same curve says nothing more.
+        self.keys("W")
+        shown = self.settle()
+        self.assertIsNone(self.dialog(), "W brought a second box")
+        # The ribbon is drawn up to s = 15: the same lesson with 151 steps,
+        # defined everywhere, shows the same picture.
+        address = self.js("return location.href")
+        self.assertIn("steps=187", address)
+        self.driver.get("about:blank")
+        self.driver.get(address.replace("steps=187", "steps=151"))
+        self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
+                                      "SpirelleUI.presentCount() > 0"), "the 151 steps")
+        self.assertEqual(self.settle()["hash"], shown["hash"],
+                         "the window does not draw the ribbon up to s = 15")
+        self.assertIsNone(self.dialog())
+        # The lesson as it was opens with the box and the same picture.
+        self.driver.get("about:blank")
+        self.driver.get(address)
+        box = self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined'")
+                            and self.dialog(), "the box of the linked lesson")
+        self.assertEqual(box["text"], said)
+        self.driver.find_element(By.ID, "messagebox-ok").click()
+        self.wait_for(lambda: self.dialog() is None, "the box to close")
+        self.assertEqual(self.settle()["hash"], shown["hash"], "the link shows another picture")
+
+    def test_a_multiplier_that_makes_the_curve_undefined_is_said_once(self):
+        # s * 1e307 is finite up to s = 12.4; half as much again is not
+        # from s = 12 on.
+        self.open("?kappa=1&tau=s*1e307")
+        self.stop_tumbling()
+        self.assertIsNone(self.dialog())
+        self.keys("T")
+        box = self.wait_for(self.dialog, "the box saying the curve is undefined")
+        self.assertEqual(box["text"], "tau is not a finite number at s = 12 (and at 4 more "
+                         "steps, to the end).\n\nThe ribbon is drawn up to s = 11.9, where the "
+                         "curve is still defined.")
+        self.driver.find_element(By.ID, "messagebox-ok").click()
+        self.wait_for(lambda: self.dialog() is None, "the box to close")
+        # A wider ribbon of the same curve says nothing more; another T
+        # moves where the curve ends, and says so.
+        self.keys("W")
+        self.settle()
+        self.assertIsNone(self.dialog(), "W brought a second box")
+        self.keys("T")
+        box = self.wait_for(self.dialog, "the box for the second T")
+        self.assertTrue(box["text"].startswith("tau is not a finite number at s = 8 (and at 44 "
+                                               "more steps, to the end)."), box["text"])
+        self.driver.find_element(By.ID, "messagebox-ok").click()
+
     # --- the graphs' window, beside the ribbon -----------------------------
 
     GRAPHS_JS = """
