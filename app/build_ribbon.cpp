@@ -3,6 +3,7 @@
 
 #include "app/build_ribbon.h"
 
+#include "curve/curve_catalogue.h"
 #include "curve/curve_state.h"
 #include "platform/memory.h"
 #include "state/program_state.h"
@@ -32,5 +33,18 @@ bool buildRibbon(HWND window, int steps, double stepSize, double width, CurveFun
   }
   viewer.aim(made.fit.centre);
   viewer.setExtent(made.fit.radius);
+  applyOpeningView(openingViewPending);
+  openingViewPending = false;
   return true;
+}
+
+void applyOpeningView(bool turn) {
+  const CurveTypeRow* shown = curveTypeShown();
+  if (!shown || !shown->opening.given()) return;
+  const OpeningView& v = shown->opening;
+  if (turn) {
+    viewer.orientation = Viewer(1.0).orientation;
+    viewer.rotate(v.ax, v.ay, v.az);
+  }
+  if (v.dolly != 0.0) viewer.dolly(v.dolly);
 }

@@ -9,5 +9,14 @@
 // On an allocation failure it reports it in a message box owned by
 // `window`, sends WM_DESTROY to the window and returns false; the viewer is
 // then left as it was.
+//
+// A type with an opening view (curve/curve_catalogue.h) has its dolly added
+// to every fit; the build after the type was chosen (openingViewPending)
+// also turns the view to it.
 bool buildRibbon(HWND window, int steps, double stepSize, double width, CurveFunction kappa,
                  CurveFunction tau);
+
+// The current type's opening view on the viewer as it was just fitted: its
+// dolly, and with `turn` its orientation, turned from the start-up one.
+// Nothing for a curve without one (the first six types, formulas, samples).
+void applyOpeningView(bool turn);

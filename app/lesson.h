@@ -72,7 +72,9 @@ int drawnStations(int steps);
 
 // --- the view as the build fitted it ----------------------------------------
 void rememberFittedView(const Viewer& fitted);
-// False before the first build.
+// View > Reset View: the lens, target and extent of the last fit, and the
+// current type's opening view (app/build_ribbon.h) where it has one. False
+// before the first build.
 bool resetView();
 
 // --- the window ---------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <new>
 
+#include "app/build_ribbon.h"
 #include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "curve/custom_curve.h"
@@ -278,6 +279,7 @@ bool resetView() {
   viewer.setFieldOfView(lesson.fittedFieldOfView);
   viewer.aim(lesson.fittedTarget);
   viewer.setExtent(lesson.fittedExtent);
+  applyOpeningView(true);
   redrawPending = true;
   return true;
 }

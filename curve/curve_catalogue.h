@@ -19,6 +19,18 @@
 
 #include "curve/curve_params.h"
 
+// How a type opens: after the usual fit (distance 1.5 x the stations'
+// radius about their mean), the view turned from the start-up orientation by
+// ax, ay, az as --rotate turns it, then moved by dolly as --dolly moves it,
+// far enough that it stays whole in a window twice as wide as it is high
+// (the 60 degree lens spans the width: a wide window sees less height).
+// None (all zero): the view keeps its orientation and the fit's distance.
+struct OpeningView {
+  double ax = 0.0, ay = 0.0, az = 0.0;
+  double dolly = 0.0;
+  constexpr bool given() const { return ax != 0.0 || ay != 0.0 || az != 0.0 || dolly != 0.0; }
+};
+
 struct CurveTypeRow {
   CurveType type;
   const char* name;        // as the menu and the help page show it: "Phone-cord"
@@ -40,6 +52,9 @@ struct CurveTypeRow {
   const char* kappaHelp;
   const char* tauHelp;
   const char* stepSizeHelp;  // the step size as the table shows it
+  // The view it opens with where the fit alone would not show it whole
+  // (app/build_ribbon.h applies it); none for the first six.
+  OpeningView opening{};
 };
 
 inline constexpr CurveTypeRow curveCatalogue[] = {
@@ -58,24 +73,26 @@ inline constexpr CurveTypeRow curveCatalogue[] = {
     {CurveType::Random, "Random", "random", 107, '6', randomKappa, randomTau, 125, 0.1, 0.3,
      nullptr, nullptr, "K &middot; a random walk", "M &middot; a random walk", "0.1"},
     // The textbook gallery: curves whose shape is known in closed form, each
-    // whole at its presets.
+    // whole at its presets and its opening view (the flat Circle and Clothoid
+    // face on, the Trefoil Knot down its axis of symmetry).
     {CurveType::Circle, "Circle", "circle", 150, '7', circleKappa, circleTau, 64,
-     0.09973310011396169, 0.3, "1", "0", "K", "0", "2&pi; / 63 (one turn in 63 steps)"},
+     0.09973310011396169, 0.3, "1", "0", "K", "0", "2&pi; / 63 (one turn in 63 steps)",
+     {1.25, 0.8, 0.0, 2.0}},
     {CurveType::Clothoid, "Clothoid", "clothoid", 151, '8', clothoidKappa, clothoidTau, 101,
-     0.05, 0.1, "s", "0", "K &middot; s", "0", "0.05"},
+     0.05, 0.1, "s", "0", "K &middot; s", "0", "0.05", {1.25, 0.8, 0.0, 0.5}},
     {CurveType::ConicalHelix, "Conical Helix", "conical-helix", 152, '9', conicalHelixKappa,
      conicalHelixTau, 201, 0.1, 0.3, "2/(s+1)", "1/(s+1)", "2 K / (s + 1)", "M / (s + 1)",
-     "0.1"},
+     "0.1", {2.8, -0.85, 0.0, 5.5}},
     {CurveType::ClosedPrecession, "Closed Precession", "closed-precession", 153, '0',
      closedPrecessionKappa, closedPrecessionTau, 201, 0.031415926535897934, 0.1, "-sqrt(3)*sin(s)",
      "sqrt(3)*cos(s)", "&minus;&radic;3 K &middot; sin s", "&radic;3 M &middot; cos s",
-     "2&pi; / 200 (once round in 200 steps)"},
+     "2&pi; / 200 (once round in 200 steps)", {-0.8, 0.0, 0.0, 1.5}},
     // A knot from samples of its curvature and torsion (curve/trefoil.h):
     // once round in 300 steps.
     {CurveType::TrefoilKnot, "Trefoil Knot", "trefoil-knot", 154, 'e', trefoilKappa, trefoilTau,
      301, 0.09608763399648093, 0.3, nullptr, nullptr,
      "K &middot; samples, 0.206 to 0.777", "M &middot; samples, &minus;0.222 to 0.353",
-     "L / 300 (once round in 300 steps), L = 28.826"},
+     "L / 300 (once round in 300 steps), L = 28.826", {2.0, 0.4, 1.3, 4.5}},
 };
 inline constexpr int curveTypeCount = sizeof curveCatalogue / sizeof curveCatalogue[0];
 
@@ -86,5 +103,8 @@ constexpr const CurveTypeRow& curveTypeRow(CurveType type) {
 // The row of a --type name or of a Types menu item; null when there is none.
 const CurveTypeRow* findCurveType(std::string_view optionName);
 const CurveTypeRow* curveTypeOfMenuItem(unsigned menuId);
+// The row whose curvature and torsion the curve has now (whatever its
+// multipliers and presets); null for the user's formulas or samples.
+const CurveTypeRow* curveTypeShown();
 // "pseudobaseball, helix, ... or random", for usage texts and messages.
 std::string curveTypeNames();

@@ -107,6 +107,12 @@ const CurveTypeRow* curveTypeOfMenuItem(unsigned menuId) {
   return nullptr;
 }
 
+const CurveTypeRow* curveTypeShown() {
+  for (const CurveTypeRow& row : curveCatalogue)
+    if (curveParams.kappa == row.kappa && curveParams.tau == row.tau) return &row;
+  return nullptr;
+}
+
 std::string curveTypeNames() {
   std::string names;
   for (int i = 0; i < curveTypeCount; ++i) {

@@ -17,6 +17,7 @@ void resetProgramState() {
 
 void applyCurveType(CurveType type) {
   installCurveType(type);
+  openingViewPending = true;
   rebuildPending = true;
 }
 

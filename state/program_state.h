@@ -30,6 +30,9 @@ struct ViewState {
   Viewer viewer{4.0};
   // The light direction in world coordinates: (0, 1, 0) or (0, -1, 0).
   Vector3 light{0.0, 1.0, 0.0};
+  // A type was just chosen: the next build turns the view to the type's
+  // opening view (curve/curve_catalogue.h), if it has one.
+  bool openingViewPending = false;
 };
 
 // Radians per second the view turns about the world's vertical axis while
@@ -104,6 +107,7 @@ extern ProgramState programState;
 // The program-wide names of the records' fields.
 inline Viewer& viewer = programState.view.viewer;
 inline Vector3& light = programState.view.light;
+inline bool& openingViewPending = programState.view.openingViewPending;
 inline bool& rebuildPending = programState.frame.rebuildPending;
 inline bool& redrawPending = programState.frame.redrawPending;
 inline bool& tumbling = programState.frame.tumbling;
@@ -134,7 +138,7 @@ void resetProgramState();
 //
 // Installs the type's functions and its steps, stepSize and width presets
 // (its row of the catalogue, curve/curve_catalogue.h), keeps both
-// multipliers.
+// multipliers; the next build opens the type's view.
 void applyCurveType(CurveType type);
 // Both multipliers back to 1.0.
 void resetMultipliers();

@@ -153,6 +153,8 @@ TEST_F(CurveTypes, TheCatalogueHoldsEveryTypeOnceAndTheHelpPageShowsIt) {
     EXPECT_EQ(findCurveType(row.optionName), &row);
     EXPECT_EQ(curveTypeOfMenuItem(row.menuId), &row);
     EXPECT_EQ(row.key, i < 9 ? '1' + i : i == 9 ? '0' : 'e');
+    // The first six open as the fit leaves the view; the gallery's turn it.
+    EXPECT_EQ(row.opening.given(), i >= 6);
     for (int j = 0; j < i; ++j) {
       EXPECT_STRNE(row.optionName, curveCatalogue[j].optionName);
       EXPECT_NE(row.menuId, curveCatalogue[j].menuId);

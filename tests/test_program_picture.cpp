@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/build_ribbon.h"
 #include "app/command_line.h"
@@ -19,6 +20,7 @@
 #include "app/program.h"
 #include "app/save_picture.h"
 #include "app/view_command.h"
+#include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
 #include "platform/standin/toolkit.h"
 #include "platform/testing.h"
@@ -116,6 +118,19 @@ TEST_F(Picture, TheCopiedCommandDrawsWhatTheWindowShows) {
          typeKey(w, 'e');
          command(w, IDM_ACCURATE_INTEGRATOR);
        }},
+      {"Closed Precession as it opens, turned, and after Reset View",
+       [](HWND w) {
+         typeKey(w, '0');
+         frameStep(w);
+         command(w, IDM_X_ROTATE);
+         frameStep(w);
+         typeKey(w, 'r');
+       }},
+      {"Circle as it opens, then more steps", [](HWND w) {
+         typeKey(w, '7');
+         frameStep(w);
+         typeKey(w, 'N');
+       }},
       {"outlines off, fine steps", [](HWND w) {
          command(w, IDM_OUTLINES);
          for (int i = 0; i < 3; ++i) typeKey(w, 'N');
@@ -157,6 +172,64 @@ TEST_F(Picture, TheCopiedCommandDrawsWhatTheWindowShows) {
     rebuildAndDraw(window, canvas);
     EXPECT_TRUE(standin::clientImage(window) == shown) << joinCommandLine(words);
   }
+}
+
+// A type of the textbook gallery chosen by its key opens with the view that
+// its row gives: the window shows what spirelle-render --type draws at the
+// window's size with no view of its own, and Reset View brings it back after
+// the view was turned, moved and zoomed. A type of the first six keeps the
+// view's orientation, on choosing it and on Reset View, as ever.
+TEST_F(Picture, AGalleryTypeOpensWithItsViewAndResetViewBringsItBack) {
+  command(window, IDM_TUMBLE);  // still, so that only the commands turn it
+  command(window, IDM_X_ROTATE);
+  frameStep(window);
+  const auto axes = [] {
+    const Basis& b = viewer.orientation;
+    return std::vector<double>{b.X.x, b.X.y, b.X.z, b.Y.x, b.Y.y, b.Y.z, b.Z.x, b.Z.y, b.Z.z};
+  };
+  const std::vector<double> turned = axes();
+  typeKey(window, '2');  // Helix
+  frameStep(window);
+  EXPECT_EQ(axes(), turned);
+  typeKey(window, 'r');
+  frameStep(window);
+  EXPECT_EQ(axes(), turned);
+
+  // What the renderer draws of the type as it opens, with the window's size,
+  // screen and resolution.
+  const auto rendered = [this] {
+    std::vector<std::string> words = viewCommandWords(window);
+    const auto view = std::find(words.begin(), words.end(), std::string("--view"));
+    EXPECT_NE(view, words.end());
+    if (view != words.end()) words.erase(view, view + 2);
+    std::string line = "cd '" + dir.string() + "' && " + SPIRELLE_RENDER;
+    for (std::size_t i = 1; i < words.size(); ++i) line += " '" + words[i] + "'";
+    EXPECT_EQ(std::system(line.c_str()), 0) << line;
+    return testsupport::readPng((dir / "spirelle-view.png").string());
+  };
+  int gallery = 0;
+  for (const CurveTypeRow& row : curveCatalogue) {
+    if (!row.opening.given()) continue;
+    ++gallery;
+    SCOPED_TRACE(row.name);
+    command(window, IDM_X_ROTATE);
+    frameStep(window);
+    typeKey(window, row.key);
+    frameStep(window);
+    const standin::Image opened = standin::clientImage(window);
+    const standin::Image drawn = rendered();
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_TRUE(drawn == opened);
+    for (char key : {'L', '+', '*'}) typeKey(window, key);
+    command(window, IDM_X_ROTATE);
+    SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    frameStep(window);
+    EXPECT_FALSE(standin::clientImage(window) == opened);
+    typeKey(window, 'r');
+    frameStep(window);
+    EXPECT_TRUE(standin::clientImage(window) == opened);
+  }
+  EXPECT_EQ(gallery, 5);
 }
 
 // A command taken while a change waits for its frame describes that frame:

@@ -187,32 +187,42 @@ TEST_F(RenderTool, ThePictureHasTheWindowsSizeAndTheColoursAskedFor) {
   }
 }
 
-// The Trefoil Knot opens with a view that shows it whole: nothing drawn on
-// the picture's border, and the knot fills a good part of it, in a wide
-// picture and a tall one.
-TEST_F(RenderTool, TheTrefoilKnotOpensWhole) {
-  for (const char* size : {"160x120", "120x160"}) {
-    SCOPED_TRACE(size);
-    ASSERT_EQ(run({"--type", "trefoil-knot", "--size", size, "--output", png}).status, 0);
-    const standin::Image image = testsupport::readPng(png);
-    ASSERT_FALSE(image.isNull());
-    const std::uint32_t white = image.pixel(0, 0);
-    EXPECT_EQ(standin::redOf(white) + standin::greenOf(white) + standin::blueOf(white), 3 * 255);
-    int left = image.width, right = -1, top = image.height, bottom = -1, onBorder = 0;
-    for (int y = 0; y < image.height; ++y)
-      for (int x = 0; x < image.width; ++x) {
-        if (image.pixel(x, y) == white) continue;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-        onBorder += x == 0 || y == 0 || x == image.width - 1 || y == image.height - 1;
-      }
-    EXPECT_EQ(onBorder, 0);
-    EXPECT_GT(std::max(right - left, bottom - top), 80)
-        << left << " " << right << " " << top << " " << bottom;
-    fs::remove(png);
-  }
+// The textbook gallery's types open with a view that shows each whole, as
+// --type alone draws it: nothing drawn on the picture's border, the curve
+// across at least 1/3 of its shorter side, and a shape, not a line (the flat
+// Circle and Clothoid seen edge on, as the fit's own orientation shows them,
+// colour only the 50 to 110 pixels of a line across the picture). In a
+// picture of the usual shape, a tall one and one twice as wide as high (the
+// page's usual shape).
+TEST_F(RenderTool, TheGalleryTypesOpenWhole) {
+  for (const char* type :
+       {"circle", "clothoid", "conical-helix", "closed-precession", "trefoil-knot"})
+    for (const char* size : {"160x120", "120x160", "240x120"}) {
+      SCOPED_TRACE(std::string(type) + " " + size);
+      ASSERT_EQ(run({"--type", type, "--size", size, "--output", png}).status, 0);
+      const standin::Image image = testsupport::readPng(png);
+      ASSERT_FALSE(image.isNull());
+      const std::uint32_t white = image.pixel(0, 0);
+      EXPECT_EQ(standin::redOf(white) + standin::greenOf(white) + standin::blueOf(white),
+                3 * 255);
+      int left = image.width, right = -1, top = image.height, bottom = -1, onBorder = 0;
+      int drawn = 0;
+      for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+          if (image.pixel(x, y) == white) continue;
+          ++drawn;
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+          onBorder += x == 0 || y == 0 || x == image.width - 1 || y == image.height - 1;
+        }
+      EXPECT_EQ(onBorder, 0);
+      EXPECT_GT(std::max(right - left, bottom - top), std::min(image.width, image.height) / 3)
+          << left << " " << right << " " << top << " " << bottom;
+      EXPECT_GT(drawn, 200);
+      fs::remove(png);
+    }
 }
 
 // The window is never shown, so the picture's pixels are held once, in the
