@@ -180,6 +180,7 @@ void showCurveFacts(HWND window) {
   if (!ribbon) return;
   const CurveParams& p = curveParams;
   const int count = definedStationCount();
+  if (count == 0) return;
   const CurveFacts facts =
       curveFacts(ribbon, count, p.stepSize, p.width, p.kappa, p.tau, ribbonIntegrator);
   const std::string text = curveFactsText(facts, ribbonIntegrator);

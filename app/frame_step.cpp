@@ -1,6 +1,7 @@
 // One turn of the main loop while no message is waiting: all building and
 // drawing happens here, driven by the pending flags.
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -57,8 +58,13 @@ void resetFrameTimer() {
 }
 
 int definedStationCount() {
-  return definedStations > 0 && definedStations < curveParams.steps ? definedStations
-                                                                     : curveParams.steps;
+  // The ribbon as built: a command may change the steps before the next
+  // frame step builds it again.
+  const int built = ribbon && ladder ? ladder->length + 1 : 0;
+  const int wanted = definedStations > 0 && definedStations < curveParams.steps
+                         ? definedStations
+                         : curveParams.steps;
+  return std::min(wanted, built);
 }
 
 bool frameStepHasWork() {

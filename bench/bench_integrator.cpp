@@ -3,11 +3,32 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
+#include "curve/custom_curve.h"
+#include "curve/formula.h"
 #include "ribbon/frenet_step.h"
-#include "ribbon/ribbon.h"
+#include "app/build_ribbon.h"
+#include "state/program_state.h"
 
 namespace {
+
+// Opens a type as the program does; with `formulas`, its kappa and tau are
+// then its catalogue formulas, run by the formula reader (the same stations,
+// at the cost of a custom curve).
+void open(CurveType type, bool formulas = false) {
+  applyCurveType(type);
+  resetMultipliers();
+  if (!formulas) return;
+  const CurveTypeRow& row = curveTypeRow(type);
+  Formula kappa, tau;
+  std::string error;
+  compileFormula(row.kappaFormula, kappa, error);
+  compileFormula(row.tauFormula, tau, error);
+  useFormulas(kappa, tau);
+}
 
 void buildWith(benchmark::State& state, CurveType type, Integrator integrator) {
   applyCurveType(type);
@@ -36,8 +57,7 @@ void BM_build(benchmark::State& state) {
 // The stepping alone, without the allocations and the fit of a build: the
 // frame followed over the preset's steps.
 void BM_steps(benchmark::State& state) {
-  applyCurveType(static_cast<CurveType>(state.range(0)));
-  resetMultipliers();
+  open(static_cast<CurveType>(state.range(0)), state.range(2) != 0);
   const FrenetStepper step =
       stepperOf(state.range(1) ? Integrator::accurate : Integrator::specified);
   const int steps = curveParams.steps;
@@ -54,18 +74,79 @@ void BM_steps(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * steps);
 }
 
+// The evaluations alone: kappa and tau called at the arc lengths where a
+// run of the stepper over the preset calls them, in the same numbers, with
+// nothing else. The stepping's own arithmetic is BM_steps less this.
+struct Calls {
+  std::vector<double> kappaAt, tauAt;
+};
+Calls recorded;
+CurveFunction recordedKappa, recordedTau;
+double countedKappa(double s) {
+  recorded.kappaAt.push_back(s);
+  return recordedKappa(s);
+}
+double countedTau(double s) {
+  recorded.tauAt.push_back(s);
+  return recordedTau(s);
+}
+// The counting functions pass their curve's values through, so that the
+// accurate step still sees a type's random walks or samples behind them.
+CurveFunction behindCounting(CurveFunction f) {
+  if (f == countedKappa) return recordedKappa;
+  if (f == countedTau) return recordedTau;
+  return f;
+}
+
+void BM_evaluations(benchmark::State& state) {
+  open(static_cast<CurveType>(state.range(0)), state.range(2) != 0);
+  const bool accurate = state.range(1) != 0;
+  const int steps = curveParams.steps;
+  const double h = curveParams.stepSize;
+  recorded = Calls{};
+  recordedKappa = curveParams.kappa;
+  recordedTau = curveParams.tau;
+  setReadThrough(behindCounting);
+  const FrenetStepper step = stepperOf(accurate ? Integrator::accurate : Integrator::specified);
+  FrenetFrame f = startFrame();
+  double s = 0.0;
+  for (int i = 0; i < steps; ++i, s = s + h) f = step(f, s, h, countedKappa, countedTau);
+  setReadThrough(nullptr);
+  const CurveFunction kappa = curveParams.kappa, tau = curveParams.tau;
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (double s : recorded.kappaAt) sum += kappa(s);
+    for (double s : recorded.tauAt) sum += tau(s);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["calls"] =
+      static_cast<double>(recorded.kappaAt.size() + recorded.tauAt.size()) / steps;
+  state.SetItemsProcessed(state.iterations() * steps);
+}
+
 }  // namespace
 
-// Arguments: the curve type (0 Pseudobaseball ... 5 Random), then 0 for the
-// specified integrator, 1 for the accurate one.
+// Arguments: the curve type (0 Pseudobaseball ... 5 Random, then the
+// gallery: 6 Circle, 7 Clothoid, 8 Conical Helix, 9 Closed Precession,
+// 10 Trefoil Knot), then
+// 0 for the specified integrator, 1 for the accurate one; for the stepping
+// and the evaluations, then 1 where kappa and tau are the type's formulas
+// (Random and the Trefoil Knot have none).
 BENCHMARK(BM_build)
     ->ArgNames({"type", "accurate"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_steps)
-    ->ArgNames({"type", "accurate"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
+    ->ArgNames({"type", "accurate", "formulas"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1}, {0}})
+    ->ArgsProduct({{0, 3, 4, 9}, {0, 1}, {1}})
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_evaluations)
+    ->ArgNames({"type", "accurate", "formulas"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1}, {0}})
+    ->ArgsProduct({{0, 3, 4, 9}, {0, 1}, {1}})
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -17,9 +17,18 @@ double CurveSamples::valueAt(const std::vector<double>& values, double at) const
   // Not a number compares false: it gets the first value.
   if (!(at > s.front())) return values.front();
   if (!(at < s.back())) return values.back();
-  const std::size_t j =
-      static_cast<std::size_t>(std::upper_bound(s.begin(), s.end(), at) - s.begin());
-  const std::size_t i = j - 1;
+  // The last sample at or before `at`: the last interval's start or the one
+  // after it, else found by a search.
+  std::size_t i = lastInterval;
+  if (!(i + 1 < s.size() && s[i] <= at && at < s[i + 1])) {
+    if (i + 2 < s.size() && s[i + 1] <= at && at < s[i + 2]) {
+      i = i + 1;
+    } else {
+      i = static_cast<std::size_t>(std::upper_bound(s.begin(), s.end(), at) - s.begin()) - 1;
+    }
+    lastInterval = i;
+  }
+  const std::size_t j = i + 1;
   const double t = (at - s[i]) / (s[j] - s[i]);
   const double rise = values[j] - values[i];
   // Two finite samples further apart than the largest double (1e308 and

@@ -24,6 +24,12 @@ struct CurveSamples {
   // One run for a file without blank lines among its samples.
   std::vector<std::pair<std::size_t, int>> lineRuns;
 
+  // The interval the last value came from. A curve is read at increasing arc
+  // lengths, many times between two samples where they are dense (the
+  // accurate integrator's nodes), so it is tried before a search. It changes
+  // no value: the interval found is the same either way.
+  mutable std::size_t lastInterval = 0;
+
  private:
   int lineOf(std::size_t sample) const;
   double valueAt(const std::vector<double>& values, double at) const;

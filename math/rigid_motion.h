@@ -48,7 +48,30 @@ struct Motion {
   Vector3 shift;
 };
 
+// The coefficients of a turn by the angular velocity w, q = |w|^2:
+// R = I + a [w] + b [w]^2 and, for the translation, V = I + b [w] + c [w]^2.
+struct TurnCoefficients {
+  double a, b, c;
+};
+TurnCoefficients turnCoefficients(double q);
+
 // The motion a constant twist produces: Rodrigues' rotation and its
 // translation, with series where the closed forms would cancel. The rotation
-// is orthonormal to rounding for every twist.
-Motion exponential(const Twist& twist);
+// is orthonormal to rounding for every twist. Inline, as the accurate step
+// takes one or more per step: [w]^2 = w w^T - q I, so the rotation's entries
+// are written out rather than turned column by column.
+inline Motion exponential(const Twist& twist) {
+  using namespace motion;
+  const Vector3& w = twist.angular;
+  const double xx = w.x * w.x, yy = w.y * w.y, zz = w.z * w.z;
+  const TurnCoefficients k = turnCoefficients(xx + yy + zz);
+  const double bxy = k.b * w.x * w.y, bxz = k.b * w.x * w.z, byz = k.b * w.y * w.z;
+  const double ax = k.a * w.x, ay = k.a * w.y, az = k.a * w.z;
+  Motion m;
+  m.column[0] = Vector3(1.0 - k.b * (yy + zz), bxy + az, bxz - ay);
+  m.column[1] = Vector3(bxy - az, 1.0 - k.b * (xx + zz), byz + ax);
+  m.column[2] = Vector3(bxz + ay, byz - ax, 1.0 - k.b * (xx + yy));
+  const Vector3 wv = outer(w, twist.linear);
+  m.shift = plus(twist.linear, plus(times(k.b, wv), times(k.c, outer(w, wv))));
+  return m;
+}

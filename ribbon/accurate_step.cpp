@@ -60,32 +60,67 @@ Twist generator(double kappa, double tau) {
   return {Vector3(tau, 0.0, kappa), Vector3(1.0, 0.0, 0.0)};
 }
 
-// The generator of the Magnus expansion for Y' = A Y from A at the Gauss
-// nodes, A = -X (the step's motion is then the inverse's inverse).
-struct Generators {
-  Twist sixth;
-  Twist fourth;
+// Kappa and tau at the three Gauss nodes of a stretch.
+struct Nodes {
+  double k[3];
+  double t[3];
+  bool constant() const { return k[0] == k[1] && k[1] == k[2] && t[0] == t[1] && t[1] == t[2]; }
 };
 
-Generators magnus(const Twist x[3], double H) {
-  const Twist a1 = scaleTwist(-1.0, x[0]);
-  const Twist a2 = scaleTwist(-1.0, x[1]);
-  const Twist a3 = scaleTwist(-1.0, x[2]);
-  const Twist alpha1 = scaleTwist(H, a2);
-  const Twist alpha2 = scaleTwist(rootFifteen * H / 3.0, addTwists(a3, scaleTwist(-1.0, a1)));
-  const Twist alpha3 =
-      scaleTwist(10.0 * H / 3.0, addTwists(addTwists(a3, scaleTwist(-2.0, a2)), a1));
-  const Twist c1 = bracket(alpha1, alpha2);
-  const Twist c2 = scaleTwist(-1.0 / 60.0, bracket(alpha1, addTwists(scaleTwist(2.0, alpha3), c1)));
-  const Twist base = addTwists(alpha1, scaleTwist(1.0 / 12.0, alpha3));
-  const Twist left = addTwists(scaleTwist(-20.0, alpha1), addTwists(scaleTwist(-1.0, alpha3), c1));
-  const Twist sixth = addTwists(base, scaleTwist(1.0 / 240.0, bracket(left, addTwists(alpha2, c2))));
-  const Twist fourth = addTwists(base, scaleTwist(-1.0 / 12.0, c1));
-  return {scaleTwist(-1.0, sixth), scaleTwist(-1.0, fourth)};
+Nodes nodesOf(const Source& kappa, const Source& tau, double a, double H) {
+  Nodes n;
+  for (int j = 0; j < 3; ++j) {
+    const double at = a + gaussNode[j] * H;
+    n.k[j] = kappa.at(at);
+    n.t[j] = tau.at(at);
+  }
+  return n;
 }
 
-double squaredSize(const Twist& t) {
-  return motion::inner(t.angular, t.angular) + motion::inner(t.linear, t.linear);
+// The sixth-order Magnus generator of g' = g X over a stretch of length H,
+// from X at the Gauss nodes X_j, with
+//   b1 = H X_2, b2 = (sqrt(15) H / 3)(X_3 - X_1), b3 = (10 H / 3)(X_3 - 2 X_2 + X_1),
+//   C1 = [b1, b2], C2 = [b1, 2 b3 - C1] / 60,
+//   Omega = b1 + b3 / 12 + [20 b1 + b3 + C1, b2 + C2] / 240
+// (the usual formula for Y' = A Y, applied to Y = g^-1 and A = -X). The
+// fourth-order generator from the same nodes is b1 + b3 / 12 + C1 / 12.
+//
+// X's angular part (tau, 0, kappa) has no normal component and its linear
+// part is e1 at every node, so b2 and b3 are angular and in the T-B plane,
+// and C1 is along N alone; the formula is written out with those zeros. When
+// `estimate` is given, it receives the squared size of the difference of the
+// two generators.
+Twist sixthOrder(const Nodes& n, double H, double* estimate = nullptr) {
+  using namespace motion;
+  const double r = rootFifteen * H / 3.0, q = 10.0 * H / 3.0;
+  // b1's angular part (x1, 0, z1), linear (H, 0, 0); b2 (x2, 0, z2); b3 (x3, 0, z3).
+  const double x1 = H * n.t[1], z1 = H * n.k[1];
+  const double x2 = r * (n.t[2] - n.t[0]), z2 = r * (n.k[2] - n.k[0]);
+  const double x3 = q * ((n.t[2] - 2.0 * n.t[1]) + n.t[0]);
+  const double z3 = q * ((n.k[2] - 2.0 * n.k[1]) + n.k[0]);
+  // C1 = (b1 x b2, -(b2 x e1 H)) = ((0, c, 0), (0, -H z2, 0)).
+  const double c = z1 * x2 - x1 * z2;
+  const double cl = -H * z2;
+  // C2 = [b1, M] / 60, M = 2 b3 - C1: angular (2 x3, -c, 2 z3), linear (0, -cl, 0).
+  const Vector3 w1(x1, 0.0, z1), v1(H, 0.0, 0.0);
+  const Vector3 wm(2.0 * x3, -c, 2.0 * z3), vm(0.0, -cl, 0.0);
+  const Vector3 w2c = times(1.0 / 60.0, outer(w1, wm));
+  const Vector3 v2c = times(1.0 / 60.0, minus(outer(w1, vm), outer(wm, v1)));
+  // [L, R] with L = 20 b1 + b3 + C1 and R = b2 + C2.
+  const Vector3 wl(20.0 * x1 + x3, c, 20.0 * z1 + z3), vl(20.0 * H, cl, 0.0);
+  const Vector3 wr(x2 + w2c.x, w2c.y, z2 + w2c.z);
+  const Vector3& vr = v2c;
+  const Vector3 wb = outer(wl, wr);
+  const Vector3 vb = minus(outer(wl, vr), outer(wr, vl));
+  const Vector3 wBase(x1 + x3 * (1.0 / 12.0), 0.0, z1 + z3 * (1.0 / 12.0)), vBase(H, 0.0, 0.0);
+  const Twist sixth{plus(wBase, times(1.0 / 240.0, wb)), plus(vBase, times(1.0 / 240.0, vb))};
+  if (estimate) {
+    // Sixth minus fourth: [L, R] / 240 - C1 / 12.
+    const Vector3 dw(wb.x, wb.y - 20.0 * c, wb.z);
+    const Vector3 dv(vb.x, vb.y - 20.0 * cl, vb.z);
+    *estimate = (inner(dw, dw) + inner(dv, dv)) * (1.0 / (240.0 * 240.0));
+  }
+  return sixth;
 }
 
 // F times a vector given in F's axes.
@@ -103,49 +138,39 @@ FrenetFrame moved(const FrenetFrame& f, const Motion& m) {
   return next;
 }
 
-void sampleNodes(const Source& kappa, const Source& tau, double a, double H, Twist x[3],
-                 double k[3], double t[3]) {
-  for (int j = 0; j < 3; ++j) {
-    const double at = a + gaussNode[j] * H;
-    k[j] = kappa.at(at);
-    t[j] = tau.at(at);
-    x[j] = generator(k[j], t[j]);
-  }
-}
-
-// The squared size of the difference of the two generators.
-double estimateOf(const Generators& g) { return squaredSize(subtractTwists(g.sixth, g.fourth)); }
-
 // The substeps for a stretch whose two generators differ by sqrt(squared).
 //
 // That difference e falls as the fifth power of the stretch, the
 // sixth-order error as the seventh: cut into n, each substep's error is about
 // e^(7/5) / n^7, and n of them add up to e^(7/5) / n^6, which is to stay below
-// the tolerance t: n = (e^(7/5) / t)^(1/6). One stretch in one substep is the
-// common case, e^7 <= t^5, which needs no power function.
+// the tolerance t: the smallest n with n^30 >= e^7 / t^5. Found by counting
+// up rather than by a power function, so that every platform's library
+// chooses the same n.
 int substepsFor(double squared) {
   if (forcedSubsteps > 0) return forcedSubsteps;
   const double e7 = squared * squared * squared * std::sqrt(squared);
   if (!(e7 > substepTolerance5)) return 1;  // also for a value that is not a number
-  const double needed = std::pow(e7 / substepTolerance5, 1.0 / 30.0);
-  return needed > 64.0 ? 64 : static_cast<int>(std::ceil(needed));
+  const double ratio = e7 / substepTolerance5;
+  for (int n = 2; n < 64; ++n) {
+    const double n6 = static_cast<double>(n) * n * n * n * n * n;
+    const double n30 = n6 * n6 * n6 * n6 * n6;
+    if (n30 >= ratio) return n;
+  }
+  return 64;
 }
 
 // One smooth stretch [a, a + H], cut into substeps as needed.
 FrenetFrame stretch(FrenetFrame f, const Source& kappa, const Source& tau, double a, double H) {
-  Twist x[3];
-  double k[3], t[3];
-  sampleNodes(kappa, tau, a, H, x, k, t);
-  if (k[0] == k[1] && k[1] == k[2] && t[0] == t[1] && t[1] == t[2])
-    return moved(f, exponential(scaleTwist(H, x[1])));
-  const Generators whole = magnus(x, H);
-  const int n = substepsFor(estimateOf(whole));
-  if (n <= 1) return moved(f, exponential(whole.sixth));
+  const Nodes whole = nodesOf(kappa, tau, a, H);
+  if (whole.constant())
+    return moved(f, exponential(scaleTwist(H, generator(whole.k[1], whole.t[1]))));
+  double estimate = 0.0;
+  const Twist omega = sixthOrder(whole, H, &estimate);
+  const int n = substepsFor(estimate);
+  if (n <= 1) return moved(f, exponential(omega));
   const double piece = H / n;
-  for (int i = 0; i < n; ++i) {
-    sampleNodes(kappa, tau, a + i * piece, piece, x, k, t);
-    f = moved(f, exponential(magnus(x, piece).sixth));
-  }
+  for (int i = 0; i < n; ++i)
+    f = moved(f, exponential(sixthOrder(nodesOf(kappa, tau, a + i * piece, piece), piece)));
   return f;
 }
 
@@ -155,9 +180,14 @@ void forceAccurateSubsteps(int count) { forcedSubsteps = count; }
 void setSubstepTolerance(double t) { substepTolerance5 = std::pow(t, 5.0); }
 
 int accurateSubsteps(double h, const double kappa[3], const double tau[3]) {
-  Twist x[3];
-  for (int j = 0; j < 3; ++j) x[j] = generator(kappa[j], tau[j]);
-  return substepsFor(estimateOf(magnus(x, h)));
+  Nodes n;
+  for (int j = 0; j < 3; ++j) {
+    n.k[j] = kappa[j];
+    n.t[j] = tau[j];
+  }
+  double estimate = 0.0;
+  sixthOrder(n, h, &estimate);
+  return substepsFor(estimate);
 }
 
 FrenetFrame accurateStep(const FrenetFrame& from, double s, double h, CurveFunction kappaF,

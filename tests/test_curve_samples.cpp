@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "curve/curve_samples.h"
 
@@ -22,6 +23,35 @@ TEST(CurveSamples, LiesOnTheLineBetweenSamplesAndHoldsTheEnds) {
     SCOPED_TRACE(k.s);
     EXPECT_EQ(c.kappaAt(k.s), k.kappa);
     EXPECT_EQ(c.tauAt(k.s), k.tau);
+  }
+}
+
+// A value is the same whatever was read before it: in order, backwards, by
+// strides, on the samples themselves and next to them.
+TEST(CurveSamples, AValueDoesNotDependOnWhatWasReadBefore) {
+  std::string text = "s,kappa,tau\n";
+  for (int i = 0; i < 40; ++i)
+    text += std::to_string(i * 0.3 + (i % 3) * 0.01) + "," + std::to_string(std::sin(i) / 3) +
+            "," + std::to_string(0.7 * i - 1.0 / 3) + "\n";
+  CurveSamples c;
+  std::string error;
+  ASSERT_TRUE(readCurveSamples(text, c, error)) << error;
+  std::vector<double> at;
+  for (std::size_t i = 0; i < c.s.size(); ++i)
+    for (double d : {-1e-9, 0.0, 1e-9, 0.1})
+      at.push_back(c.s[i] + d);
+  auto fresh = [&](double x) {
+    CurveSamples once = c;
+    once.lastInterval = 0;
+    return once.kappaAt(x);
+  };
+  for (int stride : {1, -1, 7, -13}) {
+    SCOPED_TRACE(stride);
+    const int n = static_cast<int>(at.size());
+    for (int k = 0; k < n; ++k) {
+      const double x = at[static_cast<std::size_t>(((stride * k) % n + n) % n)];
+      ASSERT_EQ(c.kappaAt(x), fresh(x)) << x;
+    }
   }
 }
 

@@ -110,7 +110,7 @@ TEST(FrenetStep, TheAccurateBuildIsTheAccurateStepperStationByStation) {
 }
 
 TEST(RigidMotion, TheExponentialIsARotationForSmallAndLargeTurns) {
-  const double turns[] = {0.0, 1e-9, 0.049, 0.051, 0.7, 3.0, 40.0};
+  const double turns[] = {0.0, 1e-9, 0.049, 0.051, 0.399, 0.401, 0.7, 3.0, 40.0};
   for (double a : turns) {
     SCOPED_TRACE(a);
     const Twist t{Vector3(0.3 * a, -0.8 * a, 0.52 * a), Vector3(1.0, 0.2, -0.4)};
@@ -128,6 +128,21 @@ TEST(RigidMotion, TheExponentialIsARotationForSmallAndLargeTurns) {
       EXPECT_NEAR(length(subtract(turned, axis)), 0.0, 1e-15);
       EXPECT_NEAR(dot(m.shift, axis), dot(t.linear, axis), 1e-14);
     }
+  }
+  // A motion is two of its halves, with the halves below the turn of 0.4
+  // where the series takes over from the closed forms and the whole above it.
+  for (double a : {0.5, 0.79}) {
+    SCOPED_TRACE(a);
+    const Twist t{Vector3(0.3 * a, -0.8 * a, 0.52 * a), Vector3(1.0, 0.2, -0.4)};
+    const Motion whole = exponential(t);
+    const Motion half = exponential({scale(0.5, t.angular), scale(0.5, t.linear)});
+    auto turned = [&](const Vector3& v) {
+      return add(add(scale(v.x, half.column[0]), scale(v.y, half.column[1])),
+                 scale(v.z, half.column[2]));
+    };
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(length(subtract(turned(half.column[i]), whole.column[i])), 0.0, 1e-15);
+    EXPECT_NEAR(length(subtract(add(half.shift, turned(half.shift)), whole.shift)), 0.0, 1e-15);
   }
   // Half a turn of pi about z: x goes to -x.
   const Motion half = exponential({Vector3(0.0, 0.0, 3.14159265358979323846), Vector3()});

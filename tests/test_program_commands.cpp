@@ -555,6 +555,20 @@ TEST_F(Commands, TheAccurateTrefoilKnotInTheWindowIsSplitAtItsSamples) {
   EXPECT_NE(facts.find("e-13 (against steps of half the size)"), std::string::npos) << facts;
 }
 
+// Curve Facts between a change of the steps and the build it asks for counts
+// the stations that are built, not the steps asked for.
+TEST_F(Commands, CurveFactsBeforeTheRebuildReadsOnlyTheBuiltStations) {
+  typeKey(window, '2');
+  frameStep(window);
+  for (int i = 0; i < 40; ++i) command(window, IDM_STEPS_INCREASE);
+  ASSERT_GT(curveParams.steps, 125);
+  EXPECT_EQ(definedStationCount(), 125);
+  command(window, IDM_CURVE_FACTS);
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  EXPECT_EQ(standin::messageBoxes()[0].text.rfind("Length = 12.4\n", 0), 0u)
+      << standin::messageBoxes()[0].text;
+}
+
 // A change that makes the curve undefined somewhere is said once, and the
 // ribbon is drawn up to its last defined station.
 TEST_F(Commands, ACurveMadeUndefinedIsSaidOnceAndDrawnWhereDefined) {
