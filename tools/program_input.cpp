@@ -5,6 +5,7 @@
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
+#include "platform/console_text.h"
 #include "state/program_state.h"
 #include "text/numbers.h"
 #include "tools/ribbon_report.h"
@@ -30,9 +31,9 @@ bool runProgramInput(HWND window, Canvas& toolCanvas, const std::vector<ProgramI
     if (in.typed)
       onChar(window, static_cast<unsigned char>(in.character));
     else if (in.command == IDM_SHOW_PARAMS)
-      std::fprintf(out, "Spirelle: %s\n", parameterReport(curveParams).c_str());
+      printText(out, "Spirelle: %s\n", parameterReport(curveParams).c_str());
     else if (in.command == IDM_ABOUT)
-      std::fprintf(out, "Spirelle: %s\n", aboutText);
+      printText(out, "Spirelle: %s\n", aboutText);
     else
       onCommand(window, in.command);
     // The frame step that follows an input rebuilds before anything else.

@@ -21,6 +21,7 @@
 #include "output/output_set.h"
 #include "output/png_writer.h"
 #include "output/ribbon_files.h"
+#include "platform/console_text.h"
 #include "platform/win32.h"
 #include "render/canvas.h"
 #include "ribbon/curve_facts.h"
@@ -193,7 +194,7 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
   if (!o.output.empty() && o.animate > 0) {
     written = writeAnimation(o, window, outputs.picture);
     if (!written && !outputs.picture.failed()) {
-      std::fprintf(err, "spirelle-render: cannot read the drawn frame\n");
+      printText(err, "spirelle-render: cannot read the drawn frame\n");
       return 1;
     }
   } else if (!o.output.empty() && o.format == PictureFormat::svg) {
@@ -202,7 +203,7 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
   } else if (!o.output.empty()) {
     PictureRow rows;
     if (!clientRows(window, toolCanvas, o.windowWidth, o.windowHeight, rows)) {
-      std::fprintf(err, "spirelle-render: cannot read the drawn frame\n");
+      printText(err, "spirelle-render: cannot read the drawn frame\n");
       return 1;
     }
     written =
@@ -215,7 +216,7 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
                        !o.transparent);
   std::string problem;
   if (!commitAll(outputs.started, problem)) {
-    std::fprintf(err, "spirelle-render: %s\n", problem.c_str());
+    printText(err, "spirelle-render: %s\n", problem.c_str());
     return 1;
   }
   return 0;
@@ -225,10 +226,10 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
 // could not be written whole (a full disk, a closed pipe).
 bool writeReport(const std::string& text, std::FILE* out, std::FILE* err) {
   errno = 0;
-  if (std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0 && !std::ferror(out)) return true;
+  if (writeText(out, text) && std::fflush(out) == 0 && !std::ferror(out)) return true;
   const int reason = errno;
-  std::fprintf(err, "spirelle-render: the report could not be written: %s\n",
-               reason ? std::strerror(reason) : "write error");
+  printText(err, "spirelle-render: the report could not be written: %s\n",
+            reason ? std::strerror(reason) : "write error");
   std::clearerr(out);
   return false;
 }
@@ -261,13 +262,13 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   // anything is drawn or written.
   std::string undefined = undefinedCurveMessage(p);
   if (!undefined.empty()) {
-    std::fprintf(err, "spirelle-render: %s\n", undefined.c_str());
+    printText(err, "spirelle-render: %s\n", undefined.c_str());
     return 1;
   }
   if (!buildRibbon(window, p.steps, p.stepSize, p.width, recordingKappa(p.kappa),
                    recordingTau(p.tau)) ||
       !ribbon || !ladder) {
-    std::fprintf(err, "spirelle-render: %s\n", lastFailure().c_str());
+    printText(err, "spirelle-render: %s\n", lastFailure().c_str());
     return 1;
   }
   applyViewSteps(o, viewer);
@@ -277,14 +278,14 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   toolCanvas.outlines = o.outlines;
   if (o.transparent) useTransparentBackground(toolCanvas);
   if (!runProgramInput(window, toolCanvas, o.inputs, stdout)) {
-    std::fprintf(err, "spirelle-render: %s\n", lastFailure().c_str());
+    printText(err, "spirelle-render: %s\n", lastFailure().c_str());
     return 1;
   }
   if (o.repeat) {
     showForTiming(window);
     const FrameTimes t = timeFrames(toolCanvas, p.steps, o.repeat);
-    std::printf("frame: median %.3f ms, min %.3f ms, max %.3f ms over %d frames\n", t.medianMs,
-                t.minMs, t.maxMs, t.frames);
+    printText(stdout, "frame: median %.3f ms, min %.3f ms, max %.3f ms over %d frames\n",
+              t.medianMs, t.minMs, t.maxMs, t.frames);
   } else {
     toolCanvas.renderFrame(viewer, light, ribbon, ladder->panels, p.steps);
   }
@@ -292,7 +293,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   // Keys may have made it undefined since.
   undefined = undefinedCurveMessage(p);
   if (!undefined.empty()) {
-    std::fprintf(err, "spirelle-render: %s\n", undefined.c_str());
+    printText(err, "spirelle-render: %s\n", undefined.c_str());
     return 1;
   }
 
@@ -300,7 +301,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     RibbonReport report;
     if (!reportRibbon(ribbon, p.steps, p.stepSize, p.width, report, ribbonIntegrator, p.kappa,
                       p.tau)) {
-      std::fprintf(err, "spirelle-render: the ribbon could not be measured\n");
+      printText(err, "spirelle-render: the ribbon could not be measured\n");
       return 1;
     }
     const std::string text =
@@ -323,8 +324,8 @@ std::string surfaceSize(int width, int height) {
 
 // GNU's way: the problem on one line, then where the options are told.
 void refuseOptions(const std::string& problem, std::FILE* err) {
-  std::fprintf(err, "spirelle-render: %s\nTry 'spirelle-render --help' for more information.\n",
-               shownText(problem).c_str());
+  printText(err, "spirelle-render: %s\nTry 'spirelle-render --help' for more information.\n",
+            shownText(problem).c_str());
 }
 
 }  // namespace
@@ -344,14 +345,14 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   std::string problem;
   if (!parseOptions(argc, argv, o, problem)) {
     if (isMemoryRefusal(problem)) {  // not a mistake in the options
-      std::fprintf(err, "spirelle-render: %s\n", shownText(problem).c_str());
+      printText(err, "spirelle-render: %s\n", shownText(problem).c_str());
       return 1;
     }
     refuseOptions(problem, err);
     return 2;
   }
   if (o.help || o.version) {
-    std::fputs(o.help ? usage().c_str() : "spirelle-render " SPIRELLE_VERSION "\n", stdout);
+    writeText(stdout, o.help ? usage() : std::string("spirelle-render " SPIRELLE_VERSION "\n"));
     return 0;
   }
 
@@ -359,7 +360,7 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   // cannot be written is found at once, not after a long frame.
   RunOutputs outputs;
   if (const int refused = startOutputs(o.output, o.stations, o.obj, o.svg, outputs, problem)) {
-    std::fprintf(err, "spirelle-render: %s\n", shownText(problem).c_str());
+    printText(err, "spirelle-render: %s\n", shownText(problem).c_str());
     return refused;
   }
 
@@ -382,15 +383,15 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
                                 o.windowWidth, o.windowHeight, nullptr, nullptr, nullptr, nullptr);
   int status = 0;
   if (!window || !canvasMade) {
-    std::fprintf(err, "spirelle-render: cannot create the window\n");
+    printText(err, "spirelle-render: cannot create the window\n");
     status = 1;
   } else if (destroyRequested || !fitSurfaceToScreen(toolCanvas)) {
     // Only the off-screen bitmap is made this early: its failure, and what it
     // would have needed, in the same words on every system.
     const std::string failure =
         destroyRequested ? lastFailure() : "Memory Problems!: Failure in Bitmap Allocation!";
-    std::fprintf(err, "spirelle-render: %s (an off-screen surface of %s)\n", failure.c_str(),
-                 surfaceSize(surfaceWidth, surfaceHeight).c_str());
+    printText(err, "spirelle-render: %s (an off-screen surface of %s)\n", failure.c_str(),
+              surfaceSize(surfaceWidth, surfaceHeight).c_str());
     status = 1;
   } else {
     status = render(o, window, outputs, err);

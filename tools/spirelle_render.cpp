@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/console_text.h"
 #include "tools/render_tool.h"
 
 int main(int argc, char** argv) {
@@ -10,8 +11,9 @@ int main(int argc, char** argv) {
     return runRenderTool(argc, argv, stderr);
   } catch (const std::bad_alloc&) {
     // The outputs' temporary files are gone by now, with the objects that held them.
-    std::fputs("spirelle-render: out of memory: a block the run needed could not be obtained\n",
-               stderr);
+    static const char message[] =
+        "spirelle-render: out of memory: a block the run needed could not be obtained\n";
+    writeText(stderr, message, sizeof message - 1);
     return 1;
   }
 }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/win/console_text.h"
 #include "platform/win32.h"
 
 namespace {
@@ -14,17 +15,7 @@ bool leadsSomewhere(HANDLE h) {
   return h && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN;
 }
 
-bool writeAll(HANDLE h, const char* text) {
-  std::size_t left = std::strlen(text);
-  while (left > 0) {
-    DWORD written = 0;
-    const DWORD chunk = left > 65536 ? 65536 : static_cast<DWORD>(left);
-    if (!WriteFile(h, text, chunk, &written, nullptr) || written == 0) return false;
-    text += written;
-    left -= written;
-  }
-  return true;
-}
+bool writeAll(HANDLE h, const char* text) { return writeTextTo(h, text, std::strlen(text)); }
 
 }  // namespace
 
@@ -32,7 +23,7 @@ void writeForCommandLine(const char* text) {
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   if (leadsSomewhere(out) && writeAll(out, text)) return;
   if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                  nullptr, OPEN_EXISTING, 0, nullptr);
     const bool written = leadsSomewhere(console) && writeAll(console, text);
     if (console != INVALID_HANDLE_VALUE) CloseHandle(console);
