@@ -35,6 +35,12 @@ if(TARGET spirelle-render)
                                                      RESOURCE_LOCK wine_prefix TIMEOUT 300)
 endif()
 
+# The renderer's messages on a console of code page 437 and through a pipe.
+add_test(NAME wine_console_text
+         COMMAND ${spirelle_e2e}/wine_console_text.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR})
+set_tests_properties(wine_console_text PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+                                                  TIMEOUT 120)
+
 # The platform's answers to what the program relies on, as Win32 gives them.
 add_test(NAME wine_platform_probe
          COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
