@@ -28,33 +28,7 @@ fi
 
 rm -rf "$out"
 mkdir -p "$out"
-caption="Spirelle, Ver 1.2, Feb 23, 2001"
-pid=""
-
-fail() {
-  echo "FAIL: $*"
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  exit 1
-}
-
-poll() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 10))
-  while [ $tries -gt 0 ]; do
-    "$@" && return 0
-    kill -0 "$pid" 2>/dev/null || fail "spirelle.exe ended early"
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
-}
-
-named() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
-find_window() { wid=$(named "$caption"); [ -n "$wid" ]; }
-find_named() { found=$(named "$1"); [ -n "$found" ]; }
-gone() { [ -z "$(named "$1")" ]; }
-focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null; sleep 0.2; }
+. "$here/wine_window_driver.sh"
 
 shot_count=0
 shoot() {

@@ -41,29 +41,9 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR="$out/runtime"
   mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 fi
-caption="Spirelle, Ver 1.2, Feb 23, 2001"
-pid=""
+. "$here/wine_window_driver.sh"
 
-fail() {
-  echo "FAIL: $*"
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  exit 1
-}
-
-# Polls COMMAND every 0.1 s until it succeeds or SECONDS pass; no fixed waits.
-poll() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 10))
-  while [ $tries -gt 0 ]; do
-    "$@" && return 0
-    kill -0 "$pid" 2>/dev/null || fail "spirelle.exe ended early"
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
-}
-
+# The main window, once X knows its geometry too.
 find_window() {
   wid=$(xdotool search --name "^$caption\$" 2>/dev/null | head -n1)
   [ -n "$wid" ] && xdotool getwindowgeometry "$wid" >/dev/null 2>&1

@@ -1,0 +1,39 @@
+# Sourced by the scripts that drive spirelle.exe's windows under Wine with
+# xdotool, after they have started their Wine session. Sets `caption` (the
+# main window's) and `pid` (the program's, empty until the script starts it)
+# and gives them these helpers:
+#   fail MESSAGE          says FAIL, ends the program and the script (exit 1)
+#   poll SECONDS COMMAND  runs COMMAND every 0.1 s until it succeeds, or the
+#                         time is up (status 1), or the program ended (fail)
+#   named TITLE           the first X window of that title
+#   find_window           sets `wid` to the main window, if it is there
+#   find_named TITLE      sets `found` to a window of that title, if it is there
+#   gone TITLE            there is no window of that title
+#   focus WID             gives WID the keyboard
+caption="Spirelle, Ver 1.2, Feb 23, 2001"
+pid=""
+
+fail() {
+  echo "FAIL: $*"
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+
+poll() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  while [ $tries -gt 0 ]; do
+    "$@" && return 0
+    kill -0 "$pid" 2>/dev/null || fail "spirelle.exe ended early"
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+named() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
+find_window() { wid=$(named "$caption"); [ -n "$wid" ]; }
+find_named() { found=$(named "$1"); [ -n "$found" ]; }
+gone() { [ -z "$(named "$1")" ]; }
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null; sleep 0.2; }
