@@ -62,19 +62,6 @@ focus "$wid"
 xdotool key space
 poll 15 still stopped || fail "the ribbon keeps turning after the space key"
 before=$shot
-
-open_dialog() {
-  focus "$wid"
-  # Types is the second menu, Down opens it; C is the mnemonic of Custom...
-  xdotool key F10
-  sleep 0.2
-  xdotool key Right
-  sleep 0.2
-  xdotool key Down
-  sleep 0.2
-  xdotool key c
-  poll 10 find_named "Custom Curve"
-}
 open_dialog || fail "Types > Custom... opened no dialog"
 dialog=$found
 echo "Custom Curve dialog $dialog"

@@ -68,19 +68,6 @@ pid=$!
 poll 60 find_window || fail "no window titled \"$caption\" appeared"
 focus "$wid"
 xdotool key space
-
-open_dialog() {
-  focus "$wid"
-  # Types is the second menu, Down opens it; C is the mnemonic of Custom...
-  xdotool key F10
-  sleep 0.2
-  xdotool key Right
-  sleep 0.2
-  xdotool key Down
-  sleep 0.2
-  xdotool key c
-  poll 10 find_named "Custom Curve"
-}
 open_dialog || fail "Types > Custom... opened no dialog"
 dialog=$found
 focus "$dialog"

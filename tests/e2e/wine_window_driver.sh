@@ -10,6 +10,8 @@
 #   find_named TITLE      sets `found` to a window of that title, if it is there
 #   gone TITLE            there is no window of that title
 #   focus WID             gives WID the keyboard
+#   open_dialog           Types > Custom... from the main window `wid`; sets
+#                         `found` to the Custom Curve dialog
 caption="Spirelle, Ver 1.2, Feb 23, 2001"
 pid=""
 
@@ -37,3 +39,16 @@ find_window() { wid=$(named "$caption"); [ -n "$wid" ]; }
 find_named() { found=$(named "$1"); [ -n "$found" ]; }
 gone() { [ -z "$(named "$1")" ]; }
 focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null; sleep 0.2; }
+
+open_dialog() {
+  focus "$wid"
+  # Types is the second menu, Down opens it; C is the mnemonic of Custom...
+  xdotool key F10
+  sleep 0.2
+  xdotool key Right
+  sleep 0.2
+  xdotool key Down
+  sleep 0.2
+  xdotool key c
+  poll 10 find_named "Custom Curve"
+}
