@@ -127,6 +127,10 @@ TEST(Numbers, TheUsersLocaleDoesNotChangeTheDecimalPoint) {
   EXPECT_EQ(readNumber("2,5", value), notANumber);
   EXPECT_EQ(readNumber("-1.25e-2", value), ok);
   EXPECT_EQ(value, -0.0125);
+  // And numbers are written with a dot, every bit of them.
+  EXPECT_EQ(exactNumber(2.5), "2.5");
+  EXPECT_EQ(exactNumber(-0.1), "-0.10000000000000001");
+  EXPECT_EQ(exactNumber(1e300), "1.0000000000000001e+300");
   std::setlocale(LC_NUMERIC, before.c_str());
   std::filesystem::remove_all(std::filesystem::temp_directory_path() /
                               ("spirelle-locale-" + std::to_string(::getpid())));

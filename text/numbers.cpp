@@ -96,12 +96,15 @@ NumberStatus readWholeNumber(std::string_view text, long long lowest, long long 
 std::string exactNumber(double value) {
   char buffer[40];
   const int n = std::snprintf(buffer, sizeof buffer, "%.17g", value);
-  std::string text(buffer, n > 0 && n < static_cast<int>(sizeof buffer) ? n : 0);
+  if (n <= 0 || n >= static_cast<int>(sizeof buffer)) return std::string();
+  const char* const begin = buffer;
+  const char* const end = buffer + n;
   // The C library writes its locale's decimal point, which may be a comma.
   const char* localPoint = std::localeconv()->decimal_point;
-  if (localPoint && std::strcmp(localPoint, ".") != 0) {
-    const std::size_t at = text.find(localPoint);
-    if (at != std::string::npos) text.replace(at, std::strlen(localPoint), ".");
+  if (localPoint && *localPoint && std::strcmp(localPoint, ".") != 0) {
+    if (const char* at = std::strstr(buffer, localPoint)) {
+      return std::string(begin, at) + "." + std::string(at + std::strlen(localPoint), end);
+    }
   }
-  return text;
+  return std::string(begin, end);
 }

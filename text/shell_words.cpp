@@ -65,7 +65,7 @@ bool windowsShellWord(const std::string& word, std::string& out, std::string& wh
     out = word;
     return true;
   }
-  out = "\"";
+  out.assign(1, '"');
   std::size_t backslashes = 0;
   for (char c : word) {
     if (c == '\\') {
