@@ -101,15 +101,4 @@ shoot cancelled
 same "$custom" "$shot" || fail "Cancel changed the picture ($custom, $shot)"
 echo "Cancel: nothing changed"
 
-focus "$wid"
-xdotool key alt+F4
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "spirelle.exe still runs after alt+F4"
-wait "$pid"
-code=$?
-pid=""
-[ $code -eq 0 ] || fail "exit code $code"
-echo "closed with exit code 0"
+close_main_window

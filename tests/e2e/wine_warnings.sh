@@ -168,15 +168,4 @@ printf '@%s\r\n' "$command_text" >"$out/copied.cmd"
   fail "the window's picture is not the ribbon up to s = 15"
 echo "the window draws the ribbon up to s = 15, pixel for pixel"
 
-focus "$wid"
-xdotool key alt+F4
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "spirelle.exe still runs after alt+F4"
-wait "$pid"
-code=$?
-pid=""
-[ $code -eq 0 ] || fail "exit code $code"
-echo "closed with exit code 0"
+close_main_window

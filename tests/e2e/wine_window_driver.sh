@@ -12,6 +12,8 @@
 #   focus WID             gives WID the keyboard
 #   open_dialog           Types > Custom... from the main window `wid`; sets
 #                         `found` to the Custom Curve dialog
+#   close_main_window     alt+F4 to the main window; fails unless the program
+#                         ends within 10 s with exit code 0
 caption="Spirelle, Ver 1.2, Feb 23, 2001"
 pid=""
 
@@ -51,4 +53,20 @@ open_dialog() {
   sleep 0.2
   xdotool key c
   poll 10 find_named "Custom Curve"
+}
+
+close_main_window() {
+  local code
+  focus "$wid"
+  xdotool key alt+F4
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "spirelle.exe still runs after alt+F4"
+  wait "$pid"
+  code=$?
+  pid=""
+  [ $code -eq 0 ] || fail "exit code $code"
+  echo "closed with exit code 0"
 }
