@@ -113,10 +113,11 @@ HFONT__* makeFont() {
 
 constexpr int defaultPixelHeight = 13;
 
-standin::FontRequest requestOf(const HFONT__& f) {
+// The request before a cell height is fitted (requestOf).
+standin::FontRequest firstRequest(const HFONT__& f) {
   standin::FontRequest r;
   // Negative: the character height; positive: the cell's, of which the
-  // characters take about four fifths.
+  // characters take about four fifths (requestOf fits it).
   const long long h = f.height;
   long long em = h < 0 ? -h : h > 0 ? (h * 4 + 2) / 5 : defaultPixelHeight;
   r.pixelHeight = static_cast<int>(std::clamp<long long>(em, 1, 1000));
@@ -142,6 +143,22 @@ standin::FontMetrics metricsOf(const standin::FontRequest& r) {
   m.averageWidth = 6 * k;
   m.maxWidth = 6 * k;
   return m;
+}
+
+// A positive height is the cell's, ascent and descent together, as Win32's
+// font mapper matches it: the largest character height whose cell is no
+// higher.
+standin::FontRequest requestOf(const HFONT__& f) {
+  standin::FontRequest r = firstRequest(f);
+  if (f.height <= 0) return r;
+  const auto cell = [&r] {
+    const standin::FontMetrics m = metricsOf(r);
+    return static_cast<long long>(m.ascent) + m.descent;
+  };
+  const long long wanted = f.height;
+  while (r.pixelHeight < 1000 && cell() <= wanted) ++r.pixelHeight;
+  while (r.pixelHeight > 1 && cell() > wanted) --r.pixelHeight;
+  return r;
 }
 
 int widthOf(const standin::FontRequest& r, const std::string& text) {

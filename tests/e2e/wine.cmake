@@ -93,6 +93,19 @@ add_test(NAME wine_lesson_probe
 set_tests_properties(wine_lesson_probe PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
                                                   TIMEOUT 120)
 
+# TextOut's alignments and the fonts' cell heights: the stand-in places its
+# text where Win32 does, whatever its glyphs.
+add_executable(text_align_probe e2e/text_align_probe.cpp)
+target_link_libraries(text_align_probe PRIVATE spirelle_platform)
+add_test(NAME text_align_probe_standin
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 $<TARGET_FILE:text_align_probe> ${spirelle_e2e}/text_align_probe.expected)
+add_test(NAME wine_text_align_probe
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 ${SPIRELLE_WINDOWS_DIR}/text_align_probe.exe ${spirelle_e2e}/text_align_probe.expected)
+set_tests_properties(wine_text_align_probe PROPERTIES SKIP_RETURN_CODE 77
+                                                      RESOURCE_LOCK wine_prefix TIMEOUT 120)
+
 # Formulas give the bits of the same functions compiled in, under Wine as on
 # Linux.
 add_executable(formula_probe e2e/formula_probe.cpp)

@@ -37,3 +37,7 @@ add_executable(window_text ${CMAKE_CURRENT_LIST_DIR}/window_text.cpp
 # The programs' manifest: it reads their texts in their UTF-8 code page.
 target_include_directories(window_text PRIVATE ${PROJECT_SOURCE_DIR}/platform/win)
 set_target_properties(window_text PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+add_executable(text_align_probe ${CMAKE_CURRENT_LIST_DIR}/text_align_probe.cpp)
+target_link_libraries(text_align_probe PRIVATE spirelle_platform)
+set_target_properties(text_align_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
