@@ -311,6 +311,56 @@ TEST_F(Loop, TumblingFramesFollowTheDisplaysRefreshes) {
   EXPECT_GT(std::abs(angle(viewer) - angle(before)), 1.0);
 }
 
+// The display's refreshes keep one rhythm from the first wait. A frame
+// that ran past a refresh finds it come (its wait returns at once), and the
+// wait after it is for the next refresh still to come: the ones it missed
+// are skipped, not made up one after another at once. After the clock went
+// back, the rhythm starts afresh from now instead of waiting for the time it
+// had reached.
+TEST_F(Loop, ALateFrameSkipsTheRefreshesItMissedAndABackwardClockStartsAfresh) {
+  standin::FakeTime& t = standin::fakeTime();
+  const LONGLONG step = t.counterStep;
+  const LONGLONG reached = t.counter;
+  t.counterStep = 1;  // a microsecond a read
+  constexpr double period = 1.0 / 60.0, reads = 1e-4;
+  const auto now = [&t] { return static_cast<double>(t.counter) / static_cast<double>(t.frequency); };
+  int refreshes = 0;
+  standin::setRefreshHandler([&] { ++refreshes; });
+  standin::forgetRefreshes();
+
+  const double start = now();
+  ASSERT_TRUE(waitForDisplayRefresh());
+  const double first = now();
+  EXPECT_NEAR(first, start + period, reads);
+  const struct {
+    double late;  // the frame's drawing, in periods
+    double ends;  // when the wait after it returns, in periods from the first refresh
+  } frames[] = {{0.2, 1}, {3.5, 4.5}, {0, 5}, {1.0, 6}, {0.99, 7}, {12.25, 19.25}, {0, 20}};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.late);
+    standin::advanceFakeTime(f.late * period);
+    ASSERT_TRUE(waitForDisplayRefresh());
+    EXPECT_NEAR(now(), first + f.ends * period, reads);
+  }
+  EXPECT_EQ(refreshes, 1 + static_cast<int>(std::size(frames)));
+
+  // Ten seconds back, and a little: the next refresh is a period from now.
+  for (double back : {10.0, 3.0 * period}) {
+    SCOPED_TRACE(back);
+    t.counter -= static_cast<LONGLONG>(back * static_cast<double>(t.frequency));
+    const double turnedBack = now();
+    ASSERT_TRUE(waitForDisplayRefresh());
+    const double after = now();
+    EXPECT_NEAR(after, turnedBack + period, reads);
+    ASSERT_TRUE(waitForDisplayRefresh());
+    EXPECT_NEAR(now(), after + period, reads);
+  }
+
+  standin::setRefreshHandler(nullptr);
+  t.counterStep = step;
+  t.counter = std::max(t.counter, reached) + t.frequency;  // never back for the tests after
+}
+
 TEST_F(Loop, ExitAndCloseEndTheLoopWithZero) {
   for (UINT message : {WM_COMMAND, WM_CLOSE}) {
     window = startProgram();
