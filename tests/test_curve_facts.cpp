@@ -121,6 +121,48 @@ TEST(CurveFacts, TheClosedPrecessionClosesAndItsLinkingNumberIsAnInteger) {
   releaseRibbon();
 }
 
+// Closed means both: the ends meet and so do the frames (the help page: the
+// gap and the angle between the first and the last frame both below 1e-6).
+// The closed precession's ends, with its last frame turned apart about the
+// tangent or about the normal, meet as before: turned by more than 1e-6 it
+// is not closed and has no linking number.
+TEST(CurveFacts, EndsThatMeetWithTheFramesTurnedApartAreNotClosed) {
+  const int n = 400;
+  ASSERT_TRUE(precessionFacts(Integrator::accurate, n).closed);
+  const double width = 0.01;
+  const RibbonStation last = ribbon[n];
+  const Vector3 N = scale(1.0 / width, subtract(last.edge, last.centre)), B = last.normal;
+  const Vector3 T = cross(N, B);
+  const struct {
+    double angle;
+    bool aboutTangent;  // else about the normal
+    bool closed;
+  } cases[] = {{0.0, true, true},    {5e-7, true, true},   {2e-6, true, false},
+               {1e-3, true, false},  {0.5, true, false},   {pi / 2, true, false},
+               {3.0, true, false},   {5e-7, false, true},  {2e-6, false, false},
+               {pi / 2, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.angle << (c.aboutTangent ? " about T" : " about N"));
+    const double co = std::cos(c.angle), si = std::sin(c.angle);
+    // About T, N and B turn; about N, B and T do (and the edge stays).
+    const Vector3 newN = c.aboutTangent ? add(scale(co, N), scale(si, B)) : N;
+    const Vector3 newB = c.aboutTangent ? add(scale(-si, N), scale(co, B))
+                                        : add(scale(co, B), scale(si, T));
+    ribbon[n].edge = add(last.centre, scale(width, newN));
+    ribbon[n].normal = newB;
+    const CurveFacts f =
+        curveFacts(ribbon, n + 1, 2.0 * pi / n, width, precessionKappa, precessionTau,
+                   Integrator::accurate);
+    EXPECT_LT(f.endGap, 1e-9);
+    EXPECT_NEAR(f.frameAngle, c.angle, 1e-9);
+    EXPECT_EQ(f.closed, c.closed);
+    const std::string text = curveFactsText(f, Integrator::accurate);
+    EXPECT_EQ(text.find("linking number") != std::string::npos, c.closed) << text;
+    EXPECT_EQ(text.find("Closed") != std::string::npos, c.closed) << text;
+  }
+  releaseRibbon();
+}
+
 TEST(CurveFacts, TwistAndWritheAddUpToTheLinkingOfTheRibbonsEdges) {
   // A plane circle has no writhe.
   std::vector<Vector3> circle;
