@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/testing.h"
 #include "state/program_state.h"
 #include "test_program_support.h"
+#include "view/viewer_state.h"
 
 namespace {
 
@@ -198,3 +201,185 @@ TEST(LessonLink, TheAddressCarriesTheCharactersAsTyped) {
             "2%CE%BA%2Bs%20%C3%A9%F0%9F%98%80");
   EXPECT_EQ(addressEncoded("s\xE9.csv"), "s%EF%BF%BD.csv");
 }
+
+namespace {
+
+// The page's reading of its address, as its help says: fields between "&",
+// each name=value (or a name alone, a switch), every %XX the byte it
+// stands for and "+" a plus; each becomes --name=value of the window's
+// command line.
+std::vector<std::string> addressArguments(const std::string& query) {
+  const auto decoded = [](const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+          std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+        out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        out += text[i];
+      }
+    }
+    return out;
+  };
+  std::vector<std::string> args;
+  std::size_t at = query.rfind('?', 0) == 0 ? 1 : 0;
+  while (at <= query.size()) {
+    std::size_t end = query.find('&', at);
+    if (end == std::string::npos) end = query.size();
+    const std::string field = query.substr(at, end - at);
+    at = end + 1;
+    if (field.empty()) continue;
+    const std::size_t equals = field.find('=');
+    if (equals == std::string::npos)
+      args.push_back("--" + decoded(field));
+    else
+      args.push_back("--" + decoded(field.substr(0, equals)) + "=" +
+                     decoded(field.substr(equals + 1)));
+  }
+  return args;
+}
+
+// What the window shows and would draw next, as far as the link is to
+// carry it.
+struct Shown {
+  std::string type, kappa, tau, view;
+  int steps = 0;
+  double stepSize = 0, width = 0, kappaMultiplier = 0, tauMultiplier = 0;
+  int generator = 0, integrator = 0;
+  bool lightBelow = false, twoColour = false, outlines = false, tumbles = false;
+  int shading = 0;
+  std::string query;
+  standin::Image picture;
+};
+
+Shown shownNow(HWND window) {
+  Shown s;
+  const CurveParams& p = curveParams;
+  s.type = std::to_string(markedTypeItem);
+  s.kappa = p.kappa == formulaKappa ? kappaFormula.text() : "";
+  s.tau = p.tau == formulaTau ? tauFormula.text() : "";
+  if (p.kappa == sampledKappa) s.kappa = curveSamplePath;
+  s.steps = p.steps;
+  s.stepSize = p.stepSize;
+  s.width = p.width;
+  s.kappaMultiplier = p.kappaMultiplier;
+  s.tauMultiplier = p.tauMultiplier;
+  s.generator = generatorAtLastBuild.state << 16 | generatorAtLastBuild.counter;
+  s.integrator = static_cast<int>(ribbonIntegrator);
+  s.view = viewerStateText(viewer);
+  s.lightBelow = light.y < 0;
+  s.twoColour = canvas->twoColour;
+  s.outlines = canvas->outlines;
+  s.shading = shadingMode;
+  s.tumbles = tumbling;
+  s.query = lessonQuery(window);
+  s.picture = standin::clientImage(window);
+  return s;
+}
+
+// A frame drawn without the tumbling's turn, which would differ from one
+// window to the other.
+void drawStill(HWND window) {
+  const bool tumbles = tumbling;
+  tumbling = false;
+  redrawPending = true;
+  frameStep(window);
+  tumbling = tumbles;
+}
+
+// Each field the link carries, set as the user sets it: the link written,
+// read back by a new window as the page reads its address, gives the same
+// curve, view, marks and picture, and the same link again. Only the
+// window's own options are in it (the renderer's size, screen, resolution
+// and output are not), and tumble=off only while the tumbling is stopped.
+TEST(LessonLink, EachFieldComesBackAsItself) {
+  const std::string samples = testing::TempDir() + "spirelle wire+1 \u00E9&k=2#%20.csv";
+  std::ofstream(samples) << "s,kappa,tau\n0,1,0\n4,2,1\n8,1,0.5\n";
+  const struct {
+    const char* name;
+    const char* line;  // the window's command line, or null
+    std::vector<UINT> commands;
+    const char* keys;
+  } cases[] = {
+      {"nothing changed", nullptr, {}, ""},
+      {"a type", nullptr, {IDM_TYPE_HELIX}, ""},
+      {"a gallery type", nullptr, {}, "9"},
+      {"formulas", "--kappa \"2 + sin(3*s)\" --tau \"s/4 - 1e-3\"", {}, ""},
+      {"formulas with characters to escape", "--kappa \"(1 + s/10)*2 - 1e-3*s*s\" --tau \"0.5+0*s\"",
+       {}, ""},
+      {"samples", nullptr, {}, ""},
+      {"steps", nullptr, {}, "NNn"},
+      {"width and step size", nullptr, {}, "WWs"},
+      {"multipliers", nullptr, {}, "Kkkt"},
+      {"the Random type and its generator", nullptr, {IDM_TYPE_RANDOM}, "N"},
+      {"the view", nullptr, {IDM_WIDE_ANGLE, IDM_X_ROTATE, IDM_Y_ROTATE}, "++*L"},
+      {"the light below", nullptr, {}, "u"},
+      {"two colours", nullptr, {IDM_TWO_COLOR}, ""},
+      {"fast shading", nullptr, {}, "o"},
+      {"outlines off", nullptr, {IDM_OUTLINES}, ""},
+      {"the accurate integrator", nullptr, {}, "a"},
+      {"tumbling stopped", nullptr, {IDM_TUMBLE}, ""},
+      {"tumbling stopped and started again", nullptr, {IDM_TUMBLE, IDM_TUMBLE}, ""},
+      {"all at once", "--kappa \"1 + s/10\"", {IDM_TWO_COLOR, IDM_OUTLINES, IDM_TUMBLE},
+       "NWKtuoa+L"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND window = startProgram();
+    ASSERT_NE(window, nullptr);
+    standin::clearMessageBoxes();
+    if (std::string(c.name) == "samples")
+      useCommandLine(window, joinCommandLine({"--curve", samples}).c_str());
+    else if (c.line)
+      useCommandLine(window, c.line);
+    drawStill(window);
+    for (UINT id : c.commands) command(window, id);
+    for (const char* k = c.keys; *k; ++k) typeKey(window, *k);
+    drawStill(window);
+    const Shown written = shownNow(window);
+    ASSERT_TRUE(standin::messageBoxes().empty()) << standin::messageBoxes()[0].text;
+    resetProgram();
+    resetCustomCurve();
+
+    const std::vector<std::string> args = addressArguments(written.query);
+    for (const std::string& a : args)
+      for (const char* renderers : {"--size", "--screen", "--dpi", "--output"})
+        EXPECT_NE(a.rfind(std::string(renderers) + "=", 0), 0u) << written.query;
+    const bool tumbleField =
+        std::find(args.begin(), args.end(), "--tumble=off") != args.end();
+    EXPECT_EQ(tumbleField, !written.tumbles) << written.query;
+
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    standin::clearMessageBoxes();
+    useCommandLine(window, joinCommandLine(args).c_str());
+    drawStill(window);
+    EXPECT_TRUE(standin::messageBoxes().empty())
+        << written.query << "\n" << standin::messageBoxes()[0].text;
+    const Shown read = shownNow(window);
+    EXPECT_EQ(read.type, written.type);
+    EXPECT_EQ(read.kappa, written.kappa);
+    EXPECT_EQ(read.tau, written.tau);
+    EXPECT_EQ(read.steps, written.steps);
+    EXPECT_EQ(read.stepSize, written.stepSize);
+    EXPECT_EQ(read.width, written.width);
+    EXPECT_EQ(read.kappaMultiplier, written.kappaMultiplier);
+    EXPECT_EQ(read.tauMultiplier, written.tauMultiplier);
+    EXPECT_EQ(read.generator, written.generator);
+    EXPECT_EQ(read.integrator, written.integrator);
+    EXPECT_EQ(read.view, written.view);
+    EXPECT_EQ(read.lightBelow, written.lightBelow);
+    EXPECT_EQ(read.twoColour, written.twoColour);
+    EXPECT_EQ(read.outlines, written.outlines);
+    EXPECT_EQ(read.shading, written.shading);
+    EXPECT_EQ(read.tumbles, written.tumbles);
+    EXPECT_EQ(read.query, written.query);
+    EXPECT_TRUE(read.picture == written.picture);
+    resetProgram();
+    resetCustomCurve();
+  }
+  std::remove(samples.c_str());
+}
+
+}  // namespace
