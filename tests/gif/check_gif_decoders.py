@@ -171,9 +171,9 @@ def stripes(w, h, colours, period):
 def main():
     probe, work = sys.argv[1], sys.argv[2]
     os.makedirs(work, exist_ok=True)
-    # (name, width, height, frames); each frame's pixels as RGB bytes. The
-    # sizes of the last two were picked (with this reader) for the end they
-    # give: asserted below, not assumed.
+    # (name, width, height, frames); each frame's pixels as RGB bytes. Those
+    # that widen on their last code are searched for below, and what they
+    # do is asserted, not assumed.
     animations = [
         ("noise", 96, 80, [noise(96, 80, 256, 1), noise(96, 80, 200, 2), noise(96, 80, 17, 3)]),
         ("few colours", 61, 47, [noise(61, 47, 2, 4), noise(61, 47, 1, 5), noise(61, 47, 3, 6),
