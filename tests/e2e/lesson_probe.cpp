@@ -5,9 +5,12 @@
 // API (run under Wine) and against the Qt stand-in; both must print the
 // expected transcript.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "app/lesson.h"
@@ -80,14 +83,6 @@ std::uint32_t rgbOf(COLORREF c) {
   return static_cast<std::uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
 }
 
-// Whether a pixel of this colour lies within a pixel of (x, y).
-bool closeTo(const Pixels& p, int x, int y, COLORREF colour) {
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx)
-      if (p.at(x + dx, y + dy) == rgbOf(colour)) return true;
-  return false;
-}
-
 Pixels graphs(int width, int height) {
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
@@ -104,6 +99,255 @@ Pixels graphs(int width, int height) {
 
 Pixels frame() {
   return read(canvas->memoryDC, viewer.windowWidth, viewer.windowHeight);
+}
+
+struct Spot {
+  int x, y;
+};
+
+// The pixels that pass `in`, in pieces: two pixels are of one piece when
+// they are at most `gap` pixels apart across and down (1: neighbours).
+std::vector<std::vector<Spot>> pieces(const Pixels& p, const std::function<bool(std::uint32_t)>& in,
+                                      int gap = 1) {
+  std::vector<std::vector<Spot>> found;
+  std::vector<char> seen(p.bits.size(), 0);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * p.width + x;
+      if (seen[at] || !in(p.at(x, y))) continue;
+      std::vector<Spot> piece{{x, y}};
+      seen[at] = 1;
+      for (std::size_t k = 0; k < piece.size(); ++k)
+        for (int dy = -gap; dy <= gap; ++dy)
+          for (int dx = -gap; dx <= gap; ++dx) {
+            const int nx = piece[k].x + dx, ny = piece[k].y + dy;
+            if (nx < 0 || ny < 0 || nx >= p.width || ny >= p.height) continue;
+            const std::size_t n = static_cast<std::size_t>(ny) * p.width + nx;
+            if (seen[n] || !in(p.at(nx, ny))) continue;
+            seen[n] = 1;
+            piece.push_back({nx, ny});
+          }
+      found.push_back(std::move(piece));
+    }
+  return found;
+}
+
+// The pixels of one colour in the pieces at least `wide` pixels across: a
+// graph's line, not its legend's.
+std::vector<Spot> lineOf(const Pixels& p, COLORREF colour, int wide) {
+  std::vector<Spot> line;
+  for (const std::vector<Spot>& piece :
+       pieces(p, [c = rgbOf(colour)](std::uint32_t q) { return q == c; })) {
+    int low = p.width, high = -1;
+    for (const Spot& s : piece) {
+      low = std::min(low, s.x);
+      high = std::max(high, s.x);
+    }
+    if (high - low + 1 >= wide) line.insert(line.end(), piece.begin(), piece.end());
+  }
+  return line;
+}
+
+// The graphs' scales as the picture shows them: tau = s is drawn from
+// (0, 0) at its first pixel to (length, length) at its last.
+struct Scales {
+  bool found = false;
+  double left = 0, right = 0, bottom = 0, top = 0, length = 1;
+  double x(double s) const { return left + (right - left) * s / length; }
+  double y(double v) const { return bottom + (top - bottom) * v / length; }
+};
+
+Scales scalesOf(const Pixels& p, double length) {
+  Scales g;
+  const std::vector<Spot> tau = lineOf(p, tauGraphColour, 100);
+  if (tau.empty()) return g;
+  const Spot* first = &tau[0];
+  const Spot* last = &tau[0];
+  for (const Spot& s : tau) {
+    if (s.x < first->x || (s.x == first->x && s.y > first->y)) first = &s;
+    if (s.x > last->x || (s.x == last->x && s.y < last->y)) last = &s;
+  }
+  g.found = true;
+  g.left = first->x;
+  g.bottom = first->y;
+  g.right = last->x;
+  g.top = last->y;
+  g.length = length;
+  return g;
+}
+
+// The column most pixels of this colour are in, or -1.
+int columnOf(const Pixels& p, COLORREF colour) {
+  int best = -1, most = 0;
+  for (int x = 0; x < p.width; ++x) {
+    int n = 0;
+    for (int y = 0; y < p.height; ++y) n += p.at(x, y) == rgbOf(colour);
+    if (n > most) {
+      most = n;
+      best = x;
+    }
+  }
+  return best;
+}
+
+// The help page's colours of the arrows: T red, N green, B blue. A pixel of
+// one is well above the other two channels there (a letter's smoothed edge
+// too, where it is mostly ink); the ribbon's greys are not.
+bool ofHue(std::uint32_t q, int k) {
+  const int c[3] = {static_cast<int>(q >> 16 & 0xFF), static_cast<int>(q >> 8 & 0xFF),
+                    static_cast<int>(q & 0xFF)};
+  return c[k] - std::max(c[(k + 1) % 3], c[(k + 2) % 3]) > 70;
+}
+
+// Which of T, N and B a letter's pixels show, by their shape alone: B has
+// two holes; N ink down both its sides; T a bar across its top over a stem
+// narrower than the bar. '?' for none of them.
+char letterOf(const std::vector<Spot>& ink) {
+  if (ink.size() < 8) return '?';
+  int x0 = ink[0].x, x1 = x0, y0 = ink[0].y, y1 = y0;
+  for (const Spot& s : ink) {
+    x0 = std::min(x0, s.x);
+    x1 = std::max(x1, s.x);
+    y0 = std::min(y0, s.y);
+    y1 = std::max(y1, s.y);
+  }
+  const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  if (w < 3 || h < 5) return '?';
+  Pixels box;
+  box.width = w + 2;
+  box.height = h + 2;
+  box.bits.assign(static_cast<std::size_t>(box.width) * box.height, 0);
+  for (const Spot& s : ink)
+    box.bits[static_cast<std::size_t>(s.y - y0 + 1) * box.width + (s.x - x0 + 1)] = 1;
+  // Holes: pieces of the background (4 neighbours) that do not reach the
+  // border of the box.
+  int holes = 0;
+  {
+    std::vector<char> seen(box.bits.size(), 0);
+    for (int y = 0; y < box.height; ++y)
+      for (int x = 0; x < box.width; ++x) {
+        const std::size_t at = static_cast<std::size_t>(y) * box.width + x;
+        if (seen[at] || box.bits[at]) continue;
+        std::vector<Spot> todo{{x, y}};
+        seen[at] = 1;
+        bool border = false;
+        for (std::size_t k = 0; k < todo.size(); ++k) {
+          const Spot c = todo[k];
+          border = border || c.x == 0 || c.y == 0 || c.x == box.width - 1 || c.y == box.height - 1;
+          const Spot next[4] = {{c.x + 1, c.y}, {c.x - 1, c.y}, {c.x, c.y + 1}, {c.x, c.y - 1}};
+          for (const Spot& n : next) {
+            if (n.x < 0 || n.y < 0 || n.x >= box.width || n.y >= box.height) continue;
+            const std::size_t i = static_cast<std::size_t>(n.y) * box.width + n.x;
+            if (seen[i] || box.bits[i]) continue;
+            seen[i] = 1;
+            todo.push_back(n);
+          }
+        }
+        if (!border && todo.size() >= 1) ++holes;
+      }
+  }
+  const auto inked = [&](int x, int y) { return box.bits[static_cast<std::size_t>(y + 1) * box.width + x + 1] != 0; };
+  if (holes >= 2) return 'B';
+  if (holes > 0) return '?';
+  int leftRows = 0, rightRows = 0;
+  for (int y = 0; y < h; ++y) {
+    leftRows += inked(0, y) || inked(1, y);
+    rightRows += inked(w - 1, y) || inked(w - 2, y);
+  }
+  if (leftRows >= 0.8 * h && rightRows >= 0.8 * h) return 'N';
+  int top = 0, bottom = 0;
+  for (int x = 0; x < w; ++x) {
+    top += inked(x, 0) || inked(x, 1);
+    bottom += inked(x, h - 1);
+  }
+  if (top >= 0.8 * w && bottom <= 0.5 * w && leftRows <= 0.5 * h && rightRows <= 0.5 * h)
+    return 'T';
+  return '?';
+}
+
+// The arrows over the ribbon at a station, from the picture alone, against
+// the station's own frame: N across the ribbon towards its edge, B its
+// normal, T = N x B. Each arrow of its colour starts at the point, runs
+// along its vector as the view projects it, and has its letter beyond its
+// tip.
+void checkArrows(int station, const char* view) {
+  const RibbonStation& here = ribbon[station];
+  const Vector3 N = scale(1.0 / curveParams.width, subtract(here.edge, here.centre));
+  const Vector3 B = here.normal;
+  const Vector3 T = cross(N, B);
+  const Vector3 axes[3] = {T, N, B};
+  int bx = 0, by = 0;
+  const Vector3 c = viewer.toView(here.centre);
+  viewer.project(c.x, c.y, c.z, bx, by);
+  double expected[3], shown[3];
+  for (int k = 0; k < 3; ++k) {
+    const Vector3 end = viewer.toView(add(here.centre, scale(viewer.extent, axes[k])));
+    int x = 0, y = 0;
+    viewer.project(end.x, end.y, end.z, x, y);
+    expected[k] = std::atan2(y - by, x - bx);
+    shown[k] = std::hypot(x - bx, y - by);
+  }
+  // None of them points much towards the eye or away from it.
+  const double longest = std::max({shown[0], shown[1], shown[2]});
+  const bool upright = std::min({shown[0], shown[1], shown[2]}) > 0.5 * longest;
+  const auto apart = [](double a, double b) {
+    constexpr double pi = 3.14159265358979323846;
+    return std::fabs(std::remainder(a - b, 2.0 * pi)) * 180.0 / pi;
+  };
+  // The way to the next station is T's.
+  const Vector3 step = subtract(ribbon[station + 1].centre, here.centre);
+  const Vector3 next = viewer.toView(add(here.centre, scale(viewer.extent / length(step), step)));
+  int nx = 0, ny = 0;
+  viewer.project(next.x, next.y, next.z, nx, ny);
+  const bool fixture = apart(expected[0], expected[1]) > 25 && apart(expected[1], expected[2]) > 25 &&
+                       apart(expected[0], expected[2]) > 25;
+  std::printf("arrows at station %d, %s: T, N, B apart and long on the screen %s, T towards the "
+              "next station %s\n",
+              station, view, yes(fixture && upright), yes(apart(std::atan2(ny - by, nx - bx), expected[0]) < 3));
+  const Pixels p = frame();
+  const char names[3] = {'T', 'N', 'B'};
+  for (int k = 0; k < 3; ++k) {
+    // Pieces that bridge the two-pixel lines of the arrows drawn across
+    // this one, not the gap between a tip and its letter.
+    const std::vector<std::vector<Spot>> all =
+        pieces(p, [k](std::uint32_t q) { return ofHue(q, k); }, 3);
+    // The arrow: the piece that reaches the point; its tip the farthest.
+    const std::vector<Spot>* arrow = nullptr;
+    double nearest = 1e9;
+    for (const std::vector<Spot>& piece : all)
+      for (const Spot& s : piece) {
+        const double d = std::hypot(s.x - bx, s.y - by);
+        if (d < nearest) {
+          nearest = d;
+          arrow = &piece;
+        }
+      }
+    bool along = false, letter = false;
+    if (arrow && nearest <= 5) {
+      Spot tip = (*arrow)[0];
+      for (const Spot& s : *arrow)
+        if (std::hypot(s.x - bx, s.y - by) > std::hypot(tip.x - bx, tip.y - by)) tip = s;
+      const double reach = std::hypot(tip.x - bx, tip.y - by);
+      along = reach > 20 && apart(std::atan2(tip.y - by, tip.x - bx), expected[k]) < 6;
+      // The letter: the other pieces of the colour close beyond the tip.
+      std::vector<Spot> ink;
+      for (const std::vector<Spot>& piece : all) {
+        if (&piece == arrow) continue;
+        double mx = 0, my = 0;
+        for (const Spot& s : piece) {
+          mx += s.x;
+          my += s.y;
+        }
+        mx /= piece.size();
+        my /= piece.size();
+        if (std::hypot(mx - tip.x, my - tip.y) < 24 && std::hypot(mx - bx, my - by) > reach)
+          ink.insert(ink.end(), piece.begin(), piece.end());
+      }
+      letter = letterOf(ink) == names[k];
+    }
+    std::printf("arrows at station %d, %s: %c along %c %s, its letter at its tip %s\n", station,
+                view, names[k], names[k], yes(along), yes(letter));
+  }
 }
 
 void checkText() {
@@ -172,17 +416,28 @@ int main() {
 
   checkText();
 
-  // The graphs: kappa = 1 flat at its height, tau = s a straight rise.
+  // The graphs: kappa = 1 flat at the height of value 1, tau = s a straight
+  // rise from (0, 0) to (5, 5), as the picture shows them (s* out of the
+  // way, on neither end).
   const int w = 640, h = 420;
-  const GraphLayout g = graphLayout(w, h);
+  setCurrentStation(50);
   Pixels p = graphs(w, h);
-  bool flat = true, rises = true;
-  for (double s : {0.5, 2.0, 3.0, 4.5}) {
-    flat = flat && closeTo(p, g.xOf(s), g.yOf(1.0), kappaGraphColour);
-    rises = rises && closeTo(p, g.xOf(s), g.yOf(s), tauGraphColour);
+  const Scales g = scalesOf(p, drawnLength());
+  bool flat = g.found, rises = g.found && g.top < g.bottom && g.right > g.left;
+  const std::vector<Spot> kappaLine = lineOf(p, kappaGraphColour, 100);
+  const std::vector<Spot> tauLine = lineOf(p, tauGraphColour, 100);
+  int kappaLeft = w, kappaRight = -1;
+  for (const Spot& s : kappaLine) {
+    flat = flat && s.y >= g.y(1.0) - 1 && s.y <= g.y(1.0) + 2;
+    kappaLeft = std::min(kappaLeft, s.x);
+    kappaRight = std::max(kappaRight, s.x);
   }
+  flat = flat && kappaLeft <= g.x(0.0) + 1 && kappaRight >= g.x(5.0) - 1;
+  for (const Spot& s : tauLine) rises = rises && std::fabs(s.y - g.y(g.length * (s.x - g.left) / (g.right - g.left))) <= 1.5;
+  const GraphLayout layout = graphLayout(w, h);
   std::printf("graphs: kappa = 1 flat %s, tau = s rising %s, range %g to %g\n", yes(flat),
-              yes(rises), g.low, g.high);
+              yes(rises), layout.low, layout.high);
+  setCurrentStation(0);
 
   // The window, and s* by keys and mouse.
   type(window, 'c');
@@ -202,41 +457,39 @@ int main() {
   std::printf("',' twice: station %d\n", currentStation());
   RECT client{};
   GetClientRect(graphsWindow, &client);
-  const GraphLayout shown = graphLayout(client.right, client.bottom);
-  const int midY = (shown.top + shown.bottom) / 2;
-  SendMessageA(graphsWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(shown.xOf(2.5), midY));
+  const Scales shown = scalesOf(graphs(client.right, client.bottom), drawnLength());
+  const int midY = static_cast<int>(std::lround((shown.top + shown.bottom) / 2));
+  const auto xOf = [&shown](double s) { return static_cast<int>(std::lround(shown.x(s))); };
+  SendMessageA(graphsWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(xOf(2.5), midY));
   std::printf("click at s = 2.5: station %d\n", currentStation());
-  SendMessageA(graphsWindow, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(shown.xOf(4.0), midY));
-  SendMessageA(graphsWindow, WM_LBUTTONUP, 0, MAKELPARAM(shown.xOf(4.0), midY));
-  SendMessageA(graphsWindow, WM_MOUSEMOVE, 0, MAKELPARAM(shown.xOf(1.0), midY));
+  SendMessageA(graphsWindow, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(xOf(4.0), midY));
+  SendMessageA(graphsWindow, WM_LBUTTONUP, 0, MAKELPARAM(xOf(4.0), midY));
+  SendMessageA(graphsWindow, WM_MOUSEMOVE, 0, MAKELPARAM(xOf(1.0), midY));
   std::printf("dragged to s = 4, then moved without the button: station %d\n", currentStation());
   p = graphs(w, h);
-  std::printf("cursor at s = 4: %s\n", yes(closeTo(p, g.xOf(4.0), (g.top + g.bottom) / 2 + 7,
-                                                cursorLineColour)));
+  std::printf("cursor at s = 4: %s\n",
+              yes(std::abs(columnOf(p, cursorLineColour) - g.x(4.0)) <= 1));
   drain();
 
-  // The arrows at station 20, and T towards the next station.
-  setCurrentStation(20);
-  redrawPending = true;
-  frameStep(window);
-  POINT a[4];
-  const bool projected = frameArrowPoints(viewer, 20, a);
-  p = frame();
-  bool arrows = projected;
-  for (int k = 0; k < 3 && projected; ++k) {
-    const int x = a[0].x + static_cast<int>(std::lround(0.6 * (a[k + 1].x - a[0].x)));
-    const int y = a[0].y + static_cast<int>(std::lround(0.6 * (a[k + 1].y - a[0].y)));
-    arrows = arrows && closeTo(p, x, y, frameArrowColours[k]);
+  // The arrows at stations along the curve, in the fitted view and turned.
+  const Viewer fittedView = viewer;
+  const struct {
+    int station;
+    double turnX, turnY;  // the view's turn from the fitted one
+    const char* name;
+  } arrowCases[] = {{10, 0.0, 0.0, "fitted view"},
+                    {30, 0.7, 1.1, "turned view"},
+                    {50, -0.5, 0.3, "turned view"},
+                    {70, 0.7, 1.1, "turned view"}};
+  for (const auto& c : arrowCases) {
+    setCurrentStation(c.station);
+    viewer = fittedView;
+    viewer.rotate(c.turnX, c.turnY, 0.0);
+    redrawPending = true;
+    frameStep(window);
+    checkArrows(c.station, c.name);
   }
-  // The way to the next station, drawn out to the arrow's length in the
-  // window, ends where T's tip is.
-  const Vector3 step = subtract(ribbon[21].centre, ribbon[20].centre);
-  const double reach = frameArrowLength(viewer) / length(step);
-  const Vector3 ahead = viewer.toView(add(ribbon[20].centre, scale(reach, step)));
-  int nx = 0, ny = 0;
-  viewer.project(ahead.x, ahead.y, ahead.z, nx, ny);
-  std::printf("arrows T, N, B where projected %s; T towards the next station %s\n", yes(arrows),
-              yes(std::abs(nx - a[1].x) <= 1 && std::abs(ny - a[1].y) <= 1));
+  viewer = fittedView;
 
   // Closing, reopening, closing the main window.
   SendMessageA(graphsWindow, WM_CLOSE, 0, 0);
