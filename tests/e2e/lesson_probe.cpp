@@ -457,6 +457,8 @@ int main() {
   std::printf("',' twice: station %d\n", currentStation());
   RECT client{};
   GetClientRect(graphsWindow, &client);
+  // The window's scales from its picture, with s* where it covers neither end.
+  setCurrentStation(50);
   const Scales shown = scalesOf(graphs(client.right, client.bottom), drawnLength());
   const int midY = static_cast<int>(std::lround((shown.top + shown.bottom) / 2));
   const auto xOf = [&shown](double s) { return static_cast<int>(std::lround(shown.x(s))); };
