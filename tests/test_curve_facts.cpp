@@ -137,22 +137,21 @@ TEST(CurveFacts, EndsThatMeetWithTheFramesTurnedApartAreNotClosed) {
     double angle;
     bool aboutTangent;  // else about the normal
     bool closed;
-  } cases[] = {{0.0, true, true},    {5e-7, true, true},   {2e-6, true, false},
-               {1e-3, true, false},  {0.5, true, false},   {pi / 2, true, false},
-               {3.0, true, false},   {5e-7, false, true},  {2e-6, false, false},
+  } cases[] = {{0.0, true, true},     {5e-7, true, true},  {2e-6, true, false},
+               {1e-3, true, false},   {0.5, true, false},  {pi / 2, true, false},
+               {3.0, true, false},    {5e-7, false, true}, {2e-6, false, false},
                {pi / 2, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.angle << (c.aboutTangent ? " about T" : " about N"));
     const double co = std::cos(c.angle), si = std::sin(c.angle);
     // About T, N and B turn; about N, B and T do (and the edge stays).
     const Vector3 newN = c.aboutTangent ? add(scale(co, N), scale(si, B)) : N;
-    const Vector3 newB = c.aboutTangent ? add(scale(-si, N), scale(co, B))
-                                        : add(scale(co, B), scale(si, T));
+    const Vector3 newB =
+        c.aboutTangent ? add(scale(-si, N), scale(co, B)) : add(scale(co, B), scale(si, T));
     ribbon[n].edge = add(last.centre, scale(width, newN));
     ribbon[n].normal = newB;
-    const CurveFacts f =
-        curveFacts(ribbon, n + 1, 2.0 * pi / n, width, precessionKappa, precessionTau,
-                   Integrator::accurate);
+    const CurveFacts f = curveFacts(ribbon, n + 1, 2.0 * pi / n, width, precessionKappa,
+                                    precessionTau, Integrator::accurate);
     EXPECT_LT(f.endGap, 1e-9);
     EXPECT_NEAR(f.frameAngle, c.angle, 1e-9);
     EXPECT_EQ(f.closed, c.closed);

@@ -212,7 +212,8 @@ std::vector<std::string> addressArguments(const std::string& query) {
   const auto decoded = [](const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+      if (text[i] == '%' && i + 2 < text.size() &&
+          std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
           std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
         out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
         i += 2;
@@ -306,8 +307,10 @@ TEST(LessonLink, EachFieldComesBackAsItself) {
       {"a type", nullptr, {IDM_TYPE_HELIX}, ""},
       {"a gallery type", nullptr, {}, "9"},
       {"formulas", "--kappa \"2 + sin(3*s)\" --tau \"s/4 - 1e-3\"", {}, ""},
-      {"formulas with characters to escape", "--kappa \"(1 + s/10)*2 - 1e-3*s*s\" --tau \"0.5+0*s\"",
-       {}, ""},
+      {"formulas with characters to escape",
+       "--kappa \"(1 + s/10)*2 - 1e-3*s*s\" --tau \"0.5+0*s\"",
+       {},
+       ""},
       {"samples", nullptr, {}, ""},
       {"steps", nullptr, {}, "NNn"},
       {"width and step size", nullptr, {}, "WWs"},
@@ -321,7 +324,9 @@ TEST(LessonLink, EachFieldComesBackAsItself) {
       {"the accurate integrator", nullptr, {}, "a"},
       {"tumbling stopped", nullptr, {IDM_TUMBLE}, ""},
       {"tumbling stopped and started again", nullptr, {IDM_TUMBLE, IDM_TUMBLE}, ""},
-      {"all at once", "--kappa \"1 + s/10\"", {IDM_TWO_COLOR, IDM_OUTLINES, IDM_TUMBLE},
+      {"all at once",
+       "--kappa \"1 + s/10\"",
+       {IDM_TWO_COLOR, IDM_OUTLINES, IDM_TUMBLE},
        "NWKtuoa+L"},
   };
   for (const auto& c : cases) {
@@ -346,8 +351,7 @@ TEST(LessonLink, EachFieldComesBackAsItself) {
     for (const std::string& a : args)
       for (const char* renderers : {"--size", "--screen", "--dpi", "--output"})
         EXPECT_NE(a.rfind(std::string(renderers) + "=", 0), 0u) << written.query;
-    const bool tumbleField =
-        std::find(args.begin(), args.end(), "--tumble=off") != args.end();
+    const bool tumbleField = std::find(args.begin(), args.end(), "--tumble=off") != args.end();
     EXPECT_EQ(tumbleField, !written.tumbles) << written.query;
 
     window = startProgram();
@@ -355,8 +359,8 @@ TEST(LessonLink, EachFieldComesBackAsItself) {
     standin::clearMessageBoxes();
     useCommandLine(window, joinCommandLine(args).c_str());
     drawStill(window);
-    EXPECT_TRUE(standin::messageBoxes().empty())
-        << written.query << "\n" << standin::messageBoxes()[0].text;
+    EXPECT_TRUE(standin::messageBoxes().empty()) << written.query << "\n"
+                                                 << standin::messageBoxes()[0].text;
     const Shown read = shownNow(window);
     EXPECT_EQ(read.type, written.type);
     EXPECT_EQ(read.kappa, written.kappa);

@@ -323,7 +323,9 @@ TEST_F(Loop, ALateFrameSkipsTheRefreshesItMissedAndABackwardClockStartsAfresh) {
   const LONGLONG reached = t.counter;
   t.counterStep = 1;  // a microsecond a read
   constexpr double period = 1.0 / 60.0, reads = 1e-4;
-  const auto now = [&t] { return static_cast<double>(t.counter) / static_cast<double>(t.frequency); };
+  const auto now = [&t] {
+    return static_cast<double>(t.counter) / static_cast<double>(t.frequency);
+  };
   int refreshes = 0;
   standin::setRefreshHandler([&] { ++refreshes; });
   standin::forgetRefreshes();

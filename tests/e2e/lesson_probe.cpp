@@ -246,7 +246,9 @@ char letterOf(const std::vector<Spot>& ink) {
         if (!border && todo.size() >= 1) ++holes;
       }
   }
-  const auto inked = [&](int x, int y) { return box.bits[static_cast<std::size_t>(y + 1) * box.width + x + 1] != 0; };
+  const auto inked = [&](int x, int y) {
+    return box.bits[static_cast<std::size_t>(y + 1) * box.width + x + 1] != 0;
+  };
   if (holes >= 2) return 'B';
   if (holes > 0) return '?';
   int leftRows = 0, rightRows = 0;
@@ -299,18 +301,20 @@ void checkArrows(int station, const char* view) {
   const Vector3 next = viewer.toView(add(here.centre, scale(viewer.extent / length(step), step)));
   int nx = 0, ny = 0;
   viewer.project(next.x, next.y, next.z, nx, ny);
-  const bool fixture = apart(expected[0], expected[1]) > 25 && apart(expected[1], expected[2]) > 25 &&
-                       apart(expected[0], expected[2]) > 25;
-  std::printf("arrows at station %d, %s: T, N, B apart and long on the screen %s, T towards the "
-              "next station %s\n",
-              station, view, yes(fixture && upright), yes(apart(std::atan2(ny - by, nx - bx), expected[0]) < 3));
+  const bool fixture = apart(expected[0], expected[1]) > 25 &&
+                       apart(expected[1], expected[2]) > 25 && apart(expected[0], expected[2]) > 25;
+  std::printf(
+      "arrows at station %d, %s: T, N, B apart and long on the screen %s, T towards the "
+      "next station %s\n",
+      station, view, yes(fixture && upright),
+      yes(apart(std::atan2(ny - by, nx - bx), expected[0]) < 3));
   const Pixels p = frame();
   const char names[3] = {'T', 'N', 'B'};
   for (int k = 0; k < 3; ++k) {
     // Pieces that bridge the two-pixel lines of the arrows drawn across
     // this one, not the gap between a tip and its letter.
-    const std::vector<std::vector<Spot>> all =
-        pieces(p, [k](std::uint32_t q) { return ofHue(q, k); }, 3);
+    const std::vector<std::vector<Spot>> all = pieces(
+        p, [k](std::uint32_t q) { return ofHue(q, k); }, 3);
     // The arrow: the piece that reaches the point; its tip the farthest.
     const std::vector<Spot>* arrow = nullptr;
     double nearest = 1e9;
@@ -433,7 +437,8 @@ int main() {
     kappaRight = std::max(kappaRight, s.x);
   }
   flat = flat && kappaLeft <= g.x(0.0) + 1 && kappaRight >= g.x(5.0) - 1;
-  for (const Spot& s : tauLine) rises = rises && std::fabs(s.y - g.y(g.length * (s.x - g.left) / (g.right - g.left))) <= 1.5;
+  for (const Spot& s : tauLine)
+    rises = rises && std::fabs(s.y - g.y(g.length * (s.x - g.left) / (g.right - g.left))) <= 1.5;
   const GraphLayout layout = graphLayout(w, h);
   std::printf("graphs: kappa = 1 flat %s, tau = s rising %s, range %g to %g\n", yes(flat),
               yes(rises), layout.low, layout.high);
