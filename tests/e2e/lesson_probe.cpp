@@ -243,7 +243,7 @@ char letterOf(const std::vector<Spot>& ink) {
             todo.push_back(n);
           }
         }
-        if (!border && todo.size() >= 1) ++holes;
+        if (!border) ++holes;
       }
   }
   const auto inked = [&](int x, int y) {
