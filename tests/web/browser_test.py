@@ -150,6 +150,18 @@ class Page(unittest.TestCase):
             time.sleep(0.05)
         self.fail(f"timed out waiting for {what}")
 
+    def display_frames(self, count=12):
+        """Waits for the page's display to refresh `count` times: the frames in
+        which a program that still ran would draw (its loop goes on at each),
+        so that what is absent after them is absent for a reason. Says so if
+        the display stood still instead."""
+        came = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            let left = arguments[0];
+            const frame = () => (--left > 0 ? requestAnimationFrame(frame) : done(true));
+            requestAnimationFrame(frame);""", count)
+        self.assertTrue(came, "the display did not refresh")
+
     def presents(self):
         return self.js("return SpirelleUI.presentCount()")
 
@@ -222,7 +234,7 @@ class Page(unittest.TestCase):
         self.assertEqual(caption, ["Spirelle, Ver 1.2, Feb 23, 2001"] * 2 + [True])
         self.wait_for(lambda: self.picture()["hash"] != first["hash"], "the ribbon to tumble")
         still = self.stop_tumbling()
-        time.sleep(0.3)
+        self.display_frames()
         self.assertEqual(self.picture()["hash"], still["hash"], "it still moves after space")
         self.assertFalse(self.checked("View", "Tumble"))
 
@@ -441,7 +453,7 @@ class Page(unittest.TestCase):
                                "icon": "messagebox-icon information"})
         shown = self.presents()
         held = self.picture()
-        time.sleep(0.6)
+        self.display_frames(30)
         self.assertEqual(self.presents(), shown, "frames went on behind the box")
         self.assertEqual(self.picture()["hash"], held["hash"])
         self.keys("2")  # the box is modal: the program never hears this
@@ -483,7 +495,7 @@ class Page(unittest.TestCase):
         shown = self.presents()
         drag = ActionChains(self.driver).click_and_hold(thumb).move_by_offset(0, 60)
         drag.perform()
-        time.sleep(0.3)
+        self.display_frames()
         self.assertEqual(self.presents(), shown, "the picture moved before the thumb was let go")
         self.assertEqual(int(vbar.get_attribute("aria-valuenow")), 0)
         ActionChains(self.driver).release().perform()
@@ -605,7 +617,7 @@ class Page(unittest.TestCase):
         self.assertEqual(self.driver.find_element(By.ID, "ended-text").text,
                          "Spirelle has ended.")
         shown = self.presents()
-        time.sleep(0.3)
+        self.display_frames()
         self.assertEqual(self.presents(), shown)
         self.driver.find_element(By.ID, "start-again").click()
         self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
@@ -740,7 +752,7 @@ class Page(unittest.TestCase):
         self.wait_for(lambda: (b := self.custom_dialog()) and
                       'at column 7: unknown name "sine"' in b["labels"], "the first mistake")
         self.keys(Keys.ENTER)  # OK is off: nothing happens
-        time.sleep(0.3)
+        self.display_frames()
         self.assertIsNotNone(self.custom_dialog())
         self.assertEqual(self.presents(), shown, "frames went on behind the dialog")
         field = self.driver.find_elements(By.CSS_SELECTOR, "#programdialog-body input")
@@ -790,7 +802,7 @@ class Page(unittest.TestCase):
         self.assertIn("kappa is not a finite number at s = 10.1 (and at 23 more steps, "
                       "to the end)", box["labels"])
         self.keys(Keys.ENTER)
-        time.sleep(0.3)
+        self.display_frames()
         self.assertIsNotNone(self.custom_dialog(), "Enter took an undefined formula")
         for field, text in (("201", "1"), ("203", "log(s-5)")):
             element = self.driver.find_element(By.ID, "programdialog-control-" + field)
