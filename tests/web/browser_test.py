@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""browser_test.py WEB_DIR: the browser build in a real, headless Chromium.
+"""browser_test.py WEB_DIR [--part=K/N]: the browser build in a real, headless Chromium.
 
 Serves WEB_DIR (make web builds it) on 127.0.0.1 at a free port, drives the
 page with Selenium as a user would (keys, mouse, the menu bar, the scroll bars,
@@ -1052,4 +1052,17 @@ class Page(unittest.TestCase):
         self.assertIn("dropped.csv", self.js("return location.search"))
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[2:])
+    # --part K/N: only every N-th test from the K-th (1 to N) in name order,
+    # so that N runs side by side share the tests out, each in a browser of
+    # its own; without it, every test.
+    extra = sys.argv[2:]
+    part = next((a for a in extra if a.startswith("--part=")), None)
+    if part:
+        extra.remove(part)
+        k, n = (int(x) for x in part[len("--part="):].split("/"))
+        names = unittest.TestLoader().getTestCaseNames(Page)
+        if not 1 <= k <= n or not names[k - 1::n]:
+            sys.exit(f"browser_test.py: {part}: no such part of {len(names)} tests")
+        suite = unittest.TestSuite(Page(name) for name in names[k - 1::n])
+        sys.exit(0 if unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful() else 1)
+    unittest.main(argv=[sys.argv[0], "-v"] + extra)

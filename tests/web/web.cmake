@@ -19,9 +19,14 @@ if(TARGET spirelle-render AND TARGET frame_compare)
   set_tests_properties(web_slide_outputs PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 endif()
 
-add_test(NAME web_browser COMMAND /usr/bin/python3 ${spirelle_web_tests}/browser_test.py
-                                  ${SPIRELLE_WEB_DIR})
-set_tests_properties(web_browser PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240)
+# In three parts side by side, each in a browser of its own: every test of
+# the page is in one of them.
+foreach(part 1 2 3)
+  add_test(NAME web_browser_${part}
+           COMMAND /usr/bin/python3 ${spirelle_web_tests}/browser_test.py ${SPIRELLE_WEB_DIR}
+                   --part=${part}/3)
+  set_tests_properties(web_browser_${part} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 90)
+endforeach()
 
 # Phones and tablets: touch through the DevTools protocol, each size's fit,
 # every menu and dialog on the screen, each gesture.
