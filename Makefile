@@ -5,6 +5,15 @@ CMAKE_ARGS ?=
 WINDOWS_BUILD ?= build-windows
 MINGW_CXX  := x86_64-w64-mingw32-g++-posix
 
+# Under CI (CI=true, as .ci/run runs) nothing may be left out: where a
+# person's run skips a part for a missing tool, a CI run fails with the
+# reason. $(call skip-or-fail,TEXT) says TEXT and, under CI, fails.
+CI_STRICT := $(filter true 1 yes,$(shell printf '%s' '$(CI)' | tr A-Z a-z))
+skip-or-fail = $(if $(CI_STRICT),{ echo "CI: $(1)" >&2; exit 1; },echo "test: $(1)")
+# What each CTest run leaves for scripts/test-skips: its results, read for
+# the tests it skipped (under CI a skipped test fails the stage).
+CTEST_RESULTS := --output-junit Testing/junit.xml
+
 .PHONY: all deps build test run clean test-plain test-core asan-configure test-asan fuzz-configure fuzz-build fuzz bench windows windows-if-possible package package-if-possible web web-run web-if-possible
 
 all: build
@@ -35,9 +44,9 @@ windows-if-possible: deps
 	@if command -v $(MINGW_CXX) >/dev/null 2>&1; then \
 	  $(MAKE) --no-print-directory windows-build; \
 	else \
-	  echo "test: $(MINGW_CXX) not found: the Windows program is not built and its Wine tests skip"; \
+	  $(call skip-or-fail,$(MINGW_CXX) not found: the Windows program is not built and its Wine tests skip); \
 	fi
-	@command -v wine >/dev/null 2>&1 || echo "test: wine not found: the Wine tests skip"
+	@command -v wine >/dev/null 2>&1 || $(call skip-or-fail,wine not found: the Wine tests skip)
 
 .PHONY: windows-build
 windows-build:
@@ -53,15 +62,21 @@ package: deps web-if-possible
 package-if-possible: deps windows-if-possible web-if-possible
 	@JOBS=$(JOBS) scripts/make-package --if-possible
 
-# The plain suite, a short run of each fuzz target, then the whole suite again
-# under the sanitizers. One after the other, also under make -j.
+# The plain suite first (it builds and tests the Windows, browser and package
+# sides too), then the stages of TEST_STAGES side by side, each in its own
+# folder: a short run of each fuzz target and the suite again under the
+# sanitizers. One more stage is one more target in TEST_STAGES (a stage that
+# must have the machine to itself runs after them, in the recipe). The run
+# ends with one line naming what was skipped and why, if anything was.
+TEST_STAGES := fuzz test-asan
 test:
 	$(MAKE) test-plain
-	$(MAKE) fuzz
-	$(MAKE) test-asan
+	$(MAKE) --no-print-directory -j$(words $(TEST_STAGES)) -Otarget $(TEST_STAGES)
+	@scripts/test-skips --summary $(CORE_BUILD) $(BUILD) $(ASAN_BUILD)
 
 test-plain: build windows-if-possible package-if-possible web-if-possible test-core
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_RESULTS)
+	@scripts/test-skips $(BUILD)
 
 # The stand-in's core and its tests in a build configured without Qt: they
 # must neither include nor link it. The ribbon's build too, with no platform.
@@ -74,7 +89,8 @@ test-core: deps
 	@cd $(CORE_BUILD) && missing=$$(ctest -N 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: \(.*\)_NOT_BUILT$$/\1/p' | \
 	  grep -xF -f core_tests.txt | tr '\n' ' '); \
 	  if [ -n "$$missing" ]; then echo "test-core: not built: $$missing" >&2; exit 1; fi
-	cd $(CORE_BUILD) && ctest --output-on-failure -j $(JOBS) -L core --no-tests=error
+	cd $(CORE_BUILD) && ctest --output-on-failure -j $(JOBS) -L core --no-tests=error $(CTEST_RESULTS)
+	@scripts/test-skips $(CORE_BUILD)
 
 # --- the browser build ----------------------------------------------------
 # Emscripten compiles the same sources to WebAssembly into $(WEB_BUILD)/: the
@@ -107,7 +123,7 @@ web-if-possible: deps
 	@if command -v emcc >/dev/null 2>&1; then \
 	  $(MAKE) --no-print-directory web-build; \
 	else \
-	  echo "test: emcc not found (Debian package emscripten): the browser build is not made and the browser tests skip"; \
+	  $(call skip-or-fail,emcc not found (Debian package emscripten): the browser build is not made and the browser tests skip); \
 	fi
 
 .PHONY: web-build
@@ -138,10 +154,13 @@ asan-configure: deps
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZERS)" $(CMAKE_ARGS)
 
 # Test discovery runs the test programs at build time, so the build needs the
-# sanitizer settings as much as the run does.
+# sanitizer settings as much as the run does. The tests of the Windows, browser
+# and package builds run none of this build's code: they are left out here.
 test-asan: asan-configure
 	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) \
+	  -LE '^(windows|web|package)$$' $(CTEST_RESULTS)
+	@scripts/test-skips $(ASAN_BUILD)
 
 # libFuzzer needs clang; the program's code is instrumented for coverage, and
 # only the fuzz targets get libFuzzer's main.
@@ -160,21 +179,30 @@ fuzz-configure: deps
 fuzz-build: fuzz-configure
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 
-# A short run of each target from its committed seed corpus; new inputs go to
-# a scratch corpus in the build folder, emptied first so that every run starts
-# from the same seeds, and the committed corpus stays as it is.
+# A short run of each target from its committed seed corpus, the targets side
+# by side (one process each); new inputs go to a scratch corpus in the build
+# folder, emptied first so that every run starts from the same seeds, and the
+# committed corpus stays as it is. Each run's output goes to
+# $(FUZZ_BUILD)/TARGET.log, shown whole when the run fails.
 # Leaks are looked for once, when the run ends (a search after every input
 # would cost four fifths of the run); what one input leaked is still there.
 fuzz: fuzz-build
-	@for t in $(FUZZ_TARGETS); do \
-	  rm -rf $(FUZZ_BUILD)/corpus/$$t && \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/artifacts/$$t && \
-	  echo "fuzz: $$t for $(FUZZ_SECONDS) s" && \
-	  $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD)/fuzz/$$t \
-	    -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -detect_leaks=0 $(FUZZ_FLAGS) \
-	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t/ \
-	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
-	done
+	@$(MAKE) --no-print-directory -j$(words $(FUZZ_TARGETS)) $(FUZZ_TARGETS:%=fuzz-run-%)
+
+.PHONY: $(FUZZ_TARGETS:%=fuzz-run-%)
+$(FUZZ_TARGETS:%=fuzz-run-%): fuzz-run-%:
+	@rm -rf $(FUZZ_BUILD)/corpus/$* && \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$* $(FUZZ_BUILD)/artifacts/$* && \
+	  echo "fuzz: $* for $(FUZZ_SECONDS) s" && \
+	  if $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD)/fuzz/$* \
+	       -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -detect_leaks=0 $(FUZZ_FLAGS) \
+	       -artifact_prefix=$(FUZZ_BUILD)/artifacts/$*/ \
+	       $(FUZZ_BUILD)/corpus/$* fuzz/corpus/$* >$(FUZZ_BUILD)/$*.log 2>&1; then \
+	    echo "fuzz: $* found nothing ($$(sed -n 's/^stat::number_of_executed_units: *//p' \
+	      $(FUZZ_BUILD)/$*.log) inputs)"; \
+	  else \
+	    cat $(FUZZ_BUILD)/$*.log; echo "fuzz: $* failed (its output above)" >&2; exit 1; \
+	  fi
 
 # Opens the program; without a display it runs inside Xvfb and keeps writing
 # $(BUILD)/screenshot.png until Ctrl-C.

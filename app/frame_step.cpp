@@ -13,6 +13,8 @@
 #include "app/view_command.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
+#include "platform/memory.h"
+#include "ribbon/ribbon_core.h"
 #include "ribbon/curve_facts.h"
 #include "state/program_state.h"
 #include "timing/frame_timer.h"
@@ -84,11 +86,17 @@ bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough,
     generatorAtLastBuild = randomGenerator;
     const CurveFunction kappa = kappaThrough ? kappaThrough(curveParams.kappa) : curveParams.kappa;
     const CurveFunction tau = tauThrough ? tauThrough(curveParams.tau) : curveParams.tau;
-    noteUndefinedCurve(window);
+    // The curve is looked through for undefined values only when its ribbon
+    // can be had: a step count past the memory fails at once, not after a
+    // scan of all its steps. (A ribbon that fits only once the old one is
+    // given up is looked through after its build.)
+    const bool scanFirst = ribbonCanBeObtained(curveParams.steps, memoryAllows);
+    if (scanFirst) noteUndefinedCurve(window);
     // The lesson view keeps what the build reads; its values are the same.
     built = buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
                         recordKappa(kappa, curveParams.steps),
                         recordTau(tau, curveParams.steps));
+    if (built && !scanFirst) noteUndefinedCurve(window);
     curveBuilt(built, curveParams.steps);
     if (built) rememberFittedView(viewer);
   }

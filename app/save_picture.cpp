@@ -228,7 +228,7 @@ void savePicture(HWND window) {
 }
 
 bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
-                    std::string& problem) {
+                    std::string& problem, double seconds) {
   if (!canvas || !canvas->bitmap || !ladder || !ribbon) {
     problem = "nothing has been drawn yet";
     return false;
@@ -252,7 +252,7 @@ bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
   // The frames the window shows at 1/25 s steps: the view turned as each
   // frame step turns it, from the view shown now.
   Viewer view = viewer;
-  const int frames = animationFrameCount(animationSeconds, animationFps);
+  const int frames = animationFrameCount(seconds, animationFps);
   const double dt = 1.0 / animationFps;
   std::vector<std::uint32_t> pixels;
   for (int k = 0; written && k < frames; ++k) {

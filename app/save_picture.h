@@ -36,13 +36,15 @@ bool writePicture(HWND window, const std::string& path, const PictureOptions& op
 // the window's, as it would show them at those times.
 void saveAnimation(HWND window);
 
-enum class AnimationKind { turn, grow };
-bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
-                    std::string& problem);
-
 // The animation's frames: how many, and what frame k shows.
 constexpr int animationFps = 25;
 constexpr double animationSeconds = 8.0;  // one tumbling turn
+
+// `seconds`: the animation's length; what Save Animation writes by default,
+// as long in any case as its first frames (a growing curve still ends whole).
+enum class AnimationKind { turn, grow };
+bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
+                    std::string& problem, double seconds = animationSeconds);
 int animationFrameCount(double seconds, int fps);
 // The stations frame k of `frames` shows of a growing ribbon of `steps`.
 int grownStations(int k, int frames, int steps);

@@ -66,8 +66,7 @@ bool memoryHolds(long long count, std::size_t perItem, MemoryCheck allows) {
 }
 
 RibbonStation* obtainRibbon(int steps, MemoryCheck allows) {
-  if (!countFits(steps, sizeof(RibbonStation))) return nullptr;
-  if (!memoryHolds(steps, sizeof(RibbonStation), allows)) return nullptr;
+  if (!ribbonCanBeObtained(steps, allows)) return nullptr;
   if (plannedFailure(RibbonAllocation::ribbon)) return nullptr;
   return obtainArray<RibbonStation>(static_cast<std::size_t>(steps));
 }
@@ -176,6 +175,11 @@ RibbonFit fitStations(const RibbonStation* stations, int count) {
     if (d > radius) radius = d;
   }
   return RibbonFit{mean, radius};
+}
+
+bool ribbonCanBeObtained(int steps, MemoryCheck allows) {
+  return countFits(steps, sizeof(RibbonStation)) &&
+         memoryHolds(steps, sizeof(RibbonStation), allows);
 }
 
 RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,

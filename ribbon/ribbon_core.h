@@ -105,3 +105,7 @@ void setBlockAdvice(BlockAdvice advice);
 RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
                        CurveFunction tau, MemoryCheck memoryAllows,
                        StationTracer trace = traceFrenetStations);
+// Whether the Ribbon of `steps` stations passes the first check its build
+// makes (the count and the memory); where it does not, the build fails
+// before it reads the curve at all.
+bool ribbonCanBeObtained(int steps, MemoryCheck memoryAllows);

@@ -237,6 +237,43 @@ TEST(CurveFacts, TheGallerysClosedCurvesClose) {
   releaseRibbon();
 }
 
+// The linking number of two closed polygons, the edges of the ribbon (the
+// curve and its other edge) through the stations, by the exact
+// solid angle each pair of segments spans (Klenin and Langowski's form of
+// Gauss's integral): an integer up to rounding, computed here from the
+// stations alone.
+double edgesLinking(const RibbonStation* stations, int count) {
+  std::vector<Vector3> a, b;
+  for (int i = 0; i < count; ++i) {
+    a.push_back(stations[i].centre);
+    b.push_back(stations[i].edge);
+  }
+  const auto unit = [](const Vector3& v) {
+    const double n = length(v);
+    return n > 0 ? Vector3(v.x / n, v.y / n, v.z / n) : v;
+  };
+  const auto clampedAsin = [](double x) { return std::asin(std::max(-1.0, std::min(1.0, x))); };
+  double sum = 0;
+  const std::size_t n = a.size(), m = b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vector3& p1 = a[i];
+    const Vector3& p2 = a[(i + 1) % n];
+    for (std::size_t j = 0; j < m; ++j) {
+      const Vector3& p3 = b[j];
+      const Vector3& p4 = b[(j + 1) % m];
+      const Vector3 r13 = subtract(p3, p1), r14 = subtract(p4, p1);
+      const Vector3 r23 = subtract(p3, p2), r24 = subtract(p4, p2);
+      const Vector3 n1 = unit(cross(r13, r14)), n2 = unit(cross(r14, r24));
+      const Vector3 n3 = unit(cross(r24, r23)), n4 = unit(cross(r23, r13));
+      const double omega = clampedAsin(dot(n1, n2)) + clampedAsin(dot(n2, n3)) +
+                           clampedAsin(dot(n3, n4)) + clampedAsin(dot(n4, n1));
+      const double side = dot(cross(subtract(p4, p3), subtract(p2, p1)), r13);
+      sum += side > 0 ? omega : side < 0 ? -omega : 0.0;
+    }
+  }
+  return sum / (4 * pi);
+}
+
 // The Trefoil Knot from its compiled-in samples: at s = 0 they are the
 // knot's own values (kappa = 7/34, tau = 6/17 at t = 0 of its formula), they
 // repeat after a third of the knot; and the accurate integrator, split at
@@ -278,7 +315,7 @@ TEST(CurveFacts, TheTrefoilKnotFromItsSamplesClosesAsAKnot) {
       ASSERT_TRUE(f.writheKnown);
       // Twist plus writhe is the linking number: a whole number, up to the
       // polygon's writhe against the curve's.
-      EXPECT_EQ(f.linking, f.twist + f.writhe);
+      EXPECT_NEAR(f.linking, edgesLinking(ribbon, p.steps), 1e-4);
       EXPECT_EQ(std::round(f.linking), -3.0);
       EXPECT_NEAR(f.linking, -3.0, 1e-4);
     }

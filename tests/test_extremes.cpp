@@ -213,8 +213,17 @@ TEST(StepsExtreme, DecreaseStopsAtTen) {
   driver::finish();
 }
 
+// The curve behind the one shown, and how often it was read.
+CurveFunction countedKappa = nullptr;
+long long kappaReads = 0;
+double countingKappa(double s) {
+  ++kappaReads;
+  return countedKappa(s);
+}
+
 // Past the range of int the product saturates; a Ribbon that large cannot be
-// had, and the program says so and ends with 0.
+// had, and the program says so and ends with 0 before reading the curve at
+// all (not after looking at its 2^31 steps for undefined values).
 TEST(StepsExtreme, IncreasePastIntSaturatesAndTheBuildFailsCleanly) {
 #ifndef SPIRELLE_ASAN
   // However much memory the machine has, a Ribbon of INT_MAX stations must
@@ -240,7 +249,12 @@ TEST(StepsExtreme, IncreasePastIntSaturatesAndTheBuildFailsCleanly) {
   }
   EXPECT_EQ(curveParams.steps, INT_MAX);
   standin::clearMessageBoxes();
+  countedKappa = curveParams.kappa;
+  kappaReads = 0;
+  curveParams.kappa = countingKappa;
   driver::frame(window);
+  curveParams.kappa = countedKappa;
+  EXPECT_EQ(kappaReads, 0);
   ASSERT_EQ(standin::messageBoxes().size(), 1u);
   EXPECT_EQ(standin::messageBoxes()[0].text, "Failure in Ribbon Allocation!");
   EXPECT_EQ(standin::messageBoxes()[0].caption, "Memory Problems!");

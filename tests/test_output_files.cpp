@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -241,7 +242,23 @@ TEST_F(OutputFiles, TwoNamesForOneFileAreFoundBeforeAnythingIsWritten) {
 
 namespace {
 
-// A run's set while another holds the folder: it waits, then goes in whole.
+// Whether a lock of `folder` (flock(2) on the folder itself) is being waited
+// for: the kernel lists a waiting request in /proc/locks as "->" before the
+// device and inode of what it waits on.
+bool aLockOfItIsWaitedFor(const fs::path& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return false;
+  char id[64];
+  std::snprintf(id, sizeof id, " %02x:%02x:%llu ", major(st.st_dev), minor(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);)
+    if (line.find("->") != std::string::npos && line.find(id) != std::string::npos) return true;
+  return false;
+}
+
+// A run's set while another holds the folder: it waits (seen waiting for the
+// lock, none of its files there yet), then goes in whole.
 TEST_F(OutputFiles, ASetWaitsForAnotherRunThatIsPuttingItsFilesInTheSameFolder) {
   OutputFile a, b;
   ASSERT_TRUE(a.open(path("a.png")) && a.print("mine") && b.open(path("b.svg")) && b.print("mine"));
@@ -252,7 +269,13 @@ TEST_F(OutputFiles, ASetWaitsForAnotherRunThatIsPuttingItsFilesInTheSameFolder) 
       std::string problem;
       EXPECT_TRUE(commitAll({&a, &b}, problem)) << problem;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Until it waits, or has gone in without waiting.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool waiting = false;
+    while (!(waiting = aLockOfItIsWaitedFor(dir)) && !fs::exists(dir / "b.svg") &&
+           std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(waiting) << "the other run did not wait for the folder";
     EXPECT_FALSE(fs::exists(dir / "a.png"));
     EXPECT_FALSE(fs::exists(dir / "b.svg"));
   }

@@ -286,12 +286,21 @@ TEST_F(Loop, TumblingFramesFollowTheDisplaysRefreshes) {
     if (++seen == refreshes) PostMessageA(window, WM_CLOSE, 0, 0);
   });
   standin::setWaitHandler([&] { ADD_FAILURE() << "tumbling, the loop never waits for input"; });
+  // A loop that no longer waits for the display never sees its refreshes:
+  // it is ended after ten times the passes that the refreshes take (two
+  // each), and the counts below fail instead of the run hanging.
+  int idlePasses = 0;
+  standin::setIdleHandler([&] {
+    if (++idlePasses == 20 * refreshes) PostMessageA(window, WM_CLOSE, 0, 0);
+  });
   EXPECT_EQ(runMessageLoop(window), 0);
   standin::setRefreshHandler(nullptr);
   standin::setWaitHandler(nullptr);
+  standin::setIdleHandler(nullptr);
   const double elapsed = static_cast<double>(t.counter - started) / static_cast<double>(oneSecond);
   t.counterStep = step;
 
+  EXPECT_LT(idlePasses, 20 * refreshes);
   EXPECT_EQ(seen, refreshes);
   EXPECT_EQ(framesMissed, 0);
   EXPECT_LT(mostReads, 20);

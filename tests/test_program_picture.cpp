@@ -400,11 +400,13 @@ TEST_F(Picture, SaveAnimationWritesTheFramesTheWindowWouldShow) {
   }
   EXPECT_TRUE(frames[3] == standin::clientImage(window));
 
+  // Growing: only the ends are looked at, so a short animation does.
   std::string problem;
-  ASSERT_TRUE(writeAnimation(window, (dir / "grow.gif").string(), AnimationKind::grow, problem))
+  ASSERT_TRUE(writeAnimation(window, (dir / "grow.gif").string(), AnimationKind::grow, problem,
+                             0.4))
       << problem;
   const std::vector<standin::Image> grown = testsupport::readGifFrames((dir / "grow.gif").string());
-  ASSERT_EQ(grown.size(), 200u);
+  ASSERT_EQ(grown.size(), 10u);
   EXPECT_TRUE(grown.back() == standin::clientImage(window));
   EXPECT_FALSE(grown.front() == grown.back());
 
@@ -440,10 +442,13 @@ TEST_F(Picture, TheFilesOfACurveUndefinedFurtherOnEndWhereTheWindowDoes) {
                                             : clear.pixels[i] != shown.pixels[i];
   EXPECT_EQ(differing, 0u);
 
-  ASSERT_TRUE(writeAnimation(window, (dir / "turn.gif").string(), AnimationKind::turn, problem))
+  // Short animations: only their first and last frames are looked at.
+  ASSERT_TRUE(writeAnimation(window, (dir / "turn.gif").string(), AnimationKind::turn, problem,
+                             0.2))
       << problem;
   EXPECT_TRUE(testsupport::readGifFrames((dir / "turn.gif").string()).front() == shown);
-  ASSERT_TRUE(writeAnimation(window, (dir / "grow.gif").string(), AnimationKind::grow, problem))
+  ASSERT_TRUE(writeAnimation(window, (dir / "grow.gif").string(), AnimationKind::grow, problem,
+                             0.2))
       << problem;
   EXPECT_TRUE(testsupport::readGifFrames((dir / "grow.gif").string()).back() == shown);
 

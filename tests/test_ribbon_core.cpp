@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +20,31 @@ int refuseRequest = -1;  // the request (counted from 0) that is refused; -1: no
 bool recordingCheck(std::uint64_t bytes) {
   asked.push_back(bytes);
   return static_cast<int>(asked.size()) - 1 != refuseRequest;
+}
+
+// The fit as its description gives it, worked out here from the stations
+// themselves: the mean of the centres, and the distance from it to the
+// farthest corner of the centres' bounding box (the curve starts at the
+// origin, so the box holds it).
+struct Fit {
+  double x, y, z, radius;
+};
+Fit fitOf(const RibbonStation* stations, int count) {
+  double mean[3] = {0, 0, 0}, low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+  for (int i = 0; i < count; ++i) {
+    const double p[3] = {stations[i].centre.x, stations[i].centre.y, stations[i].centre.z};
+    for (int a = 0; a < 3; ++a) {
+      mean[a] += p[a] / count;
+      low[a] = std::min(low[a], p[a]);
+      high[a] = std::max(high[a], p[a]);
+    }
+  }
+  double squared = 0;
+  for (int a = 0; a < 3; ++a) {
+    const double far = std::max(mean[a] - low[a], high[a] - mean[a]);
+    squared += far * far;
+  }
+  return {mean[0], mean[1], mean[2], std::sqrt(squared)};
 }
 
 TEST(RibbonCore, TheMemoryCheckDecidesAndTheFailureIsNamed) {
@@ -51,12 +78,14 @@ TEST(RibbonCore, TheMemoryCheckDecidesAndTheFailureIsNamed) {
     if (c.ladderMade) {
       EXPECT_EQ(ladder->length, steps - 1);
       // The stations made, and their fit: the mean point and the radius
-      // that fitStations computes of them.
+      // of the stations' own bounding box.
       ASSERT_EQ(made.stations, ribbon);
       EXPECT_EQ(made.count, steps);
-      const RibbonFit fit = fitStations(ribbon, steps);
-      EXPECT_EQ(made.fit.radius, fit.radius);
-      EXPECT_EQ(made.fit.centre.x, fit.centre.x);
+      const Fit fit = fitOf(ribbon, steps);
+      EXPECT_NEAR(made.fit.centre.x, fit.x, 1e-12);
+      EXPECT_NEAR(made.fit.centre.y, fit.y, 1e-12);
+      EXPECT_NEAR(made.fit.centre.z, fit.z, 1e-12);
+      EXPECT_NEAR(made.fit.radius, fit.radius, 1e-12);
       EXPECT_GT(made.fit.radius, 0.0);
     } else {
       EXPECT_EQ(made.stations, nullptr);

@@ -109,7 +109,9 @@ TEST_F(SlideOutputs, AJpegNameGetsARealJpegOfThePicture) {
       for (int shift : {0, 8, 16})
         error += std::abs(static_cast<int>((png.pixels[i] >> shift) & 0xFF) -
                           static_cast<int>((jpeg.pixels[i] >> shift) & 0xFF));
-    EXPECT_LT(static_cast<double>(error) / (3.0 * png.pixels.size()), 2.0) << name;
+    // Quality 95, as documented, comes within 0.05 of the picture on average
+    // in each colour here; quality 60 is 0.4 away, 80 about 0.2.
+    EXPECT_LT(static_cast<double>(error) / (3.0 * png.pixels.size()), 0.12) << name;
   }
 }
 

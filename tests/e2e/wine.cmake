@@ -17,7 +17,7 @@ add_test(NAME wine_program
          COMMAND ${spirelle_e2e}/wine_program.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
                  $<TARGET_FILE:frame_compare> ${CMAKE_CURRENT_BINARY_DIR}/wine-program)
 set_tests_properties(wine_program PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix RUN_SERIAL TRUE
-                                             TIMEOUT 300)
+                                             TIMEOUT 90)
 
 if(TARGET spirelle-render)
   add_test(NAME wine_render_compare
@@ -25,28 +25,28 @@ if(TARGET spirelle-render)
                    ${SPIRELLE_WINDOWS_DIR} $<TARGET_FILE:spirelle-render>
                    $<TARGET_FILE:frame_compare> ${CMAKE_CURRENT_BINARY_DIR}/wine-frames)
   set_tests_properties(wine_render_compare PROPERTIES SKIP_RETURN_CODE 77
-                                                      RESOURCE_LOCK wine_prefix TIMEOUT 600)
+                                                      RESOURCE_LOCK wine_prefix TIMEOUT 120)
   # Pictures for slides: the same files from the Windows renderer.
   add_test(NAME wine_slide_outputs
            COMMAND ${spirelle_e2e}/slide_outputs_compare.sh wine ${spirelle_wine_prefix}
                    ${SPIRELLE_WINDOWS_DIR} $<TARGET_FILE:spirelle-render>
                    ${CMAKE_CURRENT_BINARY_DIR}/wine-slides)
   set_tests_properties(wine_slide_outputs PROPERTIES SKIP_RETURN_CODE 77
-                                                     RESOURCE_LOCK wine_prefix TIMEOUT 300)
+                                                     RESOURCE_LOCK wine_prefix TIMEOUT 60)
 endif()
 
 # The renderer's messages on a console of code page 437 and through a pipe.
 add_test(NAME wine_console_text
          COMMAND ${spirelle_e2e}/wine_console_text.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR})
 set_tests_properties(wine_console_text PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
-                                                  TIMEOUT 120)
+                                                  TIMEOUT 60)
 
 # The platform's answers to what the program relies on, as Win32 gives them.
 add_test(NAME wine_platform_probe
          COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
                  ${SPIRELLE_WINDOWS_DIR}/platform_probe.exe ${spirelle_e2e}/wine_platform_probe.expected)
 set_tests_properties(wine_platform_probe PROPERTIES SKIP_RETURN_CODE 77
-                                                    RESOURCE_LOCK wine_prefix TIMEOUT 120)
+                                                    RESOURCE_LOCK wine_prefix TIMEOUT 60)
 
 # The stand-in must give the same answers, Wine or not.
 add_executable(platform_probe e2e/wine_platform_probe.cpp)
@@ -78,7 +78,7 @@ add_test(NAME wine_marks_probe
          COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
                  ${SPIRELLE_WINDOWS_DIR}/marks_probe.exe ${spirelle_e2e}/marks_probe.expected)
 set_tests_properties(wine_marks_probe PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
-                                                 TIMEOUT 120)
+                                                 TIMEOUT 60)
 
 # The lesson view (graphs, s*, the frame's arrows, Grow, Reset View, text and
 # the graphs' window's life) answers the same on the stand-in and on Win32.
@@ -91,7 +91,7 @@ add_test(NAME wine_lesson_probe
          COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
                  ${SPIRELLE_WINDOWS_DIR}/lesson_probe.exe ${spirelle_e2e}/lesson_probe.expected)
 set_tests_properties(wine_lesson_probe PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
-                                                  TIMEOUT 120)
+                                                  TIMEOUT 60)
 
 # TextOut's alignments and the fonts' cell heights: the stand-in places its
 # text where Win32 does, whatever its glyphs.
@@ -118,7 +118,7 @@ add_test(NAME wine_formula_probe
          COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
                  ${SPIRELLE_WINDOWS_DIR}/formula_probe.exe ${spirelle_e2e}/formula_probe.expected)
 set_tests_properties(wine_formula_probe PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
-                                                   TIMEOUT 120)
+                                                   TIMEOUT 60)
 if(TARGET spirelle-render)
   # The Windows renderer: formulas build the types' ribbons bit for bit, and
   # a bad formula or file is refused with nothing written.
@@ -126,7 +126,7 @@ if(TARGET spirelle-render)
            COMMAND ${spirelle_e2e}/wine_render_formulas.sh ${spirelle_wine_prefix}
                    ${SPIRELLE_WINDOWS_DIR}/spirelle-render.exe ${CMAKE_CURRENT_BINARY_DIR}/wine-formulas)
   set_tests_properties(wine_render_formulas PROPERTIES SKIP_RETURN_CODE 77
-                                                       RESOURCE_LOCK wine_prefix TIMEOUT 300)
+                                                       RESOURCE_LOCK wine_prefix TIMEOUT 60)
 endif()
 # The accurate integrator's stations under Wine, within 1e-12 of Linux's.
 if(TARGET spirelle-render)
@@ -135,7 +135,7 @@ if(TARGET spirelle-render)
                    ${SPIRELLE_WINDOWS_DIR}/spirelle-render.exe $<TARGET_FILE:spirelle-render>
                    ${CMAKE_CURRENT_BINARY_DIR}/wine-accurate)
   set_tests_properties(wine_accurate_agreement PROPERTIES SKIP_RETURN_CODE 77
-                                                          RESOURCE_LOCK wine_prefix TIMEOUT 300)
+                                                          RESOURCE_LOCK wine_prefix TIMEOUT 60)
 endif()
 # The same checks on the Linux renderer.
 if(TARGET spirelle-render)
@@ -149,7 +149,7 @@ add_test(NAME wine_custom_dialog
          COMMAND ${spirelle_e2e}/wine_custom_dialog.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
                  ${CMAKE_CURRENT_BINARY_DIR}/wine-custom-dialog)
 set_tests_properties(wine_custom_dialog PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
-                                                   RUN_SERIAL TRUE TIMEOUT 300)
+                                                   RUN_SERIAL TRUE TIMEOUT 60)
 
 # The honest warnings in the Windows program: a curve that is not a finite
 # number somewhere, in the Custom Curve dialog and in the window.
@@ -157,18 +157,18 @@ add_test(NAME wine_warnings
          COMMAND ${spirelle_e2e}/wine_warnings.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
                  $<TARGET_FILE:frame_compare> ${CMAKE_CURRENT_BINARY_DIR}/wine-warnings)
 set_tests_properties(wine_warnings PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
-                                              RUN_SERIAL TRUE TIMEOUT 300)
+                                              RUN_SERIAL TRUE TIMEOUT 90)
 
 # The Windows renderer's files: whole or not at all, under Wine.
 add_test(NAME wine_render_files
          COMMAND ${spirelle_e2e}/wine_render_files.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
                  ${CMAKE_CURRENT_BINARY_DIR}/wine-render-files)
 set_tests_properties(wine_render_files PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
-                                                  TIMEOUT 120)
+                                                  TIMEOUT 60)
 
 # The copied command's quoting for Windows, run by cmd.exe.
 add_test(NAME wine_copied_command
          COMMAND ${spirelle_e2e}/wine_copied_command.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
                  ${CMAKE_CURRENT_BINARY_DIR}/wine-copied-command)
 set_tests_properties(wine_copied_command PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
-                                                    TIMEOUT 300)
+                                                    TIMEOUT 60)

@@ -45,6 +45,22 @@ out=$(realpath "$out")
 # The controls of the window titled $1, as window_text.exe reads them from
 # this process: "id<TAB>on|off<TAB>text" lines.
 controls() { wine "$reader" "$1" </dev/null 2>/dev/null | tr -d '\r'; }
+# The window's pixels, raw (no time stamps in the file), to tell a new
+# picture from the last; the ribbon stands still (space), so a picture stays.
+pixels() { import -window "$wid" -depth 8 "rgb:$1" 2>/dev/null; }
+still_picture() {  # FILE: the window's picture once two looks agree
+  pixels "$1.a" && sleep 0.2 && pixels "$1" && cmp -s "$1" "$1.a"
+}
+# A change seen through: the window draws a picture other than BEFORE's,
+# and no box has come (a warning comes before the frame it belongs to is
+# drawn, and holds that frame back while it is open).
+drawn_or_box() { find_named Spirelle || { pixels "$out/now.rgb" && ! cmp -s "$out/now.rgb" "$before"; }; }
+redrawn_without_a_box() {  # BEFORE WHAT
+  before=$1
+  poll 15 drawn_or_box || fail "$2: the window drew no new picture"
+  gone Spirelle || fail "$2: a message box came: $(controls Spirelle)"
+}
+
 # The text of control $2 of window $1, and whether it is enabled.
 control_text() { controls "$1" | awk -F '\t' -v id="$2" '$1 == id { print $3; exit }'; }
 control_state() { controls "$1" | awk -F '\t' -v id="$2" '$1 == id { print $2; exit }'; }
@@ -68,6 +84,7 @@ pid=$!
 poll 60 find_window || fail "no window titled \"$caption\" appeared"
 focus "$wid"
 xdotool key space
+poll 10 still_picture "$out/before-dialog.rgb" || fail "the window's picture does not stand still"
 open_dialog || fail "Types > Custom... opened no dialog"
 dialog=$found
 focus "$dialog"
@@ -79,9 +96,6 @@ xdotool type --delay 20 "sqrt(10-s)"
 expect_dialog "kappa is not a finite number at s = 10.1 (and at 23 more steps, to the end)" "" \
   off "sqrt(10-s)"
 xdotool key Return
-sleep 0.5
-[ -n "$(named "Custom Curve")" ] || fail "Enter closed the dialog with kappa undefined"
-echo "Enter leaves the dialog open"
 xdotool key End shift+Home
 xdotool type --delay 20 "sqrt(abs(10-s))"
 xdotool key Tab
@@ -89,6 +103,9 @@ xdotool type --delay 20 "log(s-5)"
 expect_dialog "" \
   "tau is not a finite number at s = 0.1 (and at 49 more steps; first finite again at s = 5.1)" \
   off "log(s-5) for tau"
+# The keys typed after Enter reached the dialog: Enter had been handled.
+[ "$(named "Custom Curve")" = "$dialog" ] || fail "Enter closed the dialog with kappa undefined"
+echo "Enter leaves the dialog open"
 xdotool key End shift+Home
 xdotool type --delay 20 "sqrt(15-s)"
 expect_dialog "" "" on "sqrt(15-s), defined up to s = 12.4"
@@ -96,9 +113,18 @@ xdotool key Return
 poll 10 gone "Custom Curve" || fail "OK did not close the dialog with two defined formulas"
 echo "OK takes them"
 
+# The window's File menu, item by its mnemonic.
+file_item() {
+  focus "$wid"
+  xdotool key F10
+  sleep 0.2
+  xdotool key Down
+  sleep 0.2
+  xdotool key "$1"
+}
 # Defined at 125 steps: no box. N makes 187 steps, up to s = 18.6.
-sleep 1
-gone Spirelle || fail "a message box came for a curve defined at every station: $(controls Spirelle)"
+redrawn_without_a_box "$out/before-dialog.rgb" "a curve defined at every station"
+echo "defined at every station: drawn, no box"
 focus "$wid"
 xdotool key N
 poll 15 find_named Spirelle || fail "no message box after N made the curve undefined"
@@ -115,22 +141,14 @@ poll 15 gone Spirelle || fail "the message box did not close on Return"
 
 # Another change of the same curve says nothing more.
 focus "$wid"
+poll 10 still_picture "$out/before-w.rgb" || fail "the window's picture does not stand still"
 xdotool key W
-sleep 2
-gone Spirelle || fail "W brought a second box: $(controls Spirelle)"
-echo "W: no second box"
+redrawn_without_a_box "$out/before-w.rgb" "W"
+echo "W: drawn wider, no second box"
 
 # The window's picture against the renderer's of 151 stations (s = 0 to 15)
 # in the window's own view: File > Save Picture..., then File > Copy View as
 # Command, which copies those 151 stations (the renderer refuses 187).
-file_item() {
-  focus "$wid"
-  xdotool key F10
-  sleep 0.2
-  xdotool key Down
-  sleep 0.2
-  xdotool key "$1"
-}
 saved_name=$(winepath -w "$out/saved.png" 2>/dev/null)
 for attempt in 1 2 3; do
   file_item p

@@ -20,5 +20,5 @@ add_test(NAME package_web COMMAND ${spirelle_package_tests}/web_zip.sh
 set_tests_properties(package_debian package_debian_program package_windows_installer package_web
                      PROPERTIES SKIP_RETURN_CODE 77)
 # The window tests want the machine to themselves for their screenshots.
-set_tests_properties(package_debian_program PROPERTIES RUN_SERIAL TRUE TIMEOUT 180)
-set_tests_properties(package_windows_installer PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
+set_tests_properties(package_debian_program PROPERTIES RUN_SERIAL TRUE TIMEOUT 60)
+set_tests_properties(package_windows_installer PROPERTIES RUN_SERIAL TRUE TIMEOUT 120)

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""browser_test.py WEB_DIR: the browser build in a real, headless Chromium.
+"""browser_test.py WEB_DIR [--part=K/N]: the browser build in a real, headless Chromium.
 
 Serves WEB_DIR (make web builds it) on 127.0.0.1 at a free port, drives the
 page with Selenium as a user would (keys, mouse, the menu bar, the scroll bars,
@@ -150,6 +150,18 @@ class Page(unittest.TestCase):
             time.sleep(0.05)
         self.fail(f"timed out waiting for {what}")
 
+    def display_frames(self, count=12):
+        """Waits for the page's display to refresh `count` times: the frames in
+        which a program that still ran would draw (its loop goes on at each),
+        so that what is absent after them is absent for a reason. Says so if
+        the display stood still instead."""
+        came = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            let left = arguments[0];
+            const frame = () => (--left > 0 ? requestAnimationFrame(frame) : done(true));
+            requestAnimationFrame(frame);""", count)
+        self.assertTrue(came, "the display did not refresh")
+
     def presents(self):
         return self.js("return SpirelleUI.presentCount()")
 
@@ -222,7 +234,7 @@ class Page(unittest.TestCase):
         self.assertEqual(caption, ["Spirelle, Ver 1.2, Feb 23, 2001"] * 2 + [True])
         self.wait_for(lambda: self.picture()["hash"] != first["hash"], "the ribbon to tumble")
         still = self.stop_tumbling()
-        time.sleep(0.3)
+        self.display_frames()
         self.assertEqual(self.picture()["hash"], still["hash"], "it still moves after space")
         self.assertFalse(self.checked("View", "Tumble"))
 
@@ -441,7 +453,7 @@ class Page(unittest.TestCase):
                                "icon": "messagebox-icon information"})
         shown = self.presents()
         held = self.picture()
-        time.sleep(0.6)
+        self.display_frames(30)
         self.assertEqual(self.presents(), shown, "frames went on behind the box")
         self.assertEqual(self.picture()["hash"], held["hash"])
         self.keys("2")  # the box is modal: the program never hears this
@@ -483,7 +495,7 @@ class Page(unittest.TestCase):
         shown = self.presents()
         drag = ActionChains(self.driver).click_and_hold(thumb).move_by_offset(0, 60)
         drag.perform()
-        time.sleep(0.3)
+        self.display_frames()
         self.assertEqual(self.presents(), shown, "the picture moved before the thumb was let go")
         self.assertEqual(int(vbar.get_attribute("aria-valuenow")), 0)
         ActionChains(self.driver).release().perform()
@@ -605,7 +617,7 @@ class Page(unittest.TestCase):
         self.assertEqual(self.driver.find_element(By.ID, "ended-text").text,
                          "Spirelle has ended.")
         shown = self.presents()
-        time.sleep(0.3)
+        self.display_frames()
         self.assertEqual(self.presents(), shown)
         self.driver.find_element(By.ID, "start-again").click()
         self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
@@ -740,7 +752,7 @@ class Page(unittest.TestCase):
         self.wait_for(lambda: (b := self.custom_dialog()) and
                       'at column 7: unknown name "sine"' in b["labels"], "the first mistake")
         self.keys(Keys.ENTER)  # OK is off: nothing happens
-        time.sleep(0.3)
+        self.display_frames()
         self.assertIsNotNone(self.custom_dialog())
         self.assertEqual(self.presents(), shown, "frames went on behind the dialog")
         field = self.driver.find_elements(By.CSS_SELECTOR, "#programdialog-body input")
@@ -790,7 +802,7 @@ class Page(unittest.TestCase):
         self.assertIn("kappa is not a finite number at s = 10.1 (and at 23 more steps, "
                       "to the end)", box["labels"])
         self.keys(Keys.ENTER)
-        time.sleep(0.3)
+        self.display_frames()
         self.assertIsNotNone(self.custom_dialog(), "Enter took an undefined formula")
         for field, text in (("201", "1"), ("203", "log(s-5)")):
             element = self.driver.find_element(By.ID, "programdialog-control-" + field)
@@ -1040,4 +1052,17 @@ class Page(unittest.TestCase):
         self.assertIn("dropped.csv", self.js("return location.search"))
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[2:])
+    # --part K/N: only every N-th test from the K-th (1 to N) in name order,
+    # so that N runs side by side share the tests out, each in a browser of
+    # its own; without it, every test.
+    extra = sys.argv[2:]
+    part = next((a for a in extra if a.startswith("--part=")), None)
+    if part:
+        extra.remove(part)
+        k, n = (int(x) for x in part[len("--part="):].split("/"))
+        names = unittest.TestLoader().getTestCaseNames(Page)
+        if not 1 <= k <= n or not names[k - 1::n]:
+            sys.exit(f"browser_test.py: {part}: no such part of {len(names)} tests")
+        suite = unittest.TestSuite(Page(name) for name in names[k - 1::n])
+        sys.exit(0 if unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful() else 1)
+    unittest.main(argv=[sys.argv[0], "-v"] + extra)

@@ -143,8 +143,22 @@ class Touch(unittest.TestCase):
             time.sleep(0.02)
         self.touches("touchEnd", [])
 
+    def display_frames(self, count=12):
+        """Waits for the page's display to refresh `count` times: the frames in
+        which a program that still ran would draw (its loop goes on at each),
+        so that what is absent after them is absent for a reason. Says so if
+        the display stood still instead."""
+        came = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            let left = arguments[0];
+            const frame = () => (--left > 0 ? requestAnimationFrame(frame) : done(true));
+            requestAnimationFrame(frame);""", count)
+        self.assertTrue(came, "the display did not refresh")
+
     def taken(self):
-        time.sleep(0.2)
+        """The events the program took since the last call, once the display
+        has refreshed a few times (the program takes waiting input at once)."""
+        self.display_frames()
         return self.js("const t = taken; window.taken = []; return t;")
 
     def centre(self):
