@@ -13,8 +13,11 @@
 // A type with an opening view (curve/curve_catalogue.h) has its dolly added
 // to every fit; the build after the type was chosen (openingViewPending)
 // also turns the view to it.
+//
+// `observer`, when given, watches the build (ribbon/build_observer.h).
+class BuildObserver;
 bool buildRibbon(HWND window, int steps, double stepSize, double width, CurveFunction kappa,
-                 CurveFunction tau);
+                 CurveFunction tau, BuildObserver* observer = nullptr);
 
 // The current type's opening view on the viewer as it was just fitted: its
 // dolly, and with `turn` its orientation, turned from the start-up one.

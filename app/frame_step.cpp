@@ -76,20 +76,16 @@ void restartFrameTimer() {
   frameTimer().restart();
 }
 
-bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough,
-                    CurveWrapper tauThrough) {
+bool rebuildAndDraw(HWND window, Canvas* target, BuildObserver* observer) {
   bool built = true;
   if (rebuildPending) {
     // What a Random ribbon needs to be built again the same.
     generatorAtLastBuild = randomGenerator;
-    const CurveFunction kappa = kappaThrough ? kappaThrough(curveParams.kappa) : curveParams.kappa;
-    const CurveFunction tau = tauThrough ? tauThrough(curveParams.tau) : curveParams.tau;
     noteUndefinedCurve(window);
-    // The lesson view keeps what the build reads; its values are the same.
+    // The lesson view keeps the curve at the stations as the build made them.
+    BothObservers watching(&lessonObserver(), observer);
     built = buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
-                        recordKappa(kappa, curveParams.steps),
-                        recordTau(tau, curveParams.steps));
-    curveBuilt(built, curveParams.steps);
+                        curveParams.kappa, curveParams.tau, &watching);
     if (built) rememberFittedView(viewer);
   }
   const bool ready = built && ribbon && ladder;

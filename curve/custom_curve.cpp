@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "curve/trefoil.h"
 #include "text/utf8_path.h"
 
 double formulaKappa(double s) {
@@ -18,25 +17,6 @@ double sampledKappa(double s) {
 }
 double sampledTau(double s) {
   return curveParams.tauMultiplier * curveSamples.tauAt(s);
-}
-
-namespace {
-CurveFunction (*passedThrough)(CurveFunction) = nullptr;
-}  // namespace
-
-CurveFunction readThrough(CurveFunction f) {
-  return passedThrough ? passedThrough(f) : f;
-}
-
-void setReadThrough(CurveFunction (*through)(CurveFunction f)) {
-  passedThrough = through;
-}
-
-const CurveSamples* samplesBehind(CurveFunction f) {
-  f = readThrough(f);
-  if (f == sampledKappa || f == sampledTau) return &curveSamples;
-  if (f == trefoilKappa || f == trefoilTau) return &trefoilSamples();
-  return nullptr;
 }
 
 void useKappaFormula(const Formula& kappa) {

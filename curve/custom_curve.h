@@ -18,18 +18,6 @@ double formulaTau(double s);
 double sampledKappa(double s);
 double sampledTau(double s);
 
-// The samples a curve function reads between, linearly: the file's for
-// sampledKappa and sampledTau, the Trefoil Knot's for its functions (or for
-// a function passing theirs through, below); null for any other function.
-// The accurate integrator splits its steps at them.
-const CurveSamples* samplesBehind(CurveFunction f);
-
-// The function whose values `f` passes on: a function that reads another and
-// keeps its values (the lesson view's, app/lesson_curve.cpp) names it through
-// setReadThrough; any other function is its own.
-CurveFunction readThrough(CurveFunction f);
-void setReadThrough(CurveFunction (*through)(CurveFunction f));
-
 // Installs the formulas as curveParams' functions (steps, stepSize and width
 // stay). The caller tells the frame step (rebuildPending).
 void useFormulas(const Formula& kappa, const Formula& tau);

@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "curve/bound_curve.h"
 #include "curve/curve_params.h"
 
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-
-bool drawsPerStep(CurveFunction f) { return f == randomKappa || f == randomTau; }
 
 std::string arcLength(double s) {
   char text[32];

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/build_ribbon.h"
+#include "app/lesson.h"
 #include "app/options.h"
 #include "app/save_picture.h"
 #include "output/gif_writer.h"
@@ -265,8 +266,9 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     printText(err, "spirelle-render: %s\n", undefined.c_str());
     return 1;
   }
-  if (!buildRibbon(window, p.steps, p.stepSize, p.width, recordingKappa(p.kappa),
-                   recordingTau(p.tau)) ||
+  // The lesson view keeps the curve at the stations, for --table.
+  BothObservers watching(&lessonObserver(), reportObserver());
+  if (!buildRibbon(window, p.steps, p.stepSize, p.width, p.kappa, p.tau, &watching) ||
       !ribbon || !ladder) {
     printText(err, "spirelle-render: %s\n", lastFailure().c_str());
     return 1;
