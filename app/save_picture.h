@@ -46,3 +46,8 @@ constexpr double animationSeconds = 8.0;  // one tumbling turn
 int animationFrameCount(double seconds, int fps);
 // The stations frame k of `frames` shows of a growing ribbon of `steps`.
 int grownStations(int k, int frames, int steps);
+
+// File > Export Table...: asks for a .csv name and writes the curve at every
+// drawn station (lesson.h's stationTable, as spirelle-render --table does).
+void exportTable(HWND window);
+bool writeTable(const std::string& path, std::string& problem);

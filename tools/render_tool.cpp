@@ -58,11 +58,13 @@ std::string usage() {
          "  or:  spirelle-render [OPTION]... --stations FILE.csv\n"
          "  or:  spirelle-render [OPTION]... --obj FILE.obj\n"
          "  or:  spirelle-render [OPTION]... --svg FILE.svg\n"
+         "  or:  spirelle-render [OPTION]... --table FILE.csv\n"
          "  or:  spirelle-render [OPTION]... --repeat N\n"
          "  or:  spirelle-render [OPTION]... --report[=json]\n"
          "Draw one frame of a Spirelle curve without a window, with the program's own\n"
          "code, and write it as a PNG picture, the ribbon's stations as CSV, the ribbon\n"
-         "as a mesh or the frame as SVG; any of these outputs may be asked for at once.\n"
+         "as a mesh, the frame as SVG or the curve at the stations as a table; any of\n"
+         "these outputs may be asked for at once.\n"
          "An option's value may follow it as the next argument or after an equals sign:\n"
          "--type helix or --type=helix.\n"
          "\n" +
@@ -111,9 +113,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
   const std::vector<std::string> args(argv + (argc > 0), argv + argc);
   if (!readOptions(args, forRenderer, o, problem)) return false;
   if (o.help || o.version) return true;
-  if (o.output.empty() && o.stations.empty() && o.obj.empty() && o.svg.empty() && !o.repeat &&
-      o.report == Options::Report::none) {
-    problem = "--output, --stations, --obj, --svg, --repeat or --report is required";
+  if (o.output.empty() && o.stations.empty() && o.obj.empty() && o.svg.empty() &&
+      o.table.empty() && !o.repeat && o.report == Options::Report::none) {
+    problem = "--output, --stations, --obj, --svg, --table, --repeat or --report is required";
     return false;
   }
   return screenHoldsWindow(o, problem) && checkSlideOptions(o, problem);
@@ -212,6 +214,10 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
   }
   if (written && !o.stations.empty()) written = writeStations(outputs.stations, ribbon, steps);
   if (written && !o.obj.empty()) written = writeObj(outputs.mesh, ribbon, steps);
+  if (written && !o.table.empty()) {
+    const std::string table = stationTable(steps);
+    written = outputs.table.write(table.data(), table.size());
+  }
   if (written && !o.svg.empty())
     written = writeSvg(outputs.vector, toolCanvas, viewer, ladder->panels, ladder->length,
                        !o.transparent);
@@ -361,7 +367,7 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   // Every output file is started before anything is drawn: a file that
   // cannot be written is found at once, not after a long frame.
   RunOutputs outputs;
-  if (const int refused = startOutputs(o.output, o.stations, o.obj, o.svg, outputs, problem)) {
+  if (const int refused = startOutputs(o.output, o.stations, o.obj, o.svg, o.table, outputs, problem)) {
     printText(err, "spirelle-render: %s\n", shownText(problem).c_str());
     return refused;
   }
