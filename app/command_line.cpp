@@ -134,6 +134,8 @@ void applyProgramOptions(const ProgramOptions& o) {
   if (o.hasIntegrator) ribbonIntegrator = o.integrator;
   if (o.hasCurve) {
     useSamples(o.samples, o.curvePath);
+    // A file's curve is as long as its samples unless the steps are given.
+    if (!o.hasSteps) coverSamplesWithSteps(o.samples);
   } else if (o.hasType) {
     // Beside a type, a formula replaces that type's own.
     if (o.hasKappa) useKappaFormula(o.kappa);

@@ -56,6 +56,11 @@ int stepsCoveringSamples(const CurveSamples& samples, double h, int most) {
   return count >= most ? most : static_cast<int>(count);
 }
 
+void coverSamplesWithSteps(const CurveSamples& samples) {
+  const int covering = stepsCoveringSamples(samples, curveParams.stepSize, mostCoveringSteps);
+  if (covering > 0) curveParams.steps = covering;
+}
+
 bool isCustomCurve(const CurveParams& p) {
   return p.kappa == formulaKappa || p.kappa == sampledKappa || p.tau == formulaTau ||
          p.tau == sampledTau;

@@ -27,6 +27,13 @@ void useSamples(CurveSamples samples, const std::string& path);
 // s = 0 to the last sample (station i at s = i h), at most `most`; 0 when the
 // samples are one point or end before s = h, so that the type's steps stay.
 int stepsCoveringSamples(const CurveSamples& samples, double h, int most);
+// Opening samples: curveParams' steps set so that the ribbon covers the
+// samples' range at the current step size (stepsCoveringSamples, at most
+// mostCoveringSteps, the largest --steps); they stay where the samples
+// are too short for one step. The window, the page and the renderer do
+// this whenever samples are opened and the steps were not given.
+inline constexpr int mostCoveringSteps = 1000000;
+void coverSamplesWithSteps(const CurveSamples& samples);
 // Only one of the two, for the renderer's --kappa or --tau alone.
 void useKappaFormula(const Formula& kappa);
 void useTauFormula(const Formula& tau);

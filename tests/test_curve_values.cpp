@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
@@ -235,6 +236,52 @@ TEST(CurveTable, TheRenderersTableHoldsTheCurveAndTheStationsOwnPoints) {
   // The Clothoid with ten more stations ends at s = 5, kappa = 5.
   EXPECT_NEAR(std::strtod(rows.back()[1].c_str(), nullptr), 5.0, 1e-9);
   EXPECT_NEAR(std::strtod(rows.back()[2].c_str(), nullptr), 5.0, 1e-9);
+}
+
+// A file of samples from s = 0 to 10 is drawn over that range at the step
+// size of the curve shown before, the same in the window (File > Open Curve
+// Data...), on the program's command line and in the renderer.
+TEST_F(CurveValues, SamplesAreDrawnOverTheirRangeEverywhere) {
+  const fs::path file = fs::temp_directory_path() /
+                        ("spirelle-samples-" + std::to_string(::getpid()) + ".csv");
+  std::ofstream(file) << "s,kappa,tau\n0,1,0.5\n2.5,1.5,0.5\n5,1,0\n7.5,0.5,0.5\n10,1,0.5\n";
+  const fs::path table = file.string() + ".table.csv";
+  for (CurveType before : {CurveType::ClosedPrecession, CurveType::Vortex, CurveType::Ruffle,
+                           CurveType::Helix}) {
+    const CurveTypeRow& row = curveTypeRow(before);
+    SCOPED_TRACE(row.name);
+    const double h = row.stepSize;
+    const int covering = static_cast<int>(std::floor(10.0 / h)) + 1;
+    ASSERT_LE((covering - 1) * h, 10.0);
+    ASSERT_GT(covering * h, 10.0);
+
+    command(window, row.menuId);
+    standin::setOpenFileHandler([&](const std::string&) { return file.string(); });
+    command(window, IDM_OPEN_CURVE_DATA);
+    standin::setOpenFileHandler(nullptr);
+    frameStep(window);
+    EXPECT_EQ(curveParams.steps, covering);
+    EXPECT_EQ(stationCount(), covering);
+
+    ProgramOptions o;
+    std::string problem;
+    ASSERT_TRUE(parseProgramOptions({"--type", row.optionName, "--curve", file.string()}, o,
+                                    problem))
+        << problem;
+    applyProgramOptions(o);
+    EXPECT_EQ(curveParams.steps, covering);
+    // Steps given are kept.
+    ASSERT_TRUE(parseProgramOptions({"--curve", file.string(), "--steps", "7"}, o, problem));
+    applyProgramOptions(o);
+    EXPECT_EQ(curveParams.steps, 7);
+
+    const ToolRun r = runTool({"--type", row.optionName, "--curve", file.string(), "--table",
+                               table.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(csvRows(table.string()).size(), static_cast<std::size_t>(covering) + 1);
+  }
+  fs::remove(file);
+  fs::remove(table);
 }
 
 }  // namespace

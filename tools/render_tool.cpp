@@ -257,11 +257,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   if (o.hasTau) useTauFormula(o.tau);
   ribbonIntegrator = o.integrator;
   // A file's curve is as long as its samples unless the steps are given.
-  if (o.hasCurve && !o.hasSteps) {
-    // (at most the largest --steps)
-    const int covering = stepsCoveringSamples(o.samples, curveParams.stepSize, 1000000);
-    if (covering > 0) curveParams.steps = covering;
-  }
+  if (o.hasCurve && !o.hasSteps) coverSamplesWithSteps(o.samples);
   recordCurveValues(o.report != Options::Report::none);
 
   const CurveParams& p = curveParams;
