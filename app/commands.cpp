@@ -77,6 +77,7 @@ static_assert([] {
 void selectType(HWND window, const CurveTypeRow& row) {
   applyCurveType(row.type);
   markTypeItem(window, static_cast<std::uint16_t>(row.menuId));
+  setMark(window, IDM_ACCURATE_INTEGRATOR, ribbonIntegrator == Integrator::accurate);
 }
 
 void scaleParam(double& value, double factor) {

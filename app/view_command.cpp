@@ -50,11 +50,14 @@ void addCurve(std::vector<std::string>& words, bool allSteps) {
   const CurveParams& p = curveParams;
   bool random = false;
   bool named = false;
+  // The integrator --type opens the type with (the program's own without).
+  Integrator opensWith = Integrator::specified;
   for (const CurveTypeRow& t : curveCatalogue) {
     if (p.kappa == t.kappa && p.tau == t.tau) {
       words.insert(words.end(), {"--type", t.optionName});
       random = p.kappa == randomKappa;
       named = true;
+      opensWith = t.integrator;
     }
   }
   if (!named && p.kappa == sampledKappa) {
@@ -74,7 +77,7 @@ void addCurve(std::vector<std::string>& words, bool allSteps) {
   // A rebuild still to come starts from the generator as it is now.
   const RandomGenerator& g = rebuildPending ? randomGenerator : generatorAtLastBuild;
   if (random) words.insert(words.end(), {"--random-state", pair(g.state, g.counter, ',')});
-  if (ribbonIntegrator == Integrator::accurate)
+  if (ribbonIntegrator != opensWith)
     words.insert(words.end(), {"--integrator", integratorOptionName(ribbonIntegrator)});
 }
 

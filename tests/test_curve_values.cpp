@@ -238,6 +238,31 @@ TEST(CurveTable, TheRenderersTableHoldsTheCurveAndTheStationsOwnPoints) {
   EXPECT_NEAR(std::strtod(rows.back()[2].c_str(), nullptr), 5.0, 1e-9);
 }
 
+// The renderer opens a type as the window does: the gallery with the
+// accurate integrator unless --integrator says otherwise.
+TEST(GalleryInTheRenderer, OpensWithTheAccurateIntegrator) {
+  standin::resetWindows();
+  const fs::path dir = fs::temp_directory_path() /
+                       ("spirelle-render-gallery-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const auto stationsOf = [&](std::vector<std::string> args) {
+    const std::string out = (dir / "stations.csv").string();
+    args.insert(args.end(), {"--stations", out});
+    const ToolRun r = runTool(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return csvRows(out);
+  };
+  for (const char* type : {"circle", "trefoil-knot"}) {
+    SCOPED_TRACE(type);
+    const auto opened = stationsOf({"--type", type});
+    EXPECT_EQ(opened, stationsOf({"--type", type, "--integrator", "accurate"}));
+    EXPECT_NE(opened, stationsOf({"--type", type, "--integrator", "specified"}));
+  }
+  EXPECT_EQ(stationsOf({"--type", "helix"}),
+            stationsOf({"--type", "helix", "--integrator", "specified"}));
+  fs::remove_all(dir);
+}
+
 // A file of samples from s = 0 to 10 is drawn over that range at the step
 // size of the curve shown before, the same in the window (File > Open Curve
 // Data...), on the program's command line and in the renderer.

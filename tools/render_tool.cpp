@@ -255,7 +255,8 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   if (o.hasCurve) useSamples(o.samples, o.curvePath);
   if (o.hasKappa) useKappaFormula(o.kappa);
   if (o.hasTau) useTauFormula(o.tau);
-  ribbonIntegrator = o.integrator;
+  // The type's own unless one is given.
+  if (o.hasIntegrator) ribbonIntegrator = o.integrator;
   // A file's curve is as long as its samples unless the steps are given.
   if (o.hasCurve && !o.hasSteps) coverSamplesWithSteps(o.samples);
   recordCurveValues(o.report != Options::Report::none);
