@@ -1,5 +1,6 @@
 #pragma once
 
+#include "curve/bound_curve.h"
 #include "platform/win32.h"
 #include "ribbon/ribbon_core.h"
 
@@ -18,6 +19,10 @@
 class BuildObserver;
 bool buildRibbon(HWND window, int steps, double stepSize, double width, CurveFunction kappa,
                  CurveFunction tau, BuildObserver* observer = nullptr);
+// The same for a curve value (the program's own: curve/bound_curve.h's
+// currentCurve).
+bool buildRibbon(HWND window, int steps, double stepSize, double width, const BoundCurve& curve,
+                 BuildObserver* observer = nullptr);
 
 // The current type's opening view on the viewer as it was just fitted: its
 // dolly, and with `turn` its orientation, turned from the start-up one.

@@ -85,7 +85,7 @@ bool rebuildAndDraw(HWND window, Canvas* target, BuildObserver* observer) {
     // The lesson view keeps the curve at the stations as the build made them.
     BothObservers watching(&lessonObserver(), observer);
     built = buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
-                        curveParams.kappa, curveParams.tau, &watching);
+                        currentCurve(), &watching);
     if (built) rememberFittedView(viewer);
   }
   const bool ready = built && ribbon && ladder;

@@ -52,15 +52,13 @@ void addCurve(std::vector<std::string>& words, bool allSteps) {
   bool named = false;
   // The integrator --type opens the type with (the program's own without).
   Integrator opensWith = Integrator::specified;
-  for (const CurveTypeRow& t : curveCatalogue) {
-    if (p.kappa == t.kappa && p.tau == t.tau) {
-      words.insert(words.end(), {"--type", t.optionName});
-      random = p.kappa == randomKappa;
-      named = true;
-      opensWith = t.integrator;
-    }
+  if (const CurveTypeRow* t = curveTypeShown()) {
+    words.insert(words.end(), {"--type", t->optionName});
+    random = t->type == CurveType::Random;
+    named = true;
+    opensWith = t->integrator;
   }
-  if (!named && p.kappa == sampledKappa) {
+  if (!named && p.kappaSource == CurveSource::samples) {
     words.insert(words.end(), {"--curve", curveSamplePath});
   } else if (!named) {
     words.insert(words.end(), {"--kappa", currentKappaText(), "--tau", currentTauText()});

@@ -31,6 +31,41 @@ BoundCurve curveOf(CurveFunction kappa, CurveFunction tau) {
   return c;
 }
 
+namespace {
+
+// What one of curveParams' functions is, from where it came: whether it
+// draws, and the samples behind it. False for a function put in place by
+// hand, which curveOf then recognises.
+bool fromSource(CurveSource source, bool& draws, const CurveSamples*& samples) {
+  const CurveParams& p = curveParams;
+  switch (source) {
+    case CurveSource::type:
+      draws = p.type == CurveType::Random;
+      if (p.type == CurveType::TrefoilKnot) samples = &trefoilSamples();
+      return true;
+    case CurveSource::formula:
+      return true;
+    case CurveSource::samples:
+      samples = &curveSamples;
+      return true;
+    case CurveSource::none:
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
 BoundCurve currentCurve() {
-  return curveOf(curveParams.kappa, curveParams.tau);
+  const CurveParams& p = curveParams;
+  BoundCurve c = curveOf(p.kappa, p.tau);
+  bool kappaDraws = false, tauDraws = false;
+  const CurveSamples *kappaSamples = nullptr, *tauSamples = nullptr;
+  if (fromSource(p.kappaSource, kappaDraws, kappaSamples) &&
+      fromSource(p.tauSource, tauDraws, tauSamples)) {
+    c.kappaDraws = kappaDraws;
+    c.tauDraws = tauDraws;
+    c.samples = kappaSamples ? kappaSamples : tauSamples;
+  }
+  return c;
 }

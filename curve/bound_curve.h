@@ -38,5 +38,6 @@ BoundCurve curveOf(CurveFunction kappa, CurveFunction tau);
 // Whether one function draws a new value at every call (as BoundCurve's
 // kappaDraws and tauDraws say).
 bool drawsPerStep(CurveFunction f);
-// The curve the program builds now: curveParams' functions.
+// The curve the program builds now: curveParams' functions, known by where
+// they came from (CurveParams' sources).
 BoundCurve currentCurve();

@@ -22,11 +22,13 @@ double sampledTau(double s) {
 void useKappaFormula(const Formula& kappa) {
   kappaFormula = kappa;
   curveParams.kappa = formulaKappa;
+  curveParams.kappaSource = CurveSource::formula;
 }
 
 void useTauFormula(const Formula& tau) {
   tauFormula = tau;
   curveParams.tau = formulaTau;
+  curveParams.tauSource = CurveSource::formula;
 }
 
 void useFormulas(const Formula& kappa, const Formula& tau) {
@@ -45,6 +47,7 @@ void useSamples(CurveSamples samples, const std::string& path) {
   curveSamplePath = !given.empty() && !failed && utf8Text(full, fullText) ? fullText : path;
   curveParams.kappa = sampledKappa;
   curveParams.tau = sampledTau;
+  curveParams.kappaSource = curveParams.tauSource = CurveSource::samples;
 }
 
 int stepsCoveringSamples(const CurveSamples& samples, double h, int most) {
@@ -61,28 +64,38 @@ void coverSamplesWithSteps(const CurveSamples& samples) {
   if (covering > 0) curveParams.steps = covering;
 }
 
+namespace {
+
+bool theUsers(CurveSource source) {
+  return source == CurveSource::formula || source == CurveSource::samples;
+}
+
+bool fromFormulas(const CurveParams& p) {
+  return p.kappaSource == CurveSource::formula && p.tauSource == CurveSource::formula;
+}
+
+}  // namespace
+
 bool isCustomCurve(const CurveParams& p) {
-  return p.kappa == formulaKappa || p.kappa == sampledKappa || p.tau == formulaTau ||
-         p.tau == sampledTau;
+  return theUsers(p.kappaSource) || theUsers(p.tauSource);
 }
 
 std::string customCurveDescription(const CurveParams& p) {
-  if (p.kappa == sampledKappa && p.tau == sampledTau)
+  if (p.kappaSource == CurveSource::samples && p.tauSource == CurveSource::samples)
     return "Curvature and torsion from " + curveSampleName;
   std::string text;
-  if (p.kappa == formulaKappa) text = "Kappa = " + kappaFormula.text();
-  if (p.tau == formulaTau) text += (text.empty() ? "Tau = " : ", Tau = ") + tauFormula.text();
+  if (p.kappaSource == CurveSource::formula) text = "Kappa = " + kappaFormula.text();
+  if (p.tauSource == CurveSource::formula)
+    text += (text.empty() ? "Tau = " : ", Tau = ") + tauFormula.text();
   return text;
 }
 
 std::string currentKappaText() {
-  return curveParams.kappa == formulaKappa && curveParams.tau == formulaTau ? kappaFormula.text()
-                                                                            : "1";
+  return fromFormulas(curveParams) ? kappaFormula.text() : "1";
 }
 
 std::string currentTauText() {
-  return curveParams.kappa == formulaKappa && curveParams.tau == formulaTau ? tauFormula.text()
-                                                                            : "0";
+  return fromFormulas(curveParams) ? tauFormula.text() : "0";
 }
 
 void resetCustomCurve() {

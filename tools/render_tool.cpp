@@ -44,7 +44,8 @@ namespace {
 // samples give one only through the multipliers).
 std::string undefinedCurveMessage(const CurveParams& p) {
   std::string m = curveUndefinedMessage(p.kappa, p.tau, p.steps, p.stepSize);
-  if (m.empty() || p.kappa != sampledKappa || p.tau != sampledTau) return m;
+  if (m.empty() || p.kappaSource != CurveSource::samples || p.tauSource != CurveSource::samples)
+    return m;
   const NonFiniteSteps k = findNonFinite(p.kappa, p.steps, p.stepSize);
   const NonFiniteSteps t = findNonFinite(p.tau, p.steps, p.stepSize);
   const int first = k.found() && (!t.found() || k.first <= t.first) ? k.first : t.first;
@@ -271,7 +272,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   }
   // The lesson view keeps the curve at the stations, for --table.
   BothObservers watching(&lessonObserver(), reportObserver());
-  if (!buildRibbon(window, p.steps, p.stepSize, p.width, p.kappa, p.tau, &watching) ||
+  if (!buildRibbon(window, p.steps, p.stepSize, p.width, currentCurve(), &watching) ||
       !ribbon || !ladder) {
     printText(err, "spirelle-render: %s\n", lastFailure().c_str());
     return 1;
