@@ -174,8 +174,10 @@ int main() {
   bool curveOwn = stationCount() == 101, orthonormal = curveOwn;
   for (int i = 0; i < stationCount(); ++i) {
     StationFrame f;
-    curveOwn = curveOwn && stationFrame(i, f) && std::fabs(f.s - i * 0.05) <= 1e-12 &&
+    const bool shown = stationFrame(i, f);
+    curveOwn = curveOwn && shown && std::fabs(f.s - i * 0.05) <= 1e-12 &&
                std::fabs(f.kappa - 1.0) <= 1e-12 && std::fabs(f.tau - f.s) <= 1e-12;
+    orthonormal = orthonormal && shown;
     for (double d : {dot(f.T, f.N), dot(f.T, f.B), dot(f.N, f.B), length(f.T) - 1.0})
       orthonormal = orthonormal && std::fabs(d) <= 1e-12;
   }
