@@ -233,7 +233,7 @@ TEST(CurveTable, TheRenderersTableHoldsTheCurveAndTheStationsOwnPoints) {
                 std::strtod(points[i][1 + c].c_str(), nullptr))
           << "row " << i;
   }
-  // The Clothoid with ten more stations ends at s = 5, kappa = 5.
+  // The Clothoid ends at s = 5, kappa = 5; the keys moved only s*.
   EXPECT_NEAR(std::strtod(rows.back()[1].c_str(), nullptr), 5.0, 1e-9);
   EXPECT_NEAR(std::strtod(rows.back()[2].c_str(), nullptr), 5.0, 1e-9);
 }
