@@ -39,10 +39,12 @@ int stationCount();
 double drawnLength();
 bool stationFrame(int station, StationFrame& frame);
 // The stations' table, as File > Export Table... and --table write it: the
-// header "station,s,kappa,tau,x,y,z,Tx,Ty,Tz,Nx,Ny,Nz,Bx,By,Bz" and a row
-// for each of the first `count` stations (those drawn), every number as the
-// double it is (text/numbers.h's exactNumber).
-std::string stationTable(int count);
+// header line "station,s,kappa,tau,x,y,z,Tx,Ty,Tz,Nx,Ny,Nz,Bx,By,Bz", then a
+// row for each station drawn, every number as the double it is
+// (text/numbers.h's exactNumber). A row is one line; false for a station
+// the last build has not.
+extern const char stationTableHeader[];
+bool stationTableRow(int station, std::string& row);
 // kappa and tau at every station, in order, as the build used them.
 const std::vector<double>& stationKappa();
 const std::vector<double>& stationTau();

@@ -167,21 +167,19 @@ bool stationFrame(int i, StationFrame& f) {
   return true;
 }
 
-std::string stationTable(int count) {
-  std::string t = "station,s,kappa,tau,x,y,z,Tx,Ty,Tz,Nx,Ny,Nz,Bx,By,Bz\n";
-  if (count > stations.count) count = stations.count;
-  for (int i = 0; i < count; ++i) {
-    StationFrame f;
-    if (!stationFrame(i, f)) break;
-    t += std::to_string(i);
-    for (double v : {f.s, f.kappa, f.tau, f.point.x, f.point.y, f.point.z, f.T.x, f.T.y, f.T.z,
-                     f.N.x, f.N.y, f.N.z, f.B.x, f.B.y, f.B.z}) {
-      t += ',';
-      t += tableNumber(v);
-    }
-    t += '\n';
+const char stationTableHeader[] = "station,s,kappa,tau,x,y,z,Tx,Ty,Tz,Nx,Ny,Nz,Bx,By,Bz\n";
+
+bool stationTableRow(int i, std::string& row) {
+  StationFrame f;
+  if (!stationFrame(i, f)) return false;
+  row = std::to_string(i);
+  for (double v : {f.s, f.kappa, f.tau, f.point.x, f.point.y, f.point.z, f.T.x, f.T.y, f.T.z,
+                   f.N.x, f.N.y, f.N.z, f.B.x, f.B.y, f.B.z}) {
+    row += ',';
+    row += tableNumber(v);
   }
-  return t;
+  row += '\n';
+  return true;
 }
 
 int currentStation() {

@@ -286,6 +286,14 @@ void saveAnimation(HWND window) {
     sayNotSaved(window, "animation", problem);
 }
 
+bool writeStationTable(OutputFile& file, int count) {
+  bool written = file.print("%s", stationTableHeader);
+  std::string row;
+  for (int i = 0; written && i < count && stationTableRow(i, row); ++i)
+    written = file.write(row.data(), row.size());
+  return written && !file.failed();
+}
+
 bool writeTable(const std::string& path, std::string& problem) {
   const int count = std::min(definedStationCount(), stationCount());
   if (!ribbon || count <= 0) {
@@ -297,8 +305,7 @@ bool writeTable(const std::string& path, std::string& problem) {
     problem = file.problem();
     return false;
   }
-  const std::string table = stationTable(count);
-  return keepIfWhole(file, file.write(table.data(), table.size()), problem,
+  return keepIfWhole(file, writeStationTable(file, count), problem,
                      "the table could not be written");
 }
 

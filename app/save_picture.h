@@ -51,3 +51,7 @@ int grownStations(int k, int frames, int steps);
 // drawn station (lesson.h's stationTable, as spirelle-render --table does).
 void exportTable(HWND window);
 bool writeTable(const std::string& path, std::string& problem);
+// The table of the first `count` stations into a started file, row by row;
+// false when the file failed.
+class OutputFile;
+bool writeStationTable(OutputFile& file, int count);

@@ -215,10 +215,7 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
   }
   if (written && !o.stations.empty()) written = writeStations(outputs.stations, ribbon, steps);
   if (written && !o.obj.empty()) written = writeObj(outputs.mesh, ribbon, steps);
-  if (written && !o.table.empty()) {
-    const std::string table = stationTable(steps);
-    written = outputs.table.write(table.data(), table.size());
-  }
+  if (written && !o.table.empty()) written = writeStationTable(outputs.table, steps);
   if (written && !o.svg.empty())
     written = writeSvg(outputs.vector, toolCanvas, viewer, ladder->panels, ladder->length,
                        !o.transparent);
