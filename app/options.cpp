@@ -223,9 +223,9 @@ const std::vector<OptionRow> rows = {
        return true;
      }, false},
     {"--integrator", OptionValue::required, "NAME", forBoth, "Curve",
-     "specified (the default: one first-order step per station, as the program always drew "
-     "it) or accurate (the true curve to about 1e-9: the same stations, stepped as one "
-     "exact rigid motion)",
+     "specified (one first-order step per station, as the program always drew it; the "
+     "default, but for the gallery's types) or accurate (the true curve to about 1e-9: the "
+     "same stations, stepped as one exact rigid motion; what the gallery's types open with)",
      [](S value, bool, V& o, std::string& why) {
        if (!readIntegratorName(value, o.integrator)) {
          why = "'" + value + "' is neither specified nor accurate";
