@@ -49,18 +49,25 @@ std::string rendererPath() {
 void addCurve(std::vector<std::string>& words, bool allSteps) {
   const CurveParams& p = curveParams;
   bool random = false;
-  bool named = false;
   // The integrator --type opens the type with (the program's own without).
   Integrator opensWith = Integrator::specified;
-  if (const CurveTypeRow* t = curveTypeShown()) {
-    words.insert(words.end(), {"--type", t->optionName});
-    random = t->type == CurveType::Random;
-    named = true;
-    opensWith = t->integrator;
-  }
-  if (!named && p.kappaSource == CurveSource::samples) {
+  const bool kappaOfType = p.kappaSource == CurveSource::type;
+  const bool tauOfType = p.tauSource == CurveSource::type;
+  const bool kappaFormulaBeside = !kappaOfType && p.kappaSource == CurveSource::formula;
+  const bool tauFormulaBeside = !tauOfType && p.tauSource == CurveSource::formula;
+  if ((kappaOfType || kappaFormulaBeside) && (tauOfType || tauFormulaBeside) &&
+      (kappaOfType || tauOfType)) {
+    // The type, and beside it a formula for the function that is not its
+    // own (a formula beside --type replaces only that one).
+    const CurveTypeRow& t = curveTypeRow(p.type);
+    words.insert(words.end(), {"--type", t.optionName});
+    random = t.type == CurveType::Random;
+    opensWith = t.integrator;
+    if (kappaFormulaBeside) words.insert(words.end(), {"--kappa", kappaFormula.text()});
+    if (tauFormulaBeside) words.insert(words.end(), {"--tau", tauFormula.text()});
+  } else if (p.kappaSource == CurveSource::samples) {
     words.insert(words.end(), {"--curve", curveSamplePath});
-  } else if (!named) {
+  } else {
     words.insert(words.end(), {"--kappa", currentKappaText(), "--tau", currentTauText()});
   }
   // A curve undefined further on: for the renderer, the stations the window

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -609,6 +610,45 @@ TEST_F(Commands, EachTypeOpensWithItsIntegratorAndCurveFactsNamesIt) {
                 std::string::npos)
           << words;
     }
+}
+
+// A formula beside a type (spirelle --type helix --kappa s) replaces only
+// that type's own function: Copy View as Command names the type and the
+// formula, and the command builds the same curve.
+TEST_F(Commands, CopyViewKeepsTheTypesOtherFunctionBesideAFormula) {
+  const struct {
+    std::vector<std::string> args;
+    const char* expected;  // the curve's words in the command
+  } cases[] = {
+      {{"--type", "helix", "--kappa", "s"}, "--type helix --kappa s --steps "},
+      {{"--type", "vortex", "--tau", "1/(s+2)"}, "--type vortex --tau 1/(s+2) --steps "},
+      {{"--type", "random", "--kappa", "2"}, "--type random --kappa 2 --steps "},
+      {{"--kappa", "s", "--tau", "2"}, "--kappa s --tau 2 --steps "},
+  };
+  for (const auto& c : cases) {
+    ProgramOptions o;
+    std::string problem;
+    ASSERT_TRUE(parseProgramOptions(c.args, o, problem)) << problem;
+    useOptionsInWindow(window, o);
+    frameStep(window);
+    const std::vector<RibbonStation> shown(ribbon, ribbon + curveParams.steps);
+    std::string words;
+    const std::vector<std::string> command = viewCommandWords(window, true);
+    for (const std::string& w : command) words += w + " ";
+    EXPECT_NE(words.find(c.expected), std::string::npos) << words;
+    // The command's curve options (up to the window's), applied afresh,
+    // build the same stations.
+    const std::vector<std::string> again(command.begin() + 1,
+                                         std::find(command.begin(), command.end(), "--size"));
+    ASSERT_TRUE(parseProgramOptions(again, o, problem)) << problem;
+    useOptionsInWindow(window, o);
+    frameStep(window);
+    ASSERT_EQ(curveParams.steps, static_cast<int>(shown.size()));
+    int differing = 0;
+    for (int i = 0; i < curveParams.steps; ++i)
+      differing += ribbon[i].centre.x != shown[static_cast<std::size_t>(i)].centre.x;
+    EXPECT_EQ(differing, 0) << words;
+  }
 }
 
 // Curve Facts between a change of the steps and the build it asks for counts
