@@ -56,7 +56,7 @@ struct CurveTypeRow {
   // (app/build_ribbon.h applies it); none for the first six.
   OpeningView opening{};
   // The integrator it opens with (state/program_state.h's applyCurveType):
-  // the six specified types the program's own stepping; the gallery, whose
+  // the first six types the program's own stepping; the gallery, whose
   // shapes are known, the accurate integrator, so that they open as the
   // true curves (the Circle closed, linking number 0).
   Integrator integrator = Integrator::specified;

@@ -561,7 +561,7 @@ TEST_F(Commands, TheAccurateTrefoilKnotInTheWindowIsSplitAtItsSamples) {
 }
 
 // Each type opens with its own integrator: the gallery, whose true shapes
-// are known, the accurate one, checked; the six specified types the
+// are known, the accurate one, checked; the first six types the
 // program's own stepping. Curve Facts says which and how near the true
 // curve; Copy View as Command names it where --type alone would not.
 TEST_F(Commands, EachTypeOpensWithItsIntegratorAndCurveFactsNamesIt) {
