@@ -19,10 +19,15 @@ bool reportFailure(HWND window, const char* text) {
 }  // namespace
 
 bool buildRibbon(HWND window, int steps, double stepSize, double width, CurveFunction kappa,
-                 CurveFunction tau) {
+                 CurveFunction tau, BuildObserver* observer) {
+  return buildRibbon(window, steps, stepSize, width, curveOf(kappa, tau), observer);
+}
+
+bool buildRibbon(HWND window, int steps, double stepSize, double width, const BoundCurve& curve,
+                 BuildObserver* observer) {
   setBlockAdvice(adviseLargeBlock);
   const RibbonBuild made =
-      makeRibbon(steps, stepSize, width, kappa, tau, memoryAllows, tracerOf(ribbonIntegrator));
+      makeRibbon(steps, stepSize, width, curve, memoryAllows, ribbonIntegrator, observer);
   switch (made.failure) {
     case RibbonFailure::ribbon:
       return reportFailure(window, "Failure in Ribbon Allocation!");

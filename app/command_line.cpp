@@ -134,6 +134,8 @@ void applyProgramOptions(const ProgramOptions& o) {
   if (o.hasIntegrator) ribbonIntegrator = o.integrator;
   if (o.hasCurve) {
     useSamples(o.samples, o.curvePath);
+    // A file's curve is as long as its samples unless the steps are given.
+    if (!o.hasSteps) coverSamplesWithSteps(o.samples);
   } else if (o.hasType) {
     // Beside a type, a formula replaces that type's own.
     if (o.hasKappa) useKappaFormula(o.kappa);
@@ -155,9 +157,11 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
   if (o.lightBelow && light.y > 0.0) onCommand(window, IDM_LIGHT_ON_TOP);
   if (o.twoColour && canvas && !canvas->twoColour) onCommand(window, IDM_TWO_COLOR);
   if (o.fastShading) onCommand(window, IDM_FAST_SHADING);
-  if (o.hasIntegrator)
+  // Given, or the one the type opens with.
+  if (o.hasIntegrator || o.hasType)
     CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR,
-                  MF_BYCOMMAND | (o.integrator == Integrator::accurate ? MF_CHECKED : MF_UNCHECKED));
+                  MF_BYCOMMAND | (ribbonIntegrator == Integrator::accurate ? MF_CHECKED
+                                                                          : MF_UNCHECKED));
   if (o.hasGrowTime) growSeconds = o.growTime;
   if (canvas && canvas->outlines != o.outlines) onCommand(window, IDM_OUTLINES);
   if (!o.tumble && tumbling) onCommand(window, IDM_TUMBLE);

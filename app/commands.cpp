@@ -77,6 +77,7 @@ static_assert([] {
 void selectType(HWND window, const CurveTypeRow& row) {
   applyCurveType(row.type);
   markTypeItem(window, static_cast<std::uint16_t>(row.menuId));
+  setMark(window, IDM_ACCURATE_INTEGRATOR, ribbonIntegrator == Integrator::accurate);
 }
 
 void scaleParam(double& value, double factor) {
@@ -211,6 +212,7 @@ const MenuCommand fileCommands[] = {
     {IDM_OPEN_CURVE_DATA, openCurveData},
     {IDM_SAVE_PICTURE, savePicture},
     {IDM_SAVE_ANIMATION, saveAnimation},
+    {IDM_EXPORT_TABLE, exportTable},
     // Taken after the next frame, so that the command draws what the
     // window then shows, pending changes and all.
     {IDM_COPY_VIEW_COMMAND, [](HWND) { viewCommandPending = true; }},

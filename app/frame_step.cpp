@@ -78,26 +78,22 @@ void restartFrameTimer() {
   frameTimer().restart();
 }
 
-bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough,
-                    CurveWrapper tauThrough) {
+bool rebuildAndDraw(HWND window, Canvas* target, BuildObserver* observer) {
   bool built = true;
   if (rebuildPending) {
     // What a Random ribbon needs to be built again the same.
     generatorAtLastBuild = randomGenerator;
-    const CurveFunction kappa = kappaThrough ? kappaThrough(curveParams.kappa) : curveParams.kappa;
-    const CurveFunction tau = tauThrough ? tauThrough(curveParams.tau) : curveParams.tau;
     // The curve is looked through for undefined values only when its ribbon
     // can be had: a step count past the memory fails at once, not after a
     // scan of all its steps. (A ribbon that fits only once the old one is
     // given up is looked through after its build.)
     const bool scanFirst = ribbonCanBeObtained(curveParams.steps, memoryAllows);
     if (scanFirst) noteUndefinedCurve(window);
-    // The lesson view keeps what the build reads; its values are the same.
+    // The lesson view keeps the curve at the stations as the build made them.
+    BothObservers watching(&lessonObserver(), observer);
     built = buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
-                        recordKappa(kappa, curveParams.steps),
-                        recordTau(tau, curveParams.steps));
+                        currentCurve(), &watching);
     if (built && !scanFirst) noteUndefinedCurve(window);
-    curveBuilt(built, curveParams.steps);
     if (built) rememberFittedView(viewer);
   }
   const bool ready = built && ribbon && ladder;

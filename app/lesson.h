@@ -5,11 +5,13 @@
 // Torsion" window, the frame's arrows in the main window, growing the
 // ribbon along the curve, and putting the view back as the build fitted it.
 
+#include <string>
 #include <vector>
 
 #include "curve/curve_params.h"
 #include "math/vector3.h"
 #include "platform/win32.h"
+#include "ribbon/build_observer.h"
 #include "state/program_state.h"
 #include "view/viewer.h"
 
@@ -19,32 +21,37 @@ struct StationFrame {
   double kappa = 0.0;
   double tau = 0.0;
   Vector3 point;  // the curve point
-  Vector3 T;      // towards the next station
-  Vector3 N;      // across the ribbon
-  Vector3 B;      // the ribbon's normal
+  Vector3 T;      // the frame as the build carried it there: the tangent,
+  Vector3 N;      // the normal across the ribbon
+  Vector3 B;      // and the binormal, the ribbon's normal
 };
 
 // --- the curve at the stations (lesson_curve.cpp) ---------------------------
 
-// The functions a build is about to use, wrapped so that every value it
-// reads is kept; `curveBuilt` says the build finished (true) or failed.
-// A build of `steps` stations; the values are kept when memory allows it.
-CurveFunction recordKappa(CurveFunction kappa, int steps);
-CurveFunction recordTau(CurveFunction tau, int steps);
-void curveBuilt(bool built, int stations);
+// What keeps the curve at the stations of a build: hand it to the build
+// (buildRibbon) that the lesson view is to show; each build it watches
+// replaces the last one's values.
+BuildObserver& lessonObserver();
 
 // The stations of the last build (0 before one), the drawn length, and the
 // curve at a station (false outside 0 .. stationCount() - 1).
 int stationCount();
 double drawnLength();
 bool stationFrame(int station, StationFrame& frame);
+// The stations' table, as File > Export Table... and --table write it: the
+// header line "station,s,kappa,tau,x,y,z,Tx,Ty,Tz,Nx,Ny,Nz,Bx,By,Bz", then a
+// row for each station drawn, every number as the double it is
+// (text/numbers.h's exactNumber). A row is one line; false for a station
+// the last build has not.
+extern const char stationTableHeader[];
+bool stationTableRow(int station, std::string& row);
 // kappa and tau at every station, in order, as the build used them.
 const std::vector<double>& stationKappa();
 const std::vector<double>& stationTau();
 // What the graphs draw: kappa and tau at s = 0, graphStep(), 2 graphStep()
 // ... over the drawn length. The build's own values at its stations, or,
-// when the build reads the functions between its stations (an integrator
-// of higher order), the functions themselves sampled finely.
+// with the accurate integrator, which follows the curve between its
+// stations, the functions themselves sampled finely.
 const std::vector<double>& graphKappa();
 const std::vector<double>& graphTau();
 double graphStep();

@@ -6,159 +6,124 @@
 #include <cmath>
 #include <new>
 
+#include <string>
+#include <utility>
+
 #include "app/build_ribbon.h"
 #include "app/lesson.h"
 #include "app/menu_ids.h"
-#include "curve/custom_curve.h"
 #include "platform/memory.h"
+#include "ribbon/build_observer.h"
 #include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
+#include "text/numbers.h"
 
 namespace {
 
-// What the build read, call by call: the step into station i + 1 reads
-// kappa twice and tau once at s = (i + 1) h.
-struct Recording {
-  CurveFunction kappa = nullptr;
-  CurveFunction tau = nullptr;
-  std::vector<double> kappaCalls;
-  std::vector<double> tauCalls;
-  std::vector<double> sCalls;
-};
-Recording recording;
-
-// The last build's values at its stations.
+// The last build's curve at its stations, as the build carried it there.
 struct Stations {
   int count = 0;
   double stepSize = 0.0;
-  double width = 0.0;
+  std::vector<double> s;
   std::vector<double> kappa;
   std::vector<double> tau;
+  std::vector<Vector3> T;
+  std::vector<Vector3> N;
   // The graphs' samples, when they are not the stations' values.
   double graphStep = 0.0;
   std::vector<double> graphKappa;
   std::vector<double> graphTau;
 };
-
-// Whether the last build read the functions anywhere but at the stations'
-// s: then the graphs show the functions themselves, sampled finely. The
-// program's own Frenet step reads them at the stations only.
-bool readBetweenStations(const Recording& r, double stepSize) {
-  for (double s : r.sCalls) {
-    const double k = s / stepSize;
-    if (std::abs(k - std::round(k)) > 1e-9 * std::max(1.0, std::abs(k))) return true;
-  }
-  return false;
-}
-
-// A function without a state of its own may be read again (all but the
-// random walks).
-bool pure(CurveFunction f) {
-  return f && f != randomKappa && f != randomTau;
-}
 Stations stations;
 
 LessonState& lesson = programState.lesson;
 int& current = lesson.currentStation;
 double& growTime = lesson.growTime;
 
-// Values are kept only in the room reserved before the build: keeping them
-// never allocates, and a build too large to keep them is built as ever.
-double keptKappa(double s) {
-  const double v = recording.kappa(s);
-  // Two reads per step: keep the first.
-  if (recording.kappaCalls.size() <= recording.sCalls.size() &&
-      recording.sCalls.size() < recording.sCalls.capacity() &&
-      recording.kappaCalls.size() < recording.kappaCalls.capacity()) {
-    recording.kappaCalls.push_back(v);
-    recording.sCalls.push_back(s);
-  }
-  return v;
-}
-
-double keptTau(double s) {
-  const double v = recording.tau(s);
-  if (recording.tauCalls.size() < recording.tauCalls.capacity()) recording.tauCalls.push_back(v);
-  return v;
-}
-
-// Room for the reads of a build of `steps` stations and for the values kept
-// of them afterwards, when memory allows it; none otherwise.
+// Room for the values kept of a build of `steps` stations, when memory
+// allows it; none otherwise, and the build is built as ever.
 bool roomFor(long long steps) {
-  constexpr long long perStation = 8 * sizeof(double);  // reads, stations, graphs
+  constexpr long long perStation = 3 * sizeof(double) + 2 * sizeof(Vector3);
   return steps > 0 && steps < (1LL << 40) / perStation &&
          memoryAllows(static_cast<std::uint64_t>(steps * perStation));
 }
 
-void reserve(std::vector<double>& v, long long n) {
-  v = std::vector<double>();
+template <typename T>
+void reserve(std::vector<T>& v, long long n) {
+  v = std::vector<T>();
   if (n > 0) v.reserve(static_cast<std::size_t>(n));
 }
 
-// What the keeping functions read, for the accurate step (a file's samples
-// or the random walks behind them).
-CurveFunction keptBehind(CurveFunction f) {
-  if (f == keptKappa) return recording.kappa;
-  if (f == keptTau) return recording.tau;
-  return f;
+// Keeps what the build carries to every station; keeping never allocates
+// (the room is reserved when the build starts).
+class StationKeeper : public BuildObserver {
+ public:
+  void started(const BoundCurve& curve, Integrator integrator, int steps, double stepSize) override {
+    curve_ = curve;
+    integrator_ = integrator;
+    const long long n = roomFor(steps) ? steps : 0;
+    Stations fresh;
+    fresh.stepSize = stepSize;
+    reserve(fresh.s, n);
+    reserve(fresh.kappa, n);
+    reserve(fresh.tau, n);
+    reserve(fresh.T, n);
+    reserve(fresh.N, n);
+    stations = std::move(fresh);
+  }
+  void station(int i, double s, const FrenetFrame& frame, const StepValues& v) override {
+    if (static_cast<std::size_t>(i) != stations.s.size() ||
+        stations.s.size() >= stations.s.capacity())
+      return;
+    stations.s.push_back(s);
+    stations.kappa.push_back(v.kappaForTangent);
+    stations.tau.push_back(v.tau);
+    stations.T.push_back(frame.tangent);
+    stations.N.push_back(frame.normal);
+  }
+  void finished(bool built) override {
+    // Without room for the values the lesson view shows no curve.
+    const int kept = static_cast<int>(stations.s.size());
+    stations.count = built && ribbon && kept > 0 ? kept : 0;
+    stations.graphKappa.clear();
+    stations.graphTau.clear();
+    stations.graphStep = 0.0;
+    // The accurate integrator follows the curve between its stations: the
+    // graphs show the functions themselves there, sampled finely (a pure
+    // curve may be read again).
+    if (stations.count > 1 && integrator_ == Integrator::accurate && curve_.pure() &&
+        curve_.whole()) {
+      // Eight samples a station, up to 8000 in all.
+      const int samples = static_cast<int>(std::min<long long>(8LL * (stations.count - 1), 8000));
+      const double length = (stations.count - 1) * stations.stepSize;
+      stations.graphStep = length / samples;
+      for (int i = 0; i <= samples; ++i) {
+        const double s = i * stations.graphStep;
+        stations.graphKappa.push_back(curve_.kappa(s));
+        stations.graphTau.push_back(curve_.tau(s));
+      }
+    }
+    if (stations.count > 0) current = std::min(current, stations.count - 1);
+    curvatureWindowChanged();
+  }
+
+ private:
+  BoundCurve curve_;
+  Integrator integrator_ = Integrator::specified;
+};
+StationKeeper keeper;
+
+// A number of the table, read back to the same double.
+std::string tableNumber(double v) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  return exactNumber(v);
 }
 
 }  // namespace
 
-CurveFunction recordKappa(CurveFunction kappa, int steps) {
-  setReadThrough(keptBehind);
-  recording.kappa = kappa;
-  const long long n = roomFor(steps) ? steps : 0;
-  reserve(recording.kappaCalls, n);
-  reserve(recording.sCalls, n);
-  return kappa ? keptKappa : nullptr;
-}
-
-CurveFunction recordTau(CurveFunction tau, int steps) {
-  recording.tau = tau;
-  reserve(recording.tauCalls, roomFor(steps) ? steps : 0);
-  return tau ? keptTau : nullptr;
-}
-
-void curveBuilt(bool built, int count) {
-  // Without room for the values the lesson view shows no curve.
-  stations.count = built && ribbon && roomFor(count) ? count : 0;
-  stations.kappa.assign(static_cast<std::size_t>(stations.count), 0.0);
-  stations.tau.assign(static_cast<std::size_t>(stations.count), 0.0);
-  const std::size_t reads = std::min(recording.kappaCalls.size(), recording.tauCalls.size());
-  for (int i = 0; i < stations.count; ++i) {
-    // Station i is where the step from i - 1 read its values; the first
-    // station takes those of the first step.
-    const std::size_t k = i == 0 ? 0 : static_cast<std::size_t>(i - 1);
-    if (k < reads) {
-      stations.kappa[i] = recording.kappaCalls[k];
-      stations.tau[i] = recording.tauCalls[k];
-    }
-  }
-  // The build reads nothing at s = 0; a function without a state of its
-  // own (all but the random walks) gives the first station its own value.
-  if (stations.count > 0 && pure(curveParams.kappa)) stations.kappa[0] = curveParams.kappa(0.0);
-  if (stations.count > 0 && pure(curveParams.tau)) stations.tau[0] = curveParams.tau(0.0);
-  stations.stepSize = curveParams.stepSize;
-  stations.width = curveParams.width;
-  stations.graphKappa.clear();
-  stations.graphTau.clear();
-  stations.graphStep = 0.0;
-  if (stations.count > 1 && readBetweenStations(recording, stations.stepSize) &&
-      pure(curveParams.kappa) && pure(curveParams.tau)) {
-    // Eight samples a station, up to 8000 in all.
-    const int samples = static_cast<int>(std::min<long long>(8LL * (stations.count - 1), 8000));
-    const double length = (stations.count - 1) * stations.stepSize;
-    stations.graphStep = length / samples;
-    for (int i = 0; i <= samples; ++i) {
-      const double s = i * stations.graphStep;
-      stations.graphKappa.push_back(curveParams.kappa(s));
-      stations.graphTau.push_back(curveParams.tau(s));
-    }
-  }
-  if (stations.count > 0) current = std::min(current, stations.count - 1);
-  recording = Recording{};
-  curvatureWindowChanged();
+BuildObserver& lessonObserver() {
+  return keeper;
 }
 
 int stationCount() {
@@ -191,20 +156,29 @@ double graphStep() {
 
 bool stationFrame(int i, StationFrame& f) {
   if (!ribbon || i < 0 || i >= stations.count) return false;
-  const RibbonStation& at = ribbon[i];
-  f.s = i * stations.stepSize;
-  f.kappa = stations.kappa[i];
-  f.tau = stations.tau[i];
-  f.point = at.centre;
-  // The build moves each station by h T to the next.
-  Vector3 T = stations.count < 2          ? Vector3(0.0, 0.0, 0.0)
-              : i + 1 < stations.count ? subtract(ribbon[i + 1].centre, at.centre)
-                                       : subtract(at.centre, ribbon[i - 1].centre);
-  if (length(T) > 0.0) normalise(T);
-  f.T = T;
-  f.N = stations.width != 0.0 ? scale(1.0 / stations.width, subtract(at.edge, at.centre))
-                              : Vector3(0.0, 0.0, 0.0);
-  f.B = at.normal;
+  const std::size_t k = static_cast<std::size_t>(i);
+  f.s = stations.s[k];
+  f.kappa = stations.kappa[k];
+  f.tau = stations.tau[k];
+  f.point = ribbon[i].centre;
+  f.T = stations.T[k];
+  f.N = stations.N[k];
+  f.B = ribbon[i].normal;
+  return true;
+}
+
+const char stationTableHeader[] = "station,s,kappa,tau,x,y,z,Tx,Ty,Tz,Nx,Ny,Nz,Bx,By,Bz\n";
+
+bool stationTableRow(int i, std::string& row) {
+  StationFrame f;
+  if (!stationFrame(i, f)) return false;
+  row = std::to_string(i);
+  for (double v : {f.s, f.kappa, f.tau, f.point.x, f.point.y, f.point.z, f.T.x, f.T.y, f.T.z,
+                   f.N.x, f.N.y, f.N.z, f.B.x, f.B.y, f.B.z}) {
+    row += ',';
+    row += tableNumber(v);
+  }
+  row += '\n';
   return true;
 }
 
@@ -305,6 +279,5 @@ void resetLesson() {
   curvatureWindow = nullptr;
   forgetCurvatureWindowClass();
   lesson = LessonState{};
-  recording = Recording{};
   stations = Stations{};
 }

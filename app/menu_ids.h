@@ -46,6 +46,7 @@
 #define IDM_OUTLINES 160
 #define IDM_SAVE_ANIMATION 161
 #define IDM_OPEN_CURVE_DATA 162
+#define IDM_EXPORT_TABLE 165
 #define IDM_TUMBLE 300
 // The lesson view.
 #define IDM_RESET_VIEW 2101

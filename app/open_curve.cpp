@@ -15,6 +15,8 @@ bool openCurveFile(HWND window, const std::string& path) {
     MessageBoxA(window, text.c_str(), "Spirelle", MB_OK | MB_ICONWARNING);
     return false;
   }
+  // The ribbon covers the samples at the step size it has.
+  coverSamplesWithSteps(samples);
   useSamples(samples, path);
   markTypeItem(window, IDM_TYPE_CUSTOM);
   rebuildPending = true;

@@ -130,6 +130,10 @@ bool menuCommand(const std::string& value, unsigned& id, std::string& problem) {
               "animation";
     return false;
   }
+  if (id == IDM_EXPORT_TABLE) {
+    problem = "Export Table asks for a file name in a dialog; --table names the file";
+    return false;
+  }
   if (id == IDM_COPY_VIEW_COMMAND) {
     problem = "Copy View as Command gives a window's view; these options are the command already";
     return false;
@@ -219,9 +223,9 @@ const std::vector<OptionRow> rows = {
        return true;
      }, false},
     {"--integrator", OptionValue::required, "NAME", forBoth, "Curve",
-     "specified (the default: one first-order step per station, as the program always drew "
-     "it) or accurate (the true curve to about 1e-9: the same stations, stepped as one "
-     "exact rigid motion)",
+     "specified (one first-order step per station, as the program always drew it; the "
+     "default, but for the gallery's types) or accurate (the true curve to about 1e-9: the "
+     "same stations, stepped as one exact rigid motion; what the gallery's types open with)",
      [](S value, bool, V& o, std::string& why) {
        if (!readIntegratorName(value, o.integrator)) {
          why = "'" + value + "' is neither specified nor accurate";
@@ -433,6 +437,11 @@ const std::vector<OptionRow> rows = {
     {"--stations", OptionValue::required, "FILE.csv", forRenderer, "Output",
      "write the Ribbon's stations",
      [](S value, bool, V& o, std::string& why) { return fileName(value, o.stations, why); },
+     false},
+    {"--table", OptionValue::required, "FILE.csv", forRenderer, "Output",
+     "write the curve at every drawn station: s, kappa, tau, the point and the frame T, N, B "
+     "(as File > Export Table... does)",
+     [](S value, bool, V& o, std::string& why) { return fileName(value, o.table, why); },
      false},
     {"--obj", OptionValue::required, "FILE.obj", forRenderer, "Output",
      "write the ribbon as a mesh (station centres and edges, one quad per Panel, the station "

@@ -87,7 +87,7 @@ struct OptionValues {
   bool hasScreen = false;
   int screenWidth = 0, screenHeight = 0;
   int dpiX = 96, dpiY = 96;
-  std::string output, stations, obj, svg;
+  std::string output, stations, obj, svg, table;
   PictureFormat format = PictureFormat::png;  // of --output, by its name
   int repeat = 0;
   enum class Report { none, text, json } report = Report::none;

@@ -30,11 +30,10 @@ void restartFrameTimer();
 // The part of a frame step after the tumble: rebuilds the ribbon when the
 // curve changed, then draws into `target` (when there is one) when anything
 // changed, and clears both flags. False when there is no ribbon to draw.
-// A caller may have the curve's functions read through wrappers of its own
-// (`kappaThrough(curveParams.kappa)`, likewise tau).
-using CurveWrapper = CurveFunction (*)(CurveFunction);
-bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough = nullptr,
-                    CurveWrapper tauThrough = nullptr);
+// The lesson view watches every build; a caller may have `observer` watch
+// it too (ribbon/build_observer.h).
+class BuildObserver;
+bool rebuildAndDraw(HWND window, Canvas* target, BuildObserver* observer = nullptr);
 // The frame step's timer starts again at the next step, as at start-up.
 void resetFrameTimer();
 

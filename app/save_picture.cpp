@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/build_ribbon.h"
+#include "app/lesson.h"
 #include "app/picture_canvas.h"
 #include "app/program.h"
 #include "output/gif_writer.h"
@@ -37,6 +38,7 @@ const PictureOptions pictureTypeOptions[] = {
     {}, {1920, 1080, false}, {3840, 2160, false}, {0, 0, true},
     {}, {1920, 1080, false}, {3840, 2160, false}, {},
 };
+const char tableTypes[] = "Table of the stations (*.csv)\0*.csv\0";
 const char animationTypes[] =
     "Animated GIF, one tumbling turn (*.gif)\0*.gif\0"
     "Animated GIF, the curve growing (*.gif)\0*.gif\0";
@@ -282,4 +284,36 @@ void saveAnimation(HWND window) {
   if (!writeAnimation(window, path, type == 2 ? AnimationKind::grow : AnimationKind::turn,
                       problem))
     sayNotSaved(window, "animation", problem);
+}
+
+bool writeStationTable(OutputFile& file, int count) {
+  bool written = file.print("%s", stationTableHeader);
+  std::string row;
+  for (int i = 0; written && i < count && stationTableRow(i, row); ++i)
+    written = file.write(row.data(), row.size());
+  return written && !file.failed();
+}
+
+bool writeTable(const std::string& path, std::string& problem) {
+  const int count = std::min(definedStationCount(), stationCount());
+  if (!ribbon || count <= 0) {
+    problem = "nothing has been drawn yet";
+    return false;
+  }
+  OutputFile file;
+  if (!file.open(path)) {
+    problem = file.problem();
+    return false;
+  }
+  return keepIfWhole(file, writeStationTable(file, count), problem,
+                     "the table could not be written");
+}
+
+void exportTable(HWND window) {
+  std::string path;
+  unsigned type = 1;
+  if (!askFileName(window, "Export Table", tableTypes, "spirelle-table.csv", "csv", path, type))
+    return;  // cancelled
+  std::string problem;
+  if (!writeTable(path, problem)) sayNotSaved(window, "table", problem);
 }

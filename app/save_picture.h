@@ -48,3 +48,12 @@ bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
 int animationFrameCount(double seconds, int fps);
 // The stations frame k of `frames` shows of a growing ribbon of `steps`.
 int grownStations(int k, int frames, int steps);
+
+// File > Export Table...: asks for a .csv name and writes the curve at every
+// drawn station (lesson.h's stationTable, as spirelle-render --table does).
+void exportTable(HWND window);
+bool writeTable(const std::string& path, std::string& problem);
+// The table of the first `count` stations into a started file, row by row;
+// false when the file failed.
+class OutputFile;
+bool writeStationTable(OutputFile& file, int count);

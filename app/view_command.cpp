@@ -49,17 +49,25 @@ std::string rendererPath() {
 void addCurve(std::vector<std::string>& words, bool allSteps) {
   const CurveParams& p = curveParams;
   bool random = false;
-  bool named = false;
-  for (const CurveTypeRow& t : curveCatalogue) {
-    if (p.kappa == t.kappa && p.tau == t.tau) {
-      words.insert(words.end(), {"--type", t.optionName});
-      random = p.kappa == randomKappa;
-      named = true;
-    }
-  }
-  if (!named && p.kappa == sampledKappa) {
+  // The integrator --type opens the type with (the program's own without).
+  Integrator opensWith = Integrator::specified;
+  const bool kappaOfType = p.kappaSource == CurveSource::type;
+  const bool tauOfType = p.tauSource == CurveSource::type;
+  const bool kappaFormulaBeside = !kappaOfType && p.kappaSource == CurveSource::formula;
+  const bool tauFormulaBeside = !tauOfType && p.tauSource == CurveSource::formula;
+  if ((kappaOfType || kappaFormulaBeside) && (tauOfType || tauFormulaBeside) &&
+      (kappaOfType || tauOfType)) {
+    // The type, and beside it a formula for the function that is not its
+    // own (a formula beside --type replaces only that one).
+    const CurveTypeRow& t = curveTypeRow(p.type);
+    words.insert(words.end(), {"--type", t.optionName});
+    random = t.type == CurveType::Random;
+    opensWith = t.integrator;
+    if (kappaFormulaBeside) words.insert(words.end(), {"--kappa", kappaFormula.text()});
+    if (tauFormulaBeside) words.insert(words.end(), {"--tau", tauFormula.text()});
+  } else if (p.kappaSource == CurveSource::samples) {
     words.insert(words.end(), {"--curve", curveSamplePath});
-  } else if (!named) {
+  } else {
     words.insert(words.end(), {"--kappa", currentKappaText(), "--tau", currentTauText()});
   }
   // A curve undefined further on: for the renderer, the stations the window
@@ -74,7 +82,7 @@ void addCurve(std::vector<std::string>& words, bool allSteps) {
   // A rebuild still to come starts from the generator as it is now.
   const RandomGenerator& g = rebuildPending ? randomGenerator : generatorAtLastBuild;
   if (random) words.insert(words.end(), {"--random-state", pair(g.state, g.counter, ',')});
-  if (ribbonIntegrator == Integrator::accurate)
+  if (ribbonIntegrator != opensWith)
     words.insert(words.end(), {"--integrator", integratorOptionName(ribbonIntegrator)});
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "curve/bound_curve.h"
 #include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
@@ -90,13 +91,6 @@ double countedTau(double s) {
   recorded.tauAt.push_back(s);
   return recordedTau(s);
 }
-// The counting functions pass their curve's values through, so that the
-// accurate step still sees a type's random walks or samples behind them.
-CurveFunction behindCounting(CurveFunction f) {
-  if (f == countedKappa) return recordedKappa;
-  if (f == countedTau) return recordedTau;
-  return f;
-}
 
 void BM_evaluations(benchmark::State& state) {
   open(static_cast<CurveType>(state.range(0)), state.range(2) != 0);
@@ -106,12 +100,15 @@ void BM_evaluations(benchmark::State& state) {
   recorded = Calls{};
   recordedKappa = curveParams.kappa;
   recordedTau = curveParams.tau;
-  setReadThrough(behindCounting);
-  const FrenetStepper step = stepperOf(accurate ? Integrator::accurate : Integrator::specified);
+  // The curve as it is (its random walks, its samples), read through the
+  // counting functions.
+  BoundCurve counted = currentCurve();
+  counted.kappaFunction = countedKappa;
+  counted.tauFunction = countedTau;
+  const Integrator integrator = accurate ? Integrator::accurate : Integrator::specified;
   FrenetFrame f = startFrame();
   double s = 0.0;
-  for (int i = 0; i < steps; ++i, s = s + h) f = step(f, s, h, countedKappa, countedTau);
-  setReadThrough(nullptr);
+  for (int i = 0; i < steps; ++i, s = s + h) f = curveStep(integrator, f, s, h, counted);
   const CurveFunction kappa = curveParams.kappa, tau = curveParams.tau;
   for (auto _ : state) {
     double sum = 0.0;

@@ -55,6 +55,11 @@ struct CurveTypeRow {
   // The view it opens with where the fit alone would not show it whole
   // (app/build_ribbon.h applies it); none for the first six.
   OpeningView opening{};
+  // The integrator it opens with (state/program_state.h's applyCurveType):
+  // the first six types the program's own stepping; the gallery, whose
+  // shapes are known, the accurate integrator, so that they open as the
+  // true curves (the Circle closed, linking number 0).
+  Integrator integrator = Integrator::specified;
 };
 
 inline constexpr CurveTypeRow curveCatalogue[] = {
@@ -77,22 +82,22 @@ inline constexpr CurveTypeRow curveCatalogue[] = {
     // face on, the Trefoil Knot down its axis of symmetry).
     {CurveType::Circle, "Circle", "circle", 150, '7', circleKappa, circleTau, 64,
      0.09973310011396169, 0.3, "1", "0", "K", "0", "2&pi; / 63 (one turn in 63 steps)",
-     {1.25, 0.8, 0.0, 2.0}},
+     {1.25, 0.8, 0.0, 2.0}, Integrator::accurate},
     {CurveType::Clothoid, "Clothoid", "clothoid", 151, '8', clothoidKappa, clothoidTau, 101,
-     0.05, 0.1, "s", "0", "K &middot; s", "0", "0.05", {1.25, 0.8, 0.0, 0.5}},
+     0.05, 0.1, "s", "0", "K &middot; s", "0", "0.05", {1.25, 0.8, 0.0, 0.5}, Integrator::accurate},
     {CurveType::ConicalHelix, "Conical Helix", "conical-helix", 152, '9', conicalHelixKappa,
      conicalHelixTau, 201, 0.1, 0.3, "2/(s+1)", "1/(s+1)", "2 K / (s + 1)", "M / (s + 1)",
-     "0.1", {2.8, -0.85, 0.0, 5.5}},
+     "0.1", {2.8, -0.85, 0.0, 5.5}, Integrator::accurate},
     {CurveType::ClosedPrecession, "Closed Precession", "closed-precession", 153, '0',
      closedPrecessionKappa, closedPrecessionTau, 201, 0.031415926535897934, 0.1, "-sqrt(3)*sin(s)",
      "sqrt(3)*cos(s)", "&minus;&radic;3 K &middot; sin s", "&radic;3 M &middot; cos s",
-     "2&pi; / 200 (once round in 200 steps)", {-0.8, 0.0, 0.0, 1.5}},
+     "2&pi; / 200 (once round in 200 steps)", {-0.8, 0.0, 0.0, 1.5}, Integrator::accurate},
     // A knot from samples of its curvature and torsion (curve/trefoil.h):
     // once round in 300 steps.
     {CurveType::TrefoilKnot, "Trefoil Knot", "trefoil-knot", 154, 'e', trefoilKappa, trefoilTau,
      301, 0.09608763399648093, 0.3, nullptr, nullptr,
      "K &middot; samples, 0.206 to 0.777", "M &middot; samples, &minus;0.222 to 0.353",
-     "L / 300 (once round in 300 steps), L = 28.826", {2.0, 0.4, 1.3, 4.5}},
+     "L / 300 (once round in 300 steps), L = 28.826", {2.0, 0.4, 1.3, 4.5}, Integrator::accurate},
 };
 inline constexpr int curveTypeCount = sizeof curveCatalogue / sizeof curveCatalogue[0];
 

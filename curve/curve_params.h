@@ -3,26 +3,6 @@
 // A curvature or torsion function of the arc length s.
 using CurveFunction = double (*)(double s);
 
-// The five parameters every ribbon build reads, and the current curve type's
-// two functions.
-struct CurveParams {
-  int steps = 125;
-  double stepSize = 0.1;
-  double width = 0.3;
-  double kappaMultiplier = 1.0;
-  double tauMultiplier = 1.0;
-  CurveFunction kappa = nullptr;
-  CurveFunction tau = nullptr;
-};
-
-// The two ways a build follows the frame: the program's own first-order step
-// and the accurate integrator (ribbon/frenet_step.h). The program-wide choice
-// is ribbonIntegrator, in the curve's record (curve_state.h).
-enum class Integrator { specified, accurate };
-
-// The program-wide parameters, a field of the curve's record (curve_state.h).
-extern CurveParams& curveParams;
-
 enum class CurveType : int {
   Pseudobaseball = 0,
   Helix = 1,
@@ -36,6 +16,39 @@ enum class CurveType : int {
   ClosedPrecession = 9,
   TrefoilKnot = 10,
 };
+
+// Where one of the curve's two functions comes from: a type's (the row of
+// `type` in curve/curve_catalogue.h), the user's formula, or a file's
+// samples. Each is set with its function (installCurveType, useFormulas,
+// useSamples, custom_curve.h); what the program knows of its curve (the
+// type shown, the user's curve, curve/bound_curve.h's currentCurve) reads
+// it, never the function's address. `none` for functions put in place by
+// hand (tests and probes).
+enum class CurveSource : signed char { none, type, formula, samples };
+
+// The five parameters every ribbon build reads, and the current curve type's
+// two functions.
+struct CurveParams {
+  int steps = 125;
+  double stepSize = 0.1;
+  double width = 0.3;
+  double kappaMultiplier = 1.0;
+  double tauMultiplier = 1.0;
+  CurveFunction kappa = nullptr;
+  CurveFunction tau = nullptr;
+  CurveSource kappaSource = CurveSource::none;
+  CurveSource tauSource = CurveSource::none;
+  CurveType type = CurveType::Pseudobaseball;  // where a source is `type`
+};
+
+// The two ways a build follows the frame: the program's own first-order step
+// and the accurate integrator (ribbon/frenet_step.h). The program-wide choice
+// is ribbonIntegrator, in the curve's record (curve_state.h).
+enum class Integrator { specified, accurate };
+
+// The program-wide parameters, a field of the curve's record (curve_state.h).
+extern CurveParams& curveParams;
+
 
 // Installs the type's functions and its steps, stepSize and width presets
 // (its row of curve_catalogue.h) in curveParams, keeping both multipliers.

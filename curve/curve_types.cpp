@@ -90,6 +90,8 @@ void installCurveType(CurveType type) {
   const CurveTypeRow& row = curveCatalogue[index];
   curveParams.kappa = row.kappa;
   curveParams.tau = row.tau;
+  curveParams.kappaSource = curveParams.tauSource = CurveSource::type;
+  curveParams.type = row.type;
   curveParams.steps = row.steps;
   curveParams.stepSize = row.stepSize;
   curveParams.width = row.width;
@@ -108,9 +110,9 @@ const CurveTypeRow* curveTypeOfMenuItem(unsigned menuId) {
 }
 
 const CurveTypeRow* curveTypeShown() {
-  for (const CurveTypeRow& row : curveCatalogue)
-    if (curveParams.kappa == row.kappa && curveParams.tau == row.tau) return &row;
-  return nullptr;
+  const CurveParams& p = curveParams;
+  if (p.kappaSource != CurveSource::type || p.tauSource != CurveSource::type) return nullptr;
+  return &curveTypeRow(p.type);
 }
 
 std::string curveTypeNames() {

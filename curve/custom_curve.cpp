@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "curve/trefoil.h"
 #include "text/utf8_path.h"
 
 double formulaKappa(double s) {
@@ -20,33 +19,16 @@ double sampledTau(double s) {
   return curveParams.tauMultiplier * curveSamples.tauAt(s);
 }
 
-namespace {
-CurveFunction (*passedThrough)(CurveFunction) = nullptr;
-}  // namespace
-
-CurveFunction readThrough(CurveFunction f) {
-  return passedThrough ? passedThrough(f) : f;
-}
-
-void setReadThrough(CurveFunction (*through)(CurveFunction f)) {
-  passedThrough = through;
-}
-
-const CurveSamples* samplesBehind(CurveFunction f) {
-  f = readThrough(f);
-  if (f == sampledKappa || f == sampledTau) return &curveSamples;
-  if (f == trefoilKappa || f == trefoilTau) return &trefoilSamples();
-  return nullptr;
-}
-
 void useKappaFormula(const Formula& kappa) {
   kappaFormula = kappa;
   curveParams.kappa = formulaKappa;
+  curveParams.kappaSource = CurveSource::formula;
 }
 
 void useTauFormula(const Formula& tau) {
   tauFormula = tau;
   curveParams.tau = formulaTau;
+  curveParams.tauSource = CurveSource::formula;
 }
 
 void useFormulas(const Formula& kappa, const Formula& tau) {
@@ -65,6 +47,7 @@ void useSamples(CurveSamples samples, const std::string& path) {
   curveSamplePath = !given.empty() && !failed && utf8Text(full, fullText) ? fullText : path;
   curveParams.kappa = sampledKappa;
   curveParams.tau = sampledTau;
+  curveParams.kappaSource = curveParams.tauSource = CurveSource::samples;
 }
 
 int stepsCoveringSamples(const CurveSamples& samples, double h, int most) {
@@ -76,28 +59,43 @@ int stepsCoveringSamples(const CurveSamples& samples, double h, int most) {
   return count >= most ? most : static_cast<int>(count);
 }
 
+void coverSamplesWithSteps(const CurveSamples& samples) {
+  const int covering = stepsCoveringSamples(samples, curveParams.stepSize, mostCoveringSteps);
+  if (covering > 0) curveParams.steps = covering;
+}
+
+namespace {
+
+bool theUsers(CurveSource source) {
+  return source == CurveSource::formula || source == CurveSource::samples;
+}
+
+bool fromFormulas(const CurveParams& p) {
+  return p.kappaSource == CurveSource::formula && p.tauSource == CurveSource::formula;
+}
+
+}  // namespace
+
 bool isCustomCurve(const CurveParams& p) {
-  return p.kappa == formulaKappa || p.kappa == sampledKappa || p.tau == formulaTau ||
-         p.tau == sampledTau;
+  return theUsers(p.kappaSource) || theUsers(p.tauSource);
 }
 
 std::string customCurveDescription(const CurveParams& p) {
-  if (p.kappa == sampledKappa && p.tau == sampledTau)
+  if (p.kappaSource == CurveSource::samples && p.tauSource == CurveSource::samples)
     return "Curvature and torsion from " + curveSampleName;
   std::string text;
-  if (p.kappa == formulaKappa) text = "Kappa = " + kappaFormula.text();
-  if (p.tau == formulaTau) text += (text.empty() ? "Tau = " : ", Tau = ") + tauFormula.text();
+  if (p.kappaSource == CurveSource::formula) text = "Kappa = " + kappaFormula.text();
+  if (p.tauSource == CurveSource::formula)
+    text += (text.empty() ? "Tau = " : ", Tau = ") + tauFormula.text();
   return text;
 }
 
 std::string currentKappaText() {
-  return curveParams.kappa == formulaKappa && curveParams.tau == formulaTau ? kappaFormula.text()
-                                                                            : "1";
+  return fromFormulas(curveParams) ? kappaFormula.text() : "1";
 }
 
 std::string currentTauText() {
-  return curveParams.kappa == formulaKappa && curveParams.tau == formulaTau ? tauFormula.text()
-                                                                            : "0";
+  return fromFormulas(curveParams) ? tauFormula.text() : "0";
 }
 
 void resetCustomCurve() {

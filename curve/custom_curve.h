@@ -18,18 +18,6 @@ double formulaTau(double s);
 double sampledKappa(double s);
 double sampledTau(double s);
 
-// The samples a curve function reads between, linearly: the file's for
-// sampledKappa and sampledTau, the Trefoil Knot's for its functions (or for
-// a function passing theirs through, below); null for any other function.
-// The accurate integrator splits its steps at them.
-const CurveSamples* samplesBehind(CurveFunction f);
-
-// The function whose values `f` passes on: a function that reads another and
-// keeps its values (the lesson view's, app/lesson_curve.cpp) names it through
-// setReadThrough; any other function is its own.
-CurveFunction readThrough(CurveFunction f);
-void setReadThrough(CurveFunction (*through)(CurveFunction f));
-
 // Installs the formulas as curveParams' functions (steps, stepSize and width
 // stay). The caller tells the frame step (rebuildPending).
 void useFormulas(const Formula& kappa, const Formula& tau);
@@ -39,6 +27,13 @@ void useSamples(CurveSamples samples, const std::string& path);
 // s = 0 to the last sample (station i at s = i h), at most `most`; 0 when the
 // samples are one point or end before s = h, so that the type's steps stay.
 int stepsCoveringSamples(const CurveSamples& samples, double h, int most);
+// Opening samples: curveParams' steps set so that the ribbon covers the
+// samples' range at the current step size (stepsCoveringSamples, at most
+// mostCoveringSteps, the largest --steps); they stay where the samples
+// are too short for one step. The window, the page and the renderer do
+// this whenever samples are opened and the steps were not given.
+inline constexpr int mostCoveringSteps = 1000000;
+void coverSamplesWithSteps(const CurveSamples& samples);
 // Only one of the two, for the renderer's --kappa or --tau alone.
 void useKappaFormula(const Formula& kappa);
 void useTauFormula(const Formula& tau);

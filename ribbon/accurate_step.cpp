@@ -28,7 +28,6 @@
 #include <cmath>
 
 #include "curve/curve_samples.h"
-#include "curve/custom_curve.h"
 #include "math/rigid_motion.h"
 
 namespace {
@@ -50,11 +49,6 @@ struct Source {
   double value;
   double at(double s) const { return held ? value : f(s); }
 };
-
-bool drawsPerStep(CurveFunction f) {
-  f = readThrough(f);
-  return f == randomKappa || f == randomTau;
-}
 
 Twist generator(double kappa, double tau) {
   return {Vector3(tau, 0.0, kappa), Vector3(1.0, 0.0, 0.0)};
@@ -192,21 +186,27 @@ int accurateSubsteps(double h, const double kappa[3], const double tau[3]) {
 
 FrenetFrame accurateStep(const FrenetFrame& from, double s, double h, CurveFunction kappaF,
                          CurveFunction tauF) {
+  return accurateStep(from, s, h, curveOf(kappaF, tauF), nullptr);
+}
+
+FrenetFrame accurateStep(const FrenetFrame& from, double s, double h, const BoundCurve& curve,
+                         StepValues* values) {
   const double end = s + h;
-  Source kappa{kappaF, drawsPerStep(kappaF), 0.0};
-  Source tau{tauF, drawsPerStep(tauF), 0.0};
-  if (kappa.held) kappa.value = kappaF(end);
-  if (tau.held) tau.value = tauF(end);
+  Source kappa{curve.kappaFunction, curve.kappaDraws, 0.0};
+  Source tau{curve.tauFunction, curve.tauDraws, 0.0};
+  if (kappa.held) kappa.value = curve.kappa(end);
+  if (tau.held) tau.value = curve.tau(end);
+  if (values) {
+    // A pure function read once more where the step ends.
+    const double k = kappa.held ? kappa.value : curve.kappa(end);
+    *values = StepValues{k, k, tau.held ? tau.value : curve.tau(end)};
+  }
   if (kappa.held && tau.held)
     return moved(from, exponential(scaleTwist(h, generator(kappa.value, tau.value))));
 
   FrenetFrame f = from;
   double a = s;
-  // Curvature and torsion come from the same samples, a file's or the
-  // Trefoil Knot's.
-  const CurveSamples* samples = samplesBehind(kappaF);
-  if (!samples) samples = samplesBehind(tauF);
-  if (samples) {
+  if (const CurveSamples* samples = curve.samples) {
     const std::vector<double>& at = samples->s;
     auto next = std::upper_bound(at.begin(), at.end(), a);
     for (; next != at.end() && *next < end; ++next) {

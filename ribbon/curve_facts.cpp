@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "curve/bound_curve.h"
 #include "curve/curve_params.h"
 
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-
-bool drawsPerStep(CurveFunction f) { return f == randomKappa || f == randomTau; }
 
 std::string arcLength(double s) {
   char text[32];
@@ -213,7 +212,14 @@ std::string shown(double v, const char* format = "%.6g") {
 }  // namespace
 
 std::string curveFactsText(const CurveFacts& f, Integrator integrator) {
-  std::string t;
+  // First which integrator drew the ribbon, and how near the true curve.
+  std::string t = integrator == Integrator::accurate
+                      ? "Integrator: accurate"
+                      : "Integrator: the program's own stepping";
+  if (f.errorKnown)
+    t += ", about " + shown(f.errorEstimate, "%.3g") + " from the true curve\n";
+  else
+    t += " (the Random type has no single true curve)\n";
   t += "Length = " + shown(f.length) + "\n";
   t += "Total curvature = " + shown(f.totalCurvature) +
        " (a closed curve has at least 2 pi = 6.283, a knotted one more than 4 pi = 12.566)\n";

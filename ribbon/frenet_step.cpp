@@ -46,5 +46,15 @@ FrenetFrame specifiedStepper(const FrenetFrame& from, double s, double h, CurveF
 }  // namespace
 
 FrenetStepper stepperOf(Integrator integrator) {
-  return integrator == Integrator::accurate ? accurateStep : specifiedStepper;
+  if (integrator == Integrator::accurate) {
+    FrenetStepper accurate = accurateStep;
+    return accurate;
+  }
+  return specifiedStepper;
+}
+
+FrenetFrame curveStep(Integrator integrator, const FrenetFrame& from, double s, double h,
+                      const BoundCurve& curve, StepValues* values) {
+  if (integrator == Integrator::accurate) return accurateStep(from, s, h, curve, values);
+  return specifiedStep(from, s, h, curve.kappaFunction, curve.tauFunction, values);
 }

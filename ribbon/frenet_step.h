@@ -4,6 +4,7 @@
 // curve's curvature and torsion functions. The ribbon build and the report
 // both step through here, so that the two always follow the same curve.
 
+#include "curve/bound_curve.h"
 #include "curve/curve_params.h"
 #include "math/vector3.h"
 
@@ -41,6 +42,16 @@ FrenetFrame specifiedStep(const FrenetFrame& from, double s, double h, CurveFunc
 // says how a step is split).
 FrenetFrame accurateStep(const FrenetFrame& from, double s, double h, CurveFunction kappa,
                          CurveFunction tau);
+// The same along a curve value; `values`, when given, receives kappa and tau
+// at s + h as the step used them: a drawn function's one draw, a pure one's
+// value there.
+FrenetFrame accurateStep(const FrenetFrame& from, double s, double h, const BoundCurve& curve,
+                         StepValues* values);
+
+// The step of `integrator` along a curve value, `values` as above (the
+// specified step's three reads).
+FrenetFrame curveStep(Integrator integrator, const FrenetFrame& from, double s, double h,
+                      const BoundCurve& curve, StepValues* values = nullptr);
 
 // The step of an integrator.
 using FrenetStepper = FrenetFrame (*)(const FrenetFrame& from, double s, double h,

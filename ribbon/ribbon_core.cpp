@@ -5,6 +5,7 @@
 #include <new>
 #include <type_traits>
 
+#include "ribbon/build_observer.h"
 #include "ribbon/frenet_step.h"
 
 RibbonStation* ribbon = nullptr;
@@ -109,38 +110,53 @@ Ladder* obtainLadder(long long count, MemoryCheck allows) {
 
 }  // namespace
 
-namespace {
-
-// The stations of one stepper along the curve, from the start frame.
-RibbonFit traceWith(FrenetStepper step, RibbonStation* stations, int steps, double stepSize,
-                    double width, CurveFunction kappa, CurveFunction tau) {
+RibbonFit traceStations(RibbonStation* stations, int steps, double stepSize, double width,
+                        const BoundCurve& curve, Integrator integrator, BuildObserver* observer) {
   const double h = stepSize;
   const double w = width;
   FrenetFrame frame = startFrame();
   Vector3 E = add(frame.position, scale(w, frame.normal));
   double s = 0.0;
+  // kappa and tau at the station's s as the build used them: read by the
+  // step into it, and for the first station the curve's own at 0 (a drawn
+  // function's is the first step's draw).
+  StepValues into;
+  if (observer) {
+    if (!curve.kappaDraws) into.kappaForTangent = into.kappaForNormal = curve.kappa(0.0);
+    if (!curve.tauDraws) into.tau = curve.tau(0.0);
+  }
 
   for (int i = 0; i < steps; ++i) {
     stations[i] = RibbonStation(frame.position, E, frame.binormal);
 
-    frame = step(frame, s, h, kappa, tau);
+    StepValues read;
+    const FrenetFrame next = curveStep(integrator, frame, s, h, curve, observer ? &read : nullptr);
+    if (observer) {
+      if (i == 0 && curve.kappaDraws) {
+        into.kappaForTangent = read.kappaForTangent;
+        into.kappaForNormal = read.kappaForNormal;
+      }
+      if (i == 0 && curve.tauDraws) into.tau = read.tau;
+      observer->station(i, s, frame, into);
+      into = read;
+    }
+    frame = next;
     s = s + h;
     E = add(frame.position, scale(w, frame.normal));
   }
   return fitStations(stations, steps);
 }
 
-}  // namespace
-
 RibbonFit traceFrenetStations(RibbonStation* stations, int steps, double stepSize, double width,
                               CurveFunction kappa, CurveFunction tau) {
-  return traceWith(stepperOf(Integrator::specified), stations, steps, stepSize, width, kappa,
-                   tau);
+  return traceStations(stations, steps, stepSize, width, curveOf(kappa, tau),
+                       Integrator::specified);
 }
 
 RibbonFit traceAccurateStations(RibbonStation* stations, int steps, double stepSize,
                                 double width, CurveFunction kappa, CurveFunction tau) {
-  return traceWith(accurateStep, stations, steps, stepSize, width, kappa, tau);
+  return traceStations(stations, steps, stepSize, width, curveOf(kappa, tau),
+                       Integrator::accurate);
 }
 
 StationTracer tracerOf(Integrator integrator) {
@@ -182,14 +198,16 @@ bool ribbonCanBeObtained(int steps, MemoryCheck allows) {
          memoryHolds(steps, sizeof(RibbonStation), allows);
 }
 
-RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
-                       CurveFunction tau, MemoryCheck allows, StationTracer trace) {
-  RibbonBuild made;
+namespace {
+
+// The Ribbon and the Ladder of a build of `steps` stations, the old ones
+// released; false with `made.failure` set when one cannot be obtained.
+bool obtainBuild(int steps, MemoryCheck allows, RibbonBuild& made) {
   releaseArray(ribbon);
   ribbon = obtainRibbon(steps, allows);
   if (!ribbon) {
     made.failure = RibbonFailure::ribbon;
-    return made;
+    return false;
   }
 
   releaseLadder(ladder);
@@ -197,12 +215,35 @@ RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction k
   ladder = obtainLadder(static_cast<long long>(steps) - 1, allows);
   if (!ladder) {
     made.failure = RibbonFailure::ladder;
-    return made;
+    return false;
   }
+  return true;
+}
 
+}  // namespace
+
+RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
+                       CurveFunction tau, MemoryCheck allows, StationTracer trace) {
+  RibbonBuild made;
+  if (!obtainBuild(steps, allows, made)) return made;
   made.fit = trace(ribbon, steps, stepSize, width, kappa, tau);
   made.stations = ribbon;
   made.count = steps;
+  return made;
+}
+
+RibbonBuild makeRibbon(int steps, double stepSize, double width, const BoundCurve& curve,
+                       MemoryCheck allows, Integrator integrator, BuildObserver* observer) {
+  RibbonBuild made;
+  if (observer) observer->started(curve, integrator, steps, stepSize);
+  if (!obtainBuild(steps, allows, made)) {
+    if (observer) observer->finished(false);
+    return made;
+  }
+  made.fit = traceStations(ribbon, steps, stepSize, width, curve, integrator, observer);
+  made.stations = ribbon;
+  made.count = steps;
+  if (observer) observer->finished(true);
   return made;
 }
 

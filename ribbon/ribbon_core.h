@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "curve/bound_curve.h"
 #include "curve/curve_params.h"
 #include "math/vector3.h"
 
@@ -86,6 +87,12 @@ RibbonFit traceFrenetStations(RibbonStation* stations, int steps, double stepSiz
 RibbonFit traceAccurateStations(RibbonStation* stations, int steps, double stepSize,
                                 double width, CurveFunction kappa, CurveFunction tau);
 StationTracer tracerOf(Integrator integrator);
+// The stations of a curve value by `integrator`, each told to `observer`
+// when there is one.
+class BuildObserver;
+RibbonFit traceStations(RibbonStation* stations, int steps, double stepSize, double width,
+                        const BoundCurve& curve, Integrator integrator,
+                        BuildObserver* observer = nullptr);
 
 // The fit of stations[0..count): the mean of their centres and the radius
 // of their bounding box's corners about it, summed in station order.
@@ -109,3 +116,8 @@ RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction k
 // makes (the count and the memory); where it does not, the build fails
 // before it reads the curve at all.
 bool ribbonCanBeObtained(int steps, MemoryCheck memoryAllows);
+// The same build of a curve value by `integrator`, watched by `observer`
+// (started, then every station, then finished) when there is one.
+RibbonBuild makeRibbon(int steps, double stepSize, double width, const BoundCurve& curve,
+                       MemoryCheck memoryAllows, Integrator integrator,
+                       BuildObserver* observer = nullptr);

@@ -1,5 +1,6 @@
 #include "state/program_state.h"
 
+#include "curve/curve_catalogue.h"
 #include "curve/curve_state.h"
 
 // The light is a constant and is ready even before the viewer's constructor
@@ -17,6 +18,7 @@ void resetProgramState() {
 
 void applyCurveType(CurveType type) {
   installCurveType(type);
+  curveState.integrator = curveTypeRow(type).integrator;
   openingViewPending = true;
   rebuildPending = true;
 }

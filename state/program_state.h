@@ -138,7 +138,8 @@ void resetProgramState();
 //
 // Installs the type's functions and its steps, stepSize and width presets
 // (its row of the catalogue, curve/curve_catalogue.h), keeps both
-// multipliers; the next build opens the type's view.
+// multipliers, and the integrator the type opens with (the gallery's the
+// accurate one); the next build opens the type's view.
 void applyCurveType(CurveType type);
 // Both multipliers back to 1.0.
 void resetMultipliers();

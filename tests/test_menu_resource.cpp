@@ -53,6 +53,7 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       "  &Open Curve Data..." + id(IDM_OPEN_CURVE_DATA) + "\n"
       "  Save &Picture..." + id(IDM_SAVE_PICTURE) + "\n"
       "  Save &Animation..." + id(IDM_SAVE_ANIMATION) + "\n"
+      "  Export &Table..." + id(IDM_EXPORT_TABLE) + "\n"
       "  &Copy View as Command" + id(IDM_COPY_VIEW_COMMAND) + "\n"
       "  E&xit" + id(IDM_EXIT) + "\n"
       "Types\n"

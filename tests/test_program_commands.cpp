@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "app/view_command.h"
+#include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
 #include "ribbon/ribbon_core.h"
@@ -517,7 +519,10 @@ TEST_F(Commands, TheAccurateIntegratorIsACheckedItemAndNamedUnderTheParameters) 
   ASSERT_EQ(standin::messageBoxes().size(), 2u);
   const std::string facts = standin::messageBoxes()[1].text;
   EXPECT_EQ(standin::messageBoxes()[1].caption, "Curve Facts");
-  EXPECT_EQ(facts.rfind("Length = 12.4\nTotal curvature = 12.4 (", 0), 0u) << facts;
+  EXPECT_EQ(facts.rfind("Integrator: accurate, about ", 0), 0u) << facts;
+  EXPECT_NE(facts.find(" from the true curve\nLength = 12.4\nTotal curvature = 12.4 ("),
+            std::string::npos)
+      << facts;
   EXPECT_NE(facts.find("\nTwist = 1.97352 (the total torsion over 2 pi)\n"), std::string::npos)
       << facts;
   EXPECT_EQ(facts.find("Closed"), std::string::npos) << facts;
@@ -530,11 +535,11 @@ TEST_F(Commands, TheAccurateIntegratorIsACheckedItemAndNamedUnderTheParameters) 
 }
 
 // The window's accurate build is the renderer's: the Trefoil Knot's steps
-// are split at its samples though the lesson view keeps the values the
-// build reads, so it closes as the renderer's does.
+// are split at its samples though the lesson view watches the build, so it
+// closes as the renderer's does.
 TEST_F(Commands, TheAccurateTrefoilKnotInTheWindowIsSplitAtItsSamples) {
-  typeKey(window, 'e');
-  typeKey(window, 'a');
+  typeKey(window, 'e');  // opens with the accurate integrator
+  ASSERT_TRUE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
   frameStep(window);
   const CurveParams& p = curveParams;
   ASSERT_EQ(p.kappa, trefoilKappa);
@@ -555,6 +560,97 @@ TEST_F(Commands, TheAccurateTrefoilKnotInTheWindowIsSplitAtItsSamples) {
   EXPECT_NE(facts.find("e-13 (against steps of half the size)"), std::string::npos) << facts;
 }
 
+// Each type opens with its own integrator: the gallery, whose true shapes
+// are known, the accurate one, checked; the first six types the
+// program's own stepping. Curve Facts says which and how near the true
+// curve; Copy View as Command names it where --type alone would not.
+TEST_F(Commands, EachTypeOpensWithItsIntegratorAndCurveFactsNamesIt) {
+  const struct {
+    CurveType type;
+    bool accurate;
+    const char* facts;  // the start of Curve Facts
+  } cases[] = {
+      {CurveType::Pseudobaseball, false, "Integrator: the program's own stepping, about "},
+      {CurveType::Helix, false, "Integrator: the program's own stepping, about "},
+      {CurveType::Vortex, false, "Integrator: the program's own stepping, about "},
+      {CurveType::PhoneCord, false, "Integrator: the program's own stepping, about "},
+      {CurveType::Ruffle, false, "Integrator: the program's own stepping, about "},
+      {CurveType::Random, false,
+       "Integrator: the program's own stepping (the Random type has no single true curve)\n"},
+      {CurveType::Circle, true, "Integrator: accurate, about "},
+      {CurveType::Clothoid, true, "Integrator: accurate, about "},
+      {CurveType::ConicalHelix, true, "Integrator: accurate, about "},
+      {CurveType::ClosedPrecession, true, "Integrator: accurate, about "},
+      {CurveType::TrefoilKnot, true, "Integrator: accurate, about "},
+  };
+  // Whatever was on before: from the accurate Trefoil Knot and from the
+  // program's own stepping on the Helix.
+  for (const char before : {'e', '2'})
+    for (const auto& c : cases) {
+      const CurveTypeRow& row = curveTypeRow(c.type);
+      SCOPED_TRACE(std::string(row.name) + " after " + before);
+      typeKey(window, before);
+      typeKey(window, row.key);
+      EXPECT_EQ(isChecked(window, IDM_ACCURATE_INTEGRATOR), c.accurate);
+      EXPECT_EQ(ribbonIntegrator == Integrator::accurate, c.accurate);
+      frameStep(window);
+      standin::clearMessageBoxes();
+      command(window, IDM_CURVE_FACTS);
+      ASSERT_EQ(standin::messageBoxes().size(), 1u);
+      const std::string facts = standin::messageBoxes()[0].text;
+      EXPECT_EQ(facts.rfind(c.facts, 0), 0u) << facts;
+      // The Circle out of the box: closed, unlinked.
+      if (c.type == CurveType::Circle)
+        EXPECT_NE(facts.find("\nClosed: linking number 0 "), std::string::npos) << facts;
+      // The other integrator than the type's own is named in the command.
+      typeKey(window, 'a');
+      std::string words;
+      for (const std::string& w : viewCommandWords(window, true)) words += w + " ";
+      EXPECT_NE(words.find(c.accurate ? "--integrator specified" : "--integrator accurate"),
+                std::string::npos)
+          << words;
+    }
+}
+
+// A formula beside a type (spirelle --type helix --kappa s) replaces only
+// that type's own function: Copy View as Command names the type and the
+// formula, and the command builds the same curve.
+TEST_F(Commands, CopyViewKeepsTheTypesOtherFunctionBesideAFormula) {
+  const struct {
+    std::vector<std::string> args;
+    const char* expected;  // the curve's words in the command
+  } cases[] = {
+      {{"--type", "helix", "--kappa", "s"}, "--type helix --kappa s --steps "},
+      {{"--type", "vortex", "--tau", "1/(s+2)"}, "--type vortex --tau 1/(s+2) --steps "},
+      {{"--type", "random", "--kappa", "2"}, "--type random --kappa 2 --steps "},
+      {{"--kappa", "s", "--tau", "2"}, "--kappa s --tau 2 --steps "},
+  };
+  for (const auto& c : cases) {
+    ProgramOptions o;
+    std::string problem;
+    ASSERT_TRUE(parseProgramOptions(c.args, o, problem)) << problem;
+    useOptionsInWindow(window, o);
+    frameStep(window);
+    const std::vector<RibbonStation> shown(ribbon, ribbon + curveParams.steps);
+    std::string words;
+    const std::vector<std::string> command = viewCommandWords(window, true);
+    for (const std::string& w : command) words += w + " ";
+    EXPECT_NE(words.find(c.expected), std::string::npos) << words;
+    // The command's curve options (up to the window's), applied afresh,
+    // build the same stations.
+    const std::vector<std::string> again(command.begin() + 1,
+                                         std::find(command.begin(), command.end(), "--size"));
+    ASSERT_TRUE(parseProgramOptions(again, o, problem)) << problem;
+    useOptionsInWindow(window, o);
+    frameStep(window);
+    ASSERT_EQ(curveParams.steps, static_cast<int>(shown.size()));
+    int differing = 0;
+    for (int i = 0; i < curveParams.steps; ++i)
+      differing += ribbon[i].centre.x != shown[static_cast<std::size_t>(i)].centre.x;
+    EXPECT_EQ(differing, 0) << words;
+  }
+}
+
 // Curve Facts between a change of the steps and the build it asks for counts
 // the stations that are built, not the steps asked for.
 TEST_F(Commands, CurveFactsBeforeTheRebuildReadsOnlyTheBuiltStations) {
@@ -565,7 +661,8 @@ TEST_F(Commands, CurveFactsBeforeTheRebuildReadsOnlyTheBuiltStations) {
   EXPECT_EQ(definedStationCount(), 125);
   command(window, IDM_CURVE_FACTS);
   ASSERT_EQ(standin::messageBoxes().size(), 1u);
-  EXPECT_EQ(standin::messageBoxes()[0].text.rfind("Length = 12.4\n", 0), 0u)
+  EXPECT_NE(standin::messageBoxes()[0].text.find(" from the true curve\nLength = 12.4\n"),
+            std::string::npos)
       << standin::messageBoxes()[0].text;
 }
 

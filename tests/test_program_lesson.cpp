@@ -94,22 +94,16 @@ TEST_F(Lesson, KeepingTheValuesLeavesTheStationsBitwise) {
 }
 
 // The program's step reads kappa and tau at the stations: the graphs are the
-// stations' values. A build that reads them between the stations (an
-// integrator of higher order) gets the functions sampled eight times finer.
+// stations' values. The accurate integrator follows the curve between the
+// stations: the graphs get the functions sampled eight times finer.
 TEST_F(Lesson, GraphsSampleFinelyWhenTheBuildReadsBetweenStations) {
   const int n = curveParams.steps;
   EXPECT_EQ(graphStep(), curveParams.stepSize);
   EXPECT_EQ(graphKappa().size(), static_cast<std::size_t>(n));
   EXPECT_EQ(graphTau()[10], stationTau()[10]);
 
-  const CurveFunction kappa = recordKappa(curveParams.kappa, n);
-  const CurveFunction tau = recordTau(curveParams.tau, n);
-  for (int i = 1; i < n; ++i) {
-    const double mid = (i - 0.5) * curveParams.stepSize;
-    kappa(mid);
-    tau(mid);
-  }
-  curveBuilt(true, n);
+  command(window, IDM_ACCURATE_INTEGRATOR);
+  frameStep(window);
   const double length = (n - 1) * curveParams.stepSize;
   ASSERT_EQ(graphKappa().size(), static_cast<std::size_t>(8 * (n - 1) + 1));
   EXPECT_DOUBLE_EQ(graphStep(), length / (8 * (n - 1)));

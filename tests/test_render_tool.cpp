@@ -100,7 +100,7 @@ TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineThatPointsToTheHelp) {
   }
   const ToolRun none = run({"--type", "helix"});
   EXPECT_EQ(none.status, 2);
-  EXPECT_NE(none.err.find("--output, --stations, --obj, --svg, --repeat or --report"),
+  EXPECT_NE(none.err.find("--output, --stations, --obj, --svg, --table, --repeat or --report"),
             std::string::npos);
 }
 

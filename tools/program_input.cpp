@@ -37,7 +37,7 @@ bool runProgramInput(HWND window, Canvas& toolCanvas, const std::vector<ProgramI
     else
       onCommand(window, in.command);
     // The frame step that follows an input rebuilds before anything else.
-    built = rebuildAndDraw(window, &toolCanvas, recordingKappa, recordingTau);
+    built = rebuildAndDraw(window, &toolCanvas, reportObserver());
     if (!built) break;
   }
   canvas = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/build_ribbon.h"
+#include "app/lesson.h"
 #include "app/options.h"
 #include "app/save_picture.h"
 #include "output/gif_writer.h"
@@ -43,7 +44,8 @@ namespace {
 // samples give one only through the multipliers).
 std::string undefinedCurveMessage(const CurveParams& p) {
   std::string m = curveUndefinedMessage(p.kappa, p.tau, p.steps, p.stepSize);
-  if (m.empty() || p.kappa != sampledKappa || p.tau != sampledTau) return m;
+  if (m.empty() || p.kappaSource != CurveSource::samples || p.tauSource != CurveSource::samples)
+    return m;
   const NonFiniteSteps k = findNonFinite(p.kappa, p.steps, p.stepSize);
   const NonFiniteSteps t = findNonFinite(p.tau, p.steps, p.stepSize);
   const int first = k.found() && (!t.found() || k.first <= t.first) ? k.first : t.first;
@@ -57,11 +59,13 @@ std::string usage() {
          "  or:  spirelle-render [OPTION]... --stations FILE.csv\n"
          "  or:  spirelle-render [OPTION]... --obj FILE.obj\n"
          "  or:  spirelle-render [OPTION]... --svg FILE.svg\n"
+         "  or:  spirelle-render [OPTION]... --table FILE.csv\n"
          "  or:  spirelle-render [OPTION]... --repeat N\n"
          "  or:  spirelle-render [OPTION]... --report[=json]\n"
          "Draw one frame of a Spirelle curve without a window, with the program's own\n"
          "code, and write it as a PNG picture, the ribbon's stations as CSV, the ribbon\n"
-         "as a mesh or the frame as SVG; any of these outputs may be asked for at once.\n"
+         "as a mesh, the frame as SVG or the curve at the stations as a table; any of\n"
+         "these outputs may be asked for at once.\n"
          "An option's value may follow it as the next argument or after an equals sign:\n"
          "--type helix or --type=helix.\n"
          "\n" +
@@ -110,9 +114,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
   const std::vector<std::string> args(argv + (argc > 0), argv + argc);
   if (!readOptions(args, forRenderer, o, problem)) return false;
   if (o.help || o.version) return true;
-  if (o.output.empty() && o.stations.empty() && o.obj.empty() && o.svg.empty() && !o.repeat &&
-      o.report == Options::Report::none) {
-    problem = "--output, --stations, --obj, --svg, --repeat or --report is required";
+  if (o.output.empty() && o.stations.empty() && o.obj.empty() && o.svg.empty() &&
+      o.table.empty() && !o.repeat && o.report == Options::Report::none) {
+    problem = "--output, --stations, --obj, --svg, --table, --repeat or --report is required";
     return false;
   }
   return screenHoldsWindow(o, problem) && checkSlideOptions(o, problem);
@@ -211,6 +215,7 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
   }
   if (written && !o.stations.empty()) written = writeStations(outputs.stations, ribbon, steps);
   if (written && !o.obj.empty()) written = writeObj(outputs.mesh, ribbon, steps);
+  if (written && !o.table.empty()) written = writeStationTable(outputs.table, steps);
   if (written && !o.svg.empty())
     written = writeSvg(outputs.vector, toolCanvas, viewer, ladder->panels, ladder->length,
                        !o.transparent);
@@ -248,13 +253,10 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   if (o.hasCurve) useSamples(o.samples, o.curvePath);
   if (o.hasKappa) useKappaFormula(o.kappa);
   if (o.hasTau) useTauFormula(o.tau);
-  ribbonIntegrator = o.integrator;
+  // The type's own unless one is given.
+  if (o.hasIntegrator) ribbonIntegrator = o.integrator;
   // A file's curve is as long as its samples unless the steps are given.
-  if (o.hasCurve && !o.hasSteps) {
-    // (at most the largest --steps)
-    const int covering = stepsCoveringSamples(o.samples, curveParams.stepSize, 1000000);
-    if (covering > 0) curveParams.steps = covering;
-  }
+  if (o.hasCurve && !o.hasSteps) coverSamplesWithSteps(o.samples);
   recordCurveValues(o.report != Options::Report::none);
 
   const CurveParams& p = curveParams;
@@ -265,8 +267,9 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     printText(err, "spirelle-render: %s\n", undefined.c_str());
     return 1;
   }
-  if (!buildRibbon(window, p.steps, p.stepSize, p.width, recordingKappa(p.kappa),
-                   recordingTau(p.tau)) ||
+  // The lesson view keeps the curve at the stations, for --table.
+  BothObservers watching(&lessonObserver(), reportObserver());
+  if (!buildRibbon(window, p.steps, p.stepSize, p.width, currentCurve(), &watching) ||
       !ribbon || !ladder) {
     printText(err, "spirelle-render: %s\n", lastFailure().c_str());
     return 1;
@@ -359,7 +362,7 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   // Every output file is started before anything is drawn: a file that
   // cannot be written is found at once, not after a long frame.
   RunOutputs outputs;
-  if (const int refused = startOutputs(o.output, o.stations, o.obj, o.svg, outputs, problem)) {
+  if (const int refused = startOutputs(o.output, o.stations, o.obj, o.svg, o.table, outputs, problem)) {
     printText(err, "spirelle-render: %s\n", shownText(problem).c_str());
     return refused;
   }

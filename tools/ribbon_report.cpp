@@ -5,35 +5,46 @@
 #include <cstdio>
 #include <vector>
 
+#include "curve/bound_curve.h"
 #include "curve/curve_state.h"
 #include "curve/custom_curve.h"
 
 namespace {
 
-// What the build asked for, in the order it asked.
-CurveFunction recordedKappa = nullptr;
-CurveFunction recordedTau = nullptr;
+// What the build used, step by step: kappa twice and tau, at the end of
+// every step that shapes a station.
 std::vector<double> kappaValues;
 std::vector<double> tauValues;
 int buildSteps = 0;  // of the build being recorded
 bool recording = false;
 
 bool buildComplete() {
-  return kappaValues.size() == 2 * static_cast<std::size_t>(buildSteps) &&
-         tauValues.size() == static_cast<std::size_t>(buildSteps);
+  const std::size_t used = buildSteps > 0 ? static_cast<std::size_t>(buildSteps) - 1 : 0;
+  return kappaValues.size() == 2 * used && tauValues.size() == used;
 }
 
-double recordKappa(double s) {
-  const double k = recordedKappa(s);
-  kappaValues.push_back(k);
-  return k;
-}
+// Keeps what a build of the specified integrator used, for its report.
+class ValueRecorder : public BuildObserver {
+ public:
+  void started(const BoundCurve&, Integrator integrator, int steps, double) override {
+    kappaValues.clear();
+    tauValues.clear();
+    buildSteps = 0;
+    on_ = integrator == Integrator::specified;
+    if (on_) buildSteps = steps;
+  }
+  void station(int i, double, const FrenetFrame&, const StepValues& v) override {
+    // Station 0's values were read by no step.
+    if (!on_ || i == 0) return;
+    kappaValues.push_back(v.kappaForTangent);
+    kappaValues.push_back(v.kappaForNormal);
+    tauValues.push_back(v.tau);
+  }
 
-double recordTau(double s) {
-  const double t = recordedTau(s);
-  tauValues.push_back(t);
-  return t;
-}
+ private:
+  bool on_ = false;
+};
+ValueRecorder valueRecorder;
 
 // Equal, or both not a number in the same places.
 bool same(const Vector3& a, const Vector3& b) {
@@ -63,20 +74,8 @@ void recordCurveValues(bool on) {
   buildSteps = 0;
 }
 
-// Every build from curveParams calls kappa 2 * steps times and tau steps times.
-CurveFunction recordingKappa(CurveFunction kappa) {
-  if (!recording || ribbonIntegrator != Integrator::specified) return kappa;
-  recordedKappa = kappa;
-  kappaValues.clear();
-  tauValues.clear();
-  buildSteps = curveParams.steps;
-  return recordKappa;
-}
-
-CurveFunction recordingTau(CurveFunction tau) {
-  if (!recording || ribbonIntegrator != Integrator::specified) return tau;
-  recordedTau = tau;
-  return recordTau;
+BuildObserver* reportObserver() {
+  return recording ? &valueRecorder : nullptr;
 }
 
 namespace {
@@ -147,7 +146,8 @@ bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, dou
       StepValues v;
       f = specifiedStep(f, s, h, replayKappa, replayTau, &v);
       s = s + h;
-      // The last step's frame is dropped by the build: it shapes no station.
+      // The last step's frame is dropped by the build: it shapes no station,
+      // and its values were not kept.
       if (i + 1 < steps) countValues(r, s, h, v.kappaForTangent, v.kappaForNormal, v.tau);
     }
     if (kappaRead != kappaValues.size() || tauRead != tauValues.size()) return false;
@@ -158,7 +158,7 @@ bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, dou
       const Vector3 N = scale(1.0 / width, subtract(station.edge, station.centre));
       frameDriftOf(cross(N, station.normal), N, station.normal, r.frameDrift);
     }
-    const bool drawn = kappa == randomKappa || tau == randomTau;
+    const bool drawn = curveOf(kappa, tau).drawsPerStep();
     for (int i = 1; i < steps && !drawn; ++i) {
       const double k = kappa(i * h);
       countValues(r, i * h, h, k, k, tau(i * h));
@@ -167,14 +167,15 @@ bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, dou
   r.largestStepAngle = h * r.largestTurnRate;
   const double gap = length(subtract(stations[steps - 1].centre, stations[0].centre));
   r.closureError = r.length > 0 ? gap / r.length : 0.0;
-  if (kappa == sampledKappa && curveSamples.s.size() > 1) {
+  const CurveSamples* samples = curveOf(kappa, tau).samples;
+  if (samples == &curveSamples && samples->s.size() > 1) {
     r.sampled = true;
-    r.samplesEnd = curveSamples.s.back();
+    r.samplesEnd = samples->s.back();
   }
   if (kappa && tau && r.nonFinite == 0) {
     r.facts = curveFacts(stations, steps, stepSize, width, kappa, tau, integrator);
     // The Random type's totals are of the values the build drew.
-    if (replayed && (kappa == randomKappa || tau == randomTau)) {
+    if (replayed && curveOf(kappa, tau).drawsPerStep()) {
       r.facts.totalCurvature = absoluteKappaIntegral;
       r.facts.totalTorsion = r.tauIntegral;
       r.facts.twist = r.tauIntegral / (2.0 * 3.14159265358979323846);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "curve/curve_params.h"
+#include "ribbon/build_observer.h"
 #include "ribbon/curve_facts.h"
 #include "ribbon/frenet_step.h"
 #include "ribbon/ribbon_core.h"
@@ -31,14 +32,13 @@ struct RibbonReport {
 // Step turns above this make a ribbon too coarse to trust.
 constexpr double coarseStepAngle = 0.5;
 
-// While recordCurveValues(true) holds, the functions to hand a build of the
-// specified integrator in place of `kappa` and `tau`: they call them and
-// keep what they gave, for the report of that build, so that it is of the
-// very values the build used (the Random type's draws too). Otherwise
-// `kappa` and `tau` themselves.
+// While recordCurveValues(true) holds, the observer to hand a build
+// (buildRibbon, rebuildAndDraw): it keeps the values a build of the
+// specified integrator used, for the report of that build, so that it is of
+// the very values the build used (the Random type's draws too). Otherwise
+// null.
 void recordCurveValues(bool on);
-CurveFunction recordingKappa(CurveFunction kappa);
-CurveFunction recordingTau(CurveFunction tau);
+BuildObserver* reportObserver();
 
 // The report of the last build, whose stations are `stations` (`steps` of
 // them, from steps, stepSize and width, by `integrator` from kappa and tau).

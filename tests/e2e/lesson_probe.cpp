@@ -417,6 +417,20 @@ int main() {
   rebuildPending = true;
   frameStep(window);
   std::printf("stations %d, length %g\n", stationCount(), drawnLength());
+  // The readout's values are the curve's at every station, its frame
+  // orthonormal, to 1e-12 on every platform.
+  bool curveOwn = stationCount() == 101, orthonormal = curveOwn;
+  for (int i = 0; i < stationCount(); ++i) {
+    StationFrame f;
+    const bool shown = stationFrame(i, f);
+    curveOwn = curveOwn && shown && std::fabs(f.s - i * 0.05) <= 1e-12 &&
+               std::fabs(f.kappa - 1.0) <= 1e-12 && std::fabs(f.tau - f.s) <= 1e-12;
+    orthonormal = orthonormal && shown;
+    for (double d : {dot(f.T, f.N), dot(f.T, f.B), dot(f.N, f.B), length(f.T) - 1.0})
+      orthonormal = orthonormal && std::fabs(d) <= 1e-12;
+  }
+  std::printf("readout: kappa = 1 and tau = s at every station %s, frame orthonormal %s\n",
+              yes(curveOwn), yes(orthonormal));
 
   checkText();
 

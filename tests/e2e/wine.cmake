@@ -137,6 +137,15 @@ if(TARGET spirelle-render)
   set_tests_properties(wine_accurate_agreement PROPERTIES SKIP_RETURN_CODE 77
                                                           RESOURCE_LOCK wine_prefix TIMEOUT 60)
 endif()
+# The table of the curve at the stations under Wine, within 1e-12 of Linux's.
+if(TARGET spirelle-render)
+  add_test(NAME wine_table_agreement
+           COMMAND ${spirelle_e2e}/table_agreement.sh ${spirelle_wine_prefix}
+                   ${SPIRELLE_WINDOWS_DIR}/spirelle-render.exe $<TARGET_FILE:spirelle-render>
+                   ${CMAKE_CURRENT_BINARY_DIR}/wine-table)
+  set_tests_properties(wine_table_agreement PROPERTIES SKIP_RETURN_CODE 77
+                                                       RESOURCE_LOCK wine_prefix TIMEOUT 300)
+endif()
 # The same checks on the Linux renderer.
 if(TARGET spirelle-render)
   add_test(NAME render_formulas_linux

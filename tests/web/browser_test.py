@@ -345,15 +345,15 @@ class Page(unittest.TestCase):
         self.assertEqual(self.menu_row("2: Helix").find_element(
             By.CSS_SELECTOR, ".accelerator").text, "2")
 
-    def saved_as(self, name):
-        """File > Save Picture..., the name typed into the box, Enter; the
-        downloaded file's bytes."""
-        self.click_menu("File", "Save Picture...")
+    def saved_as(self, name, item="Save Picture...", offered="spirelle.png"):
+        """File > Save Picture... (or `item`), the name typed into the box,
+        Enter; the downloaded file's bytes."""
+        self.click_menu("File", item)
         field = self.wait_for(lambda: self.js(
             "return document.getElementById('saveas').open && "
             "document.getElementById('saveas-name')"), "the Save As box")
-        self.assertEqual(field.get_attribute("value"), "spirelle.png")
-        if name != "spirelle.png":
+        self.assertEqual(field.get_attribute("value"), offered)
+        if name != offered:
             field.send_keys(Keys.CONTROL, "a")
             field.send_keys(name)
         field.send_keys(Keys.ENTER)
@@ -408,6 +408,29 @@ class Page(unittest.TestCase):
             self.assertNotEqual(self.settle()["hash"], before["hash"])
             self.assertEqual(self.js("return SpirelleUI.downloadCount()"), count)
             self.assertEqual(sorted(os.listdir(self.downloads)), ["spirelle.png", "view.svg"])
+
+    def test_export_table_downloads_the_curve_at_the_stations(self):
+        import math
+        import tempfile
+        with tempfile.TemporaryDirectory() as self.downloads:
+            self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                        {"behavior": "allow", "downloadPath": self.downloads})
+            self.stop_tumbling()
+            self.keys("4")  # Phone-cord: kappa = 10 sin s, tau = 3
+            self.settle()
+            table = self.saved_as("spirelle-table.csv", "Export Table...",
+                                  "spirelle-table.csv").decode().splitlines()
+            self.assertEqual(table[0], "station,s,kappa,tau,x,y,z,Tx,Ty,Tz,Nx,Ny,Nz,Bx,By,Bz")
+            rows = [[float(x) for x in line.split(",")] for line in table[1:]]
+            self.assertEqual(len(rows), 160)
+            for i, row in enumerate(rows):
+                self.assertEqual(row[0], i)
+                self.assertAlmostEqual(row[1], 0.1 * i, delta=1e-12)
+                self.assertAlmostEqual(row[2], 10 * math.sin(row[1]), delta=1e-12)
+                self.assertEqual(row[3], 3.0)
+                t, n, b = row[7:10], row[10:13], row[13:16]
+                for u, v in ((t, n), (t, b), (n, b)):
+                    self.assertLess(abs(sum(x * y for x, y in zip(u, v))), 1e-12)
 
     def test_copy_view_as_command_puts_the_renderers_command_on_the_clipboard(self):
         self.stop_tumbling()

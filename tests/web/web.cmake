@@ -41,6 +41,16 @@ add_test(NAME web_render_formulas
                  ${SPIRELLE_WEB_DIR}/spirelle-render.js ${CMAKE_CURRENT_BINARY_DIR}/web-formulas)
 set_tests_properties(web_render_formulas PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 
+# The table of the curve at the stations in WebAssembly, within 1e-12 of
+# Linux's.
+if(TARGET spirelle-render)
+  add_test(NAME web_table_agreement
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/table_agreement.sh none
+                   ${SPIRELLE_WEB_DIR}/spirelle-render.js $<TARGET_FILE:spirelle-render>
+                   ${CMAKE_CURRENT_BINARY_DIR}/web-table)
+  set_tests_properties(web_table_agreement PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
+
 # The accurate integrator's stations in WebAssembly, within 1e-12 of Linux's.
 if(TARGET spirelle-render)
   add_test(NAME web_accurate_agreement

@@ -321,7 +321,8 @@
   // Hands the bytes to the browser as a download named `name`.
   function download(name, bytes) {
     const type = /\.svg$/i.test(name) ? "image/svg+xml" : /\.jpe?g$/i.test(name) ? "image/jpeg"
-               : /\.gif$/i.test(name) ? "image/gif" : "image/png";
+               : /\.gif$/i.test(name) ? "image/gif" : /\.csv$/i.test(name) ? "text/csv"
+               : "image/png";
     const url = URL.createObjectURL(new Blob([bytes], { type }));
     const link = document.createElement("a");
     link.href = url;
