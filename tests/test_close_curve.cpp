@@ -82,12 +82,12 @@ TEST(CloseCurve, PeriodMotionOfAScrew) {
   a.tangent = {1, 0, 0};
   a.normal = {0, 1, 0};
   a.binormal = {0, 0, 1};
-  a.position = {1, 0, 0};
+  a.position = {1, 0, 0.25};
   FrenetFrame b;
   b.tangent = {0, 1, 0};
   b.normal = {-1, 0, 0};
   b.binormal = {0, 0, 1};
-  b.position = {0, 1, 0.5};
+  b.position = {0, 1, 0.75};
   double angle = 0.0, shift = 0.0;
   periodMotion(a, b, angle, shift);
   EXPECT_NEAR(angle, pi / 2, 1e-15);
