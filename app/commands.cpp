@@ -18,17 +18,6 @@
 #include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
 
-void resetCommandState() {
-  const WindowState atStart;
-  markedTypeItem = atStart.markedTypeItem;
-  lightOnTop = atStart.lightOnTop;
-  hScrollPos = atStart.hScrollPos;
-  vScrollPos = atStart.vScrollPos;
-  middleDragging = atStart.middleDragging;
-  middleDragX = atStart.middleDragX;
-  middleDragY = atStart.middleDragY;
-}
-
 const char aboutText[] =
     "Spirelle 1.2: curves from their curvature and torsion, swept into a ribbon.";
 

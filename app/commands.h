@@ -20,10 +20,6 @@ void onMiddleButton(HWND window, UINT message, LPARAM lParam);
 void onMouseMove(WPARAM wParam, LPARAM lParam);
 void onScroll(HWND window, int bar, WPARAM wParam);
 
-// The command state (the marks, the pan positions, a middle drag) back to
-// its values at start-up.
-void resetCommandState();
-
 // The id of every menu command, in the order of the command table.
 const std::vector<UINT>& menuCommandIds();
 

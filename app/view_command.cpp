@@ -13,13 +13,6 @@
 #include "text/shown_text.h"
 #include "view/viewer_state.h"
 
-void resetViewCommandState() {
-  const WindowState atStart;
-  generatorAtLastBuild = atStart.generatorAtLastBuild;
-  shadingMode = atStart.shadingMode;
-  viewCommandPending = atStart.viewCommandPending;
-}
-
 namespace {
 
 const char outputName[] = "spirelle-view.png";

@@ -33,9 +33,6 @@ bool viewCommand(HWND window, std::string& line, std::string& why);
 std::vector<std::string> programViewCommandWords(HWND window);
 bool programViewCommand(HWND window, std::string& line, std::string& why);
 
-// The three values above back to their values at start-up.
-void resetViewCommandState();
-
 // Puts the command on the clipboard as text; false (and a message box) when
 // the clipboard could not be had.
 bool copyViewCommand(HWND window);

@@ -81,8 +81,8 @@ constexpr double euler = 2.718281828459045;
 // the top goes through unary(), which bounds the recursion.
 class Parser {
  public:
-  Parser(const std::string& text, std::vector<Formula::Instruction>& code)
-      : text(text), code(code) {}
+  Parser(const std::string& text, std::vector<Formula::Instruction>& code, char variable)
+      : text(text), code(code), variable(variable) {}
 
   bool formula() {
     blanks();
@@ -107,6 +107,7 @@ class Parser {
 
   const std::string& text;
   std::vector<Formula::Instruction>& code;
+  char variable;
   std::size_t at = 0;
   int stack = 0;
   int nesting = 0;
@@ -253,7 +254,7 @@ class Parser {
     const std::size_t start = at;
     while (at < text.size() && (isLetter(text[at]) || isDigit(text[at]))) ++at;
     const std::string word = text.substr(start, at - start);
-    if (word == "s") return emit(Formula::Op::variable);
+    if (word.size() == 1 && word[0] == variable) return emit(Formula::Op::variable);
     if (word == "pi") return emit(Formula::Op::number, pi);
     if (word == "e") return emit(Formula::Op::number, euler);
     for (const FunctionName& f : functions)
@@ -311,7 +312,8 @@ DecimalResult readDecimal(const char* text, bool signAllowed, int& length, doubl
   return DecimalResult::ok;
 }
 
-bool compileFormula(const std::string& text, Formula& formula, std::string& error) {
+bool compileFormula(const std::string& text, Formula& formula, std::string& error,
+                    char variable) {
   // Characters as the user counts them, not bytes: 4096 Greek letters fit.
   if (text.size() > static_cast<std::size_t>(Formula::maxLength) &&
       utf8Characters(text) > static_cast<std::size_t>(Formula::maxLength)) {
@@ -324,7 +326,7 @@ bool compileFormula(const std::string& text, Formula& formula, std::string& erro
     return false;
   }
   std::vector<Formula::Instruction> code;
-  Parser parser(text, code);
+  Parser parser(text, code, variable);
   if (!parser.formula()) {
     error = parser.error;
     return false;

@@ -67,15 +67,19 @@ class Formula {
   };
 
  private:
-  friend bool compileFormula(const std::string& text, Formula& formula, std::string& error);
+  friend bool compileFormula(const std::string& text, Formula& formula, std::string& error,
+                             char variable);
+  friend class FormulaJet;
   std::vector<Instruction> code;  // postfix
   std::string source;
 };
 
 // Reads `text` into `formula`. On a mistake leaves `formula` as it was and
 // sets `error` to where and what, e.g. `at column 7: unknown name "sine"`
-// (columns count characters from 1).
-bool compileFormula(const std::string& text, Formula& formula, std::string& error);
+// (columns count characters from 1). The variable is `s` unless another
+// letter is named: the coordinates of a curve r(t) are formulas of `t`.
+bool compileFormula(const std::string& text, Formula& formula, std::string& error,
+                    char variable = 's');
 
 // Reads a decimal number as formulas write them (an optional sign first when
 // `signAllowed`), with a dot whatever the locale: the longest number at the
