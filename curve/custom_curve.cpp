@@ -39,6 +39,13 @@ const CurveSamples* samplesBehind(CurveFunction f) {
   return nullptr;
 }
 
+const Formula* formulaBehind(CurveFunction f) {
+  f = readThrough(f);
+  if (f == formulaKappa) return &kappaFormula;
+  if (f == formulaTau) return &tauFormula;
+  return nullptr;
+}
+
 void useKappaFormula(const Formula& kappa) {
   kappaFormula = kappa;
   curveParams.kappa = formulaKappa;

@@ -275,7 +275,8 @@ TEST(CurveFacts, TheErrorEstimateIsWithinAFactorThreeOfTheMeasuredError) {
       }
       const CurveFacts f = curveFacts(ribbon, steps, h, 0.3, c.kappa, c.tau, integrator);
       ASSERT_TRUE(f.errorKnown);
-      EXPECT_LE(f.errorEstimate, 3.0 * measured) << measured;
+      // Above it by the rounding of the reference's many pieces at most.
+      EXPECT_LE(f.errorEstimate, 3.0 * measured + 1e-11) << measured;
       EXPECT_GE(f.errorEstimate, measured / 3.0) << measured;
     }
   releaseRibbon();

@@ -209,10 +209,16 @@ TEST_F(RenderCurve, TheReportGivesTheNumbersOfTheLesson) {
       "--step-size " + std::string(h) + " --report",
       status);
   EXPECT_EQ(status, 0);
-  EXPECT_NE(closed.find("integrator: accurate\ncurve length: 6.28319\n"), std::string::npos)
+  EXPECT_NE(closed.find("numbers of the curve:\nintegrator: accurate\narc length of the curve, "
+                        "(steps - 1) times the step size: 6.28319\n"),
+            std::string::npos)
       << closed;
-  EXPECT_NE(closed.find("total curvature: 6.9282 "), std::string::npos) << closed;
-  EXPECT_NE(closed.find("closed: linking number 0 (twist + writhe = "), std::string::npos)
+  EXPECT_NE(closed.find("total curvature, the integral of |kappa| over the curve: 6.9282 "),
+            std::string::npos)
+      << closed;
+  EXPECT_NE(closed.find("closed: linking number 0 (of the ribbon's centre line and edge; twist + "
+                        "writhe = "),
+            std::string::npos)
       << closed;
   const std::string json = printedBy(
       "--kappa '-sqrt(3)*sin(s)' --tau 'sqrt(3)*cos(s)' --integrator accurate --steps 201 "
@@ -221,7 +227,7 @@ TEST_F(RenderCurve, TheReportGivesTheNumbersOfTheLesson) {
   EXPECT_NE(json.find("\"integrator\":\"accurate\",\"curveLength\":6.28318530717958"),
             std::string::npos)
       << json;
-  EXPECT_NE(json.find("\"closed\":true,\"linkingNumber\":0,\"errorEstimate\":"),
+  EXPECT_NE(json.find("\"closed\":true,\"linkingNumber\":0,\"twistPlusWrithe\":"),
             std::string::npos)
       << json;
   // The Helix preset as specified is 0.42 from the true helix at worst.
