@@ -209,18 +209,20 @@ FrenetFrame stretch(FrenetFrame f, const Source& kappa, const Source& tau, doubl
     pieces = top ? forcedSubsteps : 1;
   else {
     pieces = substepsFor(estimate, H, c.density, c.budget);
+    // The generator's series holds for turns well below pi: at most a
+    // radian a piece, by the nodes' rates.
+    double rate = 0.0;
+    for (int j = 0; j < 3; ++j)
+      rate = std::fmax(rate, std::sqrt(n.k[j] * n.k[j] + n.t[j] * n.t[j]));
+    const double turn = std::fabs(H) * rate;
+    if (turn > 1.0 && pieces < turn)
+      pieces = turn < 1e9 ? static_cast<int>(std::ceil(turn)) : c.budget + 1;
     if (top && c.fewest > 1) {
       const double least = std::ceil(std::fabs(H) * c.resolution);
       int fewest = c.fewest;
       if (least > fewest) fewest = least < 1e5 ? static_cast<int>(least) : 100000;
       if (pieces < fewest) pieces = fewest;
     }
-    // The generator's series holds for turns well below pi: at most one
-    // radian a piece, by the nodes' rates.
-    double rate = 0.0;
-    for (int j = 0; j < 3; ++j) rate = std::fmax(rate, std::sqrt(n.k[j] * n.k[j] + n.t[j] * n.t[j]));
-    const double turn = std::fabs(H) * rate;
-    if (turn > 1.0 && turn < 1e9 && pieces < std::ceil(turn)) pieces = static_cast<int>(std::ceil(turn));
   }
   if (pieces <= 1) {
     count(c, n, H);
@@ -273,10 +275,11 @@ FrenetFrame stepWith(const FrenetFrame& from, double s, double end, CurveFunctio
   return stretch(f, kappa, tau, a, end, nodesOf(kappa, tau, a, end - a), c, true);
 }
 
-// The substeps one step may take: 64, and 1024 per unit of its length.
+// The substeps one step may take: 64, or 1024 per unit of its length on a
+// longer step.
 int budgetOf(double h) {
-  const double b = 64.0 + 1024.0 * std::fabs(h);
-  return b < 1e6 ? static_cast<int>(b) : 1000000;
+  const double b = 1024.0 * std::fabs(h);
+  return b < 64.0 ? 64 : b < 1e6 ? static_cast<int>(b) : 1000000;
 }
 
 }  // namespace

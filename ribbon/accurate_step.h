@@ -20,8 +20,8 @@ void forceAccurateSubsteps(int count);
 void setSubstepTolerance(double tolerancePerLength);
 
 // The accurate step, which also says whether it took a stretch whole for
-// want of substeps (the limit of a step: 64, and 1024 per unit of its
-// length): there its error is not held. `limitReached` is only ever set.
+// want of substeps (the limit of a step: 64, or 1024 per unit of its
+// length on a longer step): there its error is not held. `limitReached` is only ever set.
 FrenetFrame accurateStepNoting(const FrenetFrame& from, double s, double h, CurveFunction kappa,
                                CurveFunction tau, bool& limitReached);
 

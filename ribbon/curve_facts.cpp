@@ -160,7 +160,9 @@ double firstSeam(const Formula& f, double length, double resolution) {
   const long n = static_cast<long>(points);
   const int count = f.unsmoothArguments(0.0, before, most);
   if (count == 0) return -1.0;
-  auto changes = [](double x, double y) { return (x < 0 && y >= 0) || (x > 0 && y <= 0) || (x == 0 && y != 0); };
+  // A change of sign, or a landing on zero; leaving a zero is the landing's
+  // (or the start's, where the curve begins at the seam: no harm there).
+  auto changes = [](double x, double y) { return (x < 0 && y >= 0) || (x > 0 && y <= 0); };
   double previous = 0.0;
   for (long i = 1; i <= n; ++i) {
     const double s = length * static_cast<double>(i) / static_cast<double>(n);
@@ -309,30 +311,54 @@ CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double
   const bool drawn = drawsPerStep(kappa) || drawsPerStep(tau);
   AccurateTally tally;
   double reference = 0;  // the largest distance of the stations from the reference run
-  if (!drawn) {
+  bool referenced = false;
+  if (!drawn && integrator == Integrator::accurate) {
+    // The build's own steps, again, to learn whether one of them ran out
+    // of substeps.
+    FrenetFrame f = startFrame();
+    double s = 0;
+    bool limit = false;
+    for (int i = 0; i + 1 < steps; ++i, s = s + h) f = accurateStepNoting(f, s, h, kappa, tau, limit);
+    c.substepLimitReached = limit;
+  }
+  if (!drawn && !c.substepLimitReached) {
     // A run that shares no node and no piece with the one it checks,
     // tighter, and fine enough to see what lies between the stations and
     // between the build's nodes: its distance from the stations is the
-    // estimate; its pieces give the totals and the largest turn rate.
+    // estimate; its pieces give the totals and the largest turn rate. It
+    // gives up past a number of pieces that would take seconds.
     const double resolution = resolutionFor(std::fabs(c.length));
+    const long most = 8000000L + 64L * steps;
     FrenetFrame f = startFrame();
     double s = 0;
+    referenced = true;
     for (int i = 0; i < steps; ++i) {
       const double d = length(subtract(stations[i].centre, f.position));
       if (!(d <= reference)) reference = d;
       if (i + 1 == steps) break;
+      if (tally.pieces > most) {
+        referenced = false;
+        break;
+      }
       // Station i + 1 at (i + 1) h, so that the totals are over the arc
       // length the report names.
       const double next = (i + 1) * h;
       f = referenceStep(f, s, next, kappa, tau, resolution, tally);
       s = next;
     }
+  }
+  if (referenced) {
     c.totalCurvature = tally.absoluteKappa.value();
     c.totalTorsion = tally.tau.value();
     // The careful sum rounds by at most about twice the unit roundoff times
     // the sum of its terms' sizes.
     c.torsionBound = 2.0 * DBL_EPSILON * tally.roundingScale;
     c.largestTurnRate = tally.largestRate;
+  } else if (!drawn) {
+    // Three Gauss nodes a step, as far as they go.
+    c.totalCurvature = integrateOverSteps(kappa, steps, h, true);
+    c.totalTorsion = integrateOverSteps(tau, steps, h, false);
+    c.largestTurnRate = h != 0 ? largestStepTurn(kappa, tau, steps, h) / std::fabs(h) : 0.0;
   } else {
     // One value per step, as the builds use them; these calls draw anew.
     for (int i = 1; i < steps; ++i) {
@@ -366,18 +392,9 @@ CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double
   if (!drawn) {
     c.errorKnown = true;
     c.unsmooth = unsmoothPlace(kappa, tau, c.length, resolutionFor(std::fabs(c.length)));
-    if (integrator == Integrator::accurate) {
-      // The build's own steps, again, to learn whether one of them ran out
-      // of substeps.
-      FrenetFrame f = startFrame();
-      double s = 0;
-      bool limit = false;
-      for (int i = 0; i + 1 < steps; ++i, s = s + h) f = accurateStepNoting(f, s, h, kappa, tau, limit);
-      c.substepLimitReached = limit;
-    }
-    c.errorEstimate = reference;
-    c.estimateHolds = !c.substepLimitReached && !tally.limitReached && tally.finite &&
-                      c.unsmooth.empty() && std::isfinite(reference);
+    c.errorEstimate = referenced ? reference : std::nan("");
+    c.estimateHolds = referenced && !c.substepLimitReached && !tally.limitReached &&
+                      tally.finite && c.unsmooth.empty() && std::isfinite(reference);
   } else {
     c.estimateHolds = false;
   }
@@ -424,7 +441,13 @@ std::string curveFactsText(const CurveFacts& f, Integrator integrator) {
   } else if (f.closed) {
     t += "Closed\n";
   }
-  if (f.errorKnown) {
+  if (f.errorKnown && std::isnan(f.errorEstimate)) {
+    t += f.substepLimitReached
+             ? "Distance from the true curve: not known (the substep limit was reached: the "
+               "estimate does not hold)"
+             : "Distance from the true curve: not known (the run to check it against would "
+               "take too many pieces)";
+  } else if (f.errorKnown) {
     t += "Distance from the true curve: about " + shown(f.errorEstimate, "%.3g") +
          (integrator == Integrator::accurate ? " (against a tighter run of the same curve)"
                                              : " (against the accurate integrator)");

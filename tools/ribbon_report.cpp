@@ -238,7 +238,13 @@ std::string factsText(const RibbonReport& r) {
   } else if (f.closed) {
     t += "closed\n";
   }
-  if (f.errorKnown) {
+  if (f.errorKnown && std::isnan(f.errorEstimate)) {
+    t += f.substepLimitReached
+             ? "estimated distance from the true curve: not known (the substep limit was "
+               "reached: the estimate does not hold; make the step size smaller)\n"
+             : "estimated distance from the true curve: not known (the run to check it "
+               "against would take too many pieces)\n";
+  } else if (f.errorKnown) {
     t += "estimated distance from the true curve: " + number(f.errorEstimate, "%.3g") +
          (r.integrator == Integrator::accurate
               ? " (against a tighter run of the same curve)\n"
