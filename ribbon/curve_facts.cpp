@@ -222,8 +222,9 @@ double valueOrZero(double value, double bound) {
 std::string valueAbove(double value, double bound, const char* format) {
   if (std::fabs(value) < bound) {
     // The bound up to the next power of ten.
-    double power = 1e-300;
-    while (power < bound && power < 1e300) power *= 10.0;
+    int exponent = static_cast<int>(std::ceil(std::log10(bound)));
+    if (std::pow(10.0, exponent - 1) >= bound) --exponent;
+    const double power = std::pow(10.0, exponent);
     char text[48];
     std::snprintf(text, sizeof text, "0 (below %.0e)", power);
     // "1e-15", not "1e-15" with a padded exponent on any C library.
