@@ -96,6 +96,7 @@ namespace {
 double tauTwentyWave(double s) { return 20.0 + std::sin(s); }
 double tauFiftyWave(double s) { return 50.0 + std::sin(s); }
 double tauHundredWave(double s) { return 100.0 + std::sin(s); }
+double tauHundredRipple(double s) { return 100.0 + 1e-3 * std::sin(s); }
 double wavyKappa(double s) { return 1.0 + 0.5 * std::sin(3.0 * s); }
 double hundredCos(double s) { return 100.0 * std::cos(s); }
 double hundredSinHalf(double s) { return 100.0 * std::sin(0.5 * s); }
@@ -112,6 +113,7 @@ TEST(AccurateIntegrator, HoldsOneInABillionOverALongCurveAtEveryStepSize) {
   } cases[] = {{"tau = 20 + sin s", one, tauTwentyWave},
                {"tau = 50 + sin s", one, tauFiftyWave},
                {"tau = 100 + sin s", one, tauHundredWave},
+               {"tau = 100 + sin s / 1000", one, tauHundredRipple},
                {"kappa = 1 + sin 3s / 2, tau = 100 + sin s", wavyKappa, tauHundredWave},
                {"kappa = 100 cos s, tau = 100 sin s/2", hundredCos, hundredSinHalf}};
   const double length = 40.0;
