@@ -19,6 +19,12 @@ double sampledTau(double s) {
   return curveParams.tauMultiplier * curveSamples.tauAt(s);
 }
 
+const Formula* formulaBehind(CurveFunction f) {
+  if (f == formulaKappa) return &kappaFormula;
+  if (f == formulaTau) return &tauFormula;
+  return nullptr;
+}
+
 void useKappaFormula(const Formula& kappa) {
   kappaFormula = kappa;
   curveParams.kappa = formulaKappa;

@@ -52,3 +52,8 @@ std::string currentTauText();
 
 // Forgets the formulas and samples (for tests and the fuzzer).
 void resetCustomCurve();
+
+// The formula a curve function evaluates (kappaFormula for formulaKappa,
+// tauFormula for formulaTau, or behind a function passing theirs through);
+// null for any other function.
+const Formula* formulaBehind(CurveFunction f);

@@ -336,10 +336,41 @@ bool compileFormula(const std::string& text, Formula& formula, std::string& erro
   return true;
 }
 
-double Formula::evaluate(double s) const {
+template <bool recording>
+double Formula::run(double s, Seams* seams) const {
   double stack[maxDepth + 1];
   int top = -1;
+  // Where the value's derivative has a jump, a pole or no limit: at the
+  // zero of abs's argument, of a divisor, of the root's argument, of a
+  // power's base (unless the exponent is a whole number from 0 up), of tan's
+  // cosine and of the logarithm's argument.
+  auto seam = [seams](double argument) {
+    if (seams && seams->count < seams->most) seams->out[seams->count++] = argument;
+  };
   for (const Instruction& i : code) {
+    if (recording) {
+      switch (i.op) {
+        case Op::abs:
+        case Op::sqrt:
+        case Op::log:
+        case Op::log10:
+          seam(stack[top]);
+          break;
+        case Op::divide:
+          seam(stack[top]);
+          break;
+        case Op::power: {
+          const double exponent = stack[top];
+          if (!(exponent >= 0.0 && exponent == std::floor(exponent))) seam(stack[top - 1]);
+          break;
+        }
+        case Op::tan:
+          seam(std::cos(stack[top]));
+          break;
+        default:
+          break;
+      }
+    }
     switch (i.op) {
       case Op::number:
         stack[++top] = i.value;
@@ -415,4 +446,12 @@ double Formula::evaluate(double s) const {
     }
   }
   return top == 0 ? stack[0] : 0.0;
+}
+
+double Formula::evaluate(double s) const { return run<false>(s, nullptr); }
+
+int Formula::unsmoothArguments(double s, double* out, int most) const {
+  Seams seams{out, most, 0};
+  run<true>(s, &seams);
+  return seams.count;
 }

@@ -33,6 +33,14 @@ class Formula {
   // The value at s. Allocates nothing. An empty Formula gives 0.
   double evaluate(double s) const;
 
+  // The values at s of the arguments at whose zeros the formula is not
+  // smooth (abs's argument, a divisor, the argument of sqrt, log, log10, the
+  // base of a power to an exponent that is not a whole number from 0 up,
+  // tan's cosine), in the formula's order, at most `most` of them written
+  // to `out`; returns how many were written. Where one changes sign between
+  // two arc lengths, the formula has a kink, a jump or a pole between them.
+  int unsmoothArguments(double s, double* out, int most) const;
+
   // The text it was compiled from.
   const std::string& text() const { return source; }
   bool empty() const { return code.empty(); }
@@ -67,6 +75,13 @@ class Formula {
   };
 
  private:
+  struct Seams {
+    double* out;
+    int most;
+    int count;
+  };
+  template <bool recording>
+  double run(double s, Seams* seams) const;
   friend bool compileFormula(const std::string& text, Formula& formula, std::string& error,
                              char variable);
   friend class FormulaJet;

@@ -20,7 +20,10 @@
 //   difference between the sixth-order generator and the fourth-order one
 //   from the same nodes measures the stretch's local error; the stretch is
 //   cut into n equal substeps with n the smallest count whose scaled
-//   estimate meets a fixed tolerance (accurateSubsteps).
+//   estimate meets the tolerance of its length (an error per unit length,
+//   so that the errors of many short steps add up to no more than those of
+//   a few long ones), and every substep is estimated again from its own
+//   nodes and cut again where it needs it, up to a limit of substeps a step.
 
 #include "ribbon/accurate_step.h"
 
@@ -28,14 +31,15 @@
 #include <cmath>
 
 #include "curve/curve_samples.h"
+#include "curve/bound_curve.h"
 #include "math/rigid_motion.h"
 
 namespace {
 
 int forcedSubsteps = 0;
 
-// The fifth power of the tolerance each stretch is held to, 1e-11.
-double substepTolerance5 = 1e-55;
+// The error each unit of arc length is held to.
+double toleranceDensity = 1e-13;
 
 constexpr double rootFifteen = 3.872983346207416885;
 // The nodes of three-point Gauss-Legendre quadrature on [0, 1].
@@ -132,66 +136,116 @@ FrenetFrame moved(const FrenetFrame& f, const Motion& m) {
   return next;
 }
 
-// The substeps for a stretch whose two generators differ by sqrt(squared).
+// The substeps for a stretch of length H whose two generators differ by
+// sqrt(squared), held to `density` per unit length.
 //
 // That difference e falls as the fifth power of the stretch, the
 // sixth-order error as the seventh: cut into n, each substep's error is about
 // e^(7/5) / n^7, and n of them add up to e^(7/5) / n^6, which is to stay below
-// the tolerance t: the smallest n with n^30 >= e^7 / t^5. Found by counting
-// up rather than by a power function, so that every platform's library
-// chooses the same n.
-int substepsFor(double squared) {
-  if (forcedSubsteps > 0) return forcedSubsteps;
+// density * H: the smallest n with n^30 >= e^7 / (density H)^5. Found by
+// counting up rather than by a power function, so that every platform's
+// library chooses the same n; above `most`, most + 1.
+int substepsFor(double squared, double H, double density, int most) {
   const double e7 = squared * squared * squared * std::sqrt(squared);
-  if (!(e7 > substepTolerance5)) return 1;  // also for a value that is not a number
-  const double ratio = e7 / substepTolerance5;
-  for (int n = 2; n < 64; ++n) {
+  const double allowed = density * H;
+  const double allowed5 = allowed * allowed * allowed * allowed * allowed;
+  if (!(e7 > allowed5)) return 1;  // also for a value that is not a number
+  const double ratio = e7 / allowed5;
+  for (int n = 2; n <= most; ++n) {
     const double n6 = static_cast<double>(n) * n * n * n * n * n;
     const double n30 = n6 * n6 * n6 * n6 * n6;
     if (n30 >= ratio) return n;
   }
-  return 64;
+  return most + 1;
 }
 
-// One smooth stretch [a, a + H], cut into substeps as needed.
-FrenetFrame stretch(FrenetFrame f, const Source& kappa, const Source& tau, double a, double H) {
-  const Nodes whole = nodesOf(kappa, tau, a, H);
-  if (whole.constant())
-    return moved(f, exponential(scaleTwist(H, generator(whole.k[1], whole.t[1]))));
+// How one run of steps is held: the error per unit length, the fewest
+// pieces a stretch is cut into before its own estimate is asked, and how
+// many substeps a step may take in all.
+struct Control {
+  double density;
+  int fewest;          // at least so many pieces a stretch (and resolution a unit length)
+  double resolution;
+  int budget;          // substeps left to the current step
+  bool limitReached;   // a stretch wanted more than the budget left
+  AccurateTally* tally;
+};
+
+void count(Control& c, const Nodes& n, double H) {
+  AccurateTally* t = c.tally;
+  if (!t) return;
+  static const double weight[3] = {5.0 / 18.0, 8.0 / 18.0, 5.0 / 18.0};
+  for (int j = 0; j < 3; ++j) {
+    t->absoluteKappa.add(weight[j] * H * std::fabs(n.k[j]));
+    t->tau.add(weight[j] * H * n.t[j]);
+    t->roundingScale += weight[j] * H * std::fabs(n.t[j]);
+    const double rate = std::sqrt(n.k[j] * n.k[j] + n.t[j] * n.t[j]);
+    if (rate > t->largestRate) t->largestRate = rate;
+    if (!std::isfinite(rate)) t->finite = false;
+  }
+  ++t->pieces;
+}
+
+// The stretch [a, b] whose nodes are `n`: one sixth-order step where its
+// own estimate allows, else cut into equal pieces, each estimated again.
+// The pieces meet at the same arc lengths on both sides, so that their
+// lengths add up to b - a to rounding, however many there are.
+FrenetFrame stretch(FrenetFrame f, const Source& kappa, const Source& tau, double a, double b,
+                    const Nodes& n, Control& c, bool top) {
+  const double H = b - a;
+  if (n.constant() && !(top && c.fewest > 1 && std::fabs(H) * c.resolution > 1.0)) {
+    count(c, n, H);
+    return moved(f, exponential(scaleTwist(H, generator(n.k[1], n.t[1]))));
+  }
   double estimate = 0.0;
-  const Twist omega = sixthOrder(whole, H, &estimate);
-  const int n = substepsFor(estimate);
-  if (n <= 1) return moved(f, exponential(omega));
-  const double piece = H / n;
-  for (int i = 0; i < n; ++i)
-    f = moved(f, exponential(sixthOrder(nodesOf(kappa, tau, a + i * piece, piece), piece)));
+  const Twist omega = sixthOrder(n, H, &estimate);
+  int pieces;
+  if (forcedSubsteps > 0)
+    pieces = top ? forcedSubsteps : 1;
+  else {
+    pieces = substepsFor(estimate, H, c.density, c.budget);
+    // The generator's series holds for turns well below pi: at most a
+    // radian a piece, by the nodes' rates.
+    double rate = 0.0;
+    for (int j = 0; j < 3; ++j)
+      rate = std::fmax(rate, std::sqrt(n.k[j] * n.k[j] + n.t[j] * n.t[j]));
+    const double turn = std::fabs(H) * rate;
+    if (turn > 1.0 && pieces < turn)
+      pieces = turn < 1e9 ? static_cast<int>(std::ceil(turn)) : c.budget + 1;
+    if (top && c.fewest > 1) {
+      const double least = std::ceil(std::fabs(H) * c.resolution);
+      int fewest = c.fewest;
+      if (least > fewest) fewest = least < 1e5 ? static_cast<int>(least) : 100000;
+      if (pieces < fewest) pieces = fewest;
+    }
+  }
+  if (pieces <= 1) {
+    count(c, n, H);
+    return moved(f, exponential(omega));
+  }
+  if (pieces > c.budget) {
+    // The step has not the substeps its error asks for: as many as are
+    // left, each taken whole.
+    c.limitReached = true;
+    pieces = c.budget;
+    if (pieces <= 1) {
+      count(c, n, H);
+      return moved(f, exponential(omega));
+    }
+  }
+  c.budget -= pieces;
+  double start = a;
+  for (int i = 0; i < pieces; ++i) {
+    const double end = i + 1 == pieces ? b : a + H * (i + 1) / pieces;
+    f = stretch(f, kappa, tau, start, end, nodesOf(kappa, tau, start, end - start), c, false);
+    start = end;
+  }
   return f;
 }
 
-}  // namespace
-
-void forceAccurateSubsteps(int count) { forcedSubsteps = count; }
-void setSubstepTolerance(double t) { substepTolerance5 = std::pow(t, 5.0); }
-
-int accurateSubsteps(double h, const double kappa[3], const double tau[3]) {
-  Nodes n;
-  for (int j = 0; j < 3; ++j) {
-    n.k[j] = kappa[j];
-    n.t[j] = tau[j];
-  }
-  double estimate = 0.0;
-  sixthOrder(n, h, &estimate);
-  return substepsFor(estimate);
-}
-
-FrenetFrame accurateStep(const FrenetFrame& from, double s, double h, CurveFunction kappaF,
-                         CurveFunction tauF) {
-  return accurateStep(from, s, h, curveOf(kappaF, tauF), nullptr);
-}
-
-FrenetFrame accurateStep(const FrenetFrame& from, double s, double h, const BoundCurve& curve,
-                         StepValues* values) {
-  const double end = s + h;
+FrenetFrame stepWith(const FrenetFrame& from, double s, double end, const BoundCurve& curve,
+                     Control& c, StepValues* values = nullptr) {
+  const double h = end - s;
   Source kappa{curve.kappaFunction, curve.kappaDraws, 0.0};
   Source tau{curve.tauFunction, curve.tauDraws, 0.0};
   if (kappa.held) kappa.value = curve.kappa(end);
@@ -206,13 +260,71 @@ FrenetFrame accurateStep(const FrenetFrame& from, double s, double h, const Boun
 
   FrenetFrame f = from;
   double a = s;
+  // Curvature and torsion come from the same samples, a file's or the
+  // Trefoil Knot's: a step is split at every sample it crosses.
   if (const CurveSamples* samples = curve.samples) {
     const std::vector<double>& at = samples->s;
     auto next = std::upper_bound(at.begin(), at.end(), a);
     for (; next != at.end() && *next < end; ++next) {
-      f = stretch(f, kappa, tau, a, *next - a);
+      f = stretch(f, kappa, tau, a, *next, nodesOf(kappa, tau, a, *next - a), c, true);
       a = *next;
     }
   }
-  return stretch(f, kappa, tau, a, end - a);
+  return stretch(f, kappa, tau, a, end, nodesOf(kappa, tau, a, end - a), c, true);
+}
+
+// The substeps one step may take: 64, or 1024 per unit of its length on a
+// longer step.
+int budgetOf(double h) {
+  const double b = 1024.0 * std::fabs(h);
+  return b < 64.0 ? 64 : b < 1e6 ? static_cast<int>(b) : 1000000;
+}
+
+}  // namespace
+
+void forceAccurateSubsteps(int count) { forcedSubsteps = count; }
+void setSubstepTolerance(double t) { toleranceDensity = t; }
+
+int accurateSubsteps(double h, const double kappa[3], const double tau[3]) {
+  Nodes n;
+  for (int j = 0; j < 3; ++j) {
+    n.k[j] = kappa[j];
+    n.t[j] = tau[j];
+  }
+  double estimate = 0.0;
+  sixthOrder(n, h, &estimate);
+  return forcedSubsteps > 0 ? forcedSubsteps : substepsFor(estimate, h, toleranceDensity, budgetOf(h));
+}
+
+FrenetFrame accurateStep(const FrenetFrame& from, double s, double h, CurveFunction kappa,
+                         CurveFunction tau) {
+  return accurateStep(from, s, h, curveOf(kappa, tau), nullptr);
+}
+
+FrenetFrame accurateStep(const FrenetFrame& from, double s, double h, const BoundCurve& curve,
+                         StepValues* values) {
+  Control c{toleranceDensity, 1, 0.0, budgetOf(h), false, nullptr};
+  return stepWith(from, s, s + h, curve, c, values);
+}
+
+FrenetFrame accurateStepNoting(const FrenetFrame& from, double s, double h, CurveFunction kappa,
+                               CurveFunction tau, bool& limitReached) {
+  Control c{toleranceDensity, 1, 0.0, budgetOf(h), false, nullptr};
+  const FrenetFrame f = stepWith(from, s, s + h, curveOf(kappa, tau), c);
+  if (c.limitReached) limitReached = true;
+  return f;
+}
+
+FrenetFrame referenceStep(const FrenetFrame& from, double s, double end, CurveFunction kappa,
+                          CurveFunction tau, double resolution, AccurateTally& tally) {
+  const double h = end - s;
+  // A thousand times tighter, and never fewer than three pieces a stretch:
+  // no node and no piece of the run it checks is one of its own.
+  double fine = std::ceil(std::fabs(h) * resolution);
+  if (fine > 1e5) fine = 1e5;
+  Control c{toleranceDensity * 1e-3, 3, resolution, 0, false, &tally};
+  c.budget = 4 * budgetOf(h) + 2 * static_cast<int>(fine) + 64;
+  const FrenetFrame f = stepWith(from, s, end, curveOf(kappa, tau), c);
+  if (c.limitReached) tally.limitReached = true;
+  return f;
 }

@@ -1,11 +1,15 @@
 #include "ribbon/curve_facts.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "curve/bound_curve.h"
 #include "curve/curve_params.h"
+#include "curve/custom_curve.h"
+#include "curve/formula.h"
+#include "ribbon/accurate_step.h"
 
 namespace {
 
@@ -84,7 +88,7 @@ double largestStepTurn(CurveFunction kappa, CurveFunction tau, int steps, double
   return largest;
 }
 
-double polygonWrithe(const Vector3* p, int count, bool loop) {
+double polygonWrithe(const Vector3* p, int count, bool loop, double* magnitude) {
   // Each pair of segments adds the solid angle under which one sees the
   // other, signed by their crossing; adjacent segments add nothing.
   auto unitCross = [](const Vector3& a, const Vector3& b, bool& ok) {
@@ -109,8 +113,134 @@ double polygonWrithe(const Vector3* p, int count, bool loop) {
           arcsine(dot(n1, n2)) + arcsine(dot(n2, n3)) + arcsine(dot(n3, n4)) + arcsine(dot(n4, n1));
       const double side = dot(cross(subtract(p4, p3), subtract(p2, p1)), r13);
       sum += side > 0 ? omega : side < 0 ? -omega : 0.0;
+      if (magnitude) *magnitude += std::fabs(omega);
     }
+  if (magnitude) *magnitude *= 2.0 / (4.0 * pi);
   return 2.0 * sum / (4.0 * pi);
+}
+
+double polygonLinking(const Vector3* a, const Vector3* b, int count) {
+  auto unitCross = [](const Vector3& u, const Vector3& v, bool& ok) {
+    Vector3 c = cross(u, v);
+    const double l = length(c);
+    ok = l > 1e-300;
+    return ok ? scale(1.0 / l, c) : c;
+  };
+  auto arcsine = [](double x) { return std::asin(x < -1.0 ? -1.0 : x > 1.0 ? 1.0 : x); };
+  double sum = 0;
+  for (int i = 0; i + 1 < count; ++i)
+    for (int j = 0; j + 1 < count; ++j) {
+      const Vector3 &p1 = a[i], &p2 = a[i + 1], &p3 = b[j], &p4 = b[j + 1];
+      const Vector3 r13 = subtract(p3, p1), r14 = subtract(p4, p1);
+      const Vector3 r23 = subtract(p3, p2), r24 = subtract(p4, p2);
+      bool w, x, y, z;
+      const Vector3 n1 = unitCross(r13, r14, w), n2 = unitCross(r14, r24, x);
+      const Vector3 n3 = unitCross(r24, r23, y), n4 = unitCross(r23, r13, z);
+      if (!(w && x && y && z)) continue;
+      const double omega =
+          arcsine(dot(n1, n2)) + arcsine(dot(n2, n3)) + arcsine(dot(n3, n4)) + arcsine(dot(n4, n1));
+      const double side = dot(cross(subtract(p4, p3), subtract(p2, p1)), r13);
+      sum += side > 0 ? omega : side < 0 ? -omega : 0.0;
+    }
+  return sum / (4.0 * pi);
+}
+
+namespace {
+
+// Where one formula's seams change sign on the grid: the arc length of the
+// first change, found to rounding between the two grid points; -1: none.
+double firstSeam(const Formula& f, double length, double resolution) {
+  constexpr int most = 64;
+  double before[most], after[most];
+  // Not more than four million points, and at least 64.
+  double points = std::ceil(length * resolution);
+  if (points > 4e6) points = 4e6;
+  if (points < 64) points = 64;
+  const long n = static_cast<long>(points);
+  const int count = f.unsmoothArguments(0.0, before, most);
+  if (count == 0) return -1.0;
+  // A change of sign, or a landing on zero; leaving a zero is the landing's
+  // (or the start's, where the curve begins at the seam: no harm there).
+  auto changes = [](double x, double y) { return (x < 0 && y >= 0) || (x > 0 && y <= 0); };
+  double previous = 0.0;
+  for (long i = 1; i <= n; ++i) {
+    const double s = length * static_cast<double>(i) / static_cast<double>(n);
+    f.unsmoothArguments(s, after, most);
+    for (int k = 0; k < count; ++k) {
+      if (!changes(before[k], after[k])) continue;
+      // Halved down to rounding: the change lies in [lo, hi].
+      double lo = previous, hi = s;
+      double low[most];
+      f.unsmoothArguments(lo, low, most);
+      for (int r = 0; r < 80 && hi - lo > 0; ++r) {
+        const double mid = lo + 0.5 * (hi - lo);
+        if (mid <= lo || mid >= hi) break;
+        double m[most];
+        f.unsmoothArguments(mid, m, most);
+        if (changes(low[k], m[k]))
+          hi = mid;
+        else {
+          lo = mid;
+          for (int j = 0; j < count; ++j) low[j] = m[j];
+        }
+      }
+      return 0.5 * (lo + hi);
+    }
+    for (int k = 0; k < count; ++k) before[k] = after[k];
+    previous = s;
+  }
+  return -1.0;
+}
+
+}  // namespace
+
+std::string unsmoothPlace(CurveFunction kappa, CurveFunction tau, double length,
+                          double resolution) {
+  if (!(length > 0) || !std::isfinite(length)) return "";
+  double at = -1.0;
+  const char* name = nullptr;
+  if (const Formula* k = formulaBehind(kappa)) {
+    at = firstSeam(*k, length, resolution);
+    if (at >= 0) name = "kappa";
+  }
+  if (const Formula* t = formulaBehind(tau)) {
+    const double tauAt = firstSeam(*t, length, resolution);
+    if (tauAt >= 0 && (!name || tauAt < at)) {
+      at = tauAt;
+      name = "tau";
+    }
+  }
+  if (!name) return "";
+  return std::string(name) + " is not smooth near s = " + arcLength(at);
+}
+
+double valueOrZero(double value, double bound) {
+  return std::fabs(value) < bound ? 0.0 : value;
+}
+
+std::string valueAbove(double value, double bound, const char* format) {
+  if (std::fabs(value) < bound) {
+    // The bound up to the next power of ten.
+    int exponent = static_cast<int>(std::ceil(std::log10(bound)));
+    if (std::pow(10.0, exponent - 1) >= bound) --exponent;
+    const double power = std::pow(10.0, exponent);
+    char text[48];
+    std::snprintf(text, sizeof text, "0 (below %.0e)", power);
+    // "1e-15", not "1e-15" with a padded exponent on any C library.
+    std::string t = text;
+    const std::size_t e = t.find("e-0");
+    if (e != std::string::npos) t.erase(e + 2, 1);
+    const std::size_t ep = t.find("e+0");
+    if (ep != std::string::npos) t.erase(ep + 2, 1);
+    const std::size_t plus = t.find("e+");
+    if (plus != std::string::npos) t.erase(plus + 1, 1);
+    return t;
+  }
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
 }
 
 double frameAngle(const RibbonStation& a, const RibbonStation& b, double width) {
@@ -161,15 +291,74 @@ double largestDistance(const RibbonStation* stations, int steps, double h, Frene
   return worst;
 }
 
+namespace {
+
+// The pieces a unit of length the reference run and the search for seams
+// take, so that they see what lies between the stations and between the
+// nodes: 1024, fewer on a long curve (2 million pieces in all at most).
+double resolutionFor(double length) {
+  const double most = 2e6;
+  return length * 1024.0 > most ? most / length : 1024.0;
+}
+
+}  // namespace
+
 CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double width,
                       CurveFunction kappa, CurveFunction tau, Integrator integrator) {
   CurveFacts c;
   if (steps <= 0) return c;
   c.length = (steps - 1) * h;
   const bool drawn = drawsPerStep(kappa) || drawsPerStep(tau);
-  if (!drawn) {
+  AccurateTally tally;
+  double reference = 0;  // the largest distance of the stations from the reference run
+  bool referenced = false;
+  if (!drawn && integrator == Integrator::accurate) {
+    // The build's own steps, again, to learn whether one of them ran out
+    // of substeps.
+    FrenetFrame f = startFrame();
+    double s = 0;
+    bool limit = false;
+    for (int i = 0; i + 1 < steps; ++i, s = s + h) f = accurateStepNoting(f, s, h, kappa, tau, limit);
+    c.substepLimitReached = limit;
+  }
+  if (!drawn && !c.substepLimitReached) {
+    // A run that shares no node and no piece with the one it checks,
+    // tighter, and fine enough to see what lies between the stations and
+    // between the build's nodes: its distance from the stations is the
+    // estimate; its pieces give the totals and the largest turn rate. It
+    // gives up past a number of pieces that would take seconds.
+    const double resolution = resolutionFor(std::fabs(c.length));
+    const long most = 8000000L + 64L * steps;
+    FrenetFrame f = startFrame();
+    double s = 0;
+    referenced = true;
+    for (int i = 0; i < steps; ++i) {
+      const double d = length(subtract(stations[i].centre, f.position));
+      if (!(d <= reference)) reference = d;
+      if (i + 1 == steps) break;
+      if (tally.pieces > most) {
+        referenced = false;
+        break;
+      }
+      // Station i + 1 at (i + 1) h, so that the totals are over the arc
+      // length the report names.
+      const double next = (i + 1) * h;
+      f = referenceStep(f, s, next, kappa, tau, resolution, tally);
+      s = next;
+    }
+  }
+  if (referenced) {
+    c.totalCurvature = tally.absoluteKappa.value();
+    c.totalTorsion = tally.tau.value();
+    // The careful sum rounds by at most about twice the unit roundoff times
+    // the sum of its terms' sizes.
+    c.torsionBound = 2.0 * DBL_EPSILON * tally.roundingScale;
+    c.largestTurnRate = tally.largestRate;
+  } else if (!drawn) {
+    // Three Gauss nodes a step, as far as they go.
     c.totalCurvature = integrateOverSteps(kappa, steps, h, true);
     c.totalTorsion = integrateOverSteps(tau, steps, h, false);
+    c.largestTurnRate = h != 0 ? largestStepTurn(kappa, tau, steps, h) / std::fabs(h) : 0.0;
   } else {
     // One value per step, as the builds use them; these calls draw anew.
     for (int i = 1; i < steps; ++i) {
@@ -185,17 +374,33 @@ CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double
     std::vector<Vector3> points(static_cast<std::size_t>(steps));
     for (int i = 0; i < steps; ++i) points[i] = stations[i].centre;
     if (c.closed) points[steps - 1] = points[0];
-    c.writhe = polygonWrithe(points.data(), steps, c.closed);
+    double magnitude = 0;
+    c.writhe = polygonWrithe(points.data(), steps, c.closed, &magnitude);
+    // Its pairs' solid angles, each good to a few units of rounding, add up
+    // with the rounding of their sum.
+    c.writheBound = 8.0 * DBL_EPSILON * magnitude * std::sqrt(static_cast<double>(steps));
     c.writheKnown = true;
+    if (c.closed) {
+      std::vector<Vector3> edges(static_cast<std::size_t>(steps));
+      for (int i = 0; i < steps; ++i) edges[i] = stations[i].edge;
+      edges[steps - 1] = edges[0];
+      const double linking = polygonLinking(points.data(), edges.data(), steps);
+      c.linkingNumber = std::isfinite(linking) ? std::lround(linking) : 0;
+    }
   }
   c.linking = c.twist + c.writhe;
   if (!drawn) {
     c.errorKnown = true;
-    c.errorEstimate =
-        integrator == Integrator::specified
-            ? largestDistance(stations, steps, h, accurateStep, kappa, tau)
-            : largestDistance(stations, steps, h, accurateStep, kappa, tau, 2);
+    c.unsmooth = unsmoothPlace(kappa, tau, c.length, resolutionFor(std::fabs(c.length)));
+    c.errorEstimate = referenced ? reference : std::nan("");
+    c.estimateHolds = referenced && !c.substepLimitReached && !tally.limitReached &&
+                      tally.finite && c.unsmooth.empty() && std::isfinite(reference);
+  } else {
+    c.estimateHolds = false;
   }
+  if (c.closed && c.writheKnown)
+    c.linkingCoarse = (!drawn && h * c.largestTurnRate > 0.5) ||
+                      !(std::fabs(c.linking - static_cast<double>(c.linkingNumber)) <= 0.1);
   return c;
 }
 
@@ -223,24 +428,44 @@ std::string curveFactsText(const CurveFacts& f, Integrator integrator) {
   t += "Length = " + shown(f.length) + "\n";
   t += "Total curvature = " + shown(f.totalCurvature) +
        " (a closed curve has at least 2 pi = 6.283, a knotted one more than 4 pi = 12.566)\n";
-  t += "Total torsion = " + shown(f.totalTorsion) + "\n";
-  t += "Twist = " + shown(f.twist) + " (the total torsion over 2 pi)\n";
+  t += "Total torsion = " + valueAbove(f.totalTorsion, f.torsionBound) + "\n";
+  t += "Twist = " + valueAbove(f.twist, f.torsionBound / (2.0 * pi)) +
+       " (the total torsion over 2 pi)\n";
   t += "Writhe = " +
-       (f.writheKnown ? shown(f.writhe)
+       (f.writheKnown ? valueAbove(f.writhe, f.writheBound)
                       : "not computed above " + std::to_string(writheLimit) + " stations") +
        " (of the stations' polygon)\n";
   t += "End gap = " + shown(f.endGap, "%.3g") +
        ", angle between the first and the last frame = " + shown(f.frameAngle, "%.3g") +
        " rad\n";
-  if (f.closed)
-    t += f.writheKnown ? "Closed: linking number " + shown(std::round(f.linking), "%.0f") +
-                             " (twist + writhe = " + shown(f.linking) + ")\n"
-                       : "Closed\n";
-  if (f.errorKnown)
+  if (f.closed && f.writheKnown) {
+    t += "Closed: linking number " + std::to_string(f.linkingNumber) +
+         " (of the ribbon's centre line and edge; twist + writhe = " +
+         valueAbove(f.linking, f.writheBound + f.torsionBound) + ")\n";
+    if (f.linkingCoarse)
+      t += "The stations are too coarse to stand for the smooth ribbon: its linking number may "
+           "differ\n";
+  } else if (f.closed) {
+    t += "Closed\n";
+  }
+  if (f.errorKnown && std::isnan(f.errorEstimate)) {
+    t += f.substepLimitReached
+             ? "Distance from the true curve: not known (the substep limit was reached: the "
+               "estimate does not hold)"
+             : "Distance from the true curve: not known (the run to check it against would "
+               "take too many pieces)";
+  } else if (f.errorKnown) {
     t += "Distance from the true curve: about " + shown(f.errorEstimate, "%.3g") +
-         (integrator == Integrator::accurate ? " (against steps of half the size)"
+         (integrator == Integrator::accurate ? " (against a tighter run of the same curve)"
                                              : " (against the accurate integrator)");
-  else
+    if (!f.unsmooth.empty())
+      t += "\n" + f.unsmooth + ": the estimate does not hold";
+    else if (f.substepLimitReached)
+      t += "\nThe substep limit was reached: the estimate does not hold";
+    else if (!f.estimateHolds)
+      t += "\nThe estimate does not hold";
+  } else {
     t += "Distance from the true curve: none (the Random type has no single true curve)";
+  }
   return t;
 }

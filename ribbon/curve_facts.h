@@ -49,17 +49,33 @@ double stepTurn(double h, double kappa, double tau);
 
 struct CurveFacts {
   double length = 0;          // of the curve, (steps - 1) * h
-  double totalCurvature = 0;  // integral of |kappa|
-  double totalTorsion = 0;    // integral of tau
+  double totalCurvature = 0;  // integral of |kappa|, also between the stations
+  double totalTorsion = 0;    // integral of tau, the same way
+  double torsionBound = 0;    // the total torsion's own uncertainty (its sum's rounding)
   double twist = 0;           // of the Frenet ribbon: the total torsion over 2 pi
   bool writheKnown = false;   // false above writheLimit stations
   double writhe = 0;          // of the stations' polygon
+  double writheBound = 0;     // the writhe's own uncertainty (its sum's rounding)
   double endGap = 0;          // between the first and the last station
   double frameAngle = 0;      // of the rotation from the first frame to the last
   bool closed = false;        // both below closedTolerance
   double linking = 0;         // twist + writhe, an integer when closed
+  // Of the ribbon's two closed polygons (its centre line and its edge), when
+  // closed and writheKnown: Gauss's linking number, a whole number.
+  long linkingNumber = 0;
+  // The stations are too coarse to stand for the smooth ribbon: a step
+  // turns the frame by more than coarseStepAngle, or twist + writhe is not
+  // within 0.1 of the polygons' linking number.
+  bool linkingCoarse = false;
+  double largestTurnRate = 0;  // the largest sqrt(kappa^2 + tau^2), also between the stations
   bool errorKnown = false;    // false where the curve has no single true shape
   double errorEstimate = 0;   // distance of the stations from the true curve
+  // Whether the estimate can be trusted: false where a step of the build or
+  // of the run it is checked against wanted more substeps than a step may
+  // take, or where kappa or tau is not smooth (`unsmooth` names the place).
+  bool estimateHolds = true;
+  bool substepLimitReached = false;
+  std::string unsmooth;  // "kappa is not smooth near s = 5.03"; empty: smooth
 };
 
 constexpr double closedTolerance = 1e-6;
@@ -71,7 +87,28 @@ constexpr int writheLimit = 3000;
 // exact for polygons, each pair of segments by its solid angle). With
 // `loop`, the last point is the first one again and the first and last
 // segments meet there.
-double polygonWrithe(const Vector3* points, int count, bool loop = false);
+// `magnitude`, when given, receives the same sum of the pairs' unsigned
+// solid angles, the scale of its rounding.
+double polygonWrithe(const Vector3* points, int count, bool loop = false,
+                     double* magnitude = nullptr);
+
+// Gauss's linking number of two closed polygons of `count` points each
+// (the last point of each is its first again), each pair of segments by its
+// solid angle: a whole number up to rounding.
+double polygonLinking(const Vector3* a, const Vector3* b, int count);
+
+// Where kappa's or tau's formula is not smooth over [0, length]: "kappa is
+// not smooth near s = 5.03", or empty (also for a function that is no
+// formula). Looked for on a grid of `resolution` points a unit of length.
+std::string unsmoothPlace(CurveFunction kappa, CurveFunction tau, double length,
+                          double resolution);
+
+// A value printed as its uncertainty allows: "0 (below 1e-15)" where it is
+// smaller than `bound` (rounded up to a power of ten), else as `format`
+// prints it.
+std::string valueAbove(double value, double bound, const char* format = "%.6g");
+// The number a value stands for: 0 where it is smaller than its bound.
+double valueOrZero(double value, double bound);
 
 // The rotation angle between two frames (0 .. pi).
 double frameAngle(const RibbonStation& a, const RibbonStation& b, double width);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "math/vector3.h"
 #include "tests/support/closed_form_curves.h"
@@ -88,3 +90,71 @@ TEST(SpecifiedIntegrator, KeepsItsFirstOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+double tauTwentyWave(double s) { return 20.0 + std::sin(s); }
+double tauFiftyWave(double s) { return 50.0 + std::sin(s); }
+double tauHundredWave(double s) { return 100.0 + std::sin(s); }
+double tauHundredRipple(double s) { return 100.0 + 1e-3 * std::sin(s); }
+double wavyKappa(double s) { return 1.0 + 0.5 * std::sin(3.0 * s); }
+double hundredCos(double s) { return 100.0 * std::cos(s); }
+double hundredSinHalf(double s) { return 100.0 * std::sin(0.5 * s); }
+
+}  // namespace
+
+// Where tau is far above kappa, many short steps add up their errors: the
+// error is held per unit of length, so that every step size meets 1e-9 over
+// a long curve, against a run a thousand times tighter in steps of 0.01.
+TEST(AccurateIntegrator, HoldsOneInABillionOverALongCurveAtEveryStepSize) {
+  struct Case {
+    const char* name;
+    CurveFunction kappa, tau;
+  } cases[] = {{"tau = 20 + sin s", one, tauTwentyWave},
+               {"tau = 50 + sin s", one, tauFiftyWave},
+               {"tau = 100 + sin s", one, tauHundredWave},
+               {"tau = 100 + sin s / 1000", one, tauHundredRipple},
+               {"kappa = 1 + sin 3s / 2, tau = 100 + sin s", wavyKappa, tauHundredWave},
+               {"kappa = 100 cos s, tau = 100 sin s/2", hundredCos, hundredSinHalf}};
+  const double length = 40.0;
+  for (const Case& c : cases)
+    for (double h : {0.05, 0.2, 1.0}) {
+      SCOPED_TRACE(std::string(c.name) + " at h = " + std::to_string(h));
+      const int steps = static_cast<int>(std::lround(length / h)) + 1;
+      setSubstepTolerance(1e-16);
+      FrenetFrame tight = startFrame();
+      std::vector<Vector3> truth;
+      for (int i = 0; i < steps; ++i) {
+        truth.push_back(tight.position);
+        for (int r = 0; r < static_cast<int>(std::lround(h / 0.01)); ++r)
+          tight = accurateStep(tight, i * h + r * 0.01, 0.01, c.kappa, c.tau);
+      }
+      setSubstepTolerance(1e-13);
+      FrenetFrame f = startFrame();
+      double worst = 0.0;
+      for (int i = 0; i < steps; ++i) {
+        worst = std::fmax(worst, ::length(subtract(f.position, truth[i])));
+        f = accurateStep(f, i * h, h, c.kappa, c.tau);
+      }
+      EXPECT_LE(worst, 1e-9);
+    }
+}
+
+// A step whose curve turns faster than its substeps can follow says so.
+TEST(AccurateIntegrator, SaysWhereAStepRanOutOfSubsteps) {
+  struct Case {
+    CurveFunction kappa, tau;
+    double h;
+    bool limit;
+  } cases[] = {{wavyKappa, tauFiftyWave, 0.1, false},
+               {one, tauHundredWave, 0.1, false},
+               {[](double s) { return 1e6 * std::sin(1e6 * s); },
+                [](double s) { return 1e6 * std::cos(1e6 * s); }, 0.1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.h);
+    bool limit = false;
+    FrenetFrame f = startFrame();
+    for (int i = 0; i < 20; ++i) f = accurateStepNoting(f, i * c.h, c.h, c.kappa, c.tau, limit);
+    EXPECT_EQ(limit, c.limit);
+  }
+}

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#include <string>
+
+#include "curve/custom_curve.h"
+#include "curve/formula.h"
 #include "ribbon/curve_facts.h"
 #include "ribbon/frenet_step.h"
 #include "ribbon/ribbon_core.h"
@@ -90,7 +94,8 @@ double linkingOf(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
                            std::asin(dot(n3, n4)) + std::asin(dot(n4, n1));
       const double side =
           dot(cross(subtract(quad[3], quad[2]), subtract(quad[1], quad[0])), r13);
-      sum += side > 0 ? omega : -omega;
+      // Two segments in one plane see each other under no solid angle.
+      if (std::isfinite(omega)) sum += side > 0 ? omega : -omega;
     }
   return sum / (4.0 * pi);
 }
@@ -353,9 +358,158 @@ TEST(CurveFacts, TheErrorEstimateIsWithinAFactorThreeOfTheMeasuredError) {
       }
       const CurveFacts f = curveFacts(ribbon, steps, h, 0.3, c.kappa, c.tau, integrator);
       ASSERT_TRUE(f.errorKnown);
-      EXPECT_LE(f.errorEstimate, 3.0 * measured) << measured;
+      // Above it by the rounding of the reference's many pieces at most.
+      EXPECT_LE(f.errorEstimate, 3.0 * measured + 1e-11) << measured;
       EXPECT_GE(f.errorEstimate, measured / 3.0) << measured;
     }
+  releaseRibbon();
+}
+
+// The user's formulas as the curve.
+void useFormulaTexts(const char* kappa, const char* tau) {
+  curveState = CurveState{};
+  Formula k, t;
+  std::string error;
+  ASSERT_TRUE(compileFormula(kappa, k, error)) << error;
+  ASSERT_TRUE(compileFormula(tau, t, error)) << error;
+  useFormulas(k, t);
+}
+
+CurveFacts factsOfBuild(int steps, double h, Integrator integrator) {
+  const CurveParams& p = curveParams;
+  EXPECT_EQ(makeRibbon(steps, h, 0.1, p.kappa, p.tau, anyMemory, tracerOf(integrator)).failure,
+            RibbonFailure::none);
+  return curveFacts(ribbon, steps, h, 0.1, p.kappa, p.tau, integrator);
+}
+
+TEST(CurveFacts, SaysWhereAFormulaIsNotSmoothAndThatTheEstimateThenDoesNotHold) {
+  struct Case {
+    const char *kappa, *tau, *place;
+  } cases[] = {
+      {"1.5+0.5*(s-5.03)/abs(s-5.03)", "0", "kappa is not smooth near s = 5.03"},
+      {"1+abs(s-5.03)/5", "0", "kappa is not smooth near s = 5.03"},
+      {"1", "0.2+1/(s-7.5)", "tau is not smooth near s = 7.5"},
+      {"2+sqrt(abs(sin(s)))", "abs(s-20)", "kappa is not smooth near s = 3.14159"},
+      {"1+0.5*sin(3*s)", "s^2/100", ""},
+      {"exp(-s/10)", "1/(1+s^2)", ""},
+      {"1+abs(s)", "2^(s/10)", ""},  // abs's zero only where the curve starts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kappa) + ", " + c.tau);
+    useFormulaTexts(c.kappa, c.tau);
+    const CurveFacts f = factsOfBuild(201, 0.1, Integrator::accurate);
+    EXPECT_EQ(f.unsmooth, c.place);
+    EXPECT_EQ(f.estimateHolds, *c.place == 0);
+  }
+  releaseRibbon();
+}
+
+// A narrow bump between the nodes of every step: the totals, the turn and
+// the estimate see it (its integral is 100 * 0.001 * sqrt(pi)).
+TEST(CurveFacts, TheTotalsTheTurnAndTheEstimateSeeWhatLiesBetweenTheStations) {
+  useFormulaTexts("1+100*exp(-((s-10.0347)/0.001)^2)", "0");
+  for (Integrator integrator : {Integrator::accurate, Integrator::specified}) {
+    SCOPED_TRACE(static_cast<int>(integrator));
+    const CurveFacts f = factsOfBuild(201, 0.1, integrator);
+    EXPECT_NEAR(f.totalCurvature, 20.0 + 0.1 * std::sqrt(pi), 1e-6);
+    EXPECT_GT(f.largestTurnRate, 90.0);
+    EXPECT_TRUE(f.estimateHolds);
+    // The build misses the bump: it is 0.35 from the true curve.
+    EXPECT_GT(f.errorEstimate, 0.1);
+  }
+  releaseRibbon();
+}
+
+// The estimate is against a run that shares none of the build's nodes: at
+// the steps where a run of half the step takes the same substeps, too.
+TEST(CurveFacts, TheEstimateIsNeverTheRunItChecks) {
+  struct Case {
+    const char *kappa, *tau;
+    double h, low, high;  // the true distance (an independent integration)
+  } cases[] = {{"1+0.5*sin(3*s)", "0", 0.1, 1e-13, 1e-11},
+               {"exp(-s/10)", "0", 0.2, 1e-14, 1e-11}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kappa);
+    useFormulaTexts(c.kappa, c.tau);
+    const CurveFacts f = factsOfBuild(static_cast<int>(std::lround(20.0 / c.h)) + 1, c.h,
+                                      Integrator::accurate);
+    EXPECT_TRUE(f.estimateHolds);
+    EXPECT_GE(f.errorEstimate, c.low);
+    EXPECT_LE(f.errorEstimate, c.high);
+  }
+  releaseRibbon();
+}
+
+// The linking number of the ribbon's two closed polygons, even where the
+// stations are too coarse for twist + writhe to round to it.
+TEST(CurveFacts, TheLinkingNumberIsThatOfTheRibbonsTwoPolygons) {
+  struct Case {
+    const char* name;
+    int steps;
+    long linking;
+    bool coarse;
+  } cases[] = {{"trefoil", 7, 0, true},        {"trefoil", 6, 0, true},
+               {"trefoil", 4, 0, true},        {"trefoil", 301, -3, false},
+               {"closing curve", 31, 6, true}, {"precession", 4, 0, true},
+               {"precession", 201, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.steps));
+    double h;
+    if (std::string(c.name) == "trefoil") {
+      curveState = CurveState{};
+      installCurveType(CurveType::TrefoilKnot);
+      h = 28.826290198944278 / (c.steps - 1);
+    } else if (std::string(c.name) == "closing curve") {
+      useFormulaTexts("1+1.794773125231980*cos(s)", "1.380980894724447");
+      h = 2.0 * pi / 10.0;
+    } else {
+      useFormulaTexts("-sqrt(3)*sin(s)", "sqrt(3)*cos(s)");
+      h = 2.0 * pi / (c.steps - 1);
+    }
+    const CurveFacts f = factsOfBuild(c.steps, h, Integrator::accurate);
+    ASSERT_TRUE(f.closed) << f.endGap;
+    std::vector<Vector3> centres, edges;
+    for (int i = 0; i < c.steps; ++i) {
+      centres.push_back(ribbon[i].centre);
+      edges.push_back(ribbon[i].edge);
+    }
+    centres.back() = centres.front();
+    edges.back() = edges.front();
+    const double direct = linkingOf(centres, edges);
+    // Closed to 2.5e-7 (the trefoil's samples), the polygons link to about as much.
+    EXPECT_NEAR(direct, std::round(direct), 1e-6);
+    EXPECT_EQ(f.linkingNumber, std::lround(direct));
+    if (!c.coarse) EXPECT_EQ(f.linkingNumber, c.linking);
+    EXPECT_EQ(f.linkingCoarse, c.coarse);
+    const std::string text = curveFactsText(f, Integrator::accurate);
+    EXPECT_EQ(text.find("-0 "), std::string::npos) << text;
+    EXPECT_EQ(text.find("-0)"), std::string::npos) << text;
+  }
+  releaseRibbon();
+}
+
+TEST(CurveFacts, AValueBelowItsOwnUncertaintyIsPrintedAsZeroWithTheBound) {
+  struct Case {
+    double value, bound;
+    const char* shown;
+  } cases[] = {{3.66027e-16, 4e-16, "0 (below 1e-15)"},
+               {-3.66027e-16, 1e-15, "0 (below 1e-15)"},
+               {3.66027e-16, 1e-16, "3.66027e-16"},
+               {2.5e-13, 3e-14, "2.5e-13"},
+               {0.0, 0.0, "0"},
+               {12.5, 2e-15, "12.5"},
+               {1e-20, 2.2e-12, "0 (below 1e-11)"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(valueAbove(c.value, c.bound), c.shown) << c.value << " " << c.bound;
+    EXPECT_EQ(valueOrZero(c.value, c.bound), std::string(c.shown).rfind("0 (", 0) == 0 ? 0.0 : c.value);
+  }
+  // The closed precession's torsion, whole: 0 within its rounding.
+  useFormulaTexts("-sqrt(3)*sin(s)", "sqrt(3)*cos(s)");
+  const CurveFacts f = factsOfBuild(201, 2.0 * pi / 200, Integrator::accurate);
+  EXPECT_LT(std::fabs(f.totalTorsion), f.torsionBound);
+  EXPECT_LT(f.torsionBound, 1e-14);
+  EXPECT_NE(curveFactsText(f, Integrator::accurate).find("Total torsion = 0 (below 1e-1"),
+            std::string::npos);
   releaseRibbon();
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -527,7 +529,10 @@ TEST_F(Commands, TheAccurateIntegratorIsACheckedItemAndNamedUnderTheParameters) 
       << facts;
   EXPECT_EQ(facts.find("Closed"), std::string::npos) << facts;
   EXPECT_NE(facts.find("Distance from the true curve: about "), std::string::npos) << facts;
-  EXPECT_NE(facts.find("e-14 (against steps of half the size)"), std::string::npos) << facts;
+  const std::size_t about = facts.find("Distance from the true curve: about ");
+  ASSERT_NE(about, std::string::npos) << facts;
+  EXPECT_LT(std::atof(facts.c_str() + about + 36), 1e-11) << facts;
+  EXPECT_NE(facts.find(" (against a tighter run of the same curve)"), std::string::npos) << facts;
   typeKey(window, 'a');
   EXPECT_FALSE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
   frameStep(window);
@@ -554,10 +559,11 @@ TEST_F(Commands, TheAccurateTrefoilKnotInTheWindowIsSplitAtItsSamples) {
   command(window, IDM_CURVE_FACTS);
   ASSERT_EQ(standin::messageBoxes().size(), 1u);
   const std::string facts = standin::messageBoxes()[0].text;
-  EXPECT_NE(facts.find("\nClosed: linking number -3 (twist + writhe = -2.99998)\n"),
+  EXPECT_NE(facts.find("\nClosed: linking number -3 (of the ribbon's centre line and edge; twist + writhe = "
+                       "-2.99998)\n"),
             std::string::npos)
       << facts;
-  EXPECT_NE(facts.find("e-13 (against steps of half the size)"), std::string::npos) << facts;
+  EXPECT_NE(facts.find("e-13 (against a tighter run of the same curve)"), std::string::npos) << facts;
 }
 
 // Each type opens with its own integrator: the gallery, whose true shapes

@@ -209,10 +209,16 @@ TEST_F(RenderCurve, TheReportGivesTheNumbersOfTheLesson) {
       "--step-size " + std::string(h) + " --report",
       status);
   EXPECT_EQ(status, 0);
-  EXPECT_NE(closed.find("integrator: accurate\ncurve length: 6.28319\n"), std::string::npos)
+  EXPECT_NE(closed.find("numbers of the curve:\nintegrator: accurate\narc length of the curve, "
+                        "(steps - 1) times the step size: 6.28319\n"),
+            std::string::npos)
       << closed;
-  EXPECT_NE(closed.find("total curvature: 6.9282 "), std::string::npos) << closed;
-  EXPECT_NE(closed.find("closed: linking number 0 (twist + writhe = "), std::string::npos)
+  EXPECT_NE(closed.find("total curvature, the integral of |kappa| over the curve: 6.9282 "),
+            std::string::npos)
+      << closed;
+  EXPECT_NE(closed.find("closed: linking number 0 (of the ribbon's centre line and edge; twist + "
+                        "writhe = "),
+            std::string::npos)
       << closed;
   const std::string json = printedBy(
       "--kappa '-sqrt(3)*sin(s)' --tau 'sqrt(3)*cos(s)' --integrator accurate --steps 201 "
@@ -221,7 +227,7 @@ TEST_F(RenderCurve, TheReportGivesTheNumbersOfTheLesson) {
   EXPECT_NE(json.find("\"integrator\":\"accurate\",\"curveLength\":6.28318530717958"),
             std::string::npos)
       << json;
-  EXPECT_NE(json.find("\"closed\":true,\"linkingNumber\":0,\"errorEstimate\":"),
+  EXPECT_NE(json.find("\"closed\":true,\"linkingNumber\":0,\"twistPlusWrithe\":"),
             std::string::npos)
       << json;
   // The Helix preset as specified is 0.42 from the true helix at worst.
@@ -232,6 +238,48 @@ TEST_F(RenderCurve, TheReportGivesTheNumbersOfTheLesson) {
       << helix;
   EXPECT_NE(helix.find("\nend gap: "), std::string::npos) << helix;
   EXPECT_EQ(helix.find("\nclosed"), std::string::npos) << helix;
+}
+
+// What the report says of its own estimate, and the warning of the
+// integrator in use.
+TEST_F(RenderCurve, TheReportSaysWhenItsEstimateDoesNotHold) {
+  struct Case {
+    const char* arguments;
+    const char* json;  // in the JSON report
+    const char* text;  // a line of the text report; "!" first: not there
+  } cases[] = {
+      {"--kappa '1e6*sin(1e6*s)' --tau '1e6*cos(1e6*s)' --steps 1000 --integrator accurate",
+       "\"estimateHolds\":false,\"substepLimitReached\":true",
+       "estimated distance from the true curve: not known (the substep limit was reached: the "
+       "estimate does not hold; make the step size smaller)\n"},
+      {"--kappa '1.5+0.5*(s-5.03)/abs(s-5.03)' --tau 0 --steps 201 --integrator accurate",
+       "\"estimateHolds\":false,\"notSmooth\":\"kappa is not smooth near s = 5.03\"",
+       "\nkappa is not smooth near s = 5.03: the estimate does not hold\n"},
+      {"--kappa '1+0.5*sin(3*s)' --tau 0 --steps 201 --integrator accurate",
+       "\"estimateHolds\":true,\"substepLimitReached\":false", "!the estimate does not hold"},
+      // A helix in steps of 1.4 rad: the accurate stations are the true
+      // curve's, the specified ones are not.
+      {"--kappa 1 --tau 1 --steps 21 --step-size 1 --integrator accurate",
+       "\"tooCoarse\":false", "!warning:"},
+      {"--kappa 1 --tau 1 --steps 21 --step-size 1", "\"tooCoarse\":true",
+       "warning: the largest step angle is above 0.5 rad"},
+      // The closed precession in three steps links as its polygons do, never -0.
+      {"--kappa '-sqrt(3)*sin(s)' --tau 'sqrt(3)*cos(s)' --integrator accurate --steps 4 "
+       "--step-size 2.0943951023931953",
+       "\"linkingNumber\":", "!linking number -0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    int status = 0;
+    const std::string json = printedBy(std::string(c.arguments) + " --report=json", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(json.find(c.json), std::string::npos) << json;
+    const std::string text = printedBy(std::string(c.arguments) + " --report", status);
+    if (c.text[0] == '!')
+      EXPECT_EQ(text.find(c.text + 1), std::string::npos) << text;
+    else
+      EXPECT_NE(text.find(c.text), std::string::npos) << text;
+  }
 }
 
 TEST_F(RenderCurve, ShowCurrentParamsNamesTheUsersCurve) {

@@ -164,7 +164,6 @@ bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, dou
       countValues(r, i * h, h, k, k, tau(i * h));
     }
   }
-  r.largestStepAngle = h * r.largestTurnRate;
   const double gap = length(subtract(stations[steps - 1].centre, stations[0].centre));
   r.closureError = r.length > 0 ? gap / r.length : 0.0;
   const CurveSamples* samples = curveOf(kappa, tau).samples;
@@ -181,7 +180,10 @@ bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, dou
       r.facts.twist = r.tauIntegral / (2.0 * 3.14159265358979323846);
       r.facts.linking = r.facts.twist + r.facts.writhe;
     }
+    // The check sees what lies between the stations too.
+    if (r.facts.largestTurnRate > r.largestTurnRate) r.largestTurnRate = r.facts.largestTurnRate;
   }
+  r.largestStepAngle = h * r.largestTurnRate;
   return true;
 }
 
@@ -191,40 +193,73 @@ const char* integratorName(Integrator i) {
   return i == Integrator::accurate ? "accurate" : "specified";
 }
 
+// Whether the report warns that the ribbon is too coarse to trust: for the
+// specified integrator where a step turns the frame too far; for the
+// accurate one, whose stations lie on the curve at any step, where its own
+// estimate does not hold or is above a millionth.
+bool tooCoarse(const RibbonReport& r) {
+  if (r.integrator != Integrator::accurate) return r.largestStepAngle > coarseStepAngle;
+  if (r.nonFinite || !r.facts.errorKnown) return false;
+  return !r.facts.estimateHolds || !(r.facts.errorEstimate <= accurateTrustLimit);
+}
+
 std::string factsText(const RibbonReport& r) {
   const CurveFacts& f = r.facts;
   if (r.nonFinite) return "";
   std::string t;
+  t += "numbers of the curve:\n";
   t += "integrator: " + std::string(integratorName(r.integrator)) + "\n";
-  t += "curve length: " + number(f.length, "%.6g") + "\n";
+  t += "arc length of the curve, (steps - 1) times the step size: " + number(f.length, "%.6g") +
+       "\n";
   // Where the samples and the drawing part: the one is not the other's curve.
   if (r.sampled && std::fabs(r.samplesEnd - f.length) > 0.5 * r.stepSize)
     t += "note: the samples go from s = 0 to " + number(r.samplesEnd, "%.6g") +
          ", the ribbon is drawn from s = 0 to " + number(f.length, "%.6g") + "\n";
-  t += "total curvature: " + number(f.totalCurvature, "%.6g") +
+  t += "total curvature, the integral of |kappa| over the curve: " +
+       number(f.totalCurvature, "%.6g") +
        " (a closed curve has at least 2 pi = 6.28319, a knotted one more than 4 pi = 12.5664)\n";
-  t += "total torsion: " + number(f.totalTorsion, "%.6g") + "\n";
-  t += "twist of the ribbon: " + number(f.twist, "%.6g") + " (total torsion over 2 pi)\n";
+  t += "total torsion, the integral of tau over the curve: " +
+       valueAbove(f.totalTorsion, f.torsionBound) + "\n";
+  t += "twist of the ribbon: " + valueAbove(f.twist, f.torsionBound / (2.0 * 3.14159265358979323846)) +
+       " (total torsion over 2 pi)\n";
   if (f.writheKnown)
-    t += "writhe of the stations' polygon: " + number(f.writhe, "%.6g") + "\n";
+    t += "writhe of the stations' polygon: " + valueAbove(f.writhe, f.writheBound) + "\n";
   else
     t += "writhe of the stations' polygon: not computed above " + std::to_string(writheLimit) +
          " stations\n";
   t += "end gap: " + number(f.endGap, "%.3g") + ", angle between the first and the last frame: " +
        number(f.frameAngle, "%.3g") + " rad\n";
-  if (f.closed && f.writheKnown)
-    t += "closed: linking number " + number(std::round(f.linking), "%.0f") +
-         " (twist + writhe = " + number(f.linking, "%.6g") + ")\n";
-  else if (f.closed)
+  if (f.closed && f.writheKnown) {
+    t += "closed: linking number " + std::to_string(f.linkingNumber) +
+         " (of the ribbon's centre line and edge; twist + writhe = " +
+         valueAbove(f.linking, f.writheBound + f.torsionBound) + ")\n";
+    if (f.linkingCoarse)
+      t += "note: the stations are too coarse to stand for the smooth ribbon: its linking "
+           "number may differ; make the step size smaller\n";
+  } else if (f.closed) {
     t += "closed\n";
-  if (f.errorKnown)
+  }
+  if (f.errorKnown && std::isnan(f.errorEstimate)) {
+    t += f.substepLimitReached
+             ? "estimated distance from the true curve: not known (the substep limit was "
+               "reached: the estimate does not hold; make the step size smaller)\n"
+             : "estimated distance from the true curve: not known (the run to check it "
+               "against would take too many pieces)\n";
+  } else if (f.errorKnown) {
     t += "estimated distance from the true curve: " + number(f.errorEstimate, "%.3g") +
          (r.integrator == Integrator::accurate
-              ? " (against the same curve in steps of half the size)\n"
+              ? " (against a tighter run of the same curve)\n"
               : " (against the accurate integrator at the same stations)\n");
-  else
+    if (!f.unsmooth.empty()) t += f.unsmooth + ": the estimate does not hold\n";
+    if (f.substepLimitReached)
+      t += "the substep limit was reached: the estimate does not hold; make the step size "
+           "smaller\n";
+    else if (!f.estimateHolds && f.unsmooth.empty())
+      t += "the estimate does not hold\n";
+  } else {
     t += "estimated distance from the true curve: none (the Random type has no single true "
          "curve)\n";
+  }
   return t;
 }
 
@@ -243,9 +278,12 @@ std::string reportText(const RibbonReport& r) {
   t += "closure error: " + number(r.closureError, "%.6g") +
        " (gap between the first and the last station over the length)\n";
   t += factsText(r);
-  if (r.largestStepAngle > coarseStepAngle)
-    t += "warning: the largest step angle is above 0.5 rad: the ribbon is too coarse to trust; "
-         "make the step size smaller\n";
+  if (tooCoarse(r))
+    t += r.integrator == Integrator::accurate
+             ? "warning: the estimated distance from the true curve does not hold or is above "
+               "1e-06: the ribbon is too coarse to trust; make the step size smaller\n"
+             : "warning: the largest step angle is above 0.5 rad: the ribbon is too coarse to "
+               "trust; make the step size smaller\n";
   if (r.nonFinite)
     t += "warning: at " + std::to_string(r.nonFinite) +
          " steps the curvature or the torsion is no finite number, the first at s = " +
@@ -270,7 +308,7 @@ std::string reportJson(const RibbonReport& r) {
   j += ",\"tauIntegral\":" + jsonNumber(r.tauIntegral);
   j += ",\"largestKappa\":" + jsonNumber(r.largestKappa);
   j += ",\"largestStepAngle\":" + jsonNumber(r.largestStepAngle);
-  j += std::string(",\"tooCoarse\":") + (r.largestStepAngle > coarseStepAngle ? "true" : "false");
+  j += std::string(",\"tooCoarse\":") + (tooCoarse(r) ? "true" : "false");
   j += ",\"frameDrift\":" + jsonNumber(r.frameDrift);
   j += ",\"closureError\":" + jsonNumber(r.closureError);
   j += ",\"nonFiniteSteps\":" + std::to_string(r.nonFinite);
@@ -281,14 +319,23 @@ std::string reportJson(const RibbonReport& r) {
     j += ",\"curveLength\":" + jsonNumber(f.length);
     if (r.sampled) j += ",\"samplesEnd\":" + jsonNumber(r.samplesEnd);
     j += ",\"totalCurvature\":" + jsonNumber(f.totalCurvature);
-    j += ",\"totalTorsion\":" + jsonNumber(f.totalTorsion);
-    j += ",\"twist\":" + jsonNumber(f.twist);
-    j += ",\"writhe\":" + (f.writheKnown ? jsonNumber(f.writhe) : std::string("null"));
+    j += ",\"totalTorsion\":" + jsonNumber(valueOrZero(f.totalTorsion, f.torsionBound));
+    j += ",\"totalTorsionBound\":" + jsonNumber(f.torsionBound);
+    j += ",\"twist\":" + jsonNumber(valueOrZero(f.twist, f.torsionBound / (2.0 * 3.14159265358979323846)));
+    j += ",\"writhe\":" +
+         (f.writheKnown ? jsonNumber(valueOrZero(f.writhe, f.writheBound)) : std::string("null"));
     j += ",\"endGap\":" + jsonNumber(f.endGap);
     j += ",\"frameAngle\":" + jsonNumber(f.frameAngle);
     j += std::string(",\"closed\":") + (f.closed ? "true" : "false");
-    if (f.closed && f.writheKnown) j += ",\"linkingNumber\":" + jsonNumber(std::round(f.linking));
+    if (f.closed && f.writheKnown) {
+      j += ",\"linkingNumber\":" + std::to_string(f.linkingNumber);
+      j += ",\"twistPlusWrithe\":" + jsonNumber(valueOrZero(f.linking, f.writheBound + f.torsionBound));
+      j += std::string(",\"linkingTooCoarse\":") + (f.linkingCoarse ? "true" : "false");
+    }
     j += ",\"errorEstimate\":" + (f.errorKnown ? jsonNumber(f.errorEstimate) : std::string("null"));
+    j += std::string(",\"estimateHolds\":") + (f.errorKnown && f.estimateHolds ? "true" : "false");
+    if (f.errorKnown && !f.unsmooth.empty()) j += ",\"notSmooth\":\"" + f.unsmooth + "\"";
+    j += std::string(",\"substepLimitReached\":") + (f.substepLimitReached ? "true" : "false");
   }
   j += "}\n";
   return j;

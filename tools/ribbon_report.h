@@ -29,8 +29,11 @@ struct RibbonReport {
   double samplesEnd = 0;        // this last sample
 };
 
-// Step turns above this make a ribbon too coarse to trust.
+// Step turns above this make a ribbon of the specified integrator too
+// coarse to trust; an accurate one, an estimated distance from the true curve
+// above this (or one that does not hold).
 constexpr double coarseStepAngle = 0.5;
+constexpr double accurateTrustLimit = 1e-6;
 
 // While recordCurveValues(true) holds, the observer to hand a build
 // (buildRibbon, rebuildAndDraw): it keeps the values a build of the
