@@ -147,6 +147,11 @@ const std::uint32_t* bitmapRow(HBITMAP bitmap, int y, int width);
 // gives the hidden windows their surfaces again (empty where memory is short).
 void keepNoSurfaceForHiddenWindows(bool keepNone);
 
+// The threads that resolve a bitmap's list beside the caller, started at
+// its first use: one fewer than the processors the process may use then
+// (GetProcessAffinityMask), at most 7.
+int tileHelpers();
+
 // The bytes of pixels that all surfaces (window clients and bitmaps) hold
 // now, and the most they have held since the last resetSurfacePeak.
 std::uint64_t surfaceBytes();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -41,6 +42,8 @@ class TilePool {
     return pool;
   }
 
+  int helpers() const { return static_cast<int>(workers_.size()); }
+
   // job(context, i) for every i in [0, count), on the workers and here.
   void run(int count, Job job, void* context) {
     if (workers_.empty() || count < 2) {
@@ -76,7 +79,12 @@ class TilePool {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     const unsigned helpers = 0;  // a page that is not cross-origin isolated: one thread
 #else
-    const unsigned cores = std::thread::hardware_concurrency();
+    // The processors the process may use, not all the machine has: a run
+    // pinned to one processor draws its tiles alone.
+    DWORD_PTR mine = 0, all = 0;
+    const unsigned cores = GetProcessAffinityMask(GetCurrentProcess(), &mine, &all)
+                               ? static_cast<unsigned>(std::popcount(mine))
+                               : 1u;
     const unsigned helpers = cores > 1 ? std::min(cores - 1, 7u) : 0u;
 #endif
     // Whatever threads can be had; none is fine too.
@@ -123,6 +131,10 @@ class TilePool {
 };
 
 }  // namespace
+
+int tileHelpers() {
+  return TilePool::instance().helpers();
+}
 
 bool DisplayList::fitTiles(const Surface& surface) {
   if (surface.width() == width_ && surface.height() == height_ && !done_.empty()) return true;
