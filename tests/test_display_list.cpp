@@ -102,7 +102,7 @@ class DisplayList : public testing::Test {
 };
 
 // Frames as the Canvas draws them (a clear of the whole surface, then
-// polygons), a few large ones and many small ones over each other, with
+// polygons), a few large ones and many small or large ones over each other, with
 // partial copies, fills of a part and polygons reaching past the edges.
 TEST_F(DisplayList, PixelsAreThoseOfDrawingAtOnce) {
   std::mt19937 random(7);
@@ -119,6 +119,8 @@ TEST_F(DisplayList, PixelsAreThoseOfDrawingAtOnce) {
       {"many small shapes over each other", 6000, 12},
       {"many middling shapes", 3000, 60},
       {"shapes far past the edges", 2000, 2000},
+      // Enough to draw for the helper threads to be woken.
+      {"many large shapes over each other", 3000, 250},
   };
   fill(RECT{0, 0, width, height}, RGB(9, 9, 9));  // the window's own pixels too
   for (const auto& f : frames) {

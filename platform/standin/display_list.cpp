@@ -361,8 +361,14 @@ void DisplayList::resolve(Surface& surface, const RECT& wanted) {
         }
       }
   };
+  // The pixels the binned shapes may touch: what the tiles' work grows with.
+  std::uint64_t reach = 0;
   for (std::uint32_t i = oldest; i < size; ++i)
-    eachTile(i, [&](std::size_t k, const Binned&) { ++binStart_[k + 1]; });
+    eachTile(i, [&](std::size_t k, const Binned& entry) {
+      ++binStart_[k + 1];
+      reach += static_cast<std::uint32_t>(entry.right - entry.left) *
+               static_cast<std::uint32_t>(entry.bottom - entry.top);
+    });
   for (std::size_t k = 0; k < items; ++k) binStart_[k + 1] += binStart_[k];
   bool binnedAll = true;
   try {
@@ -390,9 +396,12 @@ void DisplayList::resolve(Surface& surface, const RECT& wanted) {
     const DisplayList* list;
     Surface* surface;
   } context{this, &surface};
-  // A small list is drawn sooner here than the helpers could be woken.
-  constexpr std::uint32_t worthHelpers = 2000;
-  if (size - oldest < worthHelpers) {
+  // Little to draw is drawn sooner here than the helpers could be woken and
+  // the list's memory shared with them: many small shapes (a long thin
+  // Helix) are as little as a few large ones. Decided by the pixels the
+  // shapes reach, about four windows' worth, not by their number.
+  constexpr std::uint64_t worthHelpers = 4000000;
+  if (reach < worthHelpers) {
     for (std::size_t k = 0; k < items; ++k) drawTile(surface, static_cast<int>(k));
   } else {
     TilePool::instance().run(
