@@ -6,6 +6,7 @@
 // LineTo, and does it without the set-up cost of a general-purpose painter.
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -68,6 +69,22 @@ inline void fillPixels(std::uint32_t* p, std::int64_t n, std::uint32_t pixel) {
     std::uint32_t* const last = p + n - 4;
     for (; p < last; p += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(last), four);
+    return;
+  }
+#else
+  // Without them (WebAssembly), a pixel of four equal bytes (the white
+  // clear) is one block fill: stored a pixel at a time, clearing a window
+  // took half of a small frame.
+  if (n >= 16 && (pixel & 0xFFu) * 0x01010101u == pixel) {
+    std::memset(p, static_cast<int>(pixel & 0xFFu), static_cast<std::size_t>(n) * 4);
+    return;
+  }
+  // Any other, two pixels a store.
+  if (n >= 4) {
+    const std::uint64_t two = std::uint64_t{pixel} << 32 | pixel;
+    if (n & 1) *p++ = pixel;
+    std::uint32_t* const end = p + (n & ~std::int64_t{1});
+    for (; p < end; p += 2) std::memcpy(p, &two, sizeof two);
     return;
   }
 #endif
