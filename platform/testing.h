@@ -143,8 +143,14 @@ const std::uint32_t* bitmapRow(HBITMAP bitmap, int y, int width);
 // While set, a window that is not shown keeps no client surface: what is
 // drawn into it goes nowhere, as Windows keeps no pixels of a hidden window.
 // For a headless tool that reads its frames from an off-screen bitmap and
-// should not hold the picture twice. resetWindows clears it.
+// should not hold the picture twice. resetWindows clears it. Cleared, it
+// gives the hidden windows their surfaces again (empty where memory is short).
 void keepNoSurfaceForHiddenWindows(bool keepNone);
+
+// The threads that resolve a bitmap's list beside the caller, started at
+// its first use: one fewer than the processors the process may use then
+// (GetProcessAffinityMask), at most 7.
+int tileHelpers();
 
 // The bytes of pixels that all surfaces (window clients and bitmaps) hold
 // now, and the most they have held since the last resetSurfacePeak.

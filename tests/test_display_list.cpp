@@ -3,8 +3,14 @@
 // same drawing done at once on a window.
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <bit>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/testing.h"
@@ -96,7 +102,7 @@ class DisplayList : public testing::Test {
 };
 
 // Frames as the Canvas draws them (a clear of the whole surface, then
-// polygons), a few large ones and many small ones over each other, with
+// polygons), a few large ones and many small or large ones over each other, with
 // partial copies, fills of a part and polygons reaching past the edges.
 TEST_F(DisplayList, PixelsAreThoseOfDrawingAtOnce) {
   std::mt19937 random(7);
@@ -113,6 +119,8 @@ TEST_F(DisplayList, PixelsAreThoseOfDrawingAtOnce) {
       {"many small shapes over each other", 6000, 12},
       {"many middling shapes", 3000, 60},
       {"shapes far past the edges", 2000, 2000},
+      // Enough to draw for the helper threads to be woken.
+      {"many large shapes over each other", 3000, 250},
   };
   fill(RECT{0, 0, width, height}, RGB(9, 9, 9));  // the window's own pixels too
   for (const auto& f : frames) {
@@ -158,6 +166,54 @@ TEST_F(DisplayList, EveryReadAndDirectDrawingComesAfterTheList) {
   ASSERT_EQ(GetDIBits(memoryDC, bitmap, 0, height + 70, bits.data(), &info, DIB_RGB_COLORS),
             height + 70);
   EXPECT_EQ(bits[static_cast<std::size_t>(1 * (width + 70) + 30)], 0x010203u) << "GetDIBits";
+}
+
+// The threads that draw tiles beside the caller follow the processors the
+// process may use (taskset, a container's share), not all the machine has:
+// a run pinned to one processor starts none. Each count is tried in a fresh
+// process started pinned, in which this test checks its own helpers.
+TEST(TileHelpers, FollowTheProcessorsTheProcessMayUse) {
+  if (const char* expected = std::getenv("SPIRELLE_EXPECTED_TILE_HELPERS")) {
+    DWORD_PTR mine = 0, all = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &mine, &all));
+    EXPECT_EQ(mine & ~all, 0u);
+    EXPECT_EQ(std::popcount(mine), std::atoi(std::getenv("SPIRELLE_PINNED_PROCESSORS")));
+    EXPECT_EQ(standin::tileHelpers(), std::atoi(expected));
+    return;
+  }
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  std::vector<int> processors;
+  for (int i = 0; i < 64; ++i)
+    if (CPU_ISSET(i, &allowed)) processors.push_back(i);
+  const std::string filter =
+      std::string("--gtest_filter=") +
+      testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
+      testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (const int pinned : {1, 2, 3, 8, 9, 12}) {
+    if (pinned > static_cast<int>(processors.size())) continue;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    // The last ones, so that processor 0 is not always among them.
+    for (int i = 0; i < pinned; ++i) CPU_SET(processors[processors.size() - 1 - i], &set);
+    std::vector<std::string> env{"SPIRELLE_EXPECTED_TILE_HELPERS=" +
+                                     std::to_string(std::min(pinned - 1, 7)),
+                                 "SPIRELLE_PINNED_PROCESSORS=" + std::to_string(pinned)};
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = "/proc/self/exe", flag = filter;
+    char* argv[] = {self.data(), flag.data(), nullptr};
+    // The child starts with this thread's processors.
+    ASSERT_EQ(sched_setaffinity(0, sizeof set, &set), 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data());
+    ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << pinned << " processors";
+  }
 }
 
 }  // namespace

@@ -16,9 +16,12 @@
 #include "app/build_ribbon.h"
 #include "curve/curve_params.h"
 #include "platform/testing.h"
+#include "render/canvas.h"
 #include "state/program_state.h"
 #include "support/render_tool_run.h"
 #include "tests/support/png_image.h"
+#include "tools/frame_timing.h"
+#include "tools/headless_window.h"
 #include "tools/render_tool.h"
 
 namespace {
@@ -266,6 +269,53 @@ TEST_F(RenderTool, AnAllocationFailureIsReportedAndWritesNothing) {
     EXPECT_FALSE(fs::exists(png));
     EXPECT_FALSE(fs::exists(csv));
   }
+}
+
+// A timed frame is what the window program shows: drawn and copied into the
+// window every time, not left recorded for a copy that goes nowhere (the
+// next frame's clear would throw it away undrawn). The renderer's window is
+// hidden and keeps no pixels until it is timed.
+TEST_F(RenderTool, EveryTimedFrameReachesTheWindow) {
+  const int width = 200, height = 150;
+  standin::setScreenSize(320, 240);
+  standin::keepNoSurfaceForHiddenWindows(true);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "TimedFrames";
+  RegisterClassA(&wc);
+  HWND window = CreateWindowExA(0, "TimedFrames", "", WS_POPUP, 0, 0, width, height, nullptr,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  Canvas canvas;
+  canvas.create(window);
+  ASSERT_NE(canvas.bitmap, nullptr);
+  resetProgramState();
+  viewer.resize(96, 96, width, height);
+  applyCurveType(CurveType::Pseudobaseball);
+  ASSERT_TRUE(buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
+                          curveParams.kappa, curveParams.tau));
+  ASSERT_TRUE(showForTiming(window));
+  for (const int frames : {1, 4}) {
+    EXPECT_EQ(timeFrames(canvas, curveParams.steps, frames).frames, frames);
+    // The window shows the last frame the surface holds.
+    const standin::Image shown = standin::clientImage(window);
+    ASSERT_FALSE(shown.isNull()) << frames;
+    int ribbonPixels = 0, differing = 0;
+    for (int y = 0; y < height; ++y) {
+      const std::uint32_t* row = standin::bitmapRow(canvas.bitmap, y, width);
+      ASSERT_NE(row, nullptr);
+      for (int x = 0; x < width; ++x) {
+        differing += shown.pixel(x, y) != row[x];
+        ribbonPixels += row[x] != row[0];
+      }
+    }
+    EXPECT_EQ(differing, 0) << frames;
+    EXPECT_GT(ribbonPixels, width * height / 50) << frames;
+  }
+  releaseRibbon();
+  canvas.destroy();
+  DestroyWindow(window);
+  standin::setScreenSize(0, 0);
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ bool fitSurfaceToScreen(Canvas&) {
   return true;
 }
 
-void showForTiming(HWND) {}
+bool showForTiming(HWND window) {
+  standin::keepNoSurfaceForHiddenWindows(false);
+  return standin::clientRow(window, 0, 1) != nullptr;
+}
 
 bool clientRows(HWND, const Canvas& canvas, int width, int height, PictureRow& rows) {
   HBITMAP bitmap = canvas.bitmap;
@@ -131,11 +134,12 @@ bool fitSurfaceToScreen(Canvas& canvas) {
   return true;
 }
 
-void showForTiming(HWND window) {
+bool showForTiming(HWND window) {
   ShowWindow(window, SW_SHOWNOACTIVATE);
   UpdateWindow(window);
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  return IsWindowVisible(window) != FALSE;
 }
 
 namespace {

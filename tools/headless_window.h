@@ -28,10 +28,12 @@ void useScreenSize(int width, int height);
 // that large); the Canvas keeps the one it had.
 bool fitSurfaceToScreen(Canvas& canvas);
 
-// Frames being timed must really reach a window: real Windows shows it (a
-// hidden window's copy is clipped away to nothing); the stand-in's window
-// surface is already what a shown window displays.
-void showForTiming(HWND window);
+// Frames being timed must really reach a window, as in the window program:
+// each is drawn and copied to pixels a window holds. Real Windows shows the
+// window (a hidden window's copy is clipped away to nothing); the stand-in
+// gives its hidden window a surface again. False when the window has no
+// pixels to copy to (memory).
+bool showForTiming(HWND window);
 
 // The window's client area after a frame, width x height, read a row at a
 // time as RGB bytes (row 0 at the top) while the picture is written. False

@@ -285,7 +285,10 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     return 1;
   }
   if (o.repeat) {
-    showForTiming(window);
+    if (!showForTiming(window)) {
+      printText(err, "spirelle-render: %s\n", "the window to time the frames in could not be shown");
+      return 1;
+    }
     const FrameTimes t = timeFrames(toolCanvas, p.steps, o.repeat);
     printText(stdout, "frame: median %.3f ms, min %.3f ms, max %.3f ms over %d frames\n",
               t.medianMs, t.minMs, t.maxMs, t.frames);

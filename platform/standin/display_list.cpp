@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -41,6 +42,8 @@ class TilePool {
     return pool;
   }
 
+  int helpers() const { return static_cast<int>(workers_.size()); }
+
   // job(context, i) for every i in [0, count), on the workers and here.
   void run(int count, Job job, void* context) {
     if (workers_.empty() || count < 2) {
@@ -76,7 +79,12 @@ class TilePool {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     const unsigned helpers = 0;  // a page that is not cross-origin isolated: one thread
 #else
-    const unsigned cores = std::thread::hardware_concurrency();
+    // The processors the process may use, not all the machine has: a run
+    // pinned to one processor draws its tiles alone.
+    DWORD_PTR mine = 0, all = 0;
+    const unsigned cores = GetProcessAffinityMask(GetCurrentProcess(), &mine, &all)
+                               ? static_cast<unsigned>(std::popcount(mine))
+                               : 1u;
     const unsigned helpers = cores > 1 ? std::min(cores - 1, 7u) : 0u;
 #endif
     // Whatever threads can be had; none is fine too.
@@ -123,6 +131,10 @@ class TilePool {
 };
 
 }  // namespace
+
+int tileHelpers() {
+  return TilePool::instance().helpers();
+}
 
 bool DisplayList::fitTiles(const Surface& surface) {
   if (surface.width() == width_ && surface.height() == height_ && !done_.empty()) return true;
@@ -349,8 +361,14 @@ void DisplayList::resolve(Surface& surface, const RECT& wanted) {
         }
       }
   };
+  // The pixels the binned shapes may touch: what the tiles' work grows with.
+  std::uint64_t reach = 0;
   for (std::uint32_t i = oldest; i < size; ++i)
-    eachTile(i, [&](std::size_t k, const Binned&) { ++binStart_[k + 1]; });
+    eachTile(i, [&](std::size_t k, const Binned& entry) {
+      ++binStart_[k + 1];
+      reach += static_cast<std::uint32_t>(entry.right - entry.left) *
+               static_cast<std::uint32_t>(entry.bottom - entry.top);
+    });
   for (std::size_t k = 0; k < items; ++k) binStart_[k + 1] += binStart_[k];
   bool binnedAll = true;
   try {
@@ -378,9 +396,12 @@ void DisplayList::resolve(Surface& surface, const RECT& wanted) {
     const DisplayList* list;
     Surface* surface;
   } context{this, &surface};
-  // A small list is drawn sooner here than the helpers could be woken.
-  constexpr std::uint32_t worthHelpers = 2000;
-  if (size - oldest < worthHelpers) {
+  // Little to draw is drawn sooner here than the helpers could be woken and
+  // the list's memory shared with them: many small shapes (a long thin
+  // Helix) are as little as a few large ones. Decided by the pixels the
+  // shapes reach, about four windows' worth, not by their number.
+  constexpr std::uint64_t worthHelpers = 4000000;
+  if (reach < worthHelpers) {
     for (std::size_t k = 0; k < items; ++k) drawTile(surface, static_cast<int>(k));
   } else {
     TilePool::instance().run(

@@ -3,6 +3,7 @@
 // their place.
 
 #ifdef __linux__
+#include <sched.h>
 #include <sys/prctl.h>
 #endif
 #include <time.h>
@@ -11,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/testing.h"
 #include "platform/win32.h"
@@ -54,6 +56,33 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
     return TRUE;
   }
   count->QuadPart = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceStart()).count();
+  return TRUE;
+}
+
+HANDLE GetCurrentProcess() {
+  return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+}
+
+// What taskset, cpusets and containers allow the process, which the count of
+// the system's processors ignores. Where the system cannot tell (the
+// browser), every processor it has.
+BOOL GetProcessAffinityMask(HANDLE process, PDWORD_PTR processMask, PDWORD_PTR systemMask) {
+  if (process != GetCurrentProcess() || !processMask || !systemMask) return FALSE;
+  constexpr unsigned bits = sizeof(DWORD_PTR) * 8;
+  const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, bits);
+  DWORD_PTR all = cores == bits ? ~DWORD_PTR{0} : (DWORD_PTR{1} << cores) - 1;
+  DWORD_PTR mine = 0;
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  // The calling thread's, which is the process's: the threads inherit it.
+  if (sched_getaffinity(0, sizeof set, &set) == 0)
+    for (unsigned i = 0; i < bits && i < CPU_SETSIZE; ++i)
+      if (CPU_ISSET(i, &set)) mine |= DWORD_PTR{1} << i;
+#endif
+  if (mine == 0) mine = all;
+  *processMask = mine;
+  *systemMask = all | mine;
   return TRUE;
 }
 

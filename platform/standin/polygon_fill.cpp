@@ -28,6 +28,17 @@ std::int64_t ceilDiv(Wide a, Wide b) {
   return -floorDiv(-a, b);
 }
 
+// Magnitudes under 2^30: products of two of them, and sums of a few such
+// products, are exact in 64 bits. The program's coordinates always are; the
+// 128-bit arithmetic (a library call in WebAssembly) is kept for the rest.
+inline bool fits30(std::int64_t v) {
+  return v > -(std::int64_t{1} << 30) && v < (std::int64_t{1} << 30);
+}
+
+inline std::int64_t ceilDiv64(std::int64_t a, std::int64_t b) {
+  return -floorDivOf<std::int64_t>(-a, b);
+}
+
 // A non-horizontal edge, walked one scanline at a time. On scanline y its
 // crossing is ceil(x0 + (y - y0) * dx / dy): x = that value, and
 // x * dy - remainder is the exact numerator.
@@ -62,6 +73,10 @@ void startEdge(Edge& e, POINT a, POINT b, std::int64_t firstRow) {
   if (firstRow <= e.top) {
     e.x = a.x;
     e.remainder = 0;
+  } else if (fits30(a.x) && fits30(e.dy) && fits30(dx) && fits30(firstRow - a.y)) {
+    const std::int64_t numerator = std::int64_t{a.x} * e.dy + (firstRow - a.y) * dx;
+    e.x = ceilDiv64(numerator, e.dy);
+    e.remainder = e.x * e.dy - numerator;
   } else {
     const Wide numerator = Wide{a.x} * e.dy + Wide{firstRow - a.y} * dx;
     e.x = ceilDiv(numerator, e.dy);
@@ -281,7 +296,11 @@ void drawLineSegment(const PixelSurface& s, POINT from, POINT to, std::uint32_t 
   // kept as quotient and remainder: numerator = q * d - r, 0 <= r < d.
   const std::int64_t d = 2 * length;
   std::int64_t q = 0, r = length;  // at k = 0
-  if (first != 0) {
+  if (first != 0 && fits30(first) && fits30(absMinor) && fits30(length)) {
+    const std::int64_t numerator = 2 * minorStep * first * absMinor - length;
+    q = ceilDiv64(numerator, d);
+    r = q * d - numerator;
+  } else if (first != 0) {
     const Wide numerator = Wide{2 * minorStep} * first * absMinor - length;
     q = ceilDiv(numerator, d);
     r = static_cast<std::int64_t>(Wide{q} * d - numerator);

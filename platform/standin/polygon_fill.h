@@ -6,6 +6,7 @@
 // LineTo, and does it without the set-up cost of a general-purpose painter.
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -61,6 +62,14 @@ void drawLineSegment(const PixelSurface& surface, POINT from, POINT to, std::uin
 // stores: the compiler does not do it for us below -O3, and clearing the
 // surface is a large part of every frame.
 inline void fillPixels(std::uint32_t* p, std::int64_t n, std::uint32_t pixel) {
+  // A long run of a pixel of four equal bytes (a row of the white clear) is
+  // the C library's block fill, the fastest stores there are (one
+  // instruction in WebAssembly; a pixel at a time, clearing a window took
+  // half of a small frame there).
+  if (n >= 256 && (pixel & 0xFFu) * 0x01010101u == pixel) {
+    std::memset(p, static_cast<int>(pixel & 0xFFu), static_cast<std::size_t>(n) * 4);
+    return;
+  }
 #if defined(__SSE2__)
   if (n >= 4) {
     // The last four overlap the ones before rather than leave a tail.
@@ -68,6 +77,15 @@ inline void fillPixels(std::uint32_t* p, std::int64_t n, std::uint32_t pixel) {
     std::uint32_t* const last = p + n - 4;
     for (; p < last; p += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(last), four);
+    return;
+  }
+#else
+  // Without them, two pixels a store.
+  if (n >= 4) {
+    const std::uint64_t two = std::uint64_t{pixel} << 32 | pixel;
+    if (n & 1) *p++ = pixel;
+    std::uint32_t* const end = p + (n & ~std::int64_t{1});
+    for (; p < end; p += 2) std::memcpy(p, &two, sizeof two);
     return;
   }
 #endif

@@ -472,10 +472,18 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
 // KERNEL32.
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
+typedef std::uintptr_t DWORD_PTR;
+typedef DWORD_PTR* PDWORD_PTR;
+typedef void* HANDLE;
+// The pseudo-handle of this process.
+HANDLE GetCurrentProcess();
+// The processors this process may run on (bit i for processor i, the first 64
+// as within one Windows processor group) and those the system has. Only for
+// this process.
+BOOL GetProcessAffinityMask(HANDLE process, PDWORD_PTR processMask, PDWORD_PTR systemMask);
 
 // The clipboard, the memory it takes, the Save As dialog (COMDLG32), a
 // bitmap's pixels and the program's own file name.
-typedef void* HANDLE;
 typedef void* HGLOBAL;
 #define CF_TEXT 1
 #define CF_UNICODETEXT 13

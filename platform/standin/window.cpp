@@ -22,7 +22,13 @@ bool hiddenWindowsKeepNoSurface = false;
 }  // namespace
 
 void keepNoSurfaceForHiddenWindows(bool keepNone) {
+  const bool giveBack = hiddenWindowsKeepNoSurface && !keepNone;
   hiddenWindowsKeepNoSurface = keepNone;
+  // Hidden windows take their surfaces again, as if just sized.
+  if (giveBack)
+    for (const auto& w : allWindows())
+      if (!w->destroyed && w->client.empty() && w->clientWidth > 0 && w->clientHeight > 0)
+        setClientSurfaceSize(w.get(), w->clientWidth, w->clientHeight);
 }
 
 bool isLiveWindow(HWND window) {

@@ -3,8 +3,8 @@
 
 Compresses each file that a visit loads (the page, its style and window
 script, the program's script and .wasm) with gzip, as a web server sends
-them, prints the sizes and fails when the program's script and .wasm
-together come to more than LIMIT_KB kilobytes (1000 bytes). 77 (skipped)
+them, prints the sizes and fails when all of it (the page and the program
+alike) comes to more than LIMIT_KB kilobytes (1000 bytes). 77 (skipped)
 when the browser build is missing.
 """
 import gzip
@@ -30,10 +30,11 @@ def main():
         print(f"{name}: {sizes[name][0]} bytes, {sizes[name][1]} compressed")
     program = sum(sizes[n][1] for n in PROGRAM)
     page = sum(sizes[n][1] for n in PAGE)
-    print(f"program {program / 1000:.1f} kB compressed (limit {limit:g} kB), "
-          f"page {page / 1000:.1f} kB more")
-    if program > limit * 1000:
-        print(f"FAIL: the program's download is {program / 1000:.1f} kB, over {limit:g} kB")
+    total = program + page
+    print(f"{total / 1000:.1f} kB compressed (limit {limit:g} kB): the program "
+          f"{program / 1000:.1f} kB, the page {page / 1000:.1f} kB")
+    if total > limit * 1000:
+        print(f"FAIL: the download is {total / 1000:.1f} kB, over {limit:g} kB")
         return 1
     return 0
 

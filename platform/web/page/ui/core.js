@@ -4,7 +4,8 @@
 // user does goes into a queue of input events that the program's message
 // loop takes out, so that no program code ever runs inside a browser event.
 //
-// The page loads this as one script, spirelle-ui.js, joined at build time
+// The page loads this as one script, spirelle-ui.js, joined (and stripped
+// of comments and spaces where Emscripten's minifier runs) at build time
 // from the parts in platform/web/page/ui/ in the order that
 // platform/web/CMakeLists.txt lists: this part opens the one function whose
 // body the parts share (its state and helpers), each part after it adds one
