@@ -85,11 +85,15 @@ bool rebuildAndDraw(HWND window, Canvas* target, CurveWrapper kappaThrough,
     const CurveFunction kappa = kappaThrough ? kappaThrough(curveParams.kappa) : curveParams.kappa;
     const CurveFunction tau = tauThrough ? tauThrough(curveParams.tau) : curveParams.tau;
     noteUndefinedCurve(window);
+    const bool opening = openingViewPending && hasOpeningView();
     // The lesson view keeps what the build reads; its values are the same.
     built = buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
                         recordKappa(kappa, curveParams.steps),
                         recordTau(tau, curveParams.steps));
     curveBuilt(built, curveParams.steps);
+    // A type's opening view shows the frame's arrows whole too.
+    if (built && opening && frameShown())
+      fitWholeCurve(ribbon, definedStationCount(), currentStation(), frameArrowLength(viewer));
     if (built) rememberFittedView(viewer);
   }
   const bool ready = built && ribbon && ladder;

@@ -72,9 +72,9 @@ int drawnStations(int steps);
 
 // --- the view as the build fitted it ----------------------------------------
 void rememberFittedView(const Viewer& fitted);
-// View > Reset View: the lens, target and extent of the last fit, and the
-// current type's opening view (app/build_ribbon.h) where it has one. False
-// before the first build.
+// View > Reset View: the lens and extent of the last fit, the current type's
+// opening orientation (app/build_ribbon.h) where it has one, and the whole
+// drawn curve in the window (fitWholeCurve). False before the first build.
 bool resetView();
 
 // --- the window ---------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "app/build_ribbon.h"
 #include "app/lesson.h"
 #include "app/menu_ids.h"
+#include "app/program.h"
 #include "curve/custom_curve.h"
 #include "platform/memory.h"
 #include "ribbon/ribbon_core.h"
@@ -280,6 +281,8 @@ bool resetView() {
   viewer.aim(lesson.fittedTarget);
   viewer.setExtent(lesson.fittedExtent);
   applyOpeningView(true);
+  fitWholeCurve(ribbon, definedStationCount(), frameShown() ? current : -1,
+                frameArrowLength(viewer));
   redrawPending = true;
   return true;
 }

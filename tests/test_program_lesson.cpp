@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
+#include "curve/custom_curve.h"
+#include "curve/formula.h"
 #include "curve/random_walk.h"
 #include "platform/standin/toolkit.h"
 #include "platform/testing.h"
@@ -194,6 +198,86 @@ TEST_F(Lesson, GraphsWindowResizesRepaintsAndClosesWithTheMainWindow) {
   EXPECT_FALSE(IsWindow(window));
   EXPECT_FALSE(IsWindow(graphs));
   EXPECT_EQ(curvatureWindow, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every station's centre and edge inside the main window, and the frame's
+// arrows where they show; and how near the nearest comes to an edge, in
+// pixels.
+bool wholeInView(HWND window, int& nearest) {
+  RECT client{};
+  GetClientRect(window, &client);
+  nearest = client.right + client.bottom;
+  const auto inside = [&](int x, int y) {
+    nearest = std::min({nearest, x, y, static_cast<int>(client.right) - x,
+                        static_cast<int>(client.bottom) - y});
+    return x >= 0 && y >= 0 && x <= client.right && y <= client.bottom;
+  };
+  bool all = true;
+  for (int i = 0; i < definedStationCount(); ++i)
+    for (const Vector3& p : {ribbon[i].centre, ribbon[i].edge}) {
+      const Vector3 v = viewer.toView(p);
+      int x = 0, y = 0;
+      all = all && viewer.project(v.x, v.y, v.z, x, y) == ClipCode::inside && inside(x, y);
+    }
+  POINT arrows[4];
+  if (frameShown()) {
+    all = all && frameArrowPoints(viewer, currentStation(), arrows);
+    for (const POINT& a : arrows) all = all && inside(a.x, a.y);
+  }
+  return all;
+}
+
+// Reset View and the gallery's opening views show the whole ribbon, the
+// arrows at s* too, in a wide and a tall window, close to the edge that
+// limits it.
+TEST_F(Lesson, ResetViewAndTheOpeningViewsShowTheWholeCurve) {
+  const struct {
+    const char* name;
+    char type;  // its key, or 0: kappa 1, tau s
+    bool byReset;
+  } cases[] = {
+      {"Pseudobaseball", '1', true}, {"Helix", '2', true},         {"kappa 1, tau s", 0, true},
+      {"Conical Helix", '9', false}, {"Trefoil Knot", 'e', false}, {"Conical Helix", '9', true},
+  };
+  const struct {
+    int width, height;
+  } sizes[] = {{1500, 400}, {360, 800}};
+  for (const auto& size : sizes)
+    for (const auto& c : cases)
+      for (bool arrows : {false, true}) {
+        SCOPED_TRACE(testing::Message() << c.name << " in " << size.width << "x" << size.height
+                                        << (c.byReset ? " after r" : " opening")
+                                        << (arrows ? " with the arrows" : ""));
+        standin::feed::clientResized(window, size.width, size.height, false);
+        if (showFrameChecked != arrows) typeKey(window, 'f');
+        setCurrentStation(80);  // of every curve here
+        if (c.type) {
+          typeKey(window, c.type);
+        } else {
+          Formula kappa, tau;
+          std::string error;
+          ASSERT_TRUE(compileFormula("1", kappa, error));
+          ASSERT_TRUE(compileFormula("s", tau, error));
+          useKappaFormula(kappa);
+          useTauFormula(tau);
+          rebuildPending = true;
+        }
+        tumbling = false;
+        frameStep(window);
+        ASSERT_EQ(currentStation(), 80);
+        if (c.byReset) {
+          viewer.rotate(0.4, 1.1, 0.2);  // as tumbling leaves it
+          typeKey(window, 'r');
+        }
+        int nearest = 0;
+        EXPECT_TRUE(wholeInView(window, nearest));
+        EXPECT_GT(nearest, 0);
+        EXPECT_LT(nearest, std::min(size.width, size.height) / 8);
+      }
 }
 
 }  // namespace

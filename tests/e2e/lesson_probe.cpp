@@ -5,6 +5,7 @@
 // API (run under Wine) and against the Qt stand-in; both must print the
 // expected transcript.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -267,8 +268,24 @@ int main() {
   SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, 0);
   const bool moved = viewer.distance != fitted;
   type(window, 'r');
-  std::printf("reset view: moved %s, back to the fitted distance %s\n", yes(moved),
-              yes(viewer.distance == fitted));
+  // The whole ribbon inside the window, and near its edge on some side: the
+  // view comes as close as the curve allows.
+  RECT mainClient{};
+  GetClientRect(window, &mainClient);
+  bool inside = true;
+  int nearest = mainClient.right + mainClient.bottom;
+  for (int i = 0; i < curveParams.steps; ++i)
+    for (const Vector3& point : {ribbon[i].centre, ribbon[i].edge}) {
+      const Vector3 v = viewer.toView(point);
+      int x = 0, y = 0;
+      inside = inside && viewer.project(v.x, v.y, v.z, x, y) == ClipCode::inside;
+      nearest = std::min({nearest, x, y, static_cast<int>(mainClient.right) - x,
+                          static_cast<int>(mainClient.bottom) - y});
+    }
+  const int shorter = std::min<int>(mainClient.right, mainClient.bottom);
+  std::printf("reset view: moved %s, the whole ribbon inside %s, close to an edge %s\n",
+              yes(moved), yes(inside && nearest > 0),
+              yes(nearest < shorter / 10));
 
   DestroyWindow(window);
   std::printf("main window closed: graphs closed too %s\n",
