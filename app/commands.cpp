@@ -277,7 +277,7 @@ const KeyCommand keyCommands[] = {
     {'q', [](HWND) { redrawPending = true; }},
     {'a', toggleAccurateIntegrator},
     {'r', [](HWND) { resetView(); }},
-    {'c', openCurvatureWindow},
+    {'c', toggleCurvatureWindow},
     {'f', toggleShowFrame},
     {'g', toggleGrowing},
     // s* one station back or on; with Shift ten.

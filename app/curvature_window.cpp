@@ -346,7 +346,7 @@ LRESULT CALLBACK curvatureWindowProc(HWND window, UINT message, WPARAM wParam, L
         curvatureWindow = nullptr;
         dragging = false;
         // The arrows go with the window unless Show Frame keeps them.
-        redrawPending = true;
+        showFrameWithGraphs(ownerWindow, false);
       }
       return 0;
     default:
@@ -390,12 +390,29 @@ RECT placeBeside(const RECT& owner, int width, int height, int screenWidth, int 
     }
     if (c == 0) break;
   }
+  if (covered == 0) return best;
+  // Smaller, down to a size that still reads, in the room a side has.
+  const int w = std::min(width, screenWidth), h = std::min(height, screenHeight);
+  const int right = screenWidth - static_cast<int>(owner.right);
+  const int below = screenHeight - static_cast<int>(owner.bottom);
+  const int left = owner.left, above = owner.top;
+  const RECT smaller[] = {
+      {owner.right, y, owner.right + std::min(w, right), y + h},
+      {owner.left - std::min(w, left), y, owner.left, y + h},
+      {x, owner.bottom, x + w, owner.bottom + std::min(h, below)},
+      {x, owner.top - std::min(h, above), x + w, owner.top},
+  };
+  for (const RECT& r : smaller)
+    if (r.right - r.left >= std::min(smallestGraphsWidth, width) &&
+        r.bottom - r.top >= std::min(smallestGraphsHeight, height) && overlap(r, owner) == 0)
+      return r;
   return best;
 }
 
 void openCurvatureWindow(HWND mainWindow) {
   if (curvatureWindow) {
     ShowWindow(curvatureWindow, SW_SHOWNORMAL);
+    SetWindowPos(curvatureWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     return;
   }
   HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -414,7 +431,7 @@ void openCurvatureWindow(HWND mainWindow) {
   ownerWindow = mainWindow;
   // Beside the main window, not over it: without a window manager the
   // default place is over it.
-  const int width = 640, height = 420;
+  int width = 640, height = 420;
   int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
   RECT owner{};
   if (GetWindowRect(mainWindow, &owner)) {
@@ -422,6 +439,8 @@ void openCurvatureWindow(HWND mainWindow) {
                                    GetSystemMetrics(SM_CYSCREEN));
     x = place.left;
     y = place.top;
+    width = place.right - place.left;
+    height = place.bottom - place.top;
   }
   HWND window = CreateWindowExA(0, curvatureWindowClass, curvatureWindowCaption,
                                 WS_OVERLAPPEDWINDOW, x, y, width, height, mainWindow, nullptr,
@@ -434,7 +453,14 @@ void openCurvatureWindow(HWND mainWindow) {
   curvatureWindow = window;
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
-  redrawPending = true;  // the arrows come with it
+  showFrameWithGraphs(mainWindow, true);  // the arrows come with it
+}
+
+void toggleCurvatureWindow(HWND mainWindow) {
+  if (curvatureWindow)
+    closeCurvatureWindow();
+  else
+    openCurvatureWindow(mainWindow);
 }
 
 void closeCurvatureWindow() {

@@ -55,9 +55,11 @@ double graphStep();
 int currentStation();
 void setCurrentStation(int station);
 void stepCurrentStation(int stations);
-// Whether the main window shows the frame's arrows: the graphs open or
-// View > Show Frame checked.
+// Whether the main window shows the frame's arrows: View > Show Frame
+// checked. Opening the graphs checks it; closing them unchecks it again
+// unless it was checked before or the user chose it since.
 bool frameShown();
+void showFrameWithGraphs(HWND mainWindow, bool open);
 inline bool& showFrameChecked = programState.lesson.showFrame;
 // Grow Along the Curve: the ribbon is drawn from s = 0 to s* only, s*
 // advancing over the whole length in growSeconds while the view tumbles.
@@ -82,13 +84,17 @@ extern const char curvatureWindowClass[];
 extern const char curvatureWindowCaption[];
 extern HWND curvatureWindow;  // null while closed
 LRESULT CALLBACK curvatureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Opens the window (or shows the one open) owned by the main window,
-// beside it (placeBeside).
+// Opens the window (or brings the one open to the top) owned by the main
+// window, beside it (placeBeside); `c` opens it or closes the one open.
 void openCurvatureWindow(HWND mainWindow);
+void toggleCurvatureWindow(HWND mainWindow);
 // Where a frame of width x height goes beside the frame `owner` on a
 // screen of this size: to its right where the screen has room, else to
-// its left, below or above it; where none has room, on the side where it
+// its left, below or above it; where none has room for it whole, made
+// smaller (not below smallestGraphsWidth x smallestGraphsHeight) on the
+// first of those sides with room for that; else on the side where it
 // covers the least of the owner. On the screen wherever it fits there.
+constexpr int smallestGraphsWidth = 400, smallestGraphsHeight = 280;
 RECT placeBeside(const RECT& owner, int width, int height, int screenWidth, int screenHeight);
 void closeCurvatureWindow();
 // The window class must be registered again (the windows were reset).

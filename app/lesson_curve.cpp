@@ -229,7 +229,25 @@ void stepCurrentStation(int by) {
 }
 
 bool frameShown() {
-  return showFrameChecked || curvatureWindow != nullptr;
+  return showFrameChecked;
+}
+
+void markShowFrame(HWND mainWindow) {
+  if (mainWindow)
+    CheckMenuItem(GetMenu(mainWindow), IDM_SHOW_FRAME,
+                  MF_BYCOMMAND | (showFrameChecked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void showFrameWithGraphs(HWND mainWindow, bool open) {
+  if (open && !showFrameChecked) {
+    showFrameChecked = true;
+    lesson.frameByGraphs = true;
+  } else if (!open && lesson.frameByGraphs) {
+    showFrameChecked = false;
+    lesson.frameByGraphs = false;
+  }
+  markShowFrame(mainWindow);
+  redrawPending = true;
 }
 
 void startGrowing() {
@@ -289,8 +307,9 @@ bool resetView() {
 
 void toggleShowFrame(HWND mainWindow) {
   showFrameChecked = !showFrameChecked;
-  CheckMenuItem(GetMenu(mainWindow), IDM_SHOW_FRAME,
-                MF_BYCOMMAND | (showFrameChecked ? MF_CHECKED : MF_UNCHECKED));
+  // The user's own choice now: closing the graphs leaves it.
+  lesson.frameByGraphs = false;
+  markShowFrame(mainWindow);
   redrawPending = true;
 }
 

@@ -134,17 +134,19 @@ TEST(PlaceBeside, RightElseLeftBelowAboveElseWhereItCoversLeast) {
       {{1200, 700, 1900, 1000}, {560, 660, 1200, 1080}},  // left, moved up onto the screen
       {{0, 0, 1900, 600}, {0, 600, 640, 1020}},           // below
       {{0, 500, 1900, 1000}, {0, 80, 640, 500}},          // above
-      // No side has room: at the screen's right edge it covers 220 x 420
-      // of it, below 640 x 240, above 640 x 420.
-      {{0, 0, 1500, 900}, {1280, 0, 1920, 420}},
-      {{0, 0, 1700, 700}, {0, 660, 640, 1080}},  // 640 x 40 below
+      // No side has room for it whole: smaller on the first with room for
+      // 400 x 280, 420 wide on the right, 380 high below.
+      {{0, 0, 1500, 900}, {1500, 0, 1920, 420}},
+      {{0, 0, 1700, 700}, {0, 700, 640, 1080}},
+      // Nor for that: where it covers least, 640 x 40 below.
+      {{0, 0, 1700, 820}, {0, 660, 640, 1080}},
   };
   for (const Case& c : cases) {
     const RECT r = placeBeside(c.owner, 640, 420, 1920, 1080);
-    EXPECT_EQ(r.left, c.expected.left) << c.owner.left << "," << c.owner.top;
-    EXPECT_EQ(r.top, c.expected.top) << c.owner.left << "," << c.owner.top;
-    EXPECT_EQ(r.right - r.left, 640);
-    EXPECT_EQ(r.bottom - r.top, 420);
+    EXPECT_EQ(r.left, c.expected.left) << c.owner.right << "," << c.owner.bottom;
+    EXPECT_EQ(r.top, c.expected.top) << c.owner.right << "," << c.owner.bottom;
+    EXPECT_EQ(r.right, c.expected.right) << c.owner.right << "," << c.owner.bottom;
+    EXPECT_EQ(r.bottom, c.expected.bottom) << c.owner.right << "," << c.owner.bottom;
   }
   // Larger than the screen: at its top left.
   const RECT big = placeBeside(RECT{0, 0, 100, 100}, 640, 420, 320, 240);
@@ -278,6 +280,65 @@ TEST_F(Lesson, ResetViewAndTheOpeningViewsShowTheWholeCurve) {
         EXPECT_GT(nearest, 0);
         EXPECT_LT(nearest, std::min(size.width, size.height) / 8);
       }
+}
+
+}  // namespace
+
+namespace {
+
+// Show Frame is checked whenever the arrows show: opening the graphs checks
+// it, closing them takes it back unless the user had it or chose it since;
+// `c` opens and closes them.
+TEST_F(Lesson, ShowFrameIsCheckedWheneverTheArrowsShow) {
+  const struct {
+    const char* keys;  // f: Show Frame, c: the graphs
+    bool shown;
+  } cases[] = {
+      {"c", true}, {"cc", false}, {"fc", true}, {"fcc", true}, {"cf", false},
+      {"cfc", false}, {"cff", true}, {"cffc", true}, {"f", true}, {"ff", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    for (const char* k = c.keys; *k; ++k) typeKey(window, *k);
+    EXPECT_EQ(frameShown(), c.shown);
+    EXPECT_EQ(isChecked(window, IDM_SHOW_FRAME), c.shown);
+    EXPECT_EQ(curvatureWindow != nullptr, std::count(c.keys, c.keys + std::strlen(c.keys), 'c') % 2 == 1);
+    // Back to neither.
+    if (curvatureWindow) typeKey(window, 'c');
+    if (showFrameChecked) typeKey(window, 'f');
+    ASSERT_FALSE(isChecked(window, IDM_SHOW_FRAME));
+  }
+}
+
+// SetWindowPos and MoveWindow as Win32 has them: the frame where asked,
+// the place or the size kept where the flags say.
+TEST_F(Lesson, SetWindowPosAndMoveWindowPlaceTheFrame) {
+  command(window, IDM_CURVATURE_WINDOW);
+  const HWND graphs = curvatureWindow;
+  ASSERT_NE(graphs, nullptr);
+  ASSERT_TRUE(MoveWindow(graphs, 30, 40, 500, 300, TRUE));
+  const struct {
+    int x, y, width, height;
+    UINT flags;
+    RECT expected;
+  } cases[] = {
+      {0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE, {30, 40, 530, 340}},
+      {70, 80, 1, 1, SWP_NOSIZE, {70, 80, 570, 380}},
+      {5, 5, 320, 240, SWP_NOMOVE | SWP_NOZORDER, {70, 80, 390, 320}},
+      {10, 20, 400, 200, 0, {10, 20, 410, 220}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SetWindowPos(graphs, HWND_TOP, c.x, c.y, c.width, c.height, c.flags));
+    RECT r{};
+    ASSERT_TRUE(GetWindowRect(graphs, &r));
+    EXPECT_EQ(r.left, c.expected.left) << c.flags;
+    EXPECT_EQ(r.top, c.expected.top) << c.flags;
+    EXPECT_EQ(r.right, c.expected.right) << c.flags;
+    EXPECT_EQ(r.bottom, c.expected.bottom) << c.flags;
+  }
+  DestroyWindow(graphs);
+  EXPECT_FALSE(SetWindowPos(graphs, HWND_TOP, 0, 0, 1, 1, 0));
+  EXPECT_FALSE(MoveWindow(graphs, 0, 0, 1, 1, FALSE));
 }
 
 }  // namespace

@@ -317,6 +317,9 @@ class Frame : public QWidget {
 
   HWND window;
   QMenuBar* menuBar = nullptr;
+  // SetWindowPos is placing the frame: the core holds the place and size it
+  // asked for, as Win32 answers them at once.
+  bool placing = false;
 
   // F10 enters the menu bar as on Windows; Qt's menu bar offers that on a
   // lone Alt press and release, so give it one.
@@ -371,7 +374,7 @@ class Frame : public QWidget {
     frameChanged();
   }
   void frameChanged() {
-    if (!standin::isLiveWindow(window) || !isVisible()) return;
+    if (placing || !standin::isLiveWindow(window) || !isVisible()) return;
     const QRect r = frameGeometry();
     const qreal scale = scaleOf(this);
     standin::feed::frameMoved(window, toDevice(r.x(), scale), toDevice(r.y(), scale),
@@ -489,6 +492,19 @@ void forgetWidgets(HWND window) {
   frame->hide();
   // Perhaps called from one of the frame's own event handlers.
   frame->deleteLater();
+}
+
+void placeFrame(HWND window, bool raise) {
+  Frame* frame = window && window->shown ? frameOf(window) : nullptr;
+  if (!frame) return;
+  // As createWidgets places it: the core's device pixels in Qt's units.
+  const qreal scale = screenScale();
+  const auto logical = [scale](int device) { return static_cast<int>(device / scale); };
+  frame->placing = true;
+  frame->move(logical(window->x), logical(window->y));
+  frame->resize(std::max(logical(window->width), 1), std::max(logical(window->height), 1));
+  frame->placing = false;
+  if (raise) frame->raise();
 }
 
 void fitClientWidget(HWND window, const RECT& area) {

@@ -282,6 +282,29 @@ BOOL ShowWindow(HWND window, int showMode) {
   return wasVisible;
 }
 
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height,
+                  UINT flags) {
+  if (!live(window)) return FALSE;
+  if (!(flags & SWP_NOMOVE)) {
+    window->x = x;
+    window->y = y;
+  }
+  if (!(flags & SWP_NOSIZE)) {
+    window->width = std::max(width, 0);
+    window->height = std::max(height, 0);
+  }
+  if (window->shown)
+    standin::toolkit().placeFrame(window, !(flags & SWP_NOZORDER) && insertAfter == HWND_TOP);
+  return TRUE;
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
+  if (!SetWindowPos(window, HWND_TOP, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE))
+    return FALSE;
+  if (repaint) standin::invalidate(window, nullptr, true);
+  return TRUE;
+}
+
 BOOL UpdateWindow(HWND window) {
   if (!live(window)) return FALSE;
   if (window->hasInvalid) window->proc(window, WM_PAINT, 0, 0);

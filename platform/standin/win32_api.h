@@ -411,6 +411,16 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL GetClientRect(HWND window, LPRECT rect);
 // The frame's place on the screen, in screen coordinates.
 BOOL GetWindowRect(HWND window, LPRECT rect);
+// The frame to x, y (screen) and width x height; SWP_NOMOVE and SWP_NOSIZE
+// keep the place or the size, HWND_TOP brings it over the others unless
+// SWP_NOZORDER. MoveWindow is SetWindowPos without the order.
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOACTIVATE 0x0010
+#define HWND_TOP (reinterpret_cast<HWND>(0))
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 HDC GetDC(HWND window);

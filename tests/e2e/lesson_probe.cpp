@@ -27,6 +27,14 @@ double rising(double s) {
   return s;
 }
 
+// CheckMenuItem answers the mark it replaced: put it back.
+bool showFrameMarked(HWND window) {
+  HMENU menu = GetMenu(window);
+  const DWORD previous = CheckMenuItem(menu, IDM_SHOW_FRAME, MF_BYCOMMAND | MF_UNCHECKED);
+  CheckMenuItem(menu, IDM_SHOW_FRAME, MF_BYCOMMAND | previous);
+  return previous == MF_CHECKED;
+}
+
 const char* yes(bool b) {
   return b ? "yes" : "no";
 }
@@ -188,10 +196,19 @@ int main() {
   // The window, and s* by keys and mouse.
   type(window, 'c');
   drain();
-  const HWND graphsWindow = curvatureWindow;
-  std::printf("open: %s\n", yes(graphsWindow && IsWindow(graphsWindow)));
+  const HWND firstGraphs = curvatureWindow;
+  std::printf("open: %s\n", yes(firstGraphs && IsWindow(firstGraphs)));
   type(window, 'c');
-  std::printf("again: the same window %s\n", yes(curvatureWindow == graphsWindow));
+  drain();
+  std::printf("'c' again: closed %s, arrows gone %s\n",
+              yes(!IsWindow(firstGraphs) && !curvatureWindow), yes(!frameShown()));
+  SendMessageA(window, WM_COMMAND, IDM_CURVATURE_WINDOW, 0);
+  drain();
+  const HWND graphsWindow = curvatureWindow;
+  SendMessageA(window, WM_COMMAND, IDM_CURVATURE_WINDOW, 0);
+  std::printf("the menu twice: the same window %s, Show Frame checked %s\n",
+              yes(graphsWindow && curvatureWindow == graphsWindow),
+              yes(showFrameMarked(window)));
   type(graphsWindow, '.');
   std::printf("'.': station %d\n", currentStation());
   type(graphsWindow, '>');
