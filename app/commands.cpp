@@ -147,6 +147,14 @@ void toggleOutlines(HWND window) {
   redrawPending = true;
 }
 
+void toggleDarkBackground(HWND window) {
+  if (!canvas || !canvas->useDarkBackground(!darkBackground)) return;
+  darkBackground = !darkBackground;
+  setMark(window, IDM_DARK_BACKGROUND, darkBackground);
+  curvatureWindowChanged();
+  redrawPending = true;
+}
+
 void toggleTumbling(HWND window) {
   tumbling = !tumbling;
   setMark(window, IDM_TUMBLE, tumbling);
@@ -220,6 +228,7 @@ const MenuCommand otherCommands[] = {
     {IDM_TYPE_CUSTOM, showCustomCurveDialog},
     {IDM_TWO_COLOR, toggleTwoColour},
     {IDM_OUTLINES, toggleOutlines},
+    {IDM_DARK_BACKGROUND, toggleDarkBackground},
     {IDM_FAST_SHADING, [](HWND w) { shadingFromMenu(w, 0); }},
     {IDM_PRETTY_SHADING, [](HWND w) { shadingFromMenu(w, 1); }},
     {IDM_TUMBLE, toggleTumbling},

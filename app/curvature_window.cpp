@@ -27,12 +27,19 @@ HWND ownerWindow = nullptr;
 bool classRegistered = false;
 bool dragging = false;
 
-const COLORREF kappaColour = kappaGraphColour;
-const COLORREF tauColour = tauGraphColour;
-constexpr COLORREF axisColour = RGB(0, 0, 0);
-constexpr COLORREF gridColour = RGB(225, 225, 225);
-const COLORREF cursorColour = cursorLineColour;
-constexpr COLORREF textColour = RGB(0, 0, 0);
+// The colours on white, and on black (View > Dark Background): lighter
+// lines, light text, a dim grid.
+struct GraphColours {
+  COLORREF background, kappa, tau, axis, grid, cursor, text;
+};
+const GraphColours onWhite{RGB(255, 255, 255), kappaGraphColour, tauGraphColour, RGB(0, 0, 0),
+                           RGB(225, 225, 225), cursorLineColour, RGB(0, 0, 0)};
+const GraphColours onBlack{RGB(0, 0, 0),       RGB(100, 160, 255), RGB(255, 150, 40),
+                           RGB(220, 220, 220), RGB(60, 60, 60),    RGB(60, 220, 110),
+                           RGB(230, 230, 230)};
+const GraphColours& colours() {
+  return darkBackground ? onBlack : onWhite;
+}
 
 HFONT makeFont() {
   return CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -139,11 +146,11 @@ void drawAxes(HDC dc, const GraphLayout& g, const TextSize& ts) {
   const double sStep = niceStep(g.sMax, 6);
   const double vStep = niceStep(g.high - g.low, 5);
   {
-    PenScope pen(dc, gridColour);
+    PenScope pen(dc, colours().grid);
     for (double v = std::ceil(g.low / vStep) * vStep; v <= g.high + vStep * 1e-9; v += vStep)
       line(dc, g.left + 1, g.yOf(v), g.right + 1, g.yOf(v));
   }
-  PenScope pen(dc, axisColour);
+  PenScope pen(dc, colours().axis);
   line(dc, g.left, g.top, g.left, g.bottom + 1);
   line(dc, g.left, g.bottom, g.right + 1, g.bottom);
   if (g.low < 0.0 && g.high > 0.0) line(dc, g.left, g.yOf(0.0), g.right + 1, g.yOf(0.0));
@@ -166,7 +173,7 @@ void drawLegend(HDC dc, const GraphLayout& g, const TextSize& ts) {
   const struct {
     COLORREF colour;
     const char* name;
-  } entries[] = {{kappaColour, "kappa(s)"}, {tauColour, "tau(s)"}};
+  } entries[] = {{colours().kappa, "kappa(s)"}, {colours().tau, "tau(s)"}};
   for (const auto& e : entries) {
     {
       PenScope pen(dc, e.colour);
@@ -178,7 +185,7 @@ void drawLegend(HDC dc, const GraphLayout& g, const TextSize& ts) {
     GetTextExtentPoint32A(dc, e.name, static_cast<int>(std::strlen(e.name)), &size);
     x += 30 + size.cx + 20;
   }
-  SetTextColor(dc, textColour);
+  SetTextColor(dc, colours().text);
 }
 
 void drawReadout(HDC dc, const GraphLayout& g, const TextSize& ts) {
@@ -199,7 +206,7 @@ void drawReadout(HDC dc, const GraphLayout& g, const TextSize& ts) {
 
 void drawCursor(HDC dc, const GraphLayout& g) {
   if (stationCount() == 0) return;
-  PenScope pen(dc, cursorColour);
+  PenScope pen(dc, colours().cursor);
   const int x = g.xOf(currentStation() * (stationCount() > 1 ? g.sMax / (stationCount() - 1) : 0));
   line(dc, x, g.top, x, g.bottom);
 }
@@ -207,16 +214,16 @@ void drawCursor(HDC dc, const GraphLayout& g) {
 }  // namespace
 
 void paintCurvatureGraphs(HDC dc, int width, int height) {
-  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-  HGDIOBJ oldBrush = SelectObject(dc, white);
+  HBRUSH background = CreateSolidBrush(colours().background);
+  HGDIOBJ oldBrush = SelectObject(dc, background);
   PatBlt(dc, 0, 0, width, height, PATCOPY);
   SelectObject(dc, oldBrush);
-  DeleteObject(white);
+  DeleteObject(background);
 
   HFONT font = makeFont();
   HGDIOBJ oldFont = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, textColour);
+  SetTextColor(dc, colours().text);
   const TextSize ts = textSize();
   const GraphLayout g = graphLayout(width, height);
   if (stationCount() == 0) {
@@ -224,8 +231,8 @@ void paintCurvatureGraphs(HDC dc, int width, int height) {
   } else if (g.right > g.left && g.bottom > g.top) {
     drawAxes(dc, g, ts);
     drawLegend(dc, g, ts);
-    drawGraph(dc, g, graphKappa(), graphStep(), kappaColour, true);
-    drawGraph(dc, g, graphTau(), graphStep(), tauColour, false);
+    drawGraph(dc, g, graphKappa(), graphStep(), colours().kappa, true);
+    drawGraph(dc, g, graphTau(), graphStep(), colours().tau, false);
     drawCursor(dc, g);
     drawReadout(dc, g, ts);
   }

@@ -11,7 +11,11 @@ const COLORREF frameArrowColours[3] = {RGB(220, 0, 0), RGB(0, 150, 0), RGB(0, 0,
 
 namespace {
 
-const COLORREF* const arrowColours = frameArrowColours;
+// On black (View > Dark Background) the blue is lightened to show.
+const COLORREF darkArrowColours[3] = {RGB(255, 60, 60), RGB(40, 210, 40), RGB(90, 150, 255)};
+const COLORREF* arrowColoursNow() {
+  return darkBackground ? darkArrowColours : frameArrowColours;
+}
 constexpr const char* arrowNames[3] = {"T", "N", "B"};
 
 void shaft(HDC dc, POINT from, POINT to) {
@@ -57,8 +61,8 @@ void drawFrameArrows(HDC dc, const Viewer& viewer) {
   const UINT oldAlign = SetTextAlign(dc, TA_CENTER | TA_BASELINE);
   for (int k = 0; k < 3; ++k) {
     const POINT tip = p[k + 1];
-    HPEN pen = CreatePen(PS_SOLID, 1, arrowColours[k]);
-    HBRUSH brush = CreateSolidBrush(arrowColours[k]);
+    HPEN pen = CreatePen(PS_SOLID, 1, arrowColoursNow()[k]);
+    HBRUSH brush = CreateSolidBrush(arrowColoursNow()[k]);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, brush);
     shaft(dc, p[0], tip);
@@ -77,7 +81,7 @@ void drawFrameArrows(HDC dc, const Viewer& viewer) {
     }
     // The letter a little beyond the tip.
     const double ox = len >= 1.0 ? dx / len : 0.0, oy = len >= 1.0 ? dy / len : -1.0;
-    SetTextColor(dc, arrowColours[k]);
+    SetTextColor(dc, arrowColoursNow()[k]);
     TextOutA(dc, tip.x + static_cast<int>(std::lround(12 * ox)),
              tip.y + static_cast<int>(std::lround(12 * oy)) + 5, arrowNames[k], 1);
     SelectObject(dc, oldBrush);

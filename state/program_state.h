@@ -66,6 +66,9 @@ struct WindowState {
   bool middleDragging = false;
   int middleDragX = 0;
   int middleDragY = 0;
+  // View > Dark Background: the Canvas and the graphs black with light
+  // outlines and text.
+  bool darkBackground = false;
   // The shading the Canvas has now: 0 fast, 1 pretty (as the Canvas starts).
   std::uint8_t shadingMode = 1;
   // The generator as it was just before the current ribbon was built: what
@@ -123,6 +126,7 @@ inline bool& middleDragging = programState.window.middleDragging;
 inline int& middleDragX = programState.window.middleDragX;
 inline int& middleDragY = programState.window.middleDragY;
 inline std::uint8_t& shadingMode = programState.window.shadingMode;
+inline bool& darkBackground = programState.window.darkBackground;
 inline RandomGenerator& generatorAtLastBuild = programState.window.generatorAtLastBuild;
 inline bool& viewCommandPending = programState.window.viewCommandPending;
 inline std::string& undefinedWarning = programState.window.undefinedWarning;

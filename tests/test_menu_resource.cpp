@@ -71,6 +71,7 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       "View\n"
       "  &Two Color" + id(666) + "\n"
       "  &Outlines" + id(IDM_OUTLINES) + " checked\n"
+      "  &Dark Background" + id(IDM_DARK_BACKGROUND) + "\n"
       "  &Shading\n"
       "    &Fast Shading\to" + id(111) + "\n"
       "    &Pretty Shading\tShift+O" + id(117) + " checked\n"
