@@ -155,6 +155,41 @@ void toggleDarkBackground(HWND window) {
   redrawPending = true;
 }
 
+}  // namespace
+
+void toggleFullScreen(HWND window) {
+  if (!fullScreen) {
+    RECT frame{};
+    if (!GetWindowRect(window, &frame)) return;
+    savedLeft = frame.left;
+    savedTop = frame.top;
+    savedRight = frame.right;
+    savedBottom = frame.bottom;
+    savedStyle = GetWindowLongA(window, GWL_STYLE);
+    SetWindowLongA(window, GWL_STYLE, savedStyle & ~(WS_CAPTION | WS_THICKFRAME));
+    SetWindowPos(window, HWND_TOP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                 GetSystemMetrics(SM_CYSCREEN), SWP_FRAMECHANGED);
+    fullScreen = true;
+  } else {
+    SetWindowLongA(window, GWL_STYLE, savedStyle);
+    SetWindowPos(window, HWND_TOP, savedLeft, savedTop, savedRight - savedLeft,
+                 savedBottom - savedTop, SWP_FRAMECHANGED);
+    fullScreen = false;
+  }
+  setMark(window, IDM_FULL_SCREEN, fullScreen);
+  redrawPending = true;
+}
+
+bool onKeyDown(HWND window, WPARAM virtualKey) {
+  if (virtualKey == VK_F11 || (virtualKey == VK_ESCAPE && fullScreen)) {
+    toggleFullScreen(window);
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
 void toggleTumbling(HWND window) {
   tumbling = !tumbling;
   setMark(window, IDM_TUMBLE, tumbling);
@@ -229,6 +264,7 @@ const MenuCommand otherCommands[] = {
     {IDM_TWO_COLOR, toggleTwoColour},
     {IDM_OUTLINES, toggleOutlines},
     {IDM_DARK_BACKGROUND, toggleDarkBackground},
+    {IDM_FULL_SCREEN, toggleFullScreen},
     {IDM_FAST_SHADING, [](HWND w) { shadingFromMenu(w, 0); }},
     {IDM_PRETTY_SHADING, [](HWND w) { shadingFromMenu(w, 1); }},
     {IDM_TUMBLE, toggleTumbling},

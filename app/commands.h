@@ -19,6 +19,13 @@ void onMouseWheel(WPARAM wParam);
 void onMiddleButton(HWND window, UINT message, LPARAM lParam);
 void onMouseMove(WPARAM wParam, LPARAM lParam);
 void onScroll(HWND window, int bar, WPARAM wParam);
+// A key pressed (WM_KEYDOWN): F11 turns full screen on or off, Escape
+// leaves it. False for every other key, which the window leaves to the
+// system.
+bool onKeyDown(HWND window, WPARAM virtualKey);
+// View > Full Screen: the window without its caption and border over the
+// whole screen, or back to its frame before.
+void toggleFullScreen(HWND window);
 
 // The command state (the marks, the pan positions, a middle drag) back to
 // its values at start-up.

@@ -69,6 +69,11 @@ struct WindowState {
   // View > Dark Background: the Canvas and the graphs black with light
   // outlines and text.
   bool darkBackground = false;
+  // View > Full Screen: whether the window covers the screen, and its frame
+  // and style before, to go back to.
+  bool fullScreen = false;
+  int savedLeft = 0, savedTop = 0, savedRight = 0, savedBottom = 0;
+  std::int32_t savedStyle = 0;
   // The shading the Canvas has now: 0 fast, 1 pretty (as the Canvas starts).
   std::uint8_t shadingMode = 1;
   // The generator as it was just before the current ribbon was built: what
@@ -127,6 +132,12 @@ inline int& middleDragX = programState.window.middleDragX;
 inline int& middleDragY = programState.window.middleDragY;
 inline std::uint8_t& shadingMode = programState.window.shadingMode;
 inline bool& darkBackground = programState.window.darkBackground;
+inline bool& fullScreen = programState.window.fullScreen;
+inline int& savedLeft = programState.window.savedLeft;
+inline int& savedTop = programState.window.savedTop;
+inline int& savedRight = programState.window.savedRight;
+inline int& savedBottom = programState.window.savedBottom;
+inline std::int32_t& savedStyle = programState.window.savedStyle;
 inline RandomGenerator& generatorAtLastBuild = programState.window.generatorAtLastBuild;
 inline bool& viewCommandPending = programState.window.viewCommandPending;
 inline std::string& undefinedWarning = programState.window.undefinedWarning;

@@ -72,6 +72,7 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       "  &Two Color" + id(666) + "\n"
       "  &Outlines" + id(IDM_OUTLINES) + " checked\n"
       "  &Dark Background" + id(IDM_DARK_BACKGROUND) + "\n"
+      "  F&ull Screen\tF11" + id(IDM_FULL_SCREEN) + "\n"
       "  &Shading\n"
       "    &Fast Shading\to" + id(111) + "\n"
       "    &Pretty Shading\tShift+O" + id(117) + " checked\n"

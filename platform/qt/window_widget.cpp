@@ -500,6 +500,13 @@ void placeFrame(HWND window, bool raise) {
   // As createWidgets places it: the core's device pixels in Qt's units.
   const qreal scale = screenScale();
   const auto logical = [scale](int device) { return static_cast<int>(device / scale); };
+  // Without a caption the frame covers the screen: Qt's full screen.
+  if (!(window->style & WS_CAPTION)) {
+    frame->showFullScreen();
+    if (raise) frame->raise();
+    return;
+  }
+  if (frame->isFullScreen()) frame->showNormal();
   frame->placing = true;
   frame->move(logical(window->x), logical(window->y));
   frame->resize(std::max(logical(window->width), 1), std::max(logical(window->height), 1));

@@ -298,6 +298,18 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   return TRUE;
 }
 
+LONG GetWindowLongA(HWND window, int index) {
+  if (!live(window) || index != GWL_STYLE) return 0;
+  return static_cast<LONG>(window->style);
+}
+
+LONG SetWindowLongA(HWND window, int index, LONG value) {
+  if (!live(window) || index != GWL_STYLE) return 0;
+  const LONG previous = static_cast<LONG>(window->style);
+  window->style = static_cast<DWORD>(value);
+  return previous;
+}
+
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
   if (!SetWindowPos(window, HWND_TOP, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE))
     return FALSE;

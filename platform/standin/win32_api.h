@@ -236,6 +236,7 @@ union LARGE_INTEGER {
 #define VK_DIVIDE 0x6F
 #define VK_F1 0x70
 #define VK_F10 0x79
+#define VK_F11 0x7A
 #define VK_OEM_1 0xBA
 #define VK_OEM_PLUS 0xBB
 #define VK_OEM_COMMA 0xBC
@@ -418,9 +419,16 @@ BOOL GetWindowRect(HWND window, LPRECT rect);
 #define SWP_NOMOVE 0x0002
 #define SWP_NOZORDER 0x0004
 #define SWP_NOACTIVATE 0x0010
+#define SWP_FRAMECHANGED 0x0020
 #define HWND_TOP (reinterpret_cast<HWND>(0))
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+// The window's style (GWL_STYLE, the one index kept); the new style takes
+// effect at the next SetWindowPos, as with SWP_FRAMECHANGED in Win32. 0 for
+// a dead window or another index.
+#define GWL_STYLE (-16)
+LONG GetWindowLongA(HWND window, int index);
+LONG SetWindowLongA(HWND window, int index, LONG value);
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 HDC GetDC(HWND window);
