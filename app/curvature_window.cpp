@@ -376,7 +376,8 @@ int onScreen(int at, int size, int limit) {
 
 }  // namespace
 
-RECT placeBeside(const RECT& owner, int width, int height, int screenWidth, int screenHeight) {
+RECT placeBeside(const RECT& owner, int width, int height, int screenWidth, int screenHeight,
+                 int ownerBand) {
   const int x = onScreen(owner.left, width, screenWidth);
   const int y = onScreen(owner.top, height, screenHeight);
   // Right, left, below, above: each moved onto the screen.
@@ -386,11 +387,15 @@ RECT placeBeside(const RECT& owner, int width, int height, int screenWidth, int 
       {x, onScreen(owner.bottom, height, screenHeight)},
       {x, onScreen(owner.top - height, height, screenHeight)},
   };
+  // Covering the owner's caption and menu bar costs ten times as much: the
+  // user still reaches its menus.
+  const RECT band{owner.left, owner.top, owner.right,
+                  std::min<LONG>(owner.bottom, owner.top + std::max(ownerBand, 0))};
   RECT best{};
   long long covered = -1;
   for (const POINT& p : places) {
     const RECT r{p.x, p.y, p.x + width, p.y + height};
-    const long long c = overlap(r, owner);
+    const long long c = overlap(r, owner) + 9 * overlap(r, band);
     if (covered < 0 || c < covered) {
       best = r;
       covered = c;
@@ -442,12 +447,16 @@ void openCurvatureWindow(HWND mainWindow) {
   int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
   RECT owner{};
   if (GetWindowRect(mainWindow, &owner)) {
-    const RECT place = placeBeside(owner, width, height, GetSystemMetrics(SM_CXSCREEN),
-                                   GetSystemMetrics(SM_CYSCREEN));
+    const int caption = std::max(GetSystemMetrics(SM_CYCAPTION), 0);
+    const int band = caption + GetSystemMetrics(SM_CYMENU) + 8;
+    // Room for a caption more: a window manager may add its own to the
+    // frame asked for.
+    const RECT place = placeBeside(owner, width, height + caption, GetSystemMetrics(SM_CXSCREEN),
+                                   GetSystemMetrics(SM_CYSCREEN), band);
     x = place.left;
     y = place.top;
     width = place.right - place.left;
-    height = place.bottom - place.top;
+    height = std::max<int>(place.bottom - place.top - caption, smallestGraphsHeight / 2);
   }
   HWND window = CreateWindowExA(0, curvatureWindowClass, curvatureWindowCaption,
                                 WS_OVERLAPPEDWINDOW, x, y, width, height, mainWindow, nullptr,

@@ -93,9 +93,11 @@ void toggleCurvatureWindow(HWND mainWindow);
 // its left, below or above it; where none has room for it whole, made
 // smaller (not below smallestGraphsWidth x smallestGraphsHeight) on the
 // first of those sides with room for that; else on the side where it
-// covers the least of the owner. On the screen wherever it fits there.
+// covers the least of the owner, its top `ownerBand` pixels (caption and
+// menu bar) counted ten times. On the screen wherever it fits there.
 constexpr int smallestGraphsWidth = 400, smallestGraphsHeight = 280;
-RECT placeBeside(const RECT& owner, int width, int height, int screenWidth, int screenHeight);
+RECT placeBeside(const RECT& owner, int width, int height, int screenWidth, int screenHeight,
+                 int ownerBand = 0);
 void closeCurvatureWindow();
 // The window class must be registered again (the windows were reset).
 void forgetCurvatureWindowClass();

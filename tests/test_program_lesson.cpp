@@ -148,6 +148,13 @@ TEST(PlaceBeside, RightElseLeftBelowAboveElseWhereItCoversLeast) {
     EXPECT_EQ(r.right, c.expected.right) << c.owner.right << "," << c.owner.bottom;
     EXPECT_EQ(r.bottom, c.expected.bottom) << c.owner.right << "," << c.owner.bottom;
   }
+  // The owner's caption and menu bar count ten times: below, covering
+  // 640 x 310 of it, not on the left over its menus (427 x 420).
+  const RECT owner{213, 133, 1068, 690};
+  const RECT clear = placeBeside(owner, 640, 420, 1280, 800, 60);
+  EXPECT_EQ(clear.left, 213);
+  EXPECT_EQ(clear.top, 380);
+  EXPECT_EQ(placeBeside(owner, 640, 420, 1280, 800).left, 0);
   // Larger than the screen: at its top left.
   const RECT big = placeBeside(RECT{0, 0, 100, 100}, 640, 420, 320, 240);
   EXPECT_EQ(big.left, 0);
