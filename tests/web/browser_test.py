@@ -894,6 +894,29 @@ class Page(unittest.TestCase):
         return self.js(f"const r = document.getElementById('{element_id}')"
                        ".getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]")
 
+    def test_full_screen_uses_the_browsers_and_leaving_it_unchecks_the_item(self):
+        self.stop_tumbling()
+        before = self.picture()
+        self.click_menu("View", "Full Screen")
+        self.wait_for(lambda: self.js("return !!document.fullscreenElement"), "full screen")
+        self.assertTrue(self.checked("View", "Full Screen"))
+        self.assertFalse(self.js("return document.getElementById('caption').offsetHeight > 0"))
+        # The picture takes the whole screen but the menu bar and a scroll bar.
+        below_menus = self.js("return innerHeight - document.getElementById('menubar')"
+                              ".offsetHeight - document.getElementById('hscroll').offsetHeight")
+        self.wait_for(lambda: (lambda p: p and p["h"] == below_menus and p != before)(
+            self.settle()), "the picture over the screen")
+        # The browser leaves it (its Escape): the program hears it.
+        self.js("document.exitFullscreen()")
+        self.wait_for(lambda: not self.checked("View", "Full Screen"), "the item unchecked")
+        self.assertTrue(self.js("return document.getElementById('caption').offsetHeight > 0"))
+        # Chosen again and again from the menu: in and out.
+        self.click_menu("View", "Full Screen")
+        self.wait_for(lambda: self.js("return !!document.fullscreenElement"), "full screen again")
+        self.click_menu("View", "Full Screen")
+        self.wait_for(lambda: self.js("return !document.fullscreenElement"), "the window again")
+        self.assertFalse(self.checked("View", "Full Screen"))
+
     def test_the_graphs_window_shows_kappa_and_tau_beside_the_ribbon_and_moves_s_star(self):
         self.open("?kappa=1&tau=s")
         self.stop_tumbling()

@@ -64,6 +64,9 @@
   }
   document.addEventListener("fullscreenchange", () => {
     if (!document.fullscreenElement) leftFullScreen();
+    // The caption comes and goes: the client area's size changes even where
+    // the browser's window keeps its own.
+    requestAnimationFrame(onResize);
   });
 
   function onResize() {
