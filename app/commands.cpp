@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/lesson.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -185,7 +186,19 @@ bool onKeyDown(HWND window, WPARAM virtualKey) {
     toggleFullScreen(window);
     return true;
   }
+  if (GetKeyState(VK_CONTROL) < 0 && (virtualKey == VK_OEM_PLUS || virtualKey == VK_OEM_MINUS)) {
+    changeTextSize(virtualKey == VK_OEM_PLUS ? 1 : -1);
+    return true;
+  }
   return false;
+}
+
+void changeTextSize(int steps) {
+  const int next = std::clamp(textStep + steps, smallestTextStep, largestTextStep);
+  if (next == textStep) return;
+  textStep = next;
+  curvatureWindowChanged();
+  redrawPending = true;
 }
 
 namespace {
@@ -265,6 +278,8 @@ const MenuCommand otherCommands[] = {
     {IDM_OUTLINES, toggleOutlines},
     {IDM_DARK_BACKGROUND, toggleDarkBackground},
     {IDM_FULL_SCREEN, toggleFullScreen},
+    {IDM_LARGER_TEXT, [](HWND) { changeTextSize(1); }},
+    {IDM_SMALLER_TEXT, [](HWND) { changeTextSize(-1); }},
     {IDM_FAST_SHADING, [](HWND w) { shadingFromMenu(w, 0); }},
     {IDM_PRETTY_SHADING, [](HWND w) { shadingFromMenu(w, 1); }},
     {IDM_TUMBLE, toggleTumbling},

@@ -26,6 +26,11 @@ bool onKeyDown(HWND window, WPARAM virtualKey);
 // View > Full Screen: the window without its caption and border over the
 // whole screen, or back to its frame before.
 void toggleFullScreen(HWND window);
+// View > Larger Text (1) and Smaller Text (-1): the graphs' text and lines
+// and the frame's arrows and letters, 1.25 times a step, from
+// smallestTextStep to largestTextStep; Ctrl+Plus and Ctrl+Minus.
+constexpr int smallestTextStep = -3, largestTextStep = 8;
+void changeTextSize(int steps);
 
 // The command state (the marks, the pan positions, a middle drag) back to
 // its values at start-up.

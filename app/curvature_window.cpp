@@ -41,21 +41,31 @@ const GraphColours& colours() {
   return darkBackground ? onBlack : onWhite;
 }
 
-HFONT makeFont() {
-  return CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "");
+HFONT makeFont(double scale) {
+  return CreateFontA(-scaled(scale, 12), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     VARIABLE_PITCH | FF_SWISS, "");
 }
 
-// The font's line height and average width, read once through a DC.
+// The graphs are laid out for 640 x 420 at 96 dpi and grow from there.
+constexpr int graphsBaseWidth = 640, graphsBaseHeight = 420;
+
+// The font's line height and average width, read once through a DC, and
+// the scale of the other lengths.
 struct TextSize {
   int line = 14;
   int character = 7;
+  double scale = 1.0;
+  int px(double pixels) const { return scaled(scale, pixels); }
 };
 
-TextSize textSize() {
+TextSize textSize(int width, int height) {
   TextSize size;
+  size.scale = textScale(width, height, graphsBaseWidth, graphsBaseHeight);
+  size.line = size.px(14);
+  size.character = size.px(7);
   HDC dc = GetDC(nullptr);
-  HFONT font = makeFont();
+  HFONT font = makeFont(size.scale);
   HGDIOBJ old = SelectObject(dc, font);
   TEXTMETRICA tm{};
   if (GetTextMetricsA(dc, &tm) && tm.tmHeight > 0) {
@@ -113,13 +123,13 @@ class PenScope {
   HGDIOBJ old_;
 };
 
-// One function's graph; a value that is not finite breaks the line. A
-// graph drawn `thick` has a second line a pixel below, so that it still
-// shows where the other one lies on it (a helix's equal kappa and tau).
+// One function's graph, `rows` pixels thick; a value that is not finite
+// breaks the line. A graph drawn `thick` has a row more below, so that it
+// still shows where the other one lies on it (a helix's equal kappa and tau).
 void drawGraph(HDC dc, const GraphLayout& g, const std::vector<double>& values, double h,
-               COLORREF colour, bool thick) {
+               COLORREF colour, int rows, bool thick) {
   PenScope pen(dc, colour);
-  for (int below = thick ? 1 : 0; below >= 0; --below) {
+  for (int below = rows - 1 + (thick ? 1 : 0); below >= 0; --below) {
     bool open = false;
     int lastX = 0, lastY = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -156,34 +166,37 @@ void drawAxes(HDC dc, const GraphLayout& g, const TextSize& ts) {
   if (g.low < 0.0 && g.high > 0.0) line(dc, g.left, g.yOf(0.0), g.right + 1, g.yOf(0.0));
   for (double v = std::ceil(g.low / vStep) * vStep; v <= g.high + vStep * 1e-9; v += vStep) {
     const int y = g.yOf(v);
-    line(dc, g.left - 4, y, g.left, y);
-    text(dc, g.left - 6, y - ts.line / 2, number(std::abs(v) < vStep * 1e-9 ? 0.0 : v), TA_RIGHT);
+    line(dc, g.left - ts.px(4), y, g.left, y);
+    text(dc, g.left - ts.px(6), y - ts.line / 2, number(std::abs(v) < vStep * 1e-9 ? 0.0 : v),
+         TA_RIGHT);
   }
   for (double s = 0.0; s <= g.sMax + sStep * 1e-9; s += sStep) {
     const int x = g.xOf(s);
-    line(dc, x, g.bottom, x, g.bottom + 4);
-    text(dc, x, g.bottom + 5, number(s), TA_CENTER);
+    line(dc, x, g.bottom, x, g.bottom + ts.px(4));
+    text(dc, x, g.bottom + ts.px(5), number(s), TA_CENTER);
   }
-  text(dc, g.right, g.bottom + 5 + ts.line, "s", TA_RIGHT);
+  // The axes' names: s along, the two functions up.
+  text(dc, g.right, g.bottom + ts.px(5) + ts.line, "s", TA_RIGHT);
+  text(dc, g.left - ts.px(6), g.top - ts.line - ts.px(4), "\u03ba, \u03c4", TA_RIGHT);
 }
 
 void drawLegend(HDC dc, const GraphLayout& g, const TextSize& ts) {
-  const int y = g.top - ts.line - 4 + ts.line / 2;
-  int x = g.left + 8;
+  const int y = g.top - ts.line - ts.px(4) + ts.line / 2;
+  int x = g.left + ts.px(8);
   const struct {
     COLORREF colour;
     const char* name;
-  } entries[] = {{colours().kappa, "kappa(s)"}, {colours().tau, "tau(s)"}};
+  } entries[] = {{colours().kappa, "\u03ba(s)"}, {colours().tau, "\u03c4(s)"}};
   for (const auto& e : entries) {
     {
       PenScope pen(dc, e.colour);
-      for (int d = 0; d < 2; ++d) line(dc, x, y + d, x + 24, y + d);
+      for (int d = 0; d < ts.px(2); ++d) line(dc, x, y + d, x + ts.px(24), y + d);
     }
     SetTextColor(dc, e.colour);
-    text(dc, x + 30, y - ts.line / 2, e.name);
+    text(dc, x + ts.px(30), y - ts.line / 2, e.name);
     SIZE size{};
     GetTextExtentPoint32A(dc, e.name, static_cast<int>(std::strlen(e.name)), &size);
-    x += 30 + size.cx + 20;
+    x += ts.px(30) + size.cx + ts.px(20);
   }
   SetTextColor(dc, colours().text);
 }
@@ -192,23 +205,24 @@ void drawReadout(HDC dc, const GraphLayout& g, const TextSize& ts) {
   StationFrame f;
   if (!stationFrame(currentStation(), f)) return;
   char lines[4][160];
-  std::snprintf(lines[0], sizeof lines[0], "s = %.4g   kappa = %.4g   tau = %.4g", f.s, f.kappa,
-                f.tau);
-  std::snprintf(lines[1], sizeof lines[1], "sqrt(kappa^2 + tau^2) = %.4g   (station %d of %d)",
+  std::snprintf(lines[0], sizeof lines[0], "s = %.4g   \u03ba = %.4g   \u03c4 = %.4g", f.s,
+                f.kappa, f.tau);
+  std::snprintf(lines[1], sizeof lines[1],
+                "\u221a(\u03ba\u00b2 + \u03c4\u00b2) = %.4g   (station %d of %d)",
                 std::sqrt(f.kappa * f.kappa + f.tau * f.tau), currentStation() + 1,
                 stationCount());
   std::snprintf(lines[2], sizeof lines[2], "T = (%.3f, %.3f, %.3f)   N = (%.3f, %.3f, %.3f)",
                 f.T.x, f.T.y, f.T.z, f.N.x, f.N.y, f.N.z);
   std::snprintf(lines[3], sizeof lines[3], "B = (%.3f, %.3f, %.3f)", f.B.x, f.B.y, f.B.z);
-  const int y = g.bottom + 10 + 2 * ts.line;
-  for (int i = 0; i < 4; ++i) text(dc, 8, y + i * ts.line, lines[i]);
+  const int y = g.bottom + ts.px(10) + 2 * ts.line;
+  for (int i = 0; i < 4; ++i) text(dc, ts.px(8), y + i * ts.line, lines[i]);
 }
 
-void drawCursor(HDC dc, const GraphLayout& g) {
+void drawCursor(HDC dc, const GraphLayout& g, const TextSize& ts) {
   if (stationCount() == 0) return;
   PenScope pen(dc, colours().cursor);
   const int x = g.xOf(currentStation() * (stationCount() > 1 ? g.sMax / (stationCount() - 1) : 0));
-  line(dc, x, g.top, x, g.bottom);
+  for (int d = 0; d < ts.px(1); ++d) line(dc, x + d, g.top, x + d, g.bottom);
 }
 
 }  // namespace
@@ -220,20 +234,20 @@ void paintCurvatureGraphs(HDC dc, int width, int height) {
   SelectObject(dc, oldBrush);
   DeleteObject(background);
 
-  HFONT font = makeFont();
+  const TextSize ts = textSize(width, height);
+  HFONT font = makeFont(ts.scale);
   HGDIOBJ oldFont = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colours().text);
-  const TextSize ts = textSize();
   const GraphLayout g = graphLayout(width, height);
   if (stationCount() == 0) {
-    text(dc, 8, 8, "No curve has been built.");
+    text(dc, ts.px(8), ts.px(8), "No curve has been built.");
   } else if (g.right > g.left && g.bottom > g.top) {
     drawAxes(dc, g, ts);
     drawLegend(dc, g, ts);
-    drawGraph(dc, g, graphKappa(), graphStep(), colours().kappa, true);
-    drawGraph(dc, g, graphTau(), graphStep(), colours().tau, false);
-    drawCursor(dc, g);
+    drawGraph(dc, g, graphKappa(), graphStep(), colours().kappa, ts.px(1), true);
+    drawGraph(dc, g, graphTau(), graphStep(), colours().tau, ts.px(1), false);
+    drawCursor(dc, g, ts);
     drawReadout(dc, g, ts);
   }
   SelectObject(dc, oldFont);
@@ -295,13 +309,13 @@ double GraphLayout::sAt(int x) const {
 }
 
 GraphLayout graphLayout(int width, int height) {
-  const TextSize ts = textSize();
+  const TextSize ts = textSize(width, height);
   GraphLayout g;
-  g.left = 10 + 7 * ts.character;
-  g.right = width - 16;
-  g.top = ts.line + 12;
+  g.left = ts.px(10) + 7 * ts.character;
+  g.right = width - ts.px(16);
+  g.top = ts.line + ts.px(12);
   // Below the plot: the s axis's numbers and name, then four lines of readout.
-  g.bottom = height - (6 * ts.line + 20);
+  g.bottom = height - (6 * ts.line + ts.px(20));
   g.sMax = drawnLength() > 0.0 ? drawnLength() : 1.0;
   double low = 0.0, high = 0.0;
   for (const std::vector<double>* values : {&graphKappa(), &graphTau()})
@@ -491,4 +505,22 @@ void forgetCurvatureWindowClass() {
 
 void curvatureWindowChanged() {
   if (curvatureWindow) InvalidateRect(curvatureWindow, nullptr, FALSE);
+}
+
+double textScale(int width, int height, int baseWidth, int baseHeight) {
+  HDC dc = GetDC(nullptr);
+  const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
+  if (dc) ReleaseDC(nullptr, dc);
+  const double display = dpi > 0 ? dpi / 96.0 : 1.0;
+  // The window's size as it would be at 96 dpi.
+  const double across = baseWidth > 0 ? width / display / baseWidth : 1.0;
+  const double down = baseHeight > 0 ? height / display / baseHeight : 1.0;
+  const double window = std::clamp(std::min(across, down), 1.0, 3.0);
+  return display * window * std::pow(1.25, textStep);
+}
+
+int scaled(double scale, double pixels) {
+  const double v = scale * pixels;
+  if (!(v >= 1.0)) return 1;
+  return v < 10000.0 ? static_cast<int>(std::lround(v)) : 10000;
 }

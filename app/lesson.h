@@ -104,6 +104,14 @@ void forgetCurvatureWindowClass();
 // The curve or s* changed: the graphs are painted again.
 void curvatureWindowChanged();
 
+// How large text and lines are drawn in a client area of width x height:
+// the display's resolution over 96 dpi, times how much larger than base
+// width x base height (at 96 dpi) the area is (from 1 to 3 times), times
+// 1.25 for every step of View > Larger Text (less for Smaller Text).
+double textScale(int width, int height, int baseWidth, int baseHeight);
+// A length of `pixels` at 96 dpi in the default size, scaled so; at least 1.
+int scaled(double scale, double pixels);
+
 // Where the graphs go in a client area of this size, and the pixel of a
 // value: for tests and the mouse.
 struct GraphLayout {

@@ -72,6 +72,9 @@ struct WindowState {
   // View > Full Screen: whether the window covers the screen, and its frame
   // and style before, to go back to.
   bool fullScreen = false;
+  // View > Larger Text and Smaller Text: steps of 1.25 times from the size
+  // the display and the window give (app/lesson.h, textScale).
+  int textStep = 0;
   int savedLeft = 0, savedTop = 0, savedRight = 0, savedBottom = 0;
   std::int32_t savedStyle = 0;
   // The shading the Canvas has now: 0 fast, 1 pretty (as the Canvas starts).
@@ -133,6 +136,7 @@ inline int& middleDragY = programState.window.middleDragY;
 inline std::uint8_t& shadingMode = programState.window.shadingMode;
 inline bool& darkBackground = programState.window.darkBackground;
 inline bool& fullScreen = programState.window.fullScreen;
+inline int& textStep = programState.window.textStep;
 inline int& savedLeft = programState.window.savedLeft;
 inline int& savedTop = programState.window.savedTop;
 inline int& savedRight = programState.window.savedRight;

@@ -73,6 +73,8 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       "  &Outlines" + id(IDM_OUTLINES) + " checked\n"
       "  &Dark Background" + id(IDM_DARK_BACKGROUND) + "\n"
       "  F&ull Screen\tF11" + id(IDM_FULL_SCREEN) + "\n"
+      "  &Larger Text\tCtrl+Plus" + id(IDM_LARGER_TEXT) + "\n"
+      "  S&maller Text\tCtrl+Minus" + id(IDM_SMALLER_TEXT) + "\n"
       "  &Shading\n"
       "    &Fast Shading\to" + id(111) + "\n"
       "    &Pretty Shading\tShift+O" + id(117) + " checked\n"

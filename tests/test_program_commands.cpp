@@ -318,6 +318,9 @@ struct Effect {
   double fieldOfView;
   COLORREF grey10;
   std::vector<bool> marks;
+  int textStep = ::textStep;
+  bool fullScreen = ::fullScreen;
+  Vector3 eye = viewer.eye;
 
   static Effect of(HWND window) {
     Effect e{curveParams,
@@ -343,21 +346,25 @@ struct Effect {
            light.z == o.light.z && lightOnTop == o.lightOnTop && tumbling == o.tumbling &&
            rebuild == o.rebuild && redraw == o.redraw && twoColour == o.twoColour &&
            markedType == o.markedType && fieldOfView == o.fieldOfView && grey10 == o.grey10 &&
-           marks == o.marks;
+           marks == o.marks && textStep == o.textStep && fullScreen == o.fullScreen &&
+           eye.x == o.eye.x && eye.y == o.eye.y && eye.z == o.eye.z;
   }
 };
 
 // The key shown after a menu item's tab: "Space", "Shift+" and a capital, or
-// the character itself; or a key that types nothing, "F11".
+// the character itself; or a key that types nothing, "F11", "Ctrl+Plus".
 struct ShownKey {
   char character = '\0';
   WPARAM virtualKey = 0;
+  bool control = false;
   bool operator==(const ShownKey& o) const {
-    return character == o.character && virtualKey == o.virtualKey;
+    return character == o.character && virtualKey == o.virtualKey && control == o.control;
   }
 };
 ShownKey keyOfText(const std::string& shown) {
   if (shown == "F11") return {'\0', VK_F11};
+  if (shown == "Ctrl+Plus") return {'\0', VK_OEM_PLUS, true};
+  if (shown == "Ctrl+Minus") return {'\0', VK_OEM_MINUS, true};
   if (shown == "Space") return {' ', 0};
   if (shown.size() == 7 && shown.rfind("Shift+", 0) == 0) return {shown[6], 0};
   return {shown.size() == 1 ? shown[0] : '\0', 0};
@@ -375,7 +382,7 @@ TEST_F(Commands, EveryKeyShownInTheMenuDoesWhatItsItemDoes) {
     for (const auto& other : shown) EXPECT_FALSE(other.second == key) << text;
     shown.emplace_back(id, key);
   }
-  EXPECT_EQ(shown.size(), 31u);
+  EXPECT_EQ(shown.size(), 33u);
 
   for (const auto& [id, key] : shown) {
     for (bool changedFirst : {false, true}) {
@@ -391,7 +398,15 @@ TEST_F(Commands, EveryKeyShownInTheMenuDoesWhatItsItemDoes) {
         if (!byKey) {
           command(window, id);
         } else if (key.virtualKey) {
-          SendMessageA(window, WM_KEYDOWN, key.virtualKey, 1);
+          // As the keyboard gives them, Ctrl held around the key.
+          if (key.control) standin::feed::key(window, WM_KEYDOWN, VK_CONTROL, 1, "");
+          standin::feed::key(window, WM_KEYDOWN, key.virtualKey, 1, "");
+          if (key.control) standin::feed::key(window, WM_KEYUP, VK_CONTROL, 0xC0000001, "");
+          MSG m;
+          while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+          }
         } else {
           typeKey(window, key.character);
         }

@@ -349,3 +349,97 @@ TEST_F(Lesson, SetWindowPosAndMoveWindowPlaceTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// How tall the text below the plot is (the s axis's numbers and name and the
+// readout, first dark row to last) in the graphs window at this size.
+int textRowsBelowThePlot(HWND graphs, int width, int height) {
+  standin::feed::clientResized(graphs, width, height, false);
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  const standin::Image image = standin::clientImage(graphs);
+  const GraphLayout g = graphLayout(width, height);
+  int first = -1, last = -1;
+  for (int y = g.bottom + 2; y < image.height; ++y) {
+    bool ink = false;
+    for (int x = 0; x < image.width && !ink; ++x) {
+      // Dark, the text's edges too (the toolkit smooths them).
+      const std::uint32_t p = image.pixel(x, y);
+      ink = std::max({standin::redOf(p), standin::greenOf(p), standin::blueOf(p)}) < 160;
+    }
+    if (ink && first < 0) first = y;
+    if (ink) last = y;
+  }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// The graphs' text grows with the display's resolution, with the window
+// and with View > Larger Text, and shrinks with Smaller Text: measured in
+// the pixels drawn.
+TEST_F(Lesson, TheGraphsTextScalesWithTheResolutionTheWindowAndTheTextSize) {
+  command(window, IDM_CURVATURE_WINDOW);
+  const HWND graphs = curvatureWindow;
+  ASSERT_NE(graphs, nullptr);
+  const int base = textRowsBelowThePlot(graphs, 640, 420);
+  ASSERT_GT(base, 30);
+  const struct {
+    const char* what;
+    int dpi, width, height, textSteps;
+    double factor;
+  } cases[] = {
+      {"192 dpi, the same size in inches", 192, 1280, 840, 0, 2.0},
+      {"192 dpi, the same pixels", 192, 640, 420, 0, 2.0},
+      {"96 dpi, twice the size", 96, 1280, 840, 0, 2.0},
+      {"96 dpi, a wider window only", 96, 1280, 420, 0, 1.0},
+      {"three steps larger", 96, 640, 420, 3, 1.953125},
+      {"two steps smaller", 96, 640, 420, -2, 0.64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    standin::setDeviceResolution(c.dpi, c.dpi);
+    for (int i = 0; i < std::abs(c.textSteps); ++i)
+      command(window, c.textSteps > 0 ? IDM_LARGER_TEXT : IDM_SMALLER_TEXT);
+    const double ratio =
+        static_cast<double>(textRowsBelowThePlot(graphs, c.width, c.height)) / base;
+    EXPECT_NEAR(ratio, c.factor, 0.2 * c.factor);
+    for (int i = 0; i < std::abs(c.textSteps); ++i)
+      command(window, c.textSteps > 0 ? IDM_SMALLER_TEXT : IDM_LARGER_TEXT);
+    standin::setDeviceResolution(96, 96);
+  }
+}
+
+// The frame's arrows are at least two pixels wide at 96 dpi, and wider at
+// a higher resolution.
+TEST_F(Lesson, TheArrowsAreAtLeastTwoPixelsWideAndScale) {
+  tumbling = false;
+  typeKey(window, 'f');
+  setCurrentStation(40);
+  const auto widest = [this](int dpi) {
+    standin::setDeviceResolution(dpi, dpi);
+    redrawPending = true;
+    frameStep(window);
+    const standin::Image image = standin::clientImage(window);
+    const std::uint32_t red = standin::rgbPixel(GetRValue(frameArrowColours[0]),
+                                                GetGValue(frameArrowColours[0]),
+                                                GetBValue(frameArrowColours[0]));
+    // The longest run of T's colour across a row or down a column, at the
+    // middle of the shaft.
+    POINT a[4];
+    EXPECT_TRUE(frameArrowPoints(viewer, 40, a));
+    const int mx = (a[0].x + a[1].x) / 2, my = (a[0].y + a[1].y) / 2;
+    int across = 0, down = 0;
+    for (int x = mx - 12; x <= mx + 12; ++x)
+      across += x >= 0 && x < image.width && image.pixel(x, my) == red;
+    for (int y = my - 12; y <= my + 12; ++y)
+      down += y >= 0 && y < image.height && image.pixel(mx, y) == red;
+    standin::setDeviceResolution(96, 96);
+    return std::min(across, down);
+  };
+  const int at96 = widest(96);
+  EXPECT_GE(at96, 2);
+  // Twice as wide, and a pixel more where the shaft runs aslant.
+  EXPECT_GT(widest(192), 2 * at96) << at96;
+}
+
+}  // namespace

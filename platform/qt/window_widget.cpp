@@ -343,7 +343,13 @@ class Frame : public QWidget {
       return;
     }
     const UINT message = alt || f10 || e->key() == Qt::Key_Alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-    standin::feed::key(window, message, virtualKey(*e), keyFlags(*e, false), typedUtf8(e->text()));
+    // As on Windows, Ctrl with a key that would type a printable character
+    // types nothing (Ctrl+Plus is a command, not a '+').
+    const QString text = e->text();
+    const bool control = (e->modifiers() & Qt::ControlModifier) && !alt;
+    const bool printable = !text.isEmpty() && text.at(0).unicode() >= 0x20;
+    standin::feed::key(window, message, virtualKey(*e), keyFlags(*e, false),
+                       control && printable ? std::string() : typedUtf8(text));
   }
 
   bool focusNextPrevChild(bool) override { return false; }

@@ -40,6 +40,9 @@ struct UserState {
   bool quitPosted = false;
   int quitCode = 0;
   KeyMessage lastKey;      // the key message most recently taken from the queue
+  // The keys held down, as of the key messages taken from the queue
+  // (GetKeyState).
+  bool keyDown[256] = {};
   HWND capture = nullptr;  // the window that gets the mouse (SetCapture)
   standin::WaitHandler waitHandler;
   standin::IdleHandler idleHandler;
@@ -370,6 +373,11 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
   }
 }
 
+SHORT GetKeyState(int virtualKey) {
+  if (virtualKey < 0 || virtualKey >= 256) return 0;
+  return state().keyDown[virtualKey] ? static_cast<SHORT>(0x8000) : 0;
+}
+
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage) {
   if (!msg) return FALSE;
   for (;;) {
@@ -380,6 +388,11 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
       if (!matches(it->msg, window, filterMin, filterMax)) continue;
       *msg = it->msg;
       if (it->typed) s.lastKey = KeyMessage{true, it->msg, it->chars};
+      if ((removeMessage & PM_REMOVE) && it->typed && it->msg.wParam < 256) {
+        const UINT m = it->msg.message;
+        if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) s.keyDown[it->msg.wParam] = true;
+        if (m == WM_KEYUP || m == WM_SYSKEYUP) s.keyDown[it->msg.wParam] = false;
+      }
       if (removeMessage & PM_REMOVE) s.queue.erase(it);
       return TRUE;
     }

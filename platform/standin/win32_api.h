@@ -16,6 +16,7 @@ typedef std::uint16_t WORD;
 typedef std::uint32_t DWORD;
 typedef unsigned int UINT;
 typedef std::int32_t LONG;
+typedef std::int16_t SHORT;
 typedef std::int64_t LONGLONG;
 typedef std::uintptr_t WPARAM;
 typedef std::intptr_t LPARAM;
@@ -389,6 +390,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      LPVOID param);
 #define CreateWindowA(className, windowName, style, x, y, w, h, parent, menu, instance, param) \
   CreateWindowExA(0L, className, windowName, style, x, y, w, h, parent, menu, instance, param)
+// Whether a key is down (the high bit) as of the key messages taken from the
+// queue so far; no toggle state.
+SHORT GetKeyState(int virtualKey);
 BOOL ShowWindow(HWND window, int showMode);
 BOOL UpdateWindow(HWND window);
 BOOL DestroyWindow(HWND window);
