@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/lesson.h"
@@ -94,9 +95,26 @@ std::string number(double v) {
   return text;
 }
 
+// The program's text is UTF-8; the wide calls show it whatever the
+// system's code page is.
+std::vector<WCHAR> wide(const std::string& s) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::vector<WCHAR> units(n > 0 ? static_cast<std::size_t>(n) : 0);
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), units.data(), n);
+  return units;
+}
+
 void text(HDC dc, int x, int y, const std::string& s, UINT align = TA_LEFT | TA_TOP) {
   SetTextAlign(dc, align);
-  TextOutA(dc, x, y, s.c_str(), static_cast<int>(s.size()));
+  const std::vector<WCHAR> units = wide(s);
+  TextOutW(dc, x, y, units.data(), static_cast<int>(units.size()));
+}
+
+SIZE extent(HDC dc, const std::string& s) {
+  const std::vector<WCHAR> units = wide(s);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, units.data(), static_cast<int>(units.size()), &size);
+  return size;
 }
 
 void line(HDC dc, int x0, int y0, int x1, int y1) {
@@ -194,8 +212,7 @@ void drawLegend(HDC dc, const GraphLayout& g, const TextSize& ts) {
     }
     SetTextColor(dc, e.colour);
     text(dc, x + ts.px(30), y - ts.line / 2, e.name);
-    SIZE size{};
-    GetTextExtentPoint32A(dc, e.name, static_cast<int>(std::strlen(e.name)), &size);
+    const SIZE size = extent(dc, e.name);
     x += ts.px(30) + size.cx + ts.px(20);
   }
   SetTextColor(dc, colours().text);

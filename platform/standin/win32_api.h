@@ -509,6 +509,10 @@ typedef char16_t WCHAR;
 #define CP_UTF8 65001
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int bytes, WCHAR* out,
                         int size);
+// The text calls in UTF-16: the same as TextOutA and GetTextExtentPoint32A
+// of its UTF-8 (an unpaired surrogate as U+FFFD). `length` counts units.
+BOOL TextOutW(HDC dc, int x, int y, const WCHAR* text, int length);
+BOOL GetTextExtentPoint32W(HDC dc, const WCHAR* text, int length, LPSIZE size);
 BOOL OpenClipboard(HWND owner);
 BOOL EmptyClipboard();
 HANDLE SetClipboardData(UINT format, HANDLE memory);
