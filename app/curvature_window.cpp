@@ -379,6 +379,10 @@ LRESULT CALLBACK curvatureWindowProc(HWND window, UINT message, WPARAM wParam, L
       // The keys work here as in the main window.
       if (ownerWindow) onChar(ownerWindow, wParam);
       return 0;
+    case WM_KEYDOWN:
+      // F11, Escape, Ctrl+Plus and Ctrl+Minus too.
+      if (ownerWindow && onKeyDown(ownerWindow, wParam)) return 0;
+      return DefWindowProcA(window, message, wParam, lParam);
     case WM_DESTROY:
       if (curvatureWindow == window) {
         curvatureWindow = nullptr;
