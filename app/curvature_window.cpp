@@ -478,7 +478,13 @@ void openCurvatureWindow(HWND mainWindow) {
   ownerWindow = mainWindow;
   // Beside the main window, not over it: without a window manager the
   // default place is over it.
-  int width = 640, height = 420;
+  // 640 x 420 at 96 dpi, as many inches on a display of more dots.
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+  if (screen) ReleaseDC(nullptr, screen);
+  const double display = dpi > 96 ? std::min(dpi / 96.0, 4.0) : 1.0;
+  int width = static_cast<int>(std::lround(graphsBaseWidth * display));
+  int height = static_cast<int>(std::lround(graphsBaseHeight * display));
   int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
   RECT owner{};
   if (GetWindowRect(mainWindow, &owner)) {
