@@ -3,10 +3,14 @@
 
 #include "app/build_ribbon.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "curve/curve_catalogue.h"
 #include "curve/curve_state.h"
 #include "platform/memory.h"
 #include "state/program_state.h"
+#include "view/view_fit.h"
 
 namespace {
 
@@ -38,18 +42,51 @@ bool buildRibbon(HWND window, int steps, double stepSize, double width, const Bo
   }
   viewer.aim(made.fit.centre);
   viewer.setExtent(made.fit.radius);
-  applyOpeningView(openingViewPending);
+  if (openingViewPending && applyOpeningView(true)) {
+    const int count = definedStations > 0 ? std::min(definedStations, made.count) : made.count;
+    fitWholeCurve(made.stations, count);
+  } else {
+    applyOpeningView(false);
+  }
   openingViewPending = false;
   return true;
 }
 
-void applyOpeningView(bool turn) {
+bool applyOpeningView(bool turn) {
   const CurveTypeRow* shown = curveTypeShown();
-  if (!shown || !shown->opening.given()) return;
+  if (!shown || !shown->opening.given()) return false;
   const OpeningView& v = shown->opening;
   if (turn) {
     viewer.orientation = Viewer(1.0).orientation;
     viewer.rotate(v.ax, v.ay, v.az);
+  } else if (v.dolly != 0.0) {
+    viewer.dolly(v.dolly);
   }
-  if (v.dolly != 0.0) viewer.dolly(v.dolly);
+  return true;
+}
+
+bool hasOpeningView() {
+  const CurveTypeRow* shown = curveTypeShown();
+  return shown && shown->opening.given();
+}
+
+bool fitWholeCurve(const RibbonStation* stations, int count, int arrowStation,
+                   double arrowLength) {
+  if (!stations || count < 1) return false;
+  std::vector<Vector3> points;
+  points.reserve(2 * static_cast<std::size_t>(count) + 3);
+  for (int i = 0; i < count; ++i) {
+    points.push_back(stations[i].centre);
+    points.push_back(stations[i].edge);
+  }
+  // The frame's arrows: T = N x B of the station's own frame.
+  if (arrowStation >= 0 && arrowStation < count) {
+    const RibbonStation& s = stations[arrowStation];
+    Vector3 across = subtract(s.edge, s.centre);
+    const Vector3 n = normalise(across);
+    const Vector3 t = cross(n, s.normal);
+    for (const Vector3& axis : {t, n, s.normal})
+      points.push_back(add(s.centre, scale(arrowLength, axis)));
+  }
+  return fitPointsInView(viewer, points.data(), points.size(), wholeCurveMargin);
 }

@@ -13,7 +13,8 @@
 //
 // A type with an opening view (curve/curve_catalogue.h) has its dolly added
 // to every fit; the build after the type was chosen (openingViewPending)
-// also turns the view to it.
+// turns the view to it instead and moves it to show the whole curve
+// (fitWholeCurve).
 //
 // `observer`, when given, watches the build (ribbon/build_observer.h).
 class BuildObserver;
@@ -25,6 +26,17 @@ bool buildRibbon(HWND window, int steps, double stepSize, double width, const Bo
                  BuildObserver* observer = nullptr);
 
 // The current type's opening view on the viewer as it was just fitted: its
-// dolly, and with `turn` its orientation, turned from the start-up one.
-// Nothing for a curve without one (the first six types, formulas, samples).
-void applyOpeningView(bool turn);
+// dolly, or with `turn` its orientation, turned from the start-up one.
+// Nothing, and false, for a curve without one (the first six types,
+// formulas, samples).
+bool applyOpeningView(bool turn);
+bool hasOpeningView();
+
+// The view slid and brought in or out (its orientation and lens kept) so
+// that the first `count` stations, both edges of the ribbon, and the frame's
+// arrows of `arrowLength` at `arrowStation` (none: -1) lie inside the window
+// with a margin, whatever the window's shape. False when there is nothing to
+// fit.
+constexpr double wholeCurveMargin = 0.06;
+bool fitWholeCurve(const RibbonStation* stations, int count, int arrowStation = -1,
+                   double arrowLength = 0.0);

@@ -118,6 +118,11 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
       problem += " (spirelle --help lists the options)";
     return false;
   }
+  if (read.transparent) {
+    problem = "--background transparent: only pictures have a transparent background; the "
+              "window's is white or black";
+    return false;
+  }
   o = read;
   return true;
 }
@@ -164,6 +169,7 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
                                                                           : MF_UNCHECKED));
   if (o.hasGrowTime) growSeconds = o.growTime;
   if (canvas && canvas->outlines != o.outlines) onCommand(window, IDM_OUTLINES);
+  if (o.darkBackground != darkBackground) onCommand(window, IDM_DARK_BACKGROUND);
   if (!o.tumble && tumbling) onCommand(window, IDM_TUMBLE);
   if (!o.view.empty()) {
     // The view is that of the ribbon built: build it first, as the frame

@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/lesson.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -137,6 +138,61 @@ void toggleOutlines(HWND window) {
   redrawPending = true;
 }
 
+void toggleDarkBackground(HWND window) {
+  if (!canvas || !canvas->useDarkBackground(!darkBackground)) return;
+  darkBackground = !darkBackground;
+  setMark(window, IDM_DARK_BACKGROUND, darkBackground);
+  curvatureWindowChanged();
+  redrawPending = true;
+}
+
+}  // namespace
+
+void toggleFullScreen(HWND window) {
+  if (!fullScreen) {
+    RECT frame{};
+    if (!GetWindowRect(window, &frame)) return;
+    savedLeft = frame.left;
+    savedTop = frame.top;
+    savedRight = frame.right;
+    savedBottom = frame.bottom;
+    savedStyle = GetWindowLongA(window, GWL_STYLE);
+    SetWindowLongA(window, GWL_STYLE, savedStyle & ~(WS_CAPTION | WS_THICKFRAME));
+    SetWindowPos(window, HWND_TOP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                 GetSystemMetrics(SM_CYSCREEN), SWP_FRAMECHANGED);
+    fullScreen = true;
+  } else {
+    SetWindowLongA(window, GWL_STYLE, savedStyle);
+    SetWindowPos(window, HWND_TOP, savedLeft, savedTop, savedRight - savedLeft,
+                 savedBottom - savedTop, SWP_FRAMECHANGED);
+    fullScreen = false;
+  }
+  setMark(window, IDM_FULL_SCREEN, fullScreen);
+  redrawPending = true;
+}
+
+bool onKeyDown(HWND window, WPARAM virtualKey) {
+  if (virtualKey == VK_F11 || (virtualKey == VK_ESCAPE && fullScreen)) {
+    toggleFullScreen(window);
+    return true;
+  }
+  if (GetKeyState(VK_CONTROL) < 0 && (virtualKey == VK_OEM_PLUS || virtualKey == VK_OEM_MINUS)) {
+    changeTextSize(virtualKey == VK_OEM_PLUS ? 1 : -1);
+    return true;
+  }
+  return false;
+}
+
+void changeTextSize(int steps) {
+  const int next = std::clamp(textStep + steps, smallestTextStep, largestTextStep);
+  if (next == textStep) return;
+  textStep = next;
+  curvatureWindowChanged();
+  redrawPending = true;
+}
+
+namespace {
+
 void toggleTumbling(HWND window) {
   tumbling = !tumbling;
   setMark(window, IDM_TUMBLE, tumbling);
@@ -211,6 +267,10 @@ const MenuCommand otherCommands[] = {
     {IDM_TYPE_CUSTOM, showCustomCurveDialog},
     {IDM_TWO_COLOR, toggleTwoColour},
     {IDM_OUTLINES, toggleOutlines},
+    {IDM_DARK_BACKGROUND, toggleDarkBackground},
+    {IDM_FULL_SCREEN, toggleFullScreen},
+    {IDM_LARGER_TEXT, [](HWND) { changeTextSize(1); }},
+    {IDM_SMALLER_TEXT, [](HWND) { changeTextSize(-1); }},
     {IDM_FAST_SHADING, [](HWND w) { shadingFromMenu(w, 0); }},
     {IDM_PRETTY_SHADING, [](HWND w) { shadingFromMenu(w, 1); }},
     {IDM_TUMBLE, toggleTumbling},
@@ -268,7 +328,7 @@ const KeyCommand keyCommands[] = {
     {'q', [](HWND) { redrawPending = true; }},
     {'a', toggleAccurateIntegrator},
     {'r', [](HWND) { resetView(); }},
-    {'c', openCurvatureWindow},
+    {'c', toggleCurvatureWindow},
     {'f', toggleShowFrame},
     {'g', toggleGrowing},
     // s* one station back or on; with Shift ten.

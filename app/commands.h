@@ -19,6 +19,18 @@ void onMouseWheel(WPARAM wParam);
 void onMiddleButton(HWND window, UINT message, LPARAM lParam);
 void onMouseMove(WPARAM wParam, LPARAM lParam);
 void onScroll(HWND window, int bar, WPARAM wParam);
+// A key pressed (WM_KEYDOWN): F11 turns full screen on or off, Escape
+// leaves it. False for every other key, which the window leaves to the
+// system.
+bool onKeyDown(HWND window, WPARAM virtualKey);
+// View > Full Screen: the window without its caption and border over the
+// whole screen, or back to its frame before.
+void toggleFullScreen(HWND window);
+// View > Larger Text (1) and Smaller Text (-1): the graphs' text and lines
+// and the frame's arrows and letters, 1.25 times a step, from
+// smallestTextStep to largestTextStep; Ctrl+Plus and Ctrl+Minus.
+constexpr int smallestTextStep = -3, largestTextStep = 8;
+void changeTextSize(int steps);
 
 // The id of every menu command, in the order of the command table.
 const std::vector<UINT>& menuCommandIds();

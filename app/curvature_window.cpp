@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/lesson.h"
@@ -27,28 +28,45 @@ HWND ownerWindow = nullptr;
 bool classRegistered = false;
 bool dragging = false;
 
-const COLORREF kappaColour = kappaGraphColour;
-const COLORREF tauColour = tauGraphColour;
-constexpr COLORREF axisColour = RGB(0, 0, 0);
-constexpr COLORREF gridColour = RGB(225, 225, 225);
-const COLORREF cursorColour = cursorLineColour;
-constexpr COLORREF textColour = RGB(0, 0, 0);
-
-HFONT makeFont() {
-  return CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "");
+// The colours on white, and on black (View > Dark Background): lighter
+// lines, light text, a dim grid.
+struct GraphColours {
+  COLORREF background, kappa, tau, axis, grid, cursor, text;
+};
+const GraphColours onWhite{RGB(255, 255, 255), kappaGraphColour, tauGraphColour, RGB(0, 0, 0),
+                           RGB(225, 225, 225), cursorLineColour, RGB(0, 0, 0)};
+const GraphColours onBlack{RGB(0, 0, 0),       RGB(100, 160, 255), RGB(255, 150, 40),
+                           RGB(220, 220, 220), RGB(60, 60, 60),    RGB(60, 220, 110),
+                           RGB(230, 230, 230)};
+const GraphColours& colours() {
+  return darkBackground ? onBlack : onWhite;
 }
 
-// The font's line height and average width, read once through a DC.
+HFONT makeFont(double scale) {
+  return CreateFontA(-scaled(scale, 12), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     VARIABLE_PITCH | FF_SWISS, "");
+}
+
+// The graphs are laid out for 640 x 420 at 96 dpi and grow from there.
+constexpr int graphsBaseWidth = 640, graphsBaseHeight = 420;
+
+// The font's line height and average width, read once through a DC, and
+// the scale of the other lengths.
 struct TextSize {
   int line = 14;
   int character = 7;
+  double scale = 1.0;
+  int px(double pixels) const { return scaled(scale, pixels); }
 };
 
-TextSize textSize() {
+TextSize textSize(int width, int height) {
   TextSize size;
+  size.scale = textScale(width, height, graphsBaseWidth, graphsBaseHeight);
+  size.line = size.px(14);
+  size.character = size.px(7);
   HDC dc = GetDC(nullptr);
-  HFONT font = makeFont();
+  HFONT font = makeFont(size.scale);
   HGDIOBJ old = SelectObject(dc, font);
   TEXTMETRICA tm{};
   if (GetTextMetricsA(dc, &tm) && tm.tmHeight > 0) {
@@ -77,9 +95,26 @@ std::string number(double v) {
   return text;
 }
 
+// The program's text is UTF-8; the wide calls show it whatever the
+// system's code page is.
+std::vector<WCHAR> wide(const std::string& s) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::vector<WCHAR> units(n > 0 ? static_cast<std::size_t>(n) : 0);
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), units.data(), n);
+  return units;
+}
+
 void text(HDC dc, int x, int y, const std::string& s, UINT align = TA_LEFT | TA_TOP) {
   SetTextAlign(dc, align);
-  TextOutA(dc, x, y, s.c_str(), static_cast<int>(s.size()));
+  const std::vector<WCHAR> units = wide(s);
+  TextOutW(dc, x, y, units.data(), static_cast<int>(units.size()));
+}
+
+SIZE extent(HDC dc, const std::string& s) {
+  const std::vector<WCHAR> units = wide(s);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, units.data(), static_cast<int>(units.size()), &size);
+  return size;
 }
 
 void line(HDC dc, int x0, int y0, int x1, int y1) {
@@ -106,13 +141,13 @@ class PenScope {
   HGDIOBJ old_;
 };
 
-// One function's graph; a value that is not finite breaks the line. A
-// graph drawn `thick` has a second line a pixel below, so that it still
-// shows where the other one lies on it (a helix's equal kappa and tau).
+// One function's graph, `rows` pixels thick; a value that is not finite
+// breaks the line. A graph drawn `thick` has a row more below, so that it
+// still shows where the other one lies on it (a helix's equal kappa and tau).
 void drawGraph(HDC dc, const GraphLayout& g, const std::vector<double>& values, double h,
-               COLORREF colour, bool thick) {
+               COLORREF colour, int rows, bool thick) {
   PenScope pen(dc, colour);
-  for (int below = thick ? 1 : 0; below >= 0; --below) {
+  for (int below = rows - 1 + (thick ? 1 : 0); below >= 0; --below) {
     bool open = false;
     int lastX = 0, lastY = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -139,94 +174,97 @@ void drawAxes(HDC dc, const GraphLayout& g, const TextSize& ts) {
   const double sStep = niceStep(g.sMax, 6);
   const double vStep = niceStep(g.high - g.low, 5);
   {
-    PenScope pen(dc, gridColour);
+    PenScope pen(dc, colours().grid);
     for (double v = std::ceil(g.low / vStep) * vStep; v <= g.high + vStep * 1e-9; v += vStep)
       line(dc, g.left + 1, g.yOf(v), g.right + 1, g.yOf(v));
   }
-  PenScope pen(dc, axisColour);
+  PenScope pen(dc, colours().axis);
   line(dc, g.left, g.top, g.left, g.bottom + 1);
   line(dc, g.left, g.bottom, g.right + 1, g.bottom);
   if (g.low < 0.0 && g.high > 0.0) line(dc, g.left, g.yOf(0.0), g.right + 1, g.yOf(0.0));
   for (double v = std::ceil(g.low / vStep) * vStep; v <= g.high + vStep * 1e-9; v += vStep) {
     const int y = g.yOf(v);
-    line(dc, g.left - 4, y, g.left, y);
-    text(dc, g.left - 6, y - ts.line / 2, number(std::abs(v) < vStep * 1e-9 ? 0.0 : v), TA_RIGHT);
+    line(dc, g.left - ts.px(4), y, g.left, y);
+    text(dc, g.left - ts.px(6), y - ts.line / 2, number(std::abs(v) < vStep * 1e-9 ? 0.0 : v),
+         TA_RIGHT);
   }
   for (double s = 0.0; s <= g.sMax + sStep * 1e-9; s += sStep) {
     const int x = g.xOf(s);
-    line(dc, x, g.bottom, x, g.bottom + 4);
-    text(dc, x, g.bottom + 5, number(s), TA_CENTER);
+    line(dc, x, g.bottom, x, g.bottom + ts.px(4));
+    text(dc, x, g.bottom + ts.px(5), number(s), TA_CENTER);
   }
-  text(dc, g.right, g.bottom + 5 + ts.line, "s", TA_RIGHT);
+  // The axes' names: s along, the two functions up.
+  text(dc, g.right, g.bottom + ts.px(5) + ts.line, "s", TA_RIGHT);
+  text(dc, g.left - ts.px(6), g.top - ts.line - ts.px(4), "\u03ba, \u03c4", TA_RIGHT);
 }
 
 void drawLegend(HDC dc, const GraphLayout& g, const TextSize& ts) {
-  const int y = g.top - ts.line - 4 + ts.line / 2;
-  int x = g.left + 8;
+  const int y = g.top - ts.line - ts.px(4) + ts.line / 2;
+  int x = g.left + ts.px(8);
   const struct {
     COLORREF colour;
     const char* name;
-  } entries[] = {{kappaColour, "kappa(s)"}, {tauColour, "tau(s)"}};
+  } entries[] = {{colours().kappa, "\u03ba(s)"}, {colours().tau, "\u03c4(s)"}};
   for (const auto& e : entries) {
     {
       PenScope pen(dc, e.colour);
-      for (int d = 0; d < 2; ++d) line(dc, x, y + d, x + 24, y + d);
+      for (int d = 0; d < ts.px(2); ++d) line(dc, x, y + d, x + ts.px(24), y + d);
     }
     SetTextColor(dc, e.colour);
-    text(dc, x + 30, y - ts.line / 2, e.name);
-    SIZE size{};
-    GetTextExtentPoint32A(dc, e.name, static_cast<int>(std::strlen(e.name)), &size);
-    x += 30 + size.cx + 20;
+    text(dc, x + ts.px(30), y - ts.line / 2, e.name);
+    const SIZE size = extent(dc, e.name);
+    x += ts.px(30) + size.cx + ts.px(20);
   }
-  SetTextColor(dc, textColour);
+  SetTextColor(dc, colours().text);
 }
 
 void drawReadout(HDC dc, const GraphLayout& g, const TextSize& ts) {
   StationFrame f;
   if (!stationFrame(currentStation(), f)) return;
   char lines[4][160];
-  std::snprintf(lines[0], sizeof lines[0], "s = %.4g   kappa = %.4g   tau = %.4g", f.s, f.kappa,
-                f.tau);
-  std::snprintf(lines[1], sizeof lines[1], "sqrt(kappa^2 + tau^2) = %.4g   (station %d of %d)",
+  std::snprintf(lines[0], sizeof lines[0], "s = %.4g   \u03ba = %.4g   \u03c4 = %.4g", f.s,
+                f.kappa, f.tau);
+  std::snprintf(lines[1], sizeof lines[1],
+                "\u221a(\u03ba\u00b2 + \u03c4\u00b2) = %.4g   (station %d of %d)",
                 std::sqrt(f.kappa * f.kappa + f.tau * f.tau), currentStation() + 1,
                 stationCount());
   std::snprintf(lines[2], sizeof lines[2], "T = (%.3f, %.3f, %.3f)   N = (%.3f, %.3f, %.3f)",
                 f.T.x, f.T.y, f.T.z, f.N.x, f.N.y, f.N.z);
   std::snprintf(lines[3], sizeof lines[3], "B = (%.3f, %.3f, %.3f)", f.B.x, f.B.y, f.B.z);
-  const int y = g.bottom + 10 + 2 * ts.line;
-  for (int i = 0; i < 4; ++i) text(dc, 8, y + i * ts.line, lines[i]);
+  const int y = g.bottom + ts.px(10) + 2 * ts.line;
+  for (int i = 0; i < 4; ++i) text(dc, ts.px(8), y + i * ts.line, lines[i]);
 }
 
-void drawCursor(HDC dc, const GraphLayout& g) {
+void drawCursor(HDC dc, const GraphLayout& g, const TextSize& ts) {
   if (stationCount() == 0) return;
-  PenScope pen(dc, cursorColour);
+  PenScope pen(dc, colours().cursor);
   const int x = g.xOf(currentStation() * (stationCount() > 1 ? g.sMax / (stationCount() - 1) : 0));
-  line(dc, x, g.top, x, g.bottom);
+  for (int d = 0; d < ts.px(1); ++d) line(dc, x + d, g.top, x + d, g.bottom);
 }
 
 }  // namespace
 
 void paintCurvatureGraphs(HDC dc, int width, int height) {
-  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-  HGDIOBJ oldBrush = SelectObject(dc, white);
+  HBRUSH background = CreateSolidBrush(colours().background);
+  HGDIOBJ oldBrush = SelectObject(dc, background);
   PatBlt(dc, 0, 0, width, height, PATCOPY);
   SelectObject(dc, oldBrush);
-  DeleteObject(white);
+  DeleteObject(background);
 
-  HFONT font = makeFont();
+  const TextSize ts = textSize(width, height);
+  HFONT font = makeFont(ts.scale);
   HGDIOBJ oldFont = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, textColour);
-  const TextSize ts = textSize();
+  SetTextColor(dc, colours().text);
   const GraphLayout g = graphLayout(width, height);
   if (stationCount() == 0) {
-    text(dc, 8, 8, "No curve has been built.");
+    text(dc, ts.px(8), ts.px(8), "No curve has been built.");
   } else if (g.right > g.left && g.bottom > g.top) {
     drawAxes(dc, g, ts);
     drawLegend(dc, g, ts);
-    drawGraph(dc, g, graphKappa(), graphStep(), kappaColour, true);
-    drawGraph(dc, g, graphTau(), graphStep(), tauColour, false);
-    drawCursor(dc, g);
+    drawGraph(dc, g, graphKappa(), graphStep(), colours().kappa, ts.px(1), true);
+    drawGraph(dc, g, graphTau(), graphStep(), colours().tau, ts.px(1), false);
+    drawCursor(dc, g, ts);
     drawReadout(dc, g, ts);
   }
   SelectObject(dc, oldFont);
@@ -288,13 +326,13 @@ double GraphLayout::sAt(int x) const {
 }
 
 GraphLayout graphLayout(int width, int height) {
-  const TextSize ts = textSize();
+  const TextSize ts = textSize(width, height);
   GraphLayout g;
-  g.left = 10 + 7 * ts.character;
-  g.right = width - 16;
-  g.top = ts.line + 12;
+  g.left = ts.px(10) + 7 * ts.character;
+  g.right = width - ts.px(16);
+  g.top = ts.line + ts.px(12);
   // Below the plot: the s axis's numbers and name, then four lines of readout.
-  g.bottom = height - (6 * ts.line + 20);
+  g.bottom = height - (6 * ts.line + ts.px(20));
   g.sMax = drawnLength() > 0.0 ? drawnLength() : 1.0;
   double low = 0.0, high = 0.0;
   for (const std::vector<double>* values : {&graphKappa(), &graphTau()})
@@ -341,12 +379,16 @@ LRESULT CALLBACK curvatureWindowProc(HWND window, UINT message, WPARAM wParam, L
       // The keys work here as in the main window.
       if (ownerWindow) onChar(ownerWindow, wParam);
       return 0;
+    case WM_KEYDOWN:
+      // F11, Escape, Ctrl+Plus and Ctrl+Minus too.
+      if (ownerWindow && onKeyDown(ownerWindow, wParam)) return 0;
+      return DefWindowProcA(window, message, wParam, lParam);
     case WM_DESTROY:
       if (curvatureWindow == window) {
         curvatureWindow = nullptr;
         dragging = false;
         // The arrows go with the window unless Show Frame keeps them.
-        redrawPending = true;
+        showFrameWithGraphs(ownerWindow, false);
       }
       return 0;
     default:
@@ -369,7 +411,8 @@ int onScreen(int at, int size, int limit) {
 
 }  // namespace
 
-RECT placeBeside(const RECT& owner, int width, int height, int screenWidth, int screenHeight) {
+RECT placeBeside(const RECT& owner, int width, int height, int screenWidth, int screenHeight,
+                 int ownerBand) {
   const int x = onScreen(owner.left, width, screenWidth);
   const int y = onScreen(owner.top, height, screenHeight);
   // Right, left, below, above: each moved onto the screen.
@@ -379,23 +422,44 @@ RECT placeBeside(const RECT& owner, int width, int height, int screenWidth, int 
       {x, onScreen(owner.bottom, height, screenHeight)},
       {x, onScreen(owner.top - height, height, screenHeight)},
   };
+  // Covering the owner's caption and menu bar costs ten times as much: the
+  // user still reaches its menus.
+  const RECT band{owner.left, owner.top, owner.right,
+                  std::min<LONG>(owner.bottom, owner.top + std::max(ownerBand, 0))};
   RECT best{};
   long long covered = -1;
   for (const POINT& p : places) {
     const RECT r{p.x, p.y, p.x + width, p.y + height};
-    const long long c = overlap(r, owner);
+    const long long c = overlap(r, owner) + 9 * overlap(r, band);
     if (covered < 0 || c < covered) {
       best = r;
       covered = c;
     }
     if (c == 0) break;
   }
+  if (covered == 0) return best;
+  // Smaller, down to a size that still reads, in the room a side has.
+  const int w = std::min(width, screenWidth), h = std::min(height, screenHeight);
+  const int right = screenWidth - static_cast<int>(owner.right);
+  const int below = screenHeight - static_cast<int>(owner.bottom);
+  const int left = owner.left, above = owner.top;
+  const RECT smaller[] = {
+      {owner.right, y, owner.right + std::min(w, right), y + h},
+      {owner.left - std::min(w, left), y, owner.left, y + h},
+      {x, owner.bottom, x + w, owner.bottom + std::min(h, below)},
+      {x, owner.top - std::min(h, above), x + w, owner.top},
+  };
+  for (const RECT& r : smaller)
+    if (r.right - r.left >= std::min(smallestGraphsWidth, width) &&
+        r.bottom - r.top >= std::min(smallestGraphsHeight, height) && overlap(r, owner) == 0)
+      return r;
   return best;
 }
 
 void openCurvatureWindow(HWND mainWindow) {
   if (curvatureWindow) {
     ShowWindow(curvatureWindow, SW_SHOWNORMAL);
+    SetWindowPos(curvatureWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     return;
   }
   HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -414,14 +478,26 @@ void openCurvatureWindow(HWND mainWindow) {
   ownerWindow = mainWindow;
   // Beside the main window, not over it: without a window manager the
   // default place is over it.
-  const int width = 640, height = 420;
+  // 640 x 420 at 96 dpi, as many inches on a display of more dots.
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+  if (screen) ReleaseDC(nullptr, screen);
+  const double display = dpi > 96 ? std::min(dpi / 96.0, 4.0) : 1.0;
+  int width = static_cast<int>(std::lround(graphsBaseWidth * display));
+  int height = static_cast<int>(std::lround(graphsBaseHeight * display));
   int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
   RECT owner{};
   if (GetWindowRect(mainWindow, &owner)) {
-    const RECT place = placeBeside(owner, width, height, GetSystemMetrics(SM_CXSCREEN),
-                                   GetSystemMetrics(SM_CYSCREEN));
+    const int caption = std::max(GetSystemMetrics(SM_CYCAPTION), 0);
+    const int band = caption + GetSystemMetrics(SM_CYMENU) + 8;
+    // Room for a caption more: a window manager may add its own to the
+    // frame asked for.
+    const RECT place = placeBeside(owner, width, height + caption, GetSystemMetrics(SM_CXSCREEN),
+                                   GetSystemMetrics(SM_CYSCREEN), band);
     x = place.left;
     y = place.top;
+    width = place.right - place.left;
+    height = std::max<int>(place.bottom - place.top - caption, smallestGraphsHeight / 2);
   }
   HWND window = CreateWindowExA(0, curvatureWindowClass, curvatureWindowCaption,
                                 WS_OVERLAPPEDWINDOW, x, y, width, height, mainWindow, nullptr,
@@ -434,7 +510,14 @@ void openCurvatureWindow(HWND mainWindow) {
   curvatureWindow = window;
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
-  redrawPending = true;  // the arrows come with it
+  showFrameWithGraphs(mainWindow, true);  // the arrows come with it
+}
+
+void toggleCurvatureWindow(HWND mainWindow) {
+  if (curvatureWindow)
+    closeCurvatureWindow();
+  else
+    openCurvatureWindow(mainWindow);
 }
 
 void closeCurvatureWindow() {
@@ -449,4 +532,22 @@ void forgetCurvatureWindowClass() {
 
 void curvatureWindowChanged() {
   if (curvatureWindow) InvalidateRect(curvatureWindow, nullptr, FALSE);
+}
+
+double textScale(int width, int height, int baseWidth, int baseHeight) {
+  HDC dc = GetDC(nullptr);
+  const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
+  if (dc) ReleaseDC(nullptr, dc);
+  const double display = dpi > 0 ? dpi / 96.0 : 1.0;
+  // The window's size as it would be at 96 dpi.
+  const double across = baseWidth > 0 ? width / display / baseWidth : 1.0;
+  const double down = baseHeight > 0 ? height / display / baseHeight : 1.0;
+  const double window = std::clamp(std::min(across, down), 1.0, 3.0);
+  return display * window * std::pow(1.25, textStep);
+}
+
+int scaled(double scale, double pixels) {
+  const double v = scale * pixels;
+  if (!(v >= 1.0)) return 1;
+  return v < 10000.0 ? static_cast<int>(std::lround(v)) : 10000;
 }

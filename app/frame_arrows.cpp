@@ -2,6 +2,7 @@
 // the arrows T, N and B with their letters, drawn after the panels so that
 // nothing covers them.
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/lesson.h"
@@ -11,13 +12,21 @@ const COLORREF frameArrowColours[3] = {RGB(220, 0, 0), RGB(0, 150, 0), RGB(0, 0,
 
 namespace {
 
-const COLORREF* const arrowColours = frameArrowColours;
+// On black (View > Dark Background) the blue is lightened to show.
+const COLORREF darkArrowColours[3] = {RGB(255, 60, 60), RGB(40, 210, 40), RGB(90, 150, 255)};
+const COLORREF* arrowColoursNow() {
+  return darkBackground ? darkArrowColours : frameArrowColours;
+}
 constexpr const char* arrowNames[3] = {"T", "N", "B"};
 
-void shaft(HDC dc, POINT from, POINT to) {
-  // Two pixels wide: the line and its neighbour across.
+// The frame's arrows are drawn for an 800 x 600 window at 96 dpi and grow
+// from there (textScale).
+constexpr int arrowsBaseWidth = 800, arrowsBaseHeight = 600;
+
+void shaft(HDC dc, POINT from, POINT to, int width) {
+  // `width` pixels wide: the line and its neighbours across.
   const bool steep = std::abs(to.y - from.y) > std::abs(to.x - from.x);
-  for (int d = 0; d < 2; ++d) {
+  for (int d = 0; d < width; ++d) {
     const int dx = steep ? d : 0, dy = steep ? 0 : d;
     MoveToEx(dc, from.x + dx, from.y + dy, nullptr);
     LineTo(dc, to.x + dx, to.y + dy);
@@ -51,22 +60,25 @@ void drawFrameArrows(HDC dc, const Viewer& viewer) {
   POINT p[4];
   if (!frameArrowPoints(viewer, currentStation(), p)) return;
   const int oldMode = SetBkMode(dc, TRANSPARENT);
-  HFONT font = CreateFontA(-14, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+  const double scale =
+      textScale(viewer.windowWidth, viewer.windowHeight, arrowsBaseWidth, arrowsBaseHeight);
+  const auto px = [scale](double pixels) { return scaled(scale, pixels); };
+  HFONT font = CreateFontA(-px(14), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "");
   HGDIOBJ oldFont = SelectObject(dc, font);
   const UINT oldAlign = SetTextAlign(dc, TA_CENTER | TA_BASELINE);
   for (int k = 0; k < 3; ++k) {
     const POINT tip = p[k + 1];
-    HPEN pen = CreatePen(PS_SOLID, 1, arrowColours[k]);
-    HBRUSH brush = CreateSolidBrush(arrowColours[k]);
+    HPEN pen = CreatePen(PS_SOLID, 1, arrowColoursNow()[k]);
+    HBRUSH brush = CreateSolidBrush(arrowColoursNow()[k]);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, brush);
-    shaft(dc, p[0], tip);
+    shaft(dc, p[0], tip, std::max(2, px(2)));
     // The head: a small triangle back from the tip along the shaft.
     const double dx = tip.x - p[0].x, dy = tip.y - p[0].y;
     const double len = std::sqrt(dx * dx + dy * dy);
     if (len >= 1.0) {
-      const double ux = dx / len, uy = dy / len, size = std::fmin(9.0, len * 0.5);
+      const double ux = dx / len, uy = dy / len, size = std::fmin(px(9), len * 0.5);
       const POINT head[3] = {
           tip,
           {tip.x - static_cast<LONG>(std::lround(size * ux - 0.5 * size * uy)),
@@ -77,20 +89,21 @@ void drawFrameArrows(HDC dc, const Viewer& viewer) {
     }
     // The letter a little beyond the tip.
     const double ox = len >= 1.0 ? dx / len : 0.0, oy = len >= 1.0 ? dy / len : -1.0;
-    SetTextColor(dc, arrowColours[k]);
-    TextOutA(dc, tip.x + static_cast<int>(std::lround(12 * ox)),
-             tip.y + static_cast<int>(std::lround(12 * oy)) + 5, arrowNames[k], 1);
+    SetTextColor(dc, arrowColoursNow()[k]);
+    TextOutA(dc, tip.x + static_cast<int>(std::lround(px(12) * ox)),
+             tip.y + static_cast<int>(std::lround(px(12) * oy)) + px(5), arrowNames[k], 1);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
     DeleteObject(brush);
     DeleteObject(pen);
   }
-  // The point itself, a black square.
-  HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
-  HGDIOBJ oldBrush = SelectObject(dc, black);
-  PatBlt(dc, p[0].x - 2, p[0].y - 2, 5, 5, PATCOPY);
+  // The point itself, a square in the outlines' colour.
+  HBRUSH point = CreateSolidBrush(darkBackground ? RGB(255, 255, 255) : RGB(0, 0, 0));
+  HGDIOBJ oldBrush = SelectObject(dc, point);
+  const int side = px(5) | 1;
+  PatBlt(dc, p[0].x - side / 2, p[0].y - side / 2, side, side, PATCOPY);
   SelectObject(dc, oldBrush);
-  DeleteObject(black);
+  DeleteObject(point);
   SetTextAlign(dc, oldAlign);
   SelectObject(dc, oldFont);
   DeleteObject(font);

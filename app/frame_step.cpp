@@ -89,11 +89,15 @@ bool rebuildAndDraw(HWND window, Canvas* target, BuildObserver* observer) {
     // given up is looked through after its build.)
     const bool scanFirst = ribbonCanBeObtained(curveParams.steps, memoryAllows);
     if (scanFirst) noteUndefinedCurve(window);
+    const bool opening = openingViewPending && hasOpeningView();
     // The lesson view keeps the curve at the stations as the build made them.
     BothObservers watching(&lessonObserver(), observer);
     built = buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
                         currentCurve(), &watching);
     if (built && !scanFirst) noteUndefinedCurve(window);
+    // A type's opening view shows the frame's arrows whole too.
+    if (built && opening && frameShown())
+      fitWholeCurve(ribbon, definedStationCount(), currentStation(), frameArrowLength(viewer));
     if (built) rememberFittedView(viewer);
   }
   const bool ready = built && ribbon && ladder;

@@ -62,9 +62,11 @@ double graphStep();
 int currentStation();
 void setCurrentStation(int station);
 void stepCurrentStation(int stations);
-// Whether the main window shows the frame's arrows: the graphs open or
-// View > Show Frame checked.
+// Whether the main window shows the frame's arrows: View > Show Frame
+// checked. Opening the graphs checks it; closing them unchecks it again
+// unless it was checked before or the user chose it since.
 bool frameShown();
+void showFrameWithGraphs(HWND mainWindow, bool open);
 inline bool& showFrameChecked = programState.lesson.showFrame;
 // Grow Along the Curve: the ribbon is drawn from s = 0 to s* only, s*
 // advancing over the whole length in growSeconds while the view tumbles.
@@ -79,9 +81,9 @@ int drawnStations(int steps);
 
 // --- the view as the build fitted it ----------------------------------------
 void rememberFittedView(const Viewer& fitted);
-// View > Reset View: the lens, target and extent of the last fit, and the
-// current type's opening view (app/build_ribbon.h) where it has one. False
-// before the first build.
+// View > Reset View: the lens and extent of the last fit, the current type's
+// opening orientation (app/build_ribbon.h) where it has one, and the whole
+// drawn curve in the window (fitWholeCurve). False before the first build.
 bool resetView();
 
 // --- the window ---------------------------------------------------------------
@@ -89,19 +91,33 @@ extern const char curvatureWindowClass[];
 extern const char curvatureWindowCaption[];
 extern HWND curvatureWindow;  // null while closed
 LRESULT CALLBACK curvatureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Opens the window (or shows the one open) owned by the main window,
-// beside it (placeBeside).
+// Opens the window (or brings the one open to the top) owned by the main
+// window, beside it (placeBeside); `c` opens it or closes the one open.
 void openCurvatureWindow(HWND mainWindow);
+void toggleCurvatureWindow(HWND mainWindow);
 // Where a frame of width x height goes beside the frame `owner` on a
 // screen of this size: to its right where the screen has room, else to
-// its left, below or above it; where none has room, on the side where it
-// covers the least of the owner. On the screen wherever it fits there.
-RECT placeBeside(const RECT& owner, int width, int height, int screenWidth, int screenHeight);
+// its left, below or above it; where none has room for it whole, made
+// smaller (not below smallestGraphsWidth x smallestGraphsHeight) on the
+// first of those sides with room for that; else on the side where it
+// covers the least of the owner, its top `ownerBand` pixels (caption and
+// menu bar) counted ten times. On the screen wherever it fits there.
+constexpr int smallestGraphsWidth = 400, smallestGraphsHeight = 280;
+RECT placeBeside(const RECT& owner, int width, int height, int screenWidth, int screenHeight,
+                 int ownerBand = 0);
 void closeCurvatureWindow();
 // The window class must be registered again (the windows were reset).
 void forgetCurvatureWindowClass();
 // The curve or s* changed: the graphs are painted again.
 void curvatureWindowChanged();
+
+// How large text and lines are drawn in a client area of width x height:
+// the display's resolution over 96 dpi, times how much larger than base
+// width x base height (at 96 dpi) the area is (from 1 to 3 times), times
+// 1.25 for every step of View > Larger Text (less for Smaller Text).
+double textScale(int width, int height, int baseWidth, int baseHeight);
+// A length of `pixels` at 96 dpi in the default size, scaled so; at least 1.
+int scaled(double scale, double pixels);
 
 // Where the graphs go in a client area of this size, and the pixel of a
 // value: for tests and the mouse.

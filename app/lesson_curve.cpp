@@ -12,6 +12,8 @@
 #include "app/build_ribbon.h"
 #include "app/lesson.h"
 #include "app/menu_ids.h"
+#include "app/program.h"
+#include "curve/custom_curve.h"
 #include "platform/memory.h"
 #include "ribbon/build_observer.h"
 #include "ribbon/ribbon_core.h"
@@ -202,7 +204,25 @@ void stepCurrentStation(int by) {
 }
 
 bool frameShown() {
-  return showFrameChecked || curvatureWindow != nullptr;
+  return showFrameChecked;
+}
+
+void markShowFrame(HWND mainWindow) {
+  if (mainWindow)
+    CheckMenuItem(GetMenu(mainWindow), IDM_SHOW_FRAME,
+                  MF_BYCOMMAND | (showFrameChecked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void showFrameWithGraphs(HWND mainWindow, bool open) {
+  if (open && !showFrameChecked) {
+    showFrameChecked = true;
+    lesson.frameByGraphs = true;
+  } else if (!open && lesson.frameByGraphs) {
+    showFrameChecked = false;
+    lesson.frameByGraphs = false;
+  }
+  markShowFrame(mainWindow);
+  redrawPending = true;
 }
 
 void startGrowing() {
@@ -254,14 +274,17 @@ bool resetView() {
   viewer.aim(lesson.fittedTarget);
   viewer.setExtent(lesson.fittedExtent);
   applyOpeningView(true);
+  fitWholeCurve(ribbon, definedStationCount(), frameShown() ? current : -1,
+                frameArrowLength(viewer));
   redrawPending = true;
   return true;
 }
 
 void toggleShowFrame(HWND mainWindow) {
   showFrameChecked = !showFrameChecked;
-  CheckMenuItem(GetMenu(mainWindow), IDM_SHOW_FRAME,
-                MF_BYCOMMAND | (showFrameChecked ? MF_CHECKED : MF_UNCHECKED));
+  // The user's own choice now: closing the graphs leaves it.
+  lesson.frameByGraphs = false;
+  markShowFrame(mainWindow);
   redrawPending = true;
 }
 

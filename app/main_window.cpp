@@ -90,6 +90,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CHAR:
       onChar(window, wParam);
       return 0;
+    case WM_KEYDOWN:
+      if (onKeyDown(window, wParam)) return 0;
+      return DefWindowProcA(window, message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       onMouseButton(message);

@@ -371,14 +371,17 @@ const std::vector<OptionRow> rows = {
        o.tumble = value == "on";
        return true;
      }, false},
-    {"--background", OptionValue::required, "white|transparent", forRenderer, "Window and view",
-     "the background; transparent for PNG and SVG",
+    {"--background", OptionValue::required, "COLOUR", forBoth, "Window and view",
+     "white with black outlines (default); black with light outlines and text, for "
+     "projectors and dark slides (View > Dark Background); transparent for PNG and SVG "
+     "pictures",
      [](S value, bool, V& o, std::string& why) {
-       if (value != "white" && value != "transparent") {
-         why = "'" + value + "' is not white or transparent";
+       if (value != "white" && value != "black" && value != "transparent") {
+         why = "'" + value + "' is not white, black or transparent";
          return false;
        }
        o.transparent = value == "transparent";
+       o.darkBackground = value == "black";
        return true;
      }, false},
     {"--keys", OptionValue::required, "STRING", forRenderer, "Window and view",

@@ -76,6 +76,7 @@ struct OptionValues {
   bool hasGrowTime = false;
   double growTime = 0;
   bool outlines = true, hasOutlines = false;
+  bool darkBackground = false;
   bool tumble = true;  // the window's tumbling at start
   // Pictures for slides.
   bool transparent = false;

@@ -103,6 +103,7 @@ std::vector<std::string> viewCommandWords(HWND window, bool allSteps) {
   if (canvas && canvas->twoColour) words.push_back("--two-colour");
   if (shadingMode == 0) words.push_back("--fast-shading");
   if (canvas && !canvas->outlines) words.insert(words.end(), {"--outlines", "off"});
+  if (darkBackground) words.insert(words.end(), {"--background", "black"});
   words.insert(words.end(), {"--output", outputName});
   return words;
 }

@@ -40,6 +40,17 @@ void Canvas::create(HWND w) {
   twoColour = false;
 }
 
+bool Canvas::useDarkBackground(bool dark) {
+  const COLORREF background = dark ? RGB(0, 0, 0) : RGB(255, 255, 255);
+  HBRUSH made = CreateSolidBrush(background);
+  if (!made) return false;
+  if (backgroundBrush) DeleteObject(backgroundBrush);
+  backgroundBrush = made;
+  backgroundColour = background;
+  outlineColour = dark ? RGB(200, 200, 200) : RGB(0, 0, 0);
+  return true;
+}
+
 void Canvas::destroy() {
   if (backgroundBrush) DeleteObject(backgroundBrush);
   if (replacedBitmap) SelectObject(memoryDC, replacedBitmap);

@@ -24,6 +24,10 @@ class Canvas {
   void paint();
   void clear();
   void clearAll();
+  // White with black outlines (as the Canvas starts), or dark: black with
+  // light outlines, for projectors and dark slides. False when the brush
+  // could not be made (nothing changes then).
+  bool useDarkBackground(bool dark);
   void selectPen(HDC windowDC, COLORREF colour, int width, int style);
   void restorePen(HDC windowDC);
   void selectBrush(HDC windowDC, COLORREF colour);

@@ -66,6 +66,17 @@ struct WindowState {
   bool middleDragging = false;
   int middleDragX = 0;
   int middleDragY = 0;
+  // View > Dark Background: the Canvas and the graphs black with light
+  // outlines and text.
+  bool darkBackground = false;
+  // View > Full Screen: whether the window covers the screen, and its frame
+  // and style before, to go back to.
+  bool fullScreen = false;
+  // View > Larger Text and Smaller Text: steps of 1.25 times from the size
+  // the display and the window give (app/lesson.h, textScale).
+  int textStep = 0;
+  int savedLeft = 0, savedTop = 0, savedRight = 0, savedBottom = 0;
+  std::int32_t savedStyle = 0;
   // The shading the Canvas has now: 0 fast, 1 pretty (as the Canvas starts).
   std::uint8_t shadingMode = 1;
   // The generator as it was just before the current ribbon was built: what
@@ -86,6 +97,7 @@ struct WindowState {
 struct LessonState {
   int currentStation = 0;   // s*, a station of the last build
   bool showFrame = false;   // View > Show Frame
+  bool frameByGraphs = false; // Show Frame turned on by opening the graphs
   bool growing = false;     // View > Grow Along the Curve
   double growSeconds = 8.0; // its time over the whole length (--grow-time)
   double growTime = 0.0;    // how far it has come, in seconds
@@ -122,6 +134,14 @@ inline bool& middleDragging = programState.window.middleDragging;
 inline int& middleDragX = programState.window.middleDragX;
 inline int& middleDragY = programState.window.middleDragY;
 inline std::uint8_t& shadingMode = programState.window.shadingMode;
+inline bool& darkBackground = programState.window.darkBackground;
+inline bool& fullScreen = programState.window.fullScreen;
+inline int& textStep = programState.window.textStep;
+inline int& savedLeft = programState.window.savedLeft;
+inline int& savedTop = programState.window.savedTop;
+inline int& savedRight = programState.window.savedRight;
+inline int& savedBottom = programState.window.savedBottom;
+inline std::int32_t& savedStyle = programState.window.savedStyle;
 inline RandomGenerator& generatorAtLastBuild = programState.window.generatorAtLastBuild;
 inline bool& viewCommandPending = programState.window.viewCommandPending;
 inline std::string& undefinedWarning = programState.window.undefinedWarning;

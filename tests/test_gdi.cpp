@@ -355,6 +355,45 @@ TEST_F(Gdi, TextHasTheMetricsExtentAndGlyphsOfItsFont) {
   freeMemoryDC(dc);
 }
 
+// The wide text calls are the ANSI ones of the text's UTF-8: the same
+// extent and the same pixels; an unpaired surrogate as U+FFFD.
+TEST_F(Gdi, WideTextDrawsAsItsUtf8) {
+  HFONT font = CreateFontA(-7, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "");
+  const struct {
+    std::u16string wide;
+    std::string utf8;
+  } cases[] = {
+      {u"T1", "T1"},
+      {u"\u03ba = 1", "\u03ba = 1"},
+      {u"\U0001F600x", "\U0001F600x"},
+      {std::u16string(1, u'\xD800') + u"a", "\uFFFDa"},
+  };
+  for (const auto& c : cases) {
+    standin::Image images[2];
+    SIZE sizes[2]{};
+    for (int k = 0; k < 2; ++k) {
+      HDC dc = memoryDC(40, 30, RGB(255, 255, 255));
+      HGDIOBJ oldFont = SelectObject(dc, font);
+      SetTextColor(dc, RGB(255, 0, 0));
+      SetBkMode(dc, TRANSPARENT);
+      const int units = static_cast<int>(c.wide.size());
+      const int bytes = static_cast<int>(c.utf8.size());
+      EXPECT_TRUE(k ? TextOutW(dc, 2, 3, c.wide.data(), units)
+                    : TextOutA(dc, 2, 3, c.utf8.data(), bytes));
+      EXPECT_TRUE(k ? GetTextExtentPoint32W(dc, c.wide.data(), units, &sizes[k])
+                    : GetTextExtentPoint32A(dc, c.utf8.data(), bytes, &sizes[k]));
+      images[k] = show(dc);
+      SelectObject(dc, oldFont);
+      freeMemoryDC(dc);
+    }
+    EXPECT_TRUE(images[0] == images[1]) << c.utf8;
+    EXPECT_EQ(sizes[0].cx, sizes[1].cx) << c.utf8;
+    EXPECT_GT(sizes[1].cx, 0);
+  }
+  EXPECT_TRUE(DeleteObject(font));
+  EXPECT_FALSE(TextOutW(nullptr, 0, 0, u"x", 1));
+}
+
 // Lines: the pen's colour from the current position, the end pixel left
 // out; a null pen draws nothing.
 TEST_F(Gdi, LinesDrawWithThePenFromTheCurrentPosition) {

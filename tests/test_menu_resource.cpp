@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/menu_ids.h"
 #include "platform/standin/menu_model.h"
@@ -72,6 +74,10 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       "View\n"
       "  &Two Color" + id(666) + "\n"
       "  &Outlines" + id(IDM_OUTLINES) + " checked\n"
+      "  &Dark Background" + id(IDM_DARK_BACKGROUND) + "\n"
+      "  F&ull Screen\tF11" + id(IDM_FULL_SCREEN) + "\n"
+      "  &Larger Text\tCtrl+Plus" + id(IDM_LARGER_TEXT) + "\n"
+      "  S&maller Text\tCtrl+Minus" + id(IDM_SMALLER_TEXT) + "\n"
       "  &Shading\n"
       "    &Fast Shading\to" + id(111) + "\n"
       "    &Pretty Shading\tShift+O" + id(117) + " checked\n"
@@ -118,6 +124,29 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
   EXPECT_EQ(IDM_TYPE_RANDOM, 107);
   EXPECT_EQ(IDM_TWO_COLOR, 666);
   EXPECT_EQ(IDM_TUMBLE, 300);
+}
+
+// Every item of the program's menu has an id of its own: ids are added on
+// several branches at once, and two items on one id would run one command.
+void collectIds(const HMENU__& menu, std::vector<std::pair<UINT, std::string>>& ids) {
+  for (const MenuItem& item : menu.items) {
+    if (item.separator) continue;
+    if (item.popup)
+      collectIds(*item.popup, ids);
+    else
+      ids.emplace_back(item.id, item.text);
+  }
+}
+
+TEST(MenuResource, EveryItemHasAnIdOfItsOwn) {
+  HMENU menu = LoadMenuA(nullptr, "SpirelleMenu");
+  ASSERT_NE(menu, nullptr);
+  std::vector<std::pair<UINT, std::string>> ids;
+  collectIds(*menu, ids);
+  EXPECT_GT(ids.size(), 40u);
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    for (std::size_t j = i + 1; j < ids.size(); ++j)
+      EXPECT_NE(ids[i].first, ids[j].first) << ids[i].second << " and " << ids[j].second;
 }
 
 TEST(MenuResource, NamesAreFoundWithoutRegardToCase) {

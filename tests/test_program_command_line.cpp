@@ -72,6 +72,9 @@ TEST(CommandLine, ReadsTheOptionsOrSaysWhatIsWrong) {
       {{"--help=x"}, "--help: takes no value"},
       {{"--curve", wire, "--tau", "1"},
        "--curve gives the curvature and the torsion both; leave out --tau"},
+      {{"--background", "transparent"},
+       "--background transparent: only pictures have a transparent background; the window's "
+       "is white or black"},
   };
   for (const auto& c : bad) {
     SCOPED_TRACE(c.problem);

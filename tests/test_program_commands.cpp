@@ -18,6 +18,7 @@
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
 #include "ribbon/ribbon_core.h"
+#include "platform/standin/toolkit.h"
 #include "platform/testing.h"
 #include "state/program_state.h"
 #include "test_program_support.h"
@@ -321,6 +322,9 @@ struct Effect {
   double fieldOfView;
   COLORREF grey10;
   std::vector<bool> marks;
+  int textStep = ::textStep;
+  bool fullScreen = ::fullScreen;
+  Vector3 eye = viewer.eye;
 
   static Effect of(HWND window) {
     Effect e{curveParams,
@@ -346,35 +350,48 @@ struct Effect {
            light.z == o.light.z && lightOnTop == o.lightOnTop && tumbling == o.tumbling &&
            rebuild == o.rebuild && redraw == o.redraw && twoColour == o.twoColour &&
            markedType == o.markedType && fieldOfView == o.fieldOfView && grey10 == o.grey10 &&
-           marks == o.marks;
+           marks == o.marks && textStep == o.textStep && fullScreen == o.fullScreen &&
+           eye.x == o.eye.x && eye.y == o.eye.y && eye.z == o.eye.z;
   }
 };
 
 // The key shown after a menu item's tab: "Space", "Shift+" and a capital, or
-// the character itself.
-char keyOfText(const std::string& shown) {
-  if (shown == "Space") return ' ';
-  if (shown.size() == 7 && shown.rfind("Shift+", 0) == 0) return shown[6];
-  return shown.size() == 1 ? shown[0] : '\0';
+// the character itself; or a key that types nothing, "F11", "Ctrl+Plus".
+struct ShownKey {
+  char character = '\0';
+  WPARAM virtualKey = 0;
+  bool control = false;
+  bool operator==(const ShownKey& o) const {
+    return character == o.character && virtualKey == o.virtualKey && control == o.control;
+  }
+};
+ShownKey keyOfText(const std::string& shown) {
+  if (shown == "F11") return {'\0', VK_F11};
+  if (shown == "Ctrl+Plus") return {'\0', VK_OEM_PLUS, true};
+  if (shown == "Ctrl+Minus") return {'\0', VK_OEM_MINUS, true};
+  if (shown == "Space") return {' ', 0};
+  if (shown.size() == 7 && shown.rfind("Shift+", 0) == 0) return {shown[6], 0};
+  return {shown.size() == 1 ? shown[0] : '\0', 0};
 }
 
 // Every key a menu item shows does exactly what the item does, from the
 // start-up state and from a changed one, and no other item shows that key.
 TEST_F(Commands, EveryKeyShownInTheMenuDoesWhatItsItemDoes) {
-  std::vector<std::pair<UINT, char>> shown;
+  std::vector<std::pair<UINT, ShownKey>> shown;
   for (const auto& [id, text] : menuItemTexts(window)) {
     const std::size_t tab = text.find('\t');
     if (tab == std::string::npos) continue;
-    const char key = keyOfText(text.substr(tab + 1));
-    EXPECT_NE(key, '\0') << text;
-    for (const auto& other : shown) EXPECT_NE(other.second, key) << text;
+    const ShownKey key = keyOfText(text.substr(tab + 1));
+    EXPECT_TRUE(key.character != '\0' || key.virtualKey != 0) << text;
+    for (const auto& other : shown) EXPECT_FALSE(other.second == key) << text;
     shown.emplace_back(id, key);
   }
-  EXPECT_EQ(shown.size(), 30u);
+  EXPECT_EQ(shown.size(), 33u);
 
   for (const auto& [id, key] : shown) {
     for (bool changedFirst : {false, true}) {
-      SCOPED_TRACE(testing::Message() << id << " '" << key << "' " << changedFirst);
+      SCOPED_TRACE(testing::Message() << id << " '" << key.character << "' " << key.virtualKey
+                                      << " " << changedFirst);
       Effect results[2];
       for (int byKey = 0; byKey < 2; ++byKey) {
         window = startProgram();
@@ -382,10 +399,21 @@ TEST_F(Commands, EveryKeyShownInTheMenuDoesWhatItsItemDoes) {
           for (UINT first : {IDM_TYPE_VORTEX, IDM_FAST_SHADING, IDM_LIGHT_ON_TOP, IDM_TUMBLE})
             command(window, first);
         settle();
-        if (byKey)
-          typeKey(window, key);
-        else
+        if (!byKey) {
           command(window, id);
+        } else if (key.virtualKey) {
+          // As the keyboard gives them, Ctrl held around the key.
+          if (key.control) standin::feed::key(window, WM_KEYDOWN, VK_CONTROL, 1, "");
+          standin::feed::key(window, WM_KEYDOWN, key.virtualKey, 1, "");
+          if (key.control) standin::feed::key(window, WM_KEYUP, VK_CONTROL, 0xC0000001, "");
+          MSG m;
+          while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+          }
+        } else {
+          typeKey(window, key.character);
+        }
         results[byKey] = Effect::of(window);
       }
       EXPECT_TRUE(results[0] == results[1]);
@@ -737,6 +765,69 @@ TEST_F(Commands, AboutAndExit) {
   command(window, IDM_EXIT);
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(canvas, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+void drainMessages() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+// View > Full Screen, F11 and Escape: the window without its caption over
+// the whole screen, its mark checked; back to its own frame and style.
+TEST_F(Commands, FullScreenCoversTheScreenAndEscapeOrF11GoBack) {
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  standin::feed::frameMoved(window, 40, 30, 500, 400);
+  const LONG style = GetWindowLongA(window, GWL_STYLE);
+  ASSERT_NE(style & WS_CAPTION, 0);
+  const struct {
+    const char* how;
+    void (*enter)(HWND);
+    void (*leave)(HWND);
+  } ways[] = {
+      {"the menu", [](HWND w) { command(w, IDM_FULL_SCREEN); },
+       [](HWND w) { command(w, IDM_FULL_SCREEN); }},
+      {"F11, Escape", [](HWND w) { standin::feed::key(w, WM_KEYDOWN, VK_F11, 1, ""); },
+       [](HWND w) { standin::feed::key(w, WM_KEYDOWN, VK_ESCAPE, 1, "\x1b"); }},
+      {"F11 twice", [](HWND w) { standin::feed::key(w, WM_KEYDOWN, VK_F11, 1, ""); },
+       [](HWND w) { standin::feed::key(w, WM_KEYDOWN, VK_F11, 1, ""); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    // Escape does nothing while the window has its frame.
+    standin::feed::key(window, WM_KEYDOWN, VK_ESCAPE, 1, "\x1b");
+    drainMessages();
+    EXPECT_FALSE(isChecked(window, IDM_FULL_SCREEN));
+    way.enter(window);
+    drainMessages();
+    EXPECT_TRUE(isChecked(window, IDM_FULL_SCREEN));
+    EXPECT_EQ(GetWindowLongA(window, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME), 0);
+    RECT frame{}, client{};
+    ASSERT_TRUE(GetWindowRect(window, &frame));
+    EXPECT_EQ(frame.left, 0);
+    EXPECT_EQ(frame.top, 0);
+    EXPECT_EQ(frame.right, screenWidth);
+    EXPECT_EQ(frame.bottom, screenHeight);
+    GetClientRect(window, &client);
+    EXPECT_GT(client.right, screenWidth - 40);
+    EXPECT_GT(client.bottom, screenHeight - 80);
+    way.leave(window);
+    drainMessages();
+    EXPECT_FALSE(isChecked(window, IDM_FULL_SCREEN));
+    EXPECT_EQ(GetWindowLongA(window, GWL_STYLE), style);
+    ASSERT_TRUE(GetWindowRect(window, &frame));
+    EXPECT_EQ(frame.left, 40);
+    EXPECT_EQ(frame.top, 30);
+    EXPECT_EQ(frame.right, 540);
+    EXPECT_EQ(frame.bottom, 430);
+  }
 }
 
 }  // namespace

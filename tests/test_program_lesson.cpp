@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
+#include "curve/custom_curve.h"
+#include "curve/formula.h"
 #include "curve/random_walk.h"
 #include "platform/standin/toolkit.h"
 #include "platform/testing.h"
@@ -124,18 +128,27 @@ TEST(PlaceBeside, RightElseLeftBelowAboveElseWhereItCoversLeast) {
       {{1200, 700, 1900, 1000}, {560, 660, 1200, 1080}},  // left, moved up onto the screen
       {{0, 0, 1900, 600}, {0, 600, 640, 1020}},           // below
       {{0, 500, 1900, 1000}, {0, 80, 640, 500}},          // above
-      // No side has room: at the screen's right edge it covers 220 x 420
-      // of it, below 640 x 240, above 640 x 420.
-      {{0, 0, 1500, 900}, {1280, 0, 1920, 420}},
-      {{0, 0, 1700, 700}, {0, 660, 640, 1080}},  // 640 x 40 below
+      // No side has room for it whole: smaller on the first with room for
+      // 400 x 280, 420 wide on the right, 380 high below.
+      {{0, 0, 1500, 900}, {1500, 0, 1920, 420}},
+      {{0, 0, 1700, 700}, {0, 700, 640, 1080}},
+      // Nor for that: where it covers least, 640 x 40 below.
+      {{0, 0, 1700, 820}, {0, 660, 640, 1080}},
   };
   for (const Case& c : cases) {
     const RECT r = placeBeside(c.owner, 640, 420, 1920, 1080);
-    EXPECT_EQ(r.left, c.expected.left) << c.owner.left << "," << c.owner.top;
-    EXPECT_EQ(r.top, c.expected.top) << c.owner.left << "," << c.owner.top;
-    EXPECT_EQ(r.right - r.left, 640);
-    EXPECT_EQ(r.bottom - r.top, 420);
+    EXPECT_EQ(r.left, c.expected.left) << c.owner.right << "," << c.owner.bottom;
+    EXPECT_EQ(r.top, c.expected.top) << c.owner.right << "," << c.owner.bottom;
+    EXPECT_EQ(r.right, c.expected.right) << c.owner.right << "," << c.owner.bottom;
+    EXPECT_EQ(r.bottom, c.expected.bottom) << c.owner.right << "," << c.owner.bottom;
   }
+  // The owner's caption and menu bar count ten times: below, covering
+  // 640 x 310 of it, not on the left over its menus (427 x 420).
+  const RECT owner{213, 133, 1068, 690};
+  const RECT clear = placeBeside(owner, 640, 420, 1280, 800, 60);
+  EXPECT_EQ(clear.left, 213);
+  EXPECT_EQ(clear.top, 380);
+  EXPECT_EQ(placeBeside(owner, 640, 420, 1280, 800).left, 0);
   // Larger than the screen: at its top left.
   const RECT big = placeBeside(RECT{0, 0, 100, 100}, 640, 420, 320, 240);
   EXPECT_EQ(big.left, 0);
@@ -188,6 +201,239 @@ TEST_F(Lesson, GraphsWindowResizesRepaintsAndClosesWithTheMainWindow) {
   EXPECT_FALSE(IsWindow(window));
   EXPECT_FALSE(IsWindow(graphs));
   EXPECT_EQ(curvatureWindow, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every station's centre and edge inside the main window, and the frame's
+// arrows where they show; and how near the nearest comes to an edge, in
+// pixels.
+bool wholeInView(HWND window, int& nearest) {
+  RECT client{};
+  GetClientRect(window, &client);
+  nearest = client.right + client.bottom;
+  const auto inside = [&](int x, int y) {
+    nearest = std::min({nearest, x, y, static_cast<int>(client.right) - x,
+                        static_cast<int>(client.bottom) - y});
+    return x >= 0 && y >= 0 && x <= client.right && y <= client.bottom;
+  };
+  bool all = true;
+  for (int i = 0; i < definedStationCount(); ++i)
+    for (const Vector3& p : {ribbon[i].centre, ribbon[i].edge}) {
+      const Vector3 v = viewer.toView(p);
+      int x = 0, y = 0;
+      all = all && viewer.project(v.x, v.y, v.z, x, y) == ClipCode::inside && inside(x, y);
+    }
+  POINT arrows[4];
+  if (frameShown()) {
+    all = all && frameArrowPoints(viewer, currentStation(), arrows);
+    for (const POINT& a : arrows) all = all && inside(a.x, a.y);
+  }
+  return all;
+}
+
+// Reset View and the gallery's opening views show the whole ribbon, the
+// arrows at s* too, in a wide and a tall window, close to the edge that
+// limits it.
+TEST_F(Lesson, ResetViewAndTheOpeningViewsShowTheWholeCurve) {
+  const struct {
+    const char* name;
+    char type;  // its key, or 0: kappa 1, tau s
+    bool byReset;
+  } cases[] = {
+      {"Pseudobaseball", '1', true}, {"Helix", '2', true},         {"kappa 1, tau s", 0, true},
+      {"Conical Helix", '9', false}, {"Trefoil Knot", 'e', false}, {"Conical Helix", '9', true},
+  };
+  const struct {
+    int width, height;
+  } sizes[] = {{1500, 400}, {360, 800}};
+  for (const auto& size : sizes)
+    for (const auto& c : cases)
+      for (bool arrows : {false, true}) {
+        SCOPED_TRACE(testing::Message() << c.name << " in " << size.width << "x" << size.height
+                                        << (c.byReset ? " after r" : " opening")
+                                        << (arrows ? " with the arrows" : ""));
+        standin::feed::clientResized(window, size.width, size.height, false);
+        if (showFrameChecked != arrows) typeKey(window, 'f');
+        setCurrentStation(80);  // of every curve here
+        if (c.type) {
+          typeKey(window, c.type);
+        } else {
+          Formula kappa, tau;
+          std::string error;
+          ASSERT_TRUE(compileFormula("1", kappa, error));
+          ASSERT_TRUE(compileFormula("s", tau, error));
+          useKappaFormula(kappa);
+          useTauFormula(tau);
+          rebuildPending = true;
+        }
+        tumbling = false;
+        frameStep(window);
+        ASSERT_EQ(currentStation(), 80);
+        if (c.byReset) {
+          viewer.rotate(0.4, 1.1, 0.2);  // as tumbling leaves it
+          typeKey(window, 'r');
+        }
+        int nearest = 0;
+        EXPECT_TRUE(wholeInView(window, nearest));
+        EXPECT_GT(nearest, 0);
+        EXPECT_LT(nearest, std::min(size.width, size.height) / 8);
+      }
+}
+
+}  // namespace
+
+namespace {
+
+// Show Frame is checked whenever the arrows show: opening the graphs checks
+// it, closing them takes it back unless the user had it or chose it since;
+// `c` opens and closes them.
+TEST_F(Lesson, ShowFrameIsCheckedWheneverTheArrowsShow) {
+  const struct {
+    const char* keys;  // f: Show Frame, c: the graphs
+    bool shown;
+  } cases[] = {
+      {"c", true}, {"cc", false}, {"fc", true}, {"fcc", true}, {"cf", false},
+      {"cfc", false}, {"cff", true}, {"cffc", true}, {"f", true}, {"ff", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    for (const char* k = c.keys; *k; ++k) typeKey(window, *k);
+    EXPECT_EQ(frameShown(), c.shown);
+    EXPECT_EQ(isChecked(window, IDM_SHOW_FRAME), c.shown);
+    EXPECT_EQ(curvatureWindow != nullptr, std::count(c.keys, c.keys + std::strlen(c.keys), 'c') % 2 == 1);
+    // Back to neither.
+    if (curvatureWindow) typeKey(window, 'c');
+    if (showFrameChecked) typeKey(window, 'f');
+    ASSERT_FALSE(isChecked(window, IDM_SHOW_FRAME));
+  }
+}
+
+// SetWindowPos and MoveWindow as Win32 has them: the frame where asked,
+// the place or the size kept where the flags say.
+TEST_F(Lesson, SetWindowPosAndMoveWindowPlaceTheFrame) {
+  command(window, IDM_CURVATURE_WINDOW);
+  const HWND graphs = curvatureWindow;
+  ASSERT_NE(graphs, nullptr);
+  ASSERT_TRUE(MoveWindow(graphs, 30, 40, 500, 300, TRUE));
+  const struct {
+    int x, y, width, height;
+    UINT flags;
+    RECT expected;
+  } cases[] = {
+      {0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE, {30, 40, 530, 340}},
+      {70, 80, 1, 1, SWP_NOSIZE, {70, 80, 570, 380}},
+      {5, 5, 320, 240, SWP_NOMOVE | SWP_NOZORDER, {70, 80, 390, 320}},
+      {10, 20, 400, 200, 0, {10, 20, 410, 220}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SetWindowPos(graphs, HWND_TOP, c.x, c.y, c.width, c.height, c.flags));
+    RECT r{};
+    ASSERT_TRUE(GetWindowRect(graphs, &r));
+    EXPECT_EQ(r.left, c.expected.left) << c.flags;
+    EXPECT_EQ(r.top, c.expected.top) << c.flags;
+    EXPECT_EQ(r.right, c.expected.right) << c.flags;
+    EXPECT_EQ(r.bottom, c.expected.bottom) << c.flags;
+  }
+  DestroyWindow(graphs);
+  EXPECT_FALSE(SetWindowPos(graphs, HWND_TOP, 0, 0, 1, 1, 0));
+  EXPECT_FALSE(MoveWindow(graphs, 0, 0, 1, 1, FALSE));
+}
+
+}  // namespace
+
+namespace {
+
+// How tall the text below the plot is (the s axis's numbers and name and the
+// readout, first dark row to last) in the graphs window at this size.
+int textRowsBelowThePlot(HWND graphs, int width, int height) {
+  standin::feed::clientResized(graphs, width, height, false);
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  const standin::Image image = standin::clientImage(graphs);
+  const GraphLayout g = graphLayout(width, height);
+  int first = -1, last = -1;
+  for (int y = g.bottom + 2; y < image.height; ++y) {
+    bool ink = false;
+    for (int x = 0; x < image.width && !ink; ++x) {
+      // Dark, the text's edges too (the toolkit smooths them).
+      const std::uint32_t p = image.pixel(x, y);
+      ink = std::max({standin::redOf(p), standin::greenOf(p), standin::blueOf(p)}) < 160;
+    }
+    if (ink && first < 0) first = y;
+    if (ink) last = y;
+  }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// The graphs' text grows with the display's resolution, with the window
+// and with View > Larger Text, and shrinks with Smaller Text: measured in
+// the pixels drawn.
+TEST_F(Lesson, TheGraphsTextScalesWithTheResolutionTheWindowAndTheTextSize) {
+  command(window, IDM_CURVATURE_WINDOW);
+  const HWND graphs = curvatureWindow;
+  ASSERT_NE(graphs, nullptr);
+  const int base = textRowsBelowThePlot(graphs, 640, 420);
+  ASSERT_GT(base, 30);
+  const struct {
+    const char* what;
+    int dpi, width, height, textSteps;
+    double factor;
+  } cases[] = {
+      {"192 dpi, the same size in inches", 192, 1280, 840, 0, 2.0},
+      {"192 dpi, the same pixels", 192, 640, 420, 0, 2.0},
+      {"96 dpi, twice the size", 96, 1280, 840, 0, 2.0},
+      {"96 dpi, a wider window only", 96, 1280, 420, 0, 1.0},
+      {"three steps larger", 96, 640, 420, 3, 1.953125},
+      {"two steps smaller", 96, 640, 420, -2, 0.64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    standin::setDeviceResolution(c.dpi, c.dpi);
+    for (int i = 0; i < std::abs(c.textSteps); ++i)
+      command(window, c.textSteps > 0 ? IDM_LARGER_TEXT : IDM_SMALLER_TEXT);
+    const double ratio =
+        static_cast<double>(textRowsBelowThePlot(graphs, c.width, c.height)) / base;
+    EXPECT_NEAR(ratio, c.factor, 0.2 * c.factor);
+    for (int i = 0; i < std::abs(c.textSteps); ++i)
+      command(window, c.textSteps > 0 ? IDM_SMALLER_TEXT : IDM_LARGER_TEXT);
+    standin::setDeviceResolution(96, 96);
+  }
+}
+
+// The frame's arrows are at least two pixels wide at 96 dpi, and wider at
+// a higher resolution.
+TEST_F(Lesson, TheArrowsAreAtLeastTwoPixelsWideAndScale) {
+  tumbling = false;
+  typeKey(window, 'f');
+  setCurrentStation(40);
+  const auto widest = [this](int dpi) {
+    standin::setDeviceResolution(dpi, dpi);
+    redrawPending = true;
+    frameStep(window);
+    const standin::Image image = standin::clientImage(window);
+    const std::uint32_t red = standin::rgbPixel(GetRValue(frameArrowColours[0]),
+                                                GetGValue(frameArrowColours[0]),
+                                                GetBValue(frameArrowColours[0]));
+    // The longest run of T's colour across a row or down a column, at the
+    // middle of the shaft.
+    POINT a[4];
+    EXPECT_TRUE(frameArrowPoints(viewer, 40, a));
+    const int mx = (a[0].x + a[1].x) / 2, my = (a[0].y + a[1].y) / 2;
+    int across = 0, down = 0;
+    for (int x = mx - 12; x <= mx + 12; ++x)
+      across += x >= 0 && x < image.width && image.pixel(x, my) == red;
+    for (int y = my - 12; y <= my + 12; ++y)
+      down += y >= 0 && y < image.height && image.pixel(mx, y) == red;
+    standin::setDeviceResolution(96, 96);
+    return std::min(across, down);
+  };
+  const int at96 = widest(96);
+  EXPECT_GE(at96, 2);
+  // Twice as wide, and a pixel more where the shaft runs aslant.
+  EXPECT_GT(widest(192), 2 * at96) << at96;
 }
 
 }  // namespace

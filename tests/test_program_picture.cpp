@@ -131,6 +131,7 @@ TEST_F(Picture, TheCopiedCommandDrawsWhatTheWindowShows) {
          frameStep(w);
          typeKey(w, 'N');
        }},
+      {"dark background", [](HWND w) { command(w, IDM_DARK_BACKGROUND); }},
       {"outlines off, fine steps", [](HWND w) {
          command(w, IDM_OUTLINES);
          for (int i = 0; i < 3; ++i) typeKey(w, 'N');

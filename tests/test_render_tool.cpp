@@ -319,3 +319,31 @@ TEST_F(RenderTool, EveryTimedFrameReachesTheWindow) {
 }
 
 }  // namespace
+
+// --background black: black where nothing is drawn, the panels outlined
+// light, nothing white; white is the default's picture exactly.
+TEST_F(RenderTool, ABlackBackgroundHasLightOutlines) {
+  const std::string white = (dir / "white.png").string();
+  ASSERT_EQ(run({"--type", "helix", "--size", "200x150", "--output", white}).status, 0);
+  ASSERT_EQ(run({"--type", "helix", "--size", "200x150", "--background", "white", "--output",
+                 png}).status,
+            0);
+  EXPECT_TRUE(testsupport::readPng(png) == testsupport::readPng(white));
+  ASSERT_EQ(run({"--type", "helix", "--size", "200x150", "--background", "black", "--output",
+                 png}).status,
+            0);
+  const standin::Image image = testsupport::readPng(png);
+  ASSERT_EQ(image.width, 200);
+  int black = 0, outline = 0, whitePixels = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint32_t p = image.pixel(x, y);
+      black += p == standin::rgbPixel(0, 0, 0);
+      outline += p == standin::rgbPixel(200, 200, 200);
+      whitePixels += p == standin::rgbPixel(255, 255, 255);
+    }
+  EXPECT_EQ(image.pixel(0, 0), standin::rgbPixel(0, 0, 0));
+  EXPECT_GT(black, image.width * image.height / 3);
+  EXPECT_GT(outline, 300);
+  EXPECT_EQ(whitePixels, 0);
+}

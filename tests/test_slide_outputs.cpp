@@ -183,7 +183,7 @@ TEST_F(SlideOutputs, NamesAndOptionsThatCannotGoTogetherAreRefusedBeforeAnything
       {{"--fps", "25", "--output", "still.gif"}, "--fps: goes with --animate"},
       {{"--animation", "spin", "--output", "a.gif"}, "not turn or grow"},
       {{"--background", "transparent", "--output", "slide.jpg"}, "only PNG and SVG"},
-      {{"--background", "black", "--output", "slide.png"}, "not white or transparent"},
+      {{"--background", "grey", "--output", "slide.png"}, "not white, black or transparent"},
       {{"--outlines", "no", "--output", "slide.png"}, "not on or off"},
   };
   for (const auto& c : cases) {

@@ -279,6 +279,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   toolCanvas.twoColour = o.twoColour;
   if (o.fastShading) toolCanvas.setShading(0);
   toolCanvas.outlines = o.outlines;
+  if (o.darkBackground) toolCanvas.useDarkBackground(true);
   if (o.transparent) useTransparentBackground(toolCanvas);
   if (!runProgramInput(window, toolCanvas, o.inputs, stdout)) {
     printText(err, "spirelle-render: %s\n", lastFailure().c_str());

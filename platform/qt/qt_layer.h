@@ -54,6 +54,7 @@ ScreenMetrics screenMetrics();
 // Qt's event handlers) by DestroyWindow.
 void showWidgets(HWND window, int showMode);
 void forgetWidgets(HWND window);
+void placeFrame(HWND window, bool raise);
 void fitClientWidget(HWND window, const RECT& area);
 
 // The menu bar for a window's menu, its actions choosing menu commands.

@@ -11,6 +11,7 @@ class QtToolkit final : public Toolkit {
   ScreenMetrics screenMetrics() override { return qt::screenMetrics(); }
   void showWindow(HWND window, int showMode) override { qt::showWidgets(window, showMode); }
   void forgetWindow(HWND window) override { qt::forgetWidgets(window); }
+  void placeFrame(HWND window, bool raise) override { qt::placeFrame(window, raise); }
   void clientChanged(HWND window, const RECT& area) override { qt::fitClientWidget(window, area); }
   void scrollBarChanged(HWND window, int bar) override { qt::showScrollState(window, bar); }
   void menuItemChanged(const MenuItem& item) override { qt::showMenuMark(item); }

@@ -317,6 +317,9 @@ class Frame : public QWidget {
 
   HWND window;
   QMenuBar* menuBar = nullptr;
+  // SetWindowPos is placing the frame: the core holds the place and size it
+  // asked for, as Win32 answers them at once.
+  bool placing = false;
 
   // F10 enters the menu bar as on Windows; Qt's menu bar offers that on a
   // lone Alt press and release, so give it one.
@@ -340,7 +343,13 @@ class Frame : public QWidget {
       return;
     }
     const UINT message = alt || f10 || e->key() == Qt::Key_Alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-    standin::feed::key(window, message, virtualKey(*e), keyFlags(*e, false), typedUtf8(e->text()));
+    // As on Windows, Ctrl with a key that would type a printable character
+    // types nothing (Ctrl+Plus is a command, not a '+').
+    const QString text = e->text();
+    const bool control = (e->modifiers() & Qt::ControlModifier) && !alt;
+    const bool printable = !text.isEmpty() && text.at(0).unicode() >= 0x20;
+    standin::feed::key(window, message, virtualKey(*e), keyFlags(*e, false),
+                       control && printable ? std::string() : typedUtf8(text));
   }
 
   bool focusNextPrevChild(bool) override { return false; }
@@ -371,7 +380,7 @@ class Frame : public QWidget {
     frameChanged();
   }
   void frameChanged() {
-    if (!standin::isLiveWindow(window) || !isVisible()) return;
+    if (placing || !standin::isLiveWindow(window) || !isVisible()) return;
     const QRect r = frameGeometry();
     const qreal scale = scaleOf(this);
     standin::feed::frameMoved(window, toDevice(r.x(), scale), toDevice(r.y(), scale),
@@ -489,6 +498,26 @@ void forgetWidgets(HWND window) {
   frame->hide();
   // Perhaps called from one of the frame's own event handlers.
   frame->deleteLater();
+}
+
+void placeFrame(HWND window, bool raise) {
+  Frame* frame = window && window->shown ? frameOf(window) : nullptr;
+  if (!frame) return;
+  // As createWidgets places it: the core's device pixels in Qt's units.
+  const qreal scale = screenScale();
+  const auto logical = [scale](int device) { return static_cast<int>(device / scale); };
+  // Without a caption the frame covers the screen: Qt's full screen.
+  if (!(window->style & WS_CAPTION)) {
+    frame->showFullScreen();
+    if (raise) frame->raise();
+    return;
+  }
+  if (frame->isFullScreen()) frame->showNormal();
+  frame->placing = true;
+  frame->move(logical(window->x), logical(window->y));
+  frame->resize(std::max(logical(window->width), 1), std::max(logical(window->height), 1));
+  frame->placing = false;
+  if (raise) frame->raise();
 }
 
 void fitClientWidget(HWND window, const RECT& area) {

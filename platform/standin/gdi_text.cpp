@@ -344,3 +344,50 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
   standin::surfaceDrawn(d, touched);
   return TRUE;
 }
+
+namespace {
+
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string utf8Of(const WCHAR* text, int length) {
+  std::string out;
+  for (int i = 0; i < length; ++i) {
+    unsigned c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<unsigned>(text[i + 1]) - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+BOOL TextOutW(HDC dc, int x, int y, const WCHAR* text, int length) {
+  if (length < 0 || (length > 0 && !text)) return FALSE;
+  const std::string s = utf8Of(text, length);
+  return TextOutA(dc, x, y, s.data(), static_cast<int>(s.size()));
+}
+
+BOOL GetTextExtentPoint32W(HDC dc, const WCHAR* text, int length, LPSIZE size) {
+  if (length < 0 || (length > 0 && !text)) return FALSE;
+  const std::string s = utf8Of(text, length);
+  return GetTextExtentPoint32A(dc, s.data(), static_cast<int>(s.size()), size);
+}

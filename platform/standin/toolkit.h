@@ -73,6 +73,16 @@ class Toolkit {
   // The window is destroyed: take its widgets down (perhaps later, out of the
   // toolkit's own handlers) and set window->shown to null.
   virtual void forgetWindow(HWND window) = 0;
+  // SetWindowPos, MoveWindow: the frame is to be at window->x, y and
+  // window->width x height now (raised over the others with `raise`). A
+  // window whose style has no caption (WS_CAPTION) then covers the screen:
+  // the layer shows it full screen, and normally again once it has one. The
+  // layer moves what it shows and answers through feed::frameMoved and
+  // feed::clientResized; without a display the frame is simply there.
+  virtual void placeFrame(HWND window, bool raise) {
+    (void)window;
+    (void)raise;
+  }
   // The program drew into `area` of the client surface.
   virtual void clientChanged(HWND window, const RECT& area) = 0;
   // The range or position of a scroll bar (SB_HORZ, SB_VERT) changed.

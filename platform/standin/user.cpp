@@ -40,6 +40,9 @@ struct UserState {
   bool quitPosted = false;
   int quitCode = 0;
   KeyMessage lastKey;      // the key message most recently taken from the queue
+  // The keys held down, as of the key messages taken from the queue
+  // (GetKeyState).
+  bool keyDown[256] = {};
   HWND capture = nullptr;  // the window that gets the mouse (SetCapture)
   standin::WaitHandler waitHandler;
   standin::IdleHandler idleHandler;
@@ -282,6 +285,41 @@ BOOL ShowWindow(HWND window, int showMode) {
   return wasVisible;
 }
 
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height,
+                  UINT flags) {
+  if (!live(window)) return FALSE;
+  if (!(flags & SWP_NOMOVE)) {
+    window->x = x;
+    window->y = y;
+  }
+  if (!(flags & SWP_NOSIZE)) {
+    window->width = std::max(width, 0);
+    window->height = std::max(height, 0);
+  }
+  if (window->shown)
+    standin::toolkit().placeFrame(window, !(flags & SWP_NOZORDER) && insertAfter == HWND_TOP);
+  return TRUE;
+}
+
+LONG GetWindowLongA(HWND window, int index) {
+  if (!live(window) || index != GWL_STYLE) return 0;
+  return static_cast<LONG>(window->style);
+}
+
+LONG SetWindowLongA(HWND window, int index, LONG value) {
+  if (!live(window) || index != GWL_STYLE) return 0;
+  const LONG previous = static_cast<LONG>(window->style);
+  window->style = static_cast<DWORD>(value);
+  return previous;
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
+  if (!SetWindowPos(window, HWND_TOP, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE))
+    return FALSE;
+  if (repaint) standin::invalidate(window, nullptr, true);
+  return TRUE;
+}
+
 BOOL UpdateWindow(HWND window) {
   if (!live(window)) return FALSE;
   if (window->hasInvalid) window->proc(window, WM_PAINT, 0, 0);
@@ -335,6 +373,11 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
   }
 }
 
+SHORT GetKeyState(int virtualKey) {
+  if (virtualKey < 0 || virtualKey >= 256) return 0;
+  return state().keyDown[virtualKey] ? static_cast<SHORT>(0x8000) : 0;
+}
+
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage) {
   if (!msg) return FALSE;
   for (;;) {
@@ -345,6 +388,11 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
       if (!matches(it->msg, window, filterMin, filterMax)) continue;
       *msg = it->msg;
       if (it->typed) s.lastKey = KeyMessage{true, it->msg, it->chars};
+      if ((removeMessage & PM_REMOVE) && it->typed && it->msg.wParam < 256) {
+        const UINT m = it->msg.message;
+        if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) s.keyDown[it->msg.wParam] = true;
+        if (m == WM_KEYUP || m == WM_SYSKEYUP) s.keyDown[it->msg.wParam] = false;
+      }
       if (removeMessage & PM_REMOVE) s.queue.erase(it);
       return TRUE;
     }

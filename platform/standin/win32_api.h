@@ -16,6 +16,7 @@ typedef std::uint16_t WORD;
 typedef std::uint32_t DWORD;
 typedef unsigned int UINT;
 typedef std::int32_t LONG;
+typedef std::int16_t SHORT;
 typedef std::int64_t LONGLONG;
 typedef std::uintptr_t WPARAM;
 typedef std::intptr_t LPARAM;
@@ -236,6 +237,7 @@ union LARGE_INTEGER {
 #define VK_DIVIDE 0x6F
 #define VK_F1 0x70
 #define VK_F10 0x79
+#define VK_F11 0x7A
 #define VK_OEM_1 0xBA
 #define VK_OEM_PLUS 0xBB
 #define VK_OEM_COMMA 0xBC
@@ -388,6 +390,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      LPVOID param);
 #define CreateWindowA(className, windowName, style, x, y, w, h, parent, menu, instance, param) \
   CreateWindowExA(0L, className, windowName, style, x, y, w, h, parent, menu, instance, param)
+// Whether a key is down (the high bit) as of the key messages taken from the
+// queue so far; no toggle state.
+SHORT GetKeyState(int virtualKey);
 BOOL ShowWindow(HWND window, int showMode);
 BOOL UpdateWindow(HWND window);
 BOOL DestroyWindow(HWND window);
@@ -411,6 +416,23 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL GetClientRect(HWND window, LPRECT rect);
 // The frame's place on the screen, in screen coordinates.
 BOOL GetWindowRect(HWND window, LPRECT rect);
+// The frame to x, y (screen) and width x height; SWP_NOMOVE and SWP_NOSIZE
+// keep the place or the size, HWND_TOP brings it over the others unless
+// SWP_NOZORDER. MoveWindow is SetWindowPos without the order.
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOACTIVATE 0x0010
+#define SWP_FRAMECHANGED 0x0020
+#define HWND_TOP (reinterpret_cast<HWND>(0))
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+// The window's style (GWL_STYLE, the one index kept); the new style takes
+// effect at the next SetWindowPos, as with SWP_FRAMECHANGED in Win32. 0 for
+// a dead window or another index.
+#define GWL_STYLE (-16)
+LONG GetWindowLongA(HWND window, int index);
+LONG SetWindowLongA(HWND window, int index, LONG value);
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 HDC GetDC(HWND window);
@@ -495,6 +517,10 @@ typedef char16_t WCHAR;
 #define CP_UTF8 65001
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int bytes, WCHAR* out,
                         int size);
+// The text calls in UTF-16: the same as TextOutA and GetTextExtentPoint32A
+// of its UTF-8 (an unpaired surrogate as U+FFFD). `length` counts units.
+BOOL TextOutW(HDC dc, int x, int y, const WCHAR* text, int length);
+BOOL GetTextExtentPoint32W(HDC dc, const WCHAR* text, int length, LPSIZE size);
 BOOL OpenClipboard(HWND owner);
 BOOL EmptyClipboard();
 HANDLE SetClipboardData(UINT format, HANDLE memory);

@@ -33,6 +33,7 @@ EM_JS(void, jsShowSecond, (const char* caption), {
   SpirelleUI.showSecond(UTF8ToString(caption));
 });
 EM_JS(void, jsHideSecond, (), { SpirelleUI.hideSecond(); });
+EM_JS(void, jsFullScreen, (int on), { SpirelleUI.fullScreen(on !== 0); });
 EM_JS(void, jsSecondClientSize, (int* out), {
   const s = SpirelleUI.secondClientSize();
   HEAP32[out >> 2] = s[0];
@@ -151,6 +152,12 @@ void forgetWindow(HWND window) {
     theSecondWindow = nullptr;
     jsHideSecond();
   }
+}
+
+void placeFrame(HWND window) {
+  // The page's window without a caption covers the screen: the browser's
+  // full screen. The page lays out the rest (a resize follows).
+  if (window == thePageWindow) jsFullScreen((window->style & WS_CAPTION) ? 0 : 1);
 }
 
 void clientChanged(HWND window, const RECT& area) {

@@ -54,8 +54,12 @@ void deliver(const int (&e)[4]) {
       std::string typed;
       if (c > 0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF))
         appendUtf8(typed, static_cast<unsigned>(c));
+      // With Ctrl held (e[3] bit 0) around the key.
+      const bool control = (e[3] & 1) != 0;
+      if (control) feed::key(window, WM_KEYDOWN, VK_CONTROL, 1, "");
       feed::key(window, WM_KEYDOWN, key, 1, typed);
       feed::key(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u), "");
+      if (control) feed::key(window, WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000001u), "");
       break;
     }
     case evButton: {

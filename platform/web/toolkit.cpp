@@ -12,6 +12,7 @@ class WebToolkit final : public Toolkit {
   ScreenMetrics screenMetrics() override { return page::screenMetrics(); }
   void showWindow(HWND window, int showMode) override { page::showWindow(window, showMode); }
   void forgetWindow(HWND window) override { page::forgetWindow(window); }
+  void placeFrame(HWND window, bool) override { page::placeFrame(window); }
   void clientChanged(HWND window, const RECT& area) override { page::clientChanged(window, area); }
   void scrollBarChanged(HWND window, int bar) override {
     if (window == page::pageWindow()) page::showScrollBar(window, bar);

@@ -68,6 +68,8 @@ ScreenMetrics screenMetrics();
 void showWindow(HWND window, int showMode);
 void forgetWindow(HWND window);
 void clientChanged(HWND window, const RECT& area);
+// SetWindowPos on the page's window: full screen or not, by its style.
+void placeFrame(HWND window);
 // Shows what was drawn since the last time (nothing when no window shows).
 void presentShown();
 

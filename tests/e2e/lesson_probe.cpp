@@ -29,6 +29,14 @@ double rising(double s) {
   return s;
 }
 
+// CheckMenuItem answers the mark it replaced: put it back.
+bool showFrameMarked(HWND window) {
+  HMENU menu = GetMenu(window);
+  const DWORD previous = CheckMenuItem(menu, IDM_SHOW_FRAME, MF_BYCOMMAND | MF_UNCHECKED);
+  CheckMenuItem(menu, IDM_SHOW_FRAME, MF_BYCOMMAND | previous);
+  return previous == MF_CHECKED;
+}
+
 const char* yes(bool b) {
   return b ? "yes" : "no";
 }
@@ -461,10 +469,19 @@ int main() {
   // The window, and s* by keys and mouse.
   type(window, 'c');
   drain();
-  const HWND graphsWindow = curvatureWindow;
-  std::printf("open: %s\n", yes(graphsWindow && IsWindow(graphsWindow)));
+  const HWND firstGraphs = curvatureWindow;
+  std::printf("open: %s\n", yes(firstGraphs && IsWindow(firstGraphs)));
   type(window, 'c');
-  std::printf("again: the same window %s\n", yes(curvatureWindow == graphsWindow));
+  drain();
+  std::printf("'c' again: closed %s, arrows gone %s\n",
+              yes(!IsWindow(firstGraphs) && !curvatureWindow), yes(!frameShown()));
+  SendMessageA(window, WM_COMMAND, IDM_CURVATURE_WINDOW, 0);
+  drain();
+  const HWND graphsWindow = curvatureWindow;
+  SendMessageA(window, WM_COMMAND, IDM_CURVATURE_WINDOW, 0);
+  std::printf("the menu twice: the same window %s, Show Frame checked %s\n",
+              yes(graphsWindow && curvatureWindow == graphsWindow),
+              yes(showFrameMarked(window)));
   type(graphsWindow, '.');
   std::printf("'.': station %d\n", currentStation());
   type(graphsWindow, '>');
@@ -541,8 +558,24 @@ int main() {
   SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, 0);
   const bool moved = viewer.distance != fitted;
   type(window, 'r');
-  std::printf("reset view: moved %s, back to the fitted distance %s\n", yes(moved),
-              yes(viewer.distance == fitted));
+  // The whole ribbon inside the window, and near its edge on some side: the
+  // view comes as close as the curve allows.
+  RECT mainClient{};
+  GetClientRect(window, &mainClient);
+  bool inside = true;
+  int nearest = mainClient.right + mainClient.bottom;
+  for (int i = 0; i < curveParams.steps; ++i)
+    for (const Vector3& point : {ribbon[i].centre, ribbon[i].edge}) {
+      const Vector3 v = viewer.toView(point);
+      int x = 0, y = 0;
+      inside = inside && viewer.project(v.x, v.y, v.z, x, y) == ClipCode::inside;
+      nearest = std::min({nearest, x, y, static_cast<int>(mainClient.right) - x,
+                          static_cast<int>(mainClient.bottom) - y});
+    }
+  const int shorter = std::min<int>(mainClient.right, mainClient.bottom);
+  std::printf("reset view: moved %s, the whole ribbon inside %s, close to an edge %s\n",
+              yes(moved), yes(inside && nearest > 0),
+              yes(nearest < shorter / 10));
 
   DestroyWindow(window);
   std::printf("main window closed: graphs closed too %s\n",

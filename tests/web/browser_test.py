@@ -929,6 +929,59 @@ class Page(unittest.TestCase):
         return self.js(f"const r = document.getElementById('{element_id}')"
                        ".getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]")
 
+    def test_ctrl_plus_and_minus_size_the_graphs_text_not_the_page(self):
+        self.open("?kappa=1&tau=s")
+        self.stop_tumbling()
+        self.keys("c")
+        self.wait_for(lambda: (lambda p: p and p["kappa"])(self.graphs()), "the graphs")
+        # The rows of the lowest quarter that hold dark pixels: the readout's
+        # text.
+        text_js = """
+            const c = document.getElementById('surface2');
+            const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            let rows = 0;
+            for (let y = Math.floor(c.height * 0.75); y < c.height; ++y)
+              for (let x = 0; x < c.width; ++x) {
+                const i = 4 * (y * c.width + x);
+                if (Math.max(d[i], d[i + 1], d[i + 2]) < 100) { ++rows; break; }
+              }
+            return [rows, devicePixelRatio];"""
+        before = self.js(text_js)
+        for _ in range(3):
+            ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("=").key_up(
+                Keys.CONTROL).perform()
+        self.settle()
+        larger = self.wait_for(lambda: (lambda t: t if t[0] > before[0] * 1.3 else None)(
+            self.js(text_js)), "larger text")
+        self.assertEqual(larger[1], before[1], "the page itself is not zoomed")
+        for _ in range(3):
+            ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("-").key_up(
+                Keys.CONTROL).perform()
+        self.wait_for(lambda: self.js(text_js) == before, "the text as it was")
+
+    def test_full_screen_uses_the_browsers_and_leaving_it_unchecks_the_item(self):
+        self.stop_tumbling()
+        before = self.picture()
+        self.click_menu("View", "Full Screen")
+        self.wait_for(lambda: self.js("return !!document.fullscreenElement"), "full screen")
+        self.assertTrue(self.checked("View", "Full Screen"))
+        self.assertFalse(self.js("return document.getElementById('caption').offsetHeight > 0"))
+        # The picture takes the whole screen but the menu bar and a scroll bar.
+        below_menus = self.js("return innerHeight - document.getElementById('menubar')"
+                              ".offsetHeight - document.getElementById('hscroll').offsetHeight")
+        self.wait_for(lambda: (lambda p: p and p["h"] == below_menus and p != before)(
+            self.settle()), "the picture over the screen")
+        # The browser leaves it (its Escape): the program hears it.
+        self.js("document.exitFullscreen()")
+        self.wait_for(lambda: not self.checked("View", "Full Screen"), "the item unchecked")
+        self.assertTrue(self.js("return document.getElementById('caption').offsetHeight > 0"))
+        # Chosen again and again from the menu: in and out.
+        self.click_menu("View", "Full Screen")
+        self.wait_for(lambda: self.js("return !!document.fullscreenElement"), "full screen again")
+        self.click_menu("View", "Full Screen")
+        self.wait_for(lambda: self.js("return !document.fullscreenElement"), "the window again")
+        self.assertFalse(self.checked("View", "Full Screen"))
+
     def test_the_graphs_window_shows_kappa_and_tau_beside_the_ribbon_and_moves_s_star(self):
         self.open("?kappa=1&tau=s")
         self.stop_tumbling()

@@ -43,6 +43,32 @@
                                 bottom - top);
   }
 
+  // View > Full Screen: the browser's own full screen for the page. When
+  // the browser leaves it (its Escape, or it refused), the program hears
+  // Escape, which takes its window out of full screen too.
+  let fullScreenAsked = false;
+  function fullScreen(on) {
+    fullScreenAsked = on;
+    if (on && !document.fullscreenElement) {
+      const asked = document.documentElement.requestFullscreen
+        ? document.documentElement.requestFullscreen() : Promise.reject(new Error("none"));
+      asked.catch(() => leftFullScreen());
+    } else if (!on && document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    }
+  }
+  function leftFullScreen() {
+    if (!fullScreenAsked) return;
+    fullScreenAsked = false;
+    push(EV_CHAR, 0x1b, 0x1b, 0);
+  }
+  document.addEventListener("fullscreenchange", () => {
+    if (!document.fullscreenElement) leftFullScreen();
+    // The caption comes and goes: the client area's size changes even where
+    // the browser's window keeps its own.
+    requestAnimationFrame(onResize);
+  });
+
   function onResize() {
     const c = $("client");
     const size = [device(c.clientWidth), device(c.clientHeight)];

@@ -3,7 +3,7 @@
       init();
       initSecond();
     },
-    setCaption, scale, clientSize, present, messageBox, openHelp, programEnded, failed,
+    setCaption, scale, clientSize, present, fullScreen, messageBox, openHelp, programEnded, failed,
     saveAs, openFile, showAddress, opened: null, download, copyText, downloadCount: () => downloads,
     showSecond, hideSecond, secondClientSize, presentSecond,
     buildMenuBar: (items) => menu.build(items),

@@ -6,6 +6,13 @@
   function onKeyDown(e) {
     if (ended || dialogOpen) return;
     if (menu.onKeyDown(e)) return;
+    // Ctrl+Plus and Ctrl+Minus are the program's (Larger Text, Smaller
+    // Text), not the browser's zoom; a pinch still moves the view.
+    if (e.ctrlKey && !e.metaKey && !e.altKey && CTRL_KEYS[e.key] !== undefined) {
+      e.preventDefault();
+      push(EV_CHAR, 0, CTRL_KEYS[e.key], 1);
+      return;
+    }
     if (e.ctrlKey || e.metaKey || e.altKey) return;  // the browser's own shortcuts
     let code = 0;
     if (e.key.length === 1 || (e.key.length === 2 && e.key.codePointAt(0) > 0xffff)) {
@@ -17,6 +24,9 @@
     e.preventDefault();  // no page scrolling by space, no quick find by '/'
     push(EV_CHAR, code, virtualKey(e), 0);
   }
+
+  // VK_OEM_PLUS and VK_OEM_MINUS, the keys of "+" (with "=") and "-".
+  const CTRL_KEYS = { "+": 0xbb, "=": 0xbb, "-": 0xbd };
 
   // Windows' virtual-key code of a key that typed something.
   const NUMPAD = { NumpadMultiply: 0x6a, NumpadAdd: 0x6b, NumpadSubtract: 0x6d,
