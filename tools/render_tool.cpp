@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "app/save_picture.h"
 #include "output/gif_writer.h"
+#include "output/jpeg_writer.h"
 #include "output/picture_files.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
@@ -354,6 +355,14 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   if (o.help || o.version) {
     writeText(stdout, o.help ? usage() : std::string("spirelle-render " SPIRELLE_VERSION "\n"));
     return 0;
+  }
+
+  // A picture too large for its format is refused before a long frame.
+  if (!o.output.empty() && o.format == PictureFormat::jpeg &&
+      !jpegHolds(o.windowWidth, o.windowHeight, problem)) {
+    printText(err, "spirelle-render: %s\n",
+              shownText("cannot write " + o.output + ": " + problem).c_str());
+    return 1;
   }
 
   // Every output file is started before anything is drawn: a file that

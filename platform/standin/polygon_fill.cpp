@@ -196,14 +196,15 @@ void fillRows(const PixelSurface& s, Edge* edges, int edgeCount, Edge** active, 
 
 void fillPolygon(const PixelSurface& s, const POINT* points, int count, const PolygonStyle& style) {
   // The program draws quadrilaterals; longer polygons use a buffer kept for
-  // the next one, so steady drawing allocates nothing.
+  // the next one, so steady drawing allocates nothing. One buffer for each
+  // thread: the tiles of a display list are filled by several at once.
   constexpr int kLocal = 16;
   Edge localEdges[kLocal];
   Edge* localActive[kLocal];
   Crossing localCrossings[kLocal];
-  static std::vector<Edge> moreEdges;
-  static std::vector<Edge*> moreActive;
-  static std::vector<Crossing> moreCrossings;
+  thread_local std::vector<Edge> moreEdges;
+  thread_local std::vector<Edge*> moreActive;
+  thread_local std::vector<Crossing> moreCrossings;
   Edge* edges = localEdges;
   Edge** active = localActive;
   Crossing* crossings = localCrossings;
