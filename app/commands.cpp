@@ -17,6 +17,7 @@
 #include "ribbon/curve_facts.h"
 #include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
+#include "text/shown_text.h"
 
 void resetCommandState() {
   const WindowState atStart;
@@ -318,7 +319,7 @@ std::string parameterReport(const CurveParams& p) {
   text.resize(static_cast<std::size_t>(length));
   // The user's own curve and the accurate integrator are named on a second
   // line.
-  std::string second = customCurveDescription(p);
+  std::string second = shownText(customCurveDescription(p));
   if (ribbonIntegrator == Integrator::accurate)
     second += second.empty() ? "Accurate integrator" : ", accurate integrator";
   if (!second.empty()) text += "\n" + second;

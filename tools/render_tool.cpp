@@ -217,7 +217,7 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
                        !o.transparent);
   std::string problem;
   if (!commitAll(outputs.started, problem)) {
-    printText(err, "spirelle-render: %s\n", problem.c_str());
+    printText(err, "spirelle-render: %s\n", shownText(problem).c_str());
     return 1;
   }
   return 0;
@@ -263,13 +263,13 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   // anything is drawn or written.
   std::string undefined = undefinedCurveMessage(p);
   if (!undefined.empty()) {
-    printText(err, "spirelle-render: %s\n", undefined.c_str());
+    printText(err, "spirelle-render: %s\n", shownText(undefined).c_str());
     return 1;
   }
   if (!buildRibbon(window, p.steps, p.stepSize, p.width, recordingKappa(p.kappa),
                    recordingTau(p.tau)) ||
       !ribbon || !ladder) {
-    printText(err, "spirelle-render: %s\n", lastFailure().c_str());
+    printText(err, "spirelle-render: %s\n", shownText(lastFailure()).c_str());
     return 1;
   }
   applyViewSteps(o, viewer);
@@ -279,7 +279,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   toolCanvas.outlines = o.outlines;
   if (o.transparent) useTransparentBackground(toolCanvas);
   if (!runProgramInput(window, toolCanvas, o.inputs, stdout)) {
-    printText(err, "spirelle-render: %s\n", lastFailure().c_str());
+    printText(err, "spirelle-render: %s\n", shownText(lastFailure()).c_str());
     return 1;
   }
   if (o.repeat) {
@@ -294,7 +294,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   // Keys may have made it undefined since.
   undefined = undefinedCurveMessage(p);
   if (!undefined.empty()) {
-    printText(err, "spirelle-render: %s\n", undefined.c_str());
+    printText(err, "spirelle-render: %s\n", shownText(undefined).c_str());
     return 1;
   }
 
