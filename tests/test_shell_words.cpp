@@ -66,6 +66,37 @@ TEST(ShellWords, ShReadsEveryPosixWordBackAsItIsAndRunsNothing) {
   std::filesystem::remove_all(folder);
 }
 
+// The copied command is text, UTF-8 on a POSIX system: a word with a byte
+// that is not UTF-8 is refused, naming the byte, and every UTF-8 one is
+// written as posixShellWord writes it.
+TEST(ShellWords, APosixWordThatIsNotUtf8IsRefusedWithItsByte) {
+  const struct {
+    const char* word;
+    const char* byte;  // null: written
+  } cases[] = {
+      {"caf\xE9.csv", "byte 0xE9"},
+      {"\xFF", "byte 0xFF"},
+      {"a\xC3", "byte 0xC3"},                 // cut short
+      {"\xC0\xAF.csv", "byte 0xC0"},          // overlong
+      {"x\xED\xA0\x80.csv", "byte 0xED"},     // a surrogate
+      {"\xF4\x90\x80\x80", "byte 0xF4"},      // beyond U+10FFFF
+      {"\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80.csv", nullptr},
+      {"line\nbreak 'q'", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string out, why;
+    const bool written = shellWord(false, c.word, out, why);
+    EXPECT_EQ(written, c.byte == nullptr) << c.word;
+    if (written) {
+      EXPECT_EQ(out, posixShellWord(c.word));
+    } else {
+      EXPECT_EQ(why, std::string("it has ") + c.byte +
+                         ", which is not UTF-8: the copied text would hold another character in "
+                         "its place");
+    }
+  }
+}
+
 TEST(ShellWords, WindowsWordsAreDoubleQuotedOrRefused) {
   const struct {
     const char* word;
