@@ -78,6 +78,19 @@ for name in aux.png COM9.png con.png nul.png LPT2; do
   run 1 --output "$name"
   says "cannot write $name: a device, not a file"
 done
+# Current Windows reserves COM0 and LPT0 as well.
+for name in COM0.png lpt0; do
+  run 1 --output "$name"
+  says "cannot write $name: a device, not a file"
+done
+[ "$(names "$files")" = "keep.csv keep.png " ] || fail "left behind: $(names "$files")"
+
+# After \\?\ a name goes to the file system as it is: con.png there is an
+# ordinary file, written as any other.
+verbatim='\\?\Z:'"${files//\//\\}"'\con.png'
+run 0 --size 64x48 --output "$verbatim"
+[ "$(head -c 4 "$files/con.png" | tail -c 3)" = "PNG" ] || fail "$verbatim is not a new picture"
+rm -f "$files/con.png"
 [ "$(names "$files")" = "keep.csv keep.png " ] || fail "left behind: $(names "$files")"
 
 # A surface larger than the system gives (here, larger than GDI makes a
