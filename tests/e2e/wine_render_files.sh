@@ -93,6 +93,14 @@ run 0 --size 64x48 --output "$verbatim"
 rm -f "$files/con.png"
 [ "$(names "$files")" = "keep.csv keep.png " ] || fail "left behind: $(names "$files")"
 
+# A sample file's cell is quoted as all outside text is: a byte that is not
+# UTF-8 as 0xE9, a control character as U+XXXX.
+printf 's,kappa,tau\n0,1,0\n1,1\351\033[2J,0\n' >cells.csv
+run 2 --curve cells.csv --output x.png
+says '--curve: cells.csv, line 3: kappa "10xE9U+001B[2J" is not a number'
+rm -f cells.csv
+[ "$(names "$files")" = "keep.csv keep.png " ] || fail "left behind: $(names "$files")"
+
 # A surface larger than the system gives (here, larger than GDI makes a
 # bitmap): the failure and what was asked for, and no file.
 run 1 --size 64x48 --screen 32767x32767 --output big.png
