@@ -93,6 +93,11 @@ run 0 --size 64x48 --output "$verbatim"
 rm -f "$files/con.png"
 [ "$(names "$files")" = "keep.csv keep.png " ] || fail "left behind: $(names "$files")"
 
+# A JPEG past what the encoder holds is refused before anything is drawn.
+run 1 --size 26755x26755 --output big.jpg
+says "cannot write big.jpg: a JPEG picture holds at most 715,827,882 pixels"
+[ "$(names "$files")" = "keep.csv keep.png " ] || fail "left behind: $(names "$files")"
+
 # A sample file's cell is quoted as all outside text is: a byte that is not
 # UTF-8 as 0xE9, a control character as U+XXXX.
 printf 's,kappa,tau\n0,1,0\n1,1\351\033[2J,0\n' >cells.csv
