@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -142,6 +144,16 @@ pid_t startRenderer(const std::filesystem::path& folder, std::vector<std::string
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // This environment, where under AddressSanitizer the faults stay the
+  // program's own to answer; made before the fork, which may not allocate.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string asanOptions = "ASAN_OPTIONS=" + std::string(asan ? asan : "") +
+                            ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0";
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0) envp.push_back(*e);
+  envp.push_back(asanOptions.data());
+  envp.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     // As from a terminal: no signal ignored or blocked, whatever this test
@@ -152,7 +164,7 @@ pid_t startRenderer(const std::filesystem::path& folder, std::vector<std::string
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
-    if (::chdir(folder.c_str()) == 0) ::execv(argv[0], argv.data());
+    if (::chdir(folder.c_str()) == 0) ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   return pid;
