@@ -26,6 +26,13 @@ void toFile(void* context, void* data, int size) {
   if (size > 0) file->write(data, static_cast<std::size_t>(size));
 }
 
+// 715830025 as 715,830,025.
+std::string grouped(long long n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+  return digits;
+}
+
 }  // namespace
 
 bool jpegHolds(int width, int height, std::string& why) {
@@ -38,7 +45,8 @@ bool jpegHolds(int width, int height, std::string& why) {
   const long long pixels = static_cast<long long>(width) * height;
   if (pixels > jpegMostPixels) {
     why = "a JPEG picture holds at most 715,827,882 pixels (26754 x 26754, for one), not " +
-          std::to_string(width) + " x " + std::to_string(height) + " = " + std::to_string(pixels);
+          std::to_string(width) + " x " + std::to_string(height) + " (" + grouped(pixels) +
+          " pixels)";
     return false;
   }
   return true;

@@ -138,7 +138,9 @@ TEST_F(SlideOutputs, AJpegPastTheEncodersLimitIsRefusedAndNothingIsLeft) {
   OutputFile file;
   ASSERT_TRUE(file.open(path("writer.jpg")));
   EXPECT_FALSE(writeJpeg(file, 26755, 26755, [](int, unsigned char*) { FAIL(); }));
-  EXPECT_NE(file.problem().find("at most 715,827,882 pixels"), std::string::npos) << file.problem();
+  EXPECT_EQ(file.problem(), "cannot write " + path("writer.jpg") +
+                                ": a JPEG picture holds at most 715,827,882 pixels (26754 x 26754, "
+                                "for one), not 26755 x 26755 (715,830,025 pixels)");
   file.discard();
   std::string why;
   EXPECT_TRUE(jpegHolds(32767, 21846, why)) << "715,827,882 pixels exactly";
