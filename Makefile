@@ -14,6 +14,7 @@ skip-or-fail = $(if $(CI_STRICT),{ echo "CI: $(1)" >&2; exit 1; },echo "test: $(
 # the tests it skipped (under CI a skipped test fails the stage).
 CTEST_RESULTS := --output-junit Testing/junit.xml
 
+.PHONY: test-tsan tsan-run
 .PHONY: all deps build test run clean test-plain test-core asan-configure test-asan fuzz-configure fuzz-build fuzz bench windows windows-if-possible package package-if-possible web web-run web-if-possible
 
 all: build
@@ -68,11 +69,11 @@ package-if-possible: deps windows-if-possible web-if-possible
 # sanitizers. One more stage is one more target in TEST_STAGES (a stage that
 # must have the machine to itself runs after them, in the recipe). The run
 # ends with one line naming what was skipped and why, if anything was.
-TEST_STAGES := fuzz test-asan
+TEST_STAGES := fuzz test-asan test-tsan
 test:
 	$(MAKE) test-plain
 	$(MAKE) --no-print-directory -j$(words $(TEST_STAGES)) -Otarget $(TEST_STAGES)
-	@scripts/test-skips --summary $(CORE_BUILD) $(BUILD) $(ASAN_BUILD)
+	@scripts/test-skips --summary $(CORE_BUILD) $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
 
 test-plain: build windows-if-possible package-if-possible web-if-possible test-core
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_RESULTS)
@@ -161,6 +162,37 @@ test-asan: asan-configure
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) \
 	  -LE '^(windows|web|package)$$' $(CTEST_RESULTS)
 	@scripts/test-skips $(ASAN_BUILD)
+
+# Races between threads, found where they are written: the tests that draw
+# through the stand-in's tile threads (the display list, GDI, the polygon
+# fill, the renderer's frames of 10^4 and 10^5 Panels) under ThreadSanitizer,
+# in a build of their own without Qt, which is not instrumented. Skipped,
+# saying why, where the compiler cannot build and run such a program.
+TSAN_BUILD ?= build-tsan
+TSAN_CXX   ?= clang++
+TSAN_CC    ?= clang
+TSAN_FLAGS := -fsanitize=thread -fno-omit-frame-pointer
+TSAN_TESTS := ^(DisplayList|Gdi|PolygonFill)\.|^threads\.
+test-tsan: deps
+	@mkdir -p $(TSAN_BUILD)
+	@if printf 'int main() { return 0; }\n' | \
+	    $(TSAN_CXX) $(TSAN_FLAGS) -x c++ - -o $(TSAN_BUILD)/probe >/dev/null 2>&1 && \
+	    $(TSAN_BUILD)/probe >/dev/null 2>&1; then \
+	  $(MAKE) --no-print-directory tsan-run; \
+	else \
+	  $(call skip-or-fail,$(TSAN_CXX) cannot build and run a program with -fsanitize=thread: the ThreadSanitizer stage skips); \
+	fi
+
+tsan-run:
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSPIRELLE_QT=OFF \
+	  -DCMAKE_C_COMPILER=$(TSAN_CC) -DCMAKE_CXX_COMPILER=$(TSAN_CXX) \
+	  -DCMAKE_C_FLAGS="-O1 -g $(TSAN_FLAGS)" -DCMAKE_CXX_FLAGS="-O1 -g $(TSAN_FLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(TSAN_FLAGS)" $(CMAKE_ARGS)
+	TSAN_OPTIONS=halt_on_error=1 cmake --build $(TSAN_BUILD) -j $(JOBS) \
+	  --target test_display_list test_gdi test_polygon_fill spirelle-render
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)' --no-tests=error $(CTEST_RESULTS)
+	@scripts/test-skips $(TSAN_BUILD)
 
 # libFuzzer needs clang; the program's code is instrumented for coverage, and
 # only the fuzz targets get libFuzzer's main.

@@ -18,6 +18,7 @@
 #include "ribbon/curve_facts.h"
 #include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
+#include "text/shown_text.h"
 
 const char aboutText[] =
     "Spirelle 1.2: curves from their curvature and torsion, swept into a ribbon.";
@@ -369,7 +370,7 @@ std::string parameterReport(const CurveParams& p) {
   text.resize(static_cast<std::size_t>(length));
   // The user's own curve and the accurate integrator are named on a second
   // line.
-  std::string second = customCurveDescription(p);
+  std::string second = shownText(customCurveDescription(p));
   if (ribbonIntegrator == Integrator::accurate)
     second += second.empty() ? "Accurate integrator" : ", accurate integrator";
   if (!second.empty()) text += "\n" + second;

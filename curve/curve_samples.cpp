@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "curve/formula.h"
+#include "text/shown_text.h"
+#include "text/utf8.h"
 #include "text/utf8_path.h"
 
 double CurveSamples::valueAt(const std::vector<double>& values, double at) const {
@@ -112,12 +114,12 @@ bool isHeader(std::string_view line) {
          sameLowered(names[1], "kappa") && sameLowered(names[2], "tau");
 }
 
-// Printed back inside quotes: at most a screenful, control characters as '?'.
+// Printed back inside quotes as every message shows outside text: at most
+// a screenful (40 characters).
 std::string shown(std::string_view text) {
-  std::string out = text.size() > 40 ? std::string(text.substr(0, 40)) + "..." : std::string(text);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return "\"" + out + "\"";
+  const std::string cell(text);
+  const std::size_t kept = utf8PrefixBytes(cell, 40);
+  return "\"" + shownText(cell.substr(0, kept)) + (kept < cell.size() ? "..." : "") + "\"";
 }
 
 }  // namespace

@@ -26,12 +26,36 @@ void toFile(void* context, void* data, int size) {
   if (size > 0) file->write(data, static_cast<std::size_t>(size));
 }
 
+// 715830025 as 715,830,025.
+std::string grouped(long long n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+  return digits;
+}
+
 }  // namespace
 
-bool writeJpeg(OutputFile& file, int width, int height, const PictureRow& row) {
+bool jpegHolds(int width, int height, std::string& why) {
   if (width <= 0 || height <= 0 || width > 65535 || height > 65535) {
-    file.refuse("cannot write " + file.path() + ": a JPEG picture is 1 to 65535 pixels each way, not " +
-                std::to_string(width) + " x " + std::to_string(height));
+    why = "a JPEG picture is 1 to 65535 pixels each way, not " + std::to_string(width) + " x " +
+          std::to_string(height);
+    return false;
+  }
+  // The encoder finds a pixel's bytes by an int offset into the picture.
+  const long long pixels = static_cast<long long>(width) * height;
+  if (pixels > jpegMostPixels) {
+    why = "a JPEG picture holds at most 715,827,882 pixels (26754 x 26754, for one), not " +
+          std::to_string(width) + " x " + std::to_string(height) + " (" + grouped(pixels) +
+          " pixels)";
+    return false;
+  }
+  return true;
+}
+
+bool writeJpeg(OutputFile& file, int width, int height, const PictureRow& row) {
+  std::string why;
+  if (!jpegHolds(width, height, why)) {
+    file.refuse("cannot write " + file.path() + ": " + why);
     return false;
   }
   const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);

@@ -25,6 +25,9 @@ std::string baseName(const std::string& path, bool& hasExtension) {
 }  // namespace
 
 bool isWindowsDeviceName(const std::string& path) {
+  // After \\?\ the name goes to the file system as it is, never to a
+  // device: \\?\C:\data\con.png is a file called con.png.
+  if (path.compare(0, 4, "\\\\?\\") == 0) return false;
   bool hasExtension = false;
   const std::string name = baseName(path, hasExtension);
   if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL" || name == "CONIN$" ||
@@ -33,9 +36,9 @@ bool isWindowsDeviceName(const std::string& path) {
   if (name.size() < 4 || (name.compare(0, 3, "COM") != 0 && name.compare(0, 3, "LPT") != 0))
     return false;
   const std::string digit = name.substr(3);
-  // 1 to 9, or a superscript one, two or three (in UTF-8 and in the Windows
+  // 0 to 9, or a superscript one, two or three (in UTF-8 and in the Windows
   // code page).
-  return (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9') || digit == "\xC2\xB9" ||
+  return (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9') || digit == "\xC2\xB9" ||
          digit == "\xC2\xB2" || digit == "\xC2\xB3" || digit == "\xB9" || digit == "\xB2" ||
          digit == "\xB3";
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-// Windows' reserved device names: CON, PRN, AUX, NUL, COM1 to COM9 and LPT1
+// Windows' reserved device names: CON, PRN, AUX, NUL, COM0 to COM9 and LPT0
 // to LPT9 (also as COM¹, COM², COM³ and LPT¹ to LPT³), in any case, with any
 // extension and with blanks or dots after them, name a device in every
-// folder. Opening one for reading can wait forever (a serial port, the
-// console), and writing "aux.png" writes no file at all.
+// folder, except in a path that starts with \\?\, which Windows hands to
+// the file system as it is. Opening one for reading can wait forever (a
+// serial port, the console), and writing "aux.png" writes no file at all.
 
 #include <string>
 

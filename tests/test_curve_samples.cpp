@@ -96,7 +96,21 @@ TEST(CurveSamples, RefusesBadFilesWithTheLineAndWhatIsWrong) {
       {"s,kappa,tau\n0,1,0\n0.5,1,0\n0.5,2,0\n",
        "line 4: s = 0.5 is not greater than s = 0.5 on line 3"},
       {"s,kappa,tau\n0,1,0\n\n-1,1,0\n", "line 4: s = -1 is not greater than s = 0 on line 2"},
-      {"s,kappa,tau\n0,1,0\n1,\x01\x02,0\n", "line 3: kappa \"??\" is not a number"},
+      // Quoted as every message quotes outside text: controls as U+XXXX, a
+      // byte that is not UTF-8 as 0xE9, cut after 40 characters.
+      {"s,kappa,tau\n0,1,0\n1,\x01\x02,0\n", "line 3: kappa \"U+0001U+0002\" is not a number"},
+      {"s,kappa,tau\n0,1,0\n1,1\xE9,0\n", "line 3: kappa \"10xE9\" is not a number"},
+      {"s,kappa,tau\n0,1,0\n1,1\t2\x1B[2J,0\n",
+       "line 3: kappa \"1U+00092U+001B[2J\" is not a number"},
+      {"s,kappa,tau\n0,1,0\n1,2\xE2\x80\xAEx,0\n", "line 3: kappa \"2U+202Ex\" is not a number"},
+      {"s,kappa,tau\n0,1,0\n1,0,\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA"
+       "\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA"
+       "\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA"
+       "\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBAzz\n",
+       "line 3: tau \"\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA"
+       "\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA"
+       "\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA"
+       "\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA\xCE\xBA...\" is not a number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

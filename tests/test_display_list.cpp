@@ -114,13 +114,17 @@ TEST_F(DisplayList, PixelsAreThoseOfDrawingAtOnce) {
     const char* what;
     int polygons;
     int size;  // the largest extent of one
+    int fewestPoints, mostPoints;
   } frames[] = {
-      {"a few large shapes", 40, 250},
-      {"many small shapes over each other", 6000, 12},
-      {"many middling shapes", 3000, 60},
-      {"shapes far past the edges", 2000, 2000},
+      {"a few large shapes", 40, 250, 3, 6},
+      {"many small shapes over each other", 6000, 12, 3, 6},
+      {"many middling shapes", 3000, 60, 3, 6},
+      {"shapes far past the edges", 2000, 2000, 3, 6},
+      // Longer than the fill keeps room for on its stack, drawn by the
+      // tile threads at the same time.
+      {"many middling shapes of 17 to 24 points", 3000, 60, 17, 24},
       // Enough to draw for the helper threads to be woken.
-      {"many large shapes over each other", 3000, 250},
+      {"many large shapes over each other", 3000, 250, 3, 6},
   };
   fill(RECT{0, 0, width, height}, RGB(9, 9, 9));  // the window's own pixels too
   for (const auto& f : frames) {
@@ -128,7 +132,8 @@ TEST_F(DisplayList, PixelsAreThoseOfDrawingAtOnce) {
     fill(RECT{0, 0, width + 70, height + 70}, RGB(255, 255, 255));
     for (int i = 0; i < f.polygons; ++i) {
       const int cx = coordinate(-20, width + 20), cy = coordinate(-20, height + 20);
-      std::vector<POINT> points(static_cast<std::size_t>(coordinate(3, 6)));
+      std::vector<POINT> points(
+          static_cast<std::size_t>(coordinate(f.fewestPoints, f.mostPoints)));
       for (POINT& p : points)
         p = POINT{cx + coordinate(-f.size / 2, f.size / 2), cy + coordinate(-f.size / 2, f.size / 2)};
       polygon(points, colour(), colour(), i % 5 != 0);

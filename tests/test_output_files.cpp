@@ -324,9 +324,13 @@ TEST(DeviceNames, WindowsReservedNamesAreKnownWithAnyCaseExtensionAndFolder) {
       {"CON", true},         {"aux.csv", true},     {"C:\\data\\Com1.png", true},
       {"nul", true},         {"prn.tar.gz", true},  {"LPT9", true},
       {"lpt1 .txt", true},   {"COM1.", true},       {"x/conin$", true},
-      {"COM\xC2\xB9", true}, {"COM0", false},       {"COM10", false},
+      {"COM\xC2\xB9", true}, {"COM0", true},        {"COM10", false},
       {"console.csv", false}, {"auxiliary", false}, {"wire.csv", false},
       {"con/x.csv", false},  {"", false},           {"LPT", false},
+      {"lpt0.png", true},    {"C:\\com0", true},    {"COM\xC2\xB4", false},
+      // \\?\ hands the name to the file system as it is.
+      {"\\\\?\\Z:\\data\\con.png", false}, {"\\\\?\\C:\\NUL", false},
+      {"\\\\?\\UNC\\server\\share\\aux", false}, {"\\\\?\\", false},
   };
   for (const auto& c : cases) EXPECT_EQ(isWindowsDeviceName(c.path), c.device) << c.path;
 }

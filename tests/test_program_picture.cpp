@@ -628,3 +628,25 @@ TEST_F(Picture, TheCopiedCommandTakesAnyFileNameLiterally) {
     resetProgram();
   }
 }
+
+// A name with a byte that is not UTF-8 cannot be copied as text: Copy View
+// as Command refuses it, saying which byte, and copies nothing.
+TEST_F(Picture, ACopiedCommandRefusesANameThatIsNotUtf8) {
+  const std::filesystem::path file = dir / "caf\xE9.csv";
+  std::ofstream(file, std::ios::binary) << "s,kappa,tau\n0,1,0\n4,2,0.5\n";
+  ProgramOptions o;
+  std::string problem;
+  ASSERT_TRUE(parseProgramOptions({"--curve", file.string()}, o, problem)) << problem;
+  applyProgramOptions(o);
+  frameStep(window);
+  const std::string before = standin::clipboardText();
+  standin::clearMessageBoxes();
+  command(window, IDM_COPY_VIEW_COMMAND);
+  frameStep(window);
+  EXPECT_EQ(standin::clipboardText(), before);
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  EXPECT_EQ(standin::messageBoxes()[0].text,
+            "The command cannot be copied: \"" + (dir / "caf").string() +
+                "0xE9.csv\": it has byte 0xE9, which is not UTF-8: the copied text would hold "
+                "another character in its place.");
+}

@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -142,19 +144,40 @@ pid_t startRenderer(const std::filesystem::path& folder, std::vector<std::string
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // This environment, where under AddressSanitizer the faults stay the
+  // program's own to answer; made before the fork, which may not allocate.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string asanOptions = "ASAN_OPTIONS=" + std::string(asan ? asan : "") +
+                            ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0";
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0) envp.push_back(*e);
+  envp.push_back(asanOptions.data());
+  envp.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    // As from a terminal: no interruption ignored, whatever this test inherited.
-    for (const int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
-    if (::chdir(folder.c_str()) == 0) ::execv(argv[0], argv.data());
+    // As from a terminal: no signal ignored or blocked, whatever this test
+    // inherited, and no core file left by the signals that would write one.
+    for (int s = 1; s < NSIG; ++s) std::signal(s, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    if (::chdir(folder.c_str()) == 0) ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   return pid;
 }
 
+// Every signal that ends a program and can be caught (only SIGKILL cannot):
+// Ctrl-C, kill, a closed terminal, Ctrl-\, a CPU-time limit, the timers,
+// the user's and the real-time signals, an abort, a trap and the faults.
 TEST_F(RenderOutputs, AnInterruptedRunLeavesTheOldFilesAndNoTemporaryOnes) {
   put(dir / "keep.png", "the good old picture");
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM,
+                           SIGVTALRM, SIGPROF, SIGTRAP, SIGABRT, SIGPOLL, SIGSYS, SIGSEGV, SIGBUS,
+                           SIGFPE, SIGILL, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX}) {
     // Frames enough to be interrupted while drawing, its two files started.
     const pid_t pid = startRenderer(dir, {"--repeat", "1000000", "--steps", "10000", "--output",
                                           "keep.png", "--stations", "new.csv"});

@@ -66,6 +66,37 @@ TEST(ShellWords, ShReadsEveryPosixWordBackAsItIsAndRunsNothing) {
   std::filesystem::remove_all(folder);
 }
 
+// The copied command is text, UTF-8 on a POSIX system: a word with a byte
+// that is not UTF-8 is refused, naming the byte, and every UTF-8 one is
+// written as posixShellWord writes it.
+TEST(ShellWords, APosixWordThatIsNotUtf8IsRefusedWithItsByte) {
+  const struct {
+    const char* word;
+    const char* byte;  // null: written
+  } cases[] = {
+      {"caf\xE9.csv", "byte 0xE9"},
+      {"\xFF", "byte 0xFF"},
+      {"a\xC3", "byte 0xC3"},                 // cut short
+      {"\xC0\xAF.csv", "byte 0xC0"},          // overlong
+      {"x\xED\xA0\x80.csv", "byte 0xED"},     // a surrogate
+      {"\xF4\x90\x80\x80", "byte 0xF4"},      // beyond U+10FFFF
+      {"\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80.csv", nullptr},
+      {"line\nbreak 'q'", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string out, why;
+    const bool written = shellWord(false, c.word, out, why);
+    EXPECT_EQ(written, c.byte == nullptr) << c.word;
+    if (written) {
+      EXPECT_EQ(out, posixShellWord(c.word));
+    } else {
+      EXPECT_EQ(why, std::string("it has ") + c.byte +
+                         ", which is not UTF-8: the copied text would hold another character in "
+                         "its place");
+    }
+  }
+}
+
 TEST(ShellWords, WindowsWordsAreDoubleQuotedOrRefused) {
   const struct {
     const char* word;
@@ -122,8 +153,52 @@ TEST(ShownText, ControlCharactersAreEscapedTheRestShownAsTyped) {
       {"\xE2\x80\xAEs", "U+202Es"},
       {"a\nb\tc\x1B[31m", "aU+000AbU+0009cU+001B[31m"},
       {"\xC2\x85 \xE2\x81\xA6x", "U+0085 U+2066x"},
-      {"\xE9t\xE9", "\xE9t\xE9"},
-      {"\xC0\xAF \xED\xA0\x80 \xE2\x82", "\xC0\xAF \xED\xA0\x80 \xE2\x82"},
+      {"\xE9t\xE9", "0xE9t0xE9"},
+      {"\xC0\xAF \xED\xA0\x80 \xE2\x82", "0xC00xAF 0xED0xA00x80 0xE20x82"},
   };
   for (const auto& c : cases) EXPECT_EQ(shownText(c.text), c.shown) << c.text;
+}
+
+// The README's promise, range by range: each character of these is written
+// as U+XXXX, the characters just outside them as themselves, and every byte
+// that is not UTF-8 as 0xXX.
+std::string utf8Of(unsigned code) {
+  std::string out;
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
+TEST(ShownText, EveryCharacterTheReadmePromisesIsEscapedAndItsNeighboursAreNot) {
+  const struct {
+    unsigned first, last;
+  } promised[] = {
+      {0x0000, 0x001F}, {0x007F, 0x009F}, {0x061C, 0x061C}, {0x200B, 0x200F},
+      {0x2028, 0x202E}, {0x2060, 0x206F}, {0xFEFF, 0xFEFF},
+  };
+  char escaped[16];
+  for (const auto& range : promised) {
+    for (unsigned code = range.first; code <= range.last; ++code) {
+      std::snprintf(escaped, sizeof escaped, "U+%04X", code);
+      EXPECT_EQ(shownText("a" + utf8Of(code) + "b"), "a" + std::string(escaped) + "b") << escaped;
+    }
+    for (const unsigned beside : {range.first - 1, range.last + 1}) {
+      if (range.first == 0 && beside == range.first - 1) continue;
+      const std::string plain = "a" + utf8Of(beside) + "b";
+      EXPECT_EQ(shownText(plain), plain) << std::hex << beside;
+    }
+  }
+  for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+    std::snprintf(escaped, sizeof escaped, "0x%02X", byte);
+    EXPECT_EQ(shownText("a" + std::string(1, static_cast<char>(byte)) + "b"),
+              "a" + std::string(escaped) + "b");
+  }
 }

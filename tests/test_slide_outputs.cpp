@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "output/gif_writer.h"
+#include "output/jpeg_writer.h"
 #include "state/program_state.h"
 #include "support/png_image.h"
 #include "support/render_tool_run.h"
@@ -113,6 +116,39 @@ TEST_F(SlideOutputs, AJpegNameGetsARealJpegOfThePicture) {
     // in each colour here; quality 60 is 0.4 away, 80 about 0.2.
     EXPECT_LT(static_cast<double>(error) / (3.0 * png.pixels.size()), 0.12) << name;
   }
+}
+
+// Past 715,827,882 pixels the JPEG encoder's offsets would overflow: the
+// size is refused with the limit named, before anything is drawn or
+// started, and the old file stays alone.
+TEST_F(SlideOutputs, AJpegPastTheEncodersLimitIsRefusedAndNothingIsLeft) {
+  const char* const sizes[] = {"26755x26755", "27000x27000", "32767x21847", "32767x32767",
+                               "21847x32767"};
+  std::ofstream(path("big.jpg")) << "old";
+  for (const char* size : sizes) {
+    const ToolRun r = runTool({"--size", size, "--output", path("big.jpg")});
+    EXPECT_EQ(r.status, 1) << size;
+    EXPECT_EQ(r.err.rfind("spirelle-render: cannot write " + path("big.jpg") +
+                              ": a JPEG picture holds at most 715,827,882 pixels",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_EQ(slurp(path("big.jpg")), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << size;
+  }
+  // The writer itself (Save Picture's) refuses without gathering a row.
+  OutputFile file;
+  ASSERT_TRUE(file.open(path("writer.jpg")));
+  EXPECT_FALSE(writeJpeg(file, 26755, 26755, [](int, unsigned char*) { FAIL(); }));
+  EXPECT_EQ(file.problem(), "cannot write " + path("writer.jpg") +
+                                ": a JPEG picture holds at most 715,827,882 pixels (26754 x 26754, "
+                                "for one), not 26755 x 26755 (715,830,025 pixels)");
+  file.discard();
+  std::string why;
+  EXPECT_TRUE(jpegHolds(32767, 21846, why)) << "715,827,882 pixels exactly";
+  EXPECT_TRUE(jpegHolds(26754, 26754, why));
+  EXPECT_FALSE(jpegHolds(65535, 10923, why));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 // Frame k of a tumbling animation at 10 frames a second is the window after

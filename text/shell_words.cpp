@@ -83,6 +83,16 @@ bool windowsShellWord(const std::string& word, std::string& out, std::string& wh
 
 bool shellWord(bool windows, const std::string& word, std::string& out, std::string& why) {
   if (windows) return windowsShellWord(word, out, why);
+  // The command is copied as text, which is UTF-8 here: a byte that is not
+  // would come back as another character, naming another file.
+  for (std::size_t i = 0; i < word.size(); i += utf8CharacterLength(word, i)) {
+    unsigned code = 0;
+    if (utf8Sequence(word, i, code) == 0) {
+      why = "it has " + named(static_cast<unsigned char>(word[i])) +
+            ", which is not UTF-8: the copied text would hold another character in its place";
+      return false;
+    }
+  }
   out = posixShellWord(word);
   return true;
 }

@@ -17,5 +17,7 @@ std::string posixShellWord(const std::string& word);
 // control character) is refused: false, with `why` saying which.
 bool windowsShellWord(const std::string& word, std::string& out, std::string& why);
 
-// The one for `windows` (Windows' shells) or not (a POSIX shell).
+// The one for `windows` (Windows' shells) or not (a POSIX shell). For a
+// POSIX shell a word that is not UTF-8 is refused (false, with `why`): the
+// copied text could not hold it.
 bool shellWord(bool windows, const std::string& word, std::string& out, std::string& why);

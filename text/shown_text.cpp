@@ -18,9 +18,10 @@ std::string shownText(const std::string& text) {
     unsigned code = 0;
     const std::size_t length = utf8Sequence(text, i, code);
     if (length == 0) {
-      // Not UTF-8: a byte of the Windows code page (é as 0xE9), shown as it
-      // is there; a UTF-8 terminal shows it as a replacement character.
-      out += text[i];
+      // Not UTF-8: a byte of a Windows code page (é as 0xE9), by its value,
+      // so that the message stays UTF-8 and says which byte it was.
+      std::snprintf(escape, sizeof escape, "0x%02X", static_cast<unsigned char>(text[i]));
+      out += escape;
       ++i;
       continue;
     }

@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "app/save_picture.h"
 #include "output/gif_writer.h"
+#include "output/jpeg_writer.h"
 #include "output/picture_files.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
@@ -221,7 +222,7 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
                        !o.transparent);
   std::string problem;
   if (!commitAll(outputs.started, problem)) {
-    printText(err, "spirelle-render: %s\n", problem.c_str());
+    printText(err, "spirelle-render: %s\n", shownText(problem).c_str());
     return 1;
   }
   return 0;
@@ -264,14 +265,14 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   // anything is drawn or written.
   std::string undefined = undefinedCurveMessage(p);
   if (!undefined.empty()) {
-    printText(err, "spirelle-render: %s\n", undefined.c_str());
+    printText(err, "spirelle-render: %s\n", shownText(undefined).c_str());
     return 1;
   }
   // The lesson view keeps the curve at the stations, for --table.
   BothObservers watching(&lessonObserver(), reportObserver());
   if (!buildRibbon(window, p.steps, p.stepSize, p.width, currentCurve(), &watching) ||
       !ribbon || !ladder) {
-    printText(err, "spirelle-render: %s\n", lastFailure().c_str());
+    printText(err, "spirelle-render: %s\n", shownText(lastFailure()).c_str());
     return 1;
   }
   applyViewSteps(o, viewer);
@@ -282,7 +283,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   if (o.darkBackground) toolCanvas.useDarkBackground(true);
   if (o.transparent) useTransparentBackground(toolCanvas);
   if (!runProgramInput(window, toolCanvas, o.inputs, stdout)) {
-    printText(err, "spirelle-render: %s\n", lastFailure().c_str());
+    printText(err, "spirelle-render: %s\n", shownText(lastFailure()).c_str());
     return 1;
   }
   if (o.repeat) {
@@ -300,7 +301,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   // Keys may have made it undefined since.
   undefined = undefinedCurveMessage(p);
   if (!undefined.empty()) {
-    printText(err, "spirelle-render: %s\n", undefined.c_str());
+    printText(err, "spirelle-render: %s\n", shownText(undefined).c_str());
     return 1;
   }
 
@@ -361,6 +362,14 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   if (o.help || o.version) {
     writeText(stdout, o.help ? usage() : std::string("spirelle-render " SPIRELLE_VERSION "\n"));
     return 0;
+  }
+
+  // A picture too large for its format is refused before a long frame.
+  if (!o.output.empty() && o.format == PictureFormat::jpeg &&
+      !jpegHolds(o.windowWidth, o.windowHeight, problem)) {
+    printText(err, "spirelle-render: %s\n",
+              shownText("cannot write " + o.output + ": " + problem).c_str());
+    return 1;
   }
 
   // Every output file is started before anything is drawn: a file that

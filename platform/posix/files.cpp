@@ -80,18 +80,52 @@ extern "C" void removeTemporariesAndEnd(int signal) {
   ::raise(signal);
 }
 
-// Once, before the first temporary file. A signal that was ignored when
-// the program started (nohup) stays ignored.
+// Every signal that ends the program unless it is caught: Ctrl-C, Ctrl-\,
+// kill, a closed terminal, a CPU-time limit, timers, the user's signals, an
+// abort and the faults. (SIGKILL cannot be caught: after it a temporary file
+// stays. SIGXFSZ and SIGPIPE are answered below.)
+sigset_t endingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE,
+                           SIGUSR1, SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM,
+                           SIGPROF, SIGSYS})
+    sigaddset(&set, signal);
+#ifdef SIGPOLL
+  sigaddset(&set, SIGPOLL);
+#endif
+#ifdef SIGSTKFLT
+  sigaddset(&set, SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+  sigaddset(&set, SIGPWR);
+#endif
+#ifdef SIGRTMIN
+  // The real-time signals end the program too; those the C library keeps
+  // for itself lie below SIGRTMIN.
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
+#endif
+  return set;
+}
+
+// Once, before the first temporary file. A signal that was ignored or
+// caught when the program started (nohup, a sanitizer's report of a fault)
+// stays so.
 void watchInterruptions() {
   static bool watching = false;
   if (watching) return;
   watching = true;
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  const sigset_t ending = endingSignals();
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (sigismember(&ending, signal) != 1) continue;
     struct sigaction before {};
-    if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler != SIG_DFL) continue;
+    if (::sigaction(signal, nullptr, &before) != 0 || (before.sa_flags & SA_SIGINFO) ||
+        before.sa_handler != SIG_DFL)
+      continue;
     struct sigaction action {};
     action.sa_handler = removeTemporariesAndEnd;
-    sigemptyset(&action.sa_mask);
+    // One removal at a time: another signal waits until the program ends.
+    action.sa_mask = ending;
     ::sigaction(signal, &action, nullptr);
   }
   // A file past the size limit (ulimit -f) and a closed pipe for the report
@@ -150,9 +184,8 @@ bool createFileBeside(const std::string& target, FileHandle& file, std::string& 
     const std::string candidate = stem + std::to_string(tag) + ".tmp";
     // An interruption waits from the file's making until it is remembered,
     // so that its handler always finds the file to remove.
-    sigset_t interruptions, before;
-    sigemptyset(&interruptions);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interruptions, signal);
+    const sigset_t interruptions = endingSignals();
+    sigset_t before;
     ::pthread_sigmask(SIG_BLOCK, &interruptions, &before);
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     const int error = errno;

@@ -1,7 +1,8 @@
 #include "platform/standin/polygon_fill.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
+#include <new>
 
 namespace standin {
 namespace {
@@ -210,27 +211,29 @@ void fillRows(const PixelSurface& s, Edge* edges, int edgeCount, Edge** active, 
 }
 
 void fillPolygon(const PixelSurface& s, const POINT* points, int count, const PolygonStyle& style) {
-  // The program draws quadrilaterals; longer polygons use a buffer kept for
-  // the next one, so steady drawing allocates nothing.
+  // The program draws quadrilaterals, on the stack; a longer polygon gets
+  // buffers of its own call, since the tiles of a display list are filled
+  // by several threads at once. (Where the memory for them cannot be had,
+  // the polygon is not filled.)
   constexpr int kLocal = 16;
   Edge localEdges[kLocal];
   Edge* localActive[kLocal];
   Crossing localCrossings[kLocal];
-  static std::vector<Edge> moreEdges;
-  static std::vector<Edge*> moreActive;
-  static std::vector<Crossing> moreCrossings;
+  std::unique_ptr<Edge[]> moreEdges;
+  std::unique_ptr<Edge*[]> moreActive;
+  std::unique_ptr<Crossing[]> moreCrossings;
   Edge* edges = localEdges;
   Edge** active = localActive;
   Crossing* crossings = localCrossings;
   if (count > kLocal) {
-    if (moreEdges.size() < static_cast<std::size_t>(count)) {
-      moreEdges.resize(count);
-      moreActive.resize(count);
-      moreCrossings.resize(count);
-    }
-    edges = moreEdges.data();
-    active = moreActive.data();
-    crossings = moreCrossings.data();
+    const std::size_t n = static_cast<std::size_t>(count);
+    moreEdges.reset(new (std::nothrow) Edge[n]);
+    moreActive.reset(new (std::nothrow) Edge*[n]);
+    moreCrossings.reset(new (std::nothrow) Crossing[n]);
+    if (!moreEdges || !moreActive || !moreCrossings) return;
+    edges = moreEdges.get();
+    active = moreActive.get();
+    crossings = moreCrossings.get();
   }
   int edgeCount = 0;
   for (int i = 0; i < count; ++i) {

@@ -78,6 +78,32 @@ for name in aux.png COM9.png con.png nul.png LPT2; do
   run 1 --output "$name"
   says "cannot write $name: a device, not a file"
 done
+# Current Windows reserves COM0 and LPT0 as well.
+for name in COM0.png lpt0; do
+  run 1 --output "$name"
+  says "cannot write $name: a device, not a file"
+done
+[ "$(names "$files")" = "keep.csv keep.png " ] || fail "left behind: $(names "$files")"
+
+# After \\?\ a name goes to the file system as it is: con.png there is an
+# ordinary file, written as any other.
+verbatim='\\?\Z:'"${files//\//\\}"'\con.png'
+run 0 --size 64x48 --output "$verbatim"
+[ "$(head -c 4 "$files/con.png" | tail -c 3)" = "PNG" ] || fail "$verbatim is not a new picture"
+rm -f "$files/con.png"
+[ "$(names "$files")" = "keep.csv keep.png " ] || fail "left behind: $(names "$files")"
+
+# A JPEG past what the encoder holds is refused before anything is drawn.
+run 1 --size 26755x26755 --output big.jpg
+says "cannot write big.jpg: a JPEG picture holds at most 715,827,882 pixels"
+[ "$(names "$files")" = "keep.csv keep.png " ] || fail "left behind: $(names "$files")"
+
+# A sample file's cell is quoted as all outside text is: a byte that is not
+# UTF-8 as 0xE9, a control character as U+XXXX.
+printf 's,kappa,tau\n0,1,0\n1,1\351\033[2J,0\n' >cells.csv
+run 2 --curve cells.csv --output x.png
+says '--curve: cells.csv, line 3: kappa "10xE9U+001B[2J" is not a number'
+rm -f cells.csv
 [ "$(names "$files")" = "keep.csv keep.png " ] || fail "left behind: $(names "$files")"
 
 # A surface larger than the system gives (here, larger than GDI makes a
