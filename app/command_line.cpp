@@ -137,7 +137,13 @@ void applyProgramOptions(const ProgramOptions& o) {
   if (o.seeded) seedRandomFromTime(static_cast<std::time_t>(o.seed));
   if (o.hasRandomState) randomGenerator = o.randomState;
   if (o.hasIntegrator) ribbonIntegrator = o.integrator;
-  if (o.hasCurve) {
+  if (o.parametric()) {
+    std::string why;  // checked when the options were read
+    useParametric(o.parametricCurve(), why);
+    if (!o.hasSteps) coverParametricWithSteps();
+    // Laid on the curve it came from, the ribbon is held to the true curve.
+    if (!o.hasIntegrator) ribbonIntegrator = Integrator::accurate;
+  } else if (o.hasCurve) {
     useSamples(o.samples, o.curvePath);
     // A file's curve is as long as its samples unless the steps are given.
     if (!o.hasSteps) coverSamplesWithSteps(o.samples);
@@ -154,7 +160,7 @@ void applyProgramOptions(const ProgramOptions& o) {
 
 void useOptionsInWindow(HWND window, const ProgramOptions& o) {
   applyProgramOptions(o);
-  if (o.hasKappa || o.hasTau || o.hasCurve)
+  if (o.hasKappa || o.hasTau || o.hasCurve || o.parametric())
     markTypeItem(window, IDM_TYPE_CUSTOM);
   else if (o.hasType)
     markTypeItem(window, static_cast<std::uint16_t>(curveTypeRow(o.type).menuId));
@@ -163,7 +169,7 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
   if (o.twoColour && canvas && !canvas->twoColour) onCommand(window, IDM_TWO_COLOR);
   if (o.fastShading) onCommand(window, IDM_FAST_SHADING);
   // Given, or the one the type opens with.
-  if (o.hasIntegrator || o.hasType)
+  if (o.hasIntegrator || o.hasType || o.parametric())
     CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR,
                   MF_BYCOMMAND | (ribbonIntegrator == Integrator::accurate ? MF_CHECKED
                                                                           : MF_UNCHECKED));

@@ -138,6 +138,11 @@ extern const COLORREF tauGraphColour;
 extern const COLORREF cursorLineColour;
 extern const COLORREF frameArrowColours[3];
 
+// A curve given as r(t), drawn over the panels on the ribbon built from it
+// (app/given_curve.cpp); nothing for any other curve.
+void drawGivenCurve(HDC memoryDC, const Viewer& viewer);
+extern const COLORREF givenCurveColour;
+
 // The arrows of the frame at s*, drawn over the panels into the Canvas's
 // memory DC with the same view.
 void drawFrameArrows(HDC memoryDC, const Viewer& viewer);

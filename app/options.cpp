@@ -222,6 +222,40 @@ const std::vector<OptionRow> rows = {
        o.hasCurve = true;
        return true;
      }, false},
+    {"--x", OptionValue::required, "FORMULA", forBoth, "Curve",
+     "the curve given by its position r(t) = (x, y, z) instead of its curvature and torsion: "
+     "x as a formula in t (with --y, --z and --t-range; the program finds the arc length, "
+     "kappa and tau, and draws r(t) on the ribbon it builds from them)",
+     [](S value, bool, V& o, std::string& why) {
+       if (!compileFormula(value, o.x, why, 't')) return false;
+       o.hasX = true;
+       return true;
+     }, false},
+    {"--y", OptionValue::required, "FORMULA", forBoth, "Curve", "y of r(t), the same way",
+     [](S value, bool, V& o, std::string& why) {
+       if (!compileFormula(value, o.y, why, 't')) return false;
+       o.hasY = true;
+       return true;
+     }, false},
+    {"--z", OptionValue::required, "FORMULA", forBoth, "Curve", "z of r(t), the same way",
+     [](S value, bool, V& o, std::string& why) {
+       if (!compileFormula(value, o.z, why, 't')) return false;
+       o.hasZ = true;
+       return true;
+     }, false},
+    {"--t-range", OptionValue::required, "A,B", forBoth, "Curve",
+     "the range of t of r(t), from A to B (A smaller than B); s = 0 at t = A",
+     [](S value, bool, V& o, std::string& why) {
+       double d[2];
+       if (!parseDoubles(value, ',', 2, d) || !(d[0] < d[1])) {
+         why = "'" + value + "' is not A,B with A smaller than B";
+         return false;
+       }
+       o.tFrom = d[0];
+       o.tTo = d[1];
+       o.hasTRange = true;
+       return true;
+     }, false},
     {"--integrator", OptionValue::required, "NAME", forBoth, "Curve",
      "specified (one first-order step per station, as the program always drew it; the "
      "default, but for the gallery's types) or accurate (the true curve to about 1e-9: the "
@@ -623,6 +657,30 @@ bool readOptions(const std::vector<std::string>& args, unsigned use, OptionValue
 }
 
 bool checkOptions(const OptionValues& o, std::string& problem, OptionSpelling spelling) {
+  if (o.parametric()) {
+    const char* missing = !o.hasX ? "--x" : !o.hasY ? "--y" : !o.hasZ ? "--z"
+                          : !o.hasTRange ? "--t-range" : nullptr;
+    if (missing) {
+      problem = "a curve r(t) needs " + optionLabel("--x", spelling) + ", " +
+                optionLabel("--y", spelling) + ", " + optionLabel("--z", spelling) + " and " +
+                optionLabel("--t-range", spelling) + ": " + optionLabel(missing, spelling) +
+                " is missing";
+      return false;
+    }
+    if (o.hasCurve || o.hasKappa || o.hasTau) {
+      problem = "r(t) gives the curvature and the torsion both; leave out " +
+                optionLabel(o.hasCurve ? "--curve" : o.hasKappa ? "--kappa" : "--tau", spelling);
+      return false;
+    }
+    // A curve with no frame at its start has nothing to draw.
+    const ParametricCurve curve = o.parametricCurve();
+    ParametricArcLength arc;
+    std::string why;
+    if (!arc.build(curve, why)) {
+      problem = why;
+      return false;
+    }
+  }
   if (o.hasCurve && (o.hasKappa || o.hasTau)) {
     problem = optionLabel("--curve", spelling) +
               " gives the curvature and the torsion both; leave out " +

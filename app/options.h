@@ -23,6 +23,7 @@
 #include "curve/curve_samples.h"
 #include "curve/curve_state.h"
 #include "curve/formula.h"
+#include "curve/parametric_curve.h"
 #include "output/picture_files.h"
 
 // Who takes an option (bits).
@@ -62,6 +63,20 @@ struct OptionValues {
   Formula kappa, tau;  // compiled when read
   CurveSamples samples;
   std::string curvePath;
+  // A curve given as r(t): three formulas of t over a range of t.
+  bool hasX = false, hasY = false, hasZ = false, hasTRange = false;
+  Formula x, y, z;
+  double tFrom = 0, tTo = 0;
+  bool parametric() const { return hasX || hasY || hasZ || hasTRange; }
+  ParametricCurve parametricCurve() const {
+    ParametricCurve c;
+    c.x = x;
+    c.y = y;
+    c.z = z;
+    c.t0 = tFrom;
+    c.t1 = tTo;
+    return c;
+  }
   bool hasIntegrator = false;
   Integrator integrator = Integrator::specified;
   bool seeded = false;
@@ -141,7 +156,8 @@ std::string optionLabel(const std::string& name, OptionSpelling spelling);
 bool readOptions(const std::vector<std::string>& args, unsigned use, OptionValues& values,
                  std::string& problem, OptionSpelling spelling = OptionSpelling::commandLine);
 // The options together; false with `problem` set when they contradict
-// (--curve with --kappa or --tau).
+// (--curve with --kappa or --tau, r(t) with either, or r(t) with a part
+// missing).
 bool checkOptions(const OptionValues& values, std::string& problem,
                   OptionSpelling spelling = OptionSpelling::commandLine);
 

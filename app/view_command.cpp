@@ -60,6 +60,11 @@ void addCurve(std::vector<std::string>& words, bool allSteps) {
     if (tauFormulaBeside) words.insert(words.end(), {"--tau", tauFormula.text()});
   } else if (p.kappaSource == CurveSource::samples) {
     words.insert(words.end(), {"--curve", curveSamplePath});
+  } else if (p.kappaSource == CurveSource::parametric) {
+    const ParametricCurve& c = parametricCurve;
+    words.insert(words.end(), {"--x", c.x.text(), "--y", c.y.text(), "--z", c.z.text(),
+                               "--t-range", exactNumber(c.t0) + "," + exactNumber(c.t1)});
+    opensWith = Integrator::accurate;
   } else {
     words.insert(words.end(), {"--kappa", currentKappaText(), "--tau", currentTauText()});
   }

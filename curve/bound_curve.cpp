@@ -48,6 +48,8 @@ bool fromSource(CurveSource source, bool& draws, const CurveSamples*& samples) {
     case CurveSource::samples:
       samples = &curveSamples;
       return true;
+    case CurveSource::parametric:
+      return true;
     case CurveSource::none:
       break;
   }

@@ -24,7 +24,7 @@ enum class CurveType : int {
 // type shown, the user's curve, curve/bound_curve.h's currentCurve) reads
 // it, never the function's address. `none` for functions put in place by
 // hand (tests and probes).
-enum class CurveSource : signed char { none, type, formula, samples };
+enum class CurveSource : signed char { none, type, formula, samples, parametric };
 
 // The five parameters every ribbon build reads, and the current curve type's
 // two functions.

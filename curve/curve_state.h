@@ -13,6 +13,7 @@
 #include "curve/curve_params.h"
 #include "curve/curve_samples.h"
 #include "curve/formula.h"
+#include "curve/parametric_curve.h"
 
 // The 16-bit generator: its last output or seed, and the number of draws
 // since the last seeding (wrapping).
@@ -38,6 +39,10 @@ struct CurveState {
   Integrator integrator = Integrator::specified;
   // Its full path, as it was when it was read.
   std::string curveSamplePath;
+  // Or a curve given by its position r(t), and its arc length, from which
+  // its curvature and torsion come.
+  ParametricCurve parametricCurve;
+  ParametricArcLength parametricArc;
 };
 
 extern CurveState curveState;
@@ -51,3 +56,5 @@ inline CurveSamples& curveSamples = curveState.curveSamples;
 inline std::string& curveSampleName = curveState.curveSampleName;
 inline Integrator& ribbonIntegrator = curveState.integrator;
 inline std::string& curveSamplePath = curveState.curveSamplePath;
+inline ParametricCurve& parametricCurve = curveState.parametricCurve;
+inline ParametricArcLength& parametricArc = curveState.parametricArc;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "text/numbers.h"
 #include "text/utf8_path.h"
 
 double formulaKappa(double s) {
@@ -65,6 +66,50 @@ int stepsCoveringSamples(const CurveSamples& samples, double h, int most) {
   return count >= most ? most : static_cast<int>(count);
 }
 
+namespace {
+
+// The arc length beyond which the curve has no values: its usable length
+// and a hair, so that a station on its last point is drawn.
+bool beyondTheCurve(double s) {
+  return !(s <= parametricArc.length() * (1.0 + 1e-12));
+}
+
+}  // namespace
+
+double parametricKappaAt(double s) {
+  if (beyondTheCurve(s)) return std::nan("");
+  return curveParams.kappaMultiplier * parametricArc.kappaAt(s);
+}
+
+double parametricTauAt(double s) {
+  if (beyondTheCurve(s)) return std::nan("");
+  return curveParams.tauMultiplier * parametricArc.tauAt(s);
+}
+
+bool useParametric(const ParametricCurve& curve, std::string& why) {
+  ParametricArcLength arc;
+  // Built on the record's own copy, which the arc length refers to.
+  const ParametricCurve before = parametricCurve;
+  parametricCurve = curve;
+  if (!arc.build(parametricCurve, why)) {
+    parametricCurve = before;
+    return false;
+  }
+  parametricArc = arc;
+  curveParams.kappa = parametricKappaAt;
+  curveParams.tau = parametricTauAt;
+  curveParams.kappaSource = curveParams.tauSource = CurveSource::parametric;
+  return true;
+}
+
+void coverParametricWithSteps() {
+  const double h = curveParams.stepSize;
+  const double length = parametricArc.length();
+  if (!(h > 0) || !(length >= h)) return;
+  const double count = std::floor(length / h * (1.0 + 1e-12)) + 1.0;
+  curveParams.steps = count >= mostCoveringSteps ? mostCoveringSteps : static_cast<int>(count);
+}
+
 void coverSamplesWithSteps(const CurveSamples& samples) {
   const int covering = stepsCoveringSamples(samples, curveParams.stepSize, mostCoveringSteps);
   if (covering > 0) curveParams.steps = covering;
@@ -73,7 +118,8 @@ void coverSamplesWithSteps(const CurveSamples& samples) {
 namespace {
 
 bool theUsers(CurveSource source) {
-  return source == CurveSource::formula || source == CurveSource::samples;
+  return source == CurveSource::formula || source == CurveSource::samples ||
+         source == CurveSource::parametric;
 }
 
 bool fromFormulas(const CurveParams& p) {
@@ -89,6 +135,10 @@ bool isCustomCurve(const CurveParams& p) {
 std::string customCurveDescription(const CurveParams& p) {
   if (p.kappaSource == CurveSource::samples && p.tauSource == CurveSource::samples)
     return "Curvature and torsion from " + curveSampleName;
+  if (p.kappaSource == CurveSource::parametric)
+    return "r(t) = (" + parametricCurve.x.text() + ", " + parametricCurve.y.text() + ", " +
+           parametricCurve.z.text() + "), t from " + exactNumber(parametricCurve.t0) +
+           " to " + exactNumber(parametricCurve.t1);
   std::string text;
   if (p.kappaSource == CurveSource::formula) text = "Kappa = " + kappaFormula.text();
   if (p.tauSource == CurveSource::formula)
@@ -110,4 +160,6 @@ void resetCustomCurve() {
   curveSamples = CurveSamples{};
   curveSampleName.clear();
   curveSamplePath.clear();
+  parametricCurve = ParametricCurve{};
+  parametricArc = ParametricArcLength{};
 }

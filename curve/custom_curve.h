@@ -34,6 +34,17 @@ int stepsCoveringSamples(const CurveSamples& samples, double h, int most);
 // this whenever samples are opened and the steps were not given.
 inline constexpr int mostCoveringSteps = 1000000;
 void coverSamplesWithSteps(const CurveSamples& samples);
+// A curve given as r(t): its arc length is found and its curvature and
+// torsion become curveParams' functions (the multipliers apply to them as
+// to every curve). False with `why` when nothing of it can be drawn (no
+// Frenet frame at its start, an empty range). Where the frame fails further
+// on, parametricArc.stopped() says where, and the functions are no number
+// beyond it, as for any curve undefined from some s on.
+bool useParametric(const ParametricCurve& curve, std::string& why);
+// The steps that cover the curve's length at the current step size.
+void coverParametricWithSteps();
+double parametricKappaAt(double s);
+double parametricTauAt(double s);
 // Only one of the two, for the renderer's --kappa or --tau alone.
 void useKappaFormula(const Formula& kappa);
 void useTauFormula(const Formula& tau);

@@ -74,6 +74,24 @@ void parametricFrame(const ParametricPoint& p, Vector3& T, Vector3& N, Vector3& 
   N = cross(B, T);
 }
 
+Vector3 ParametricPlacement::apply(const Vector3& p) const {
+  const Vector3 d = subtract(p, from);
+  return add(to, add(add(scale(dot(T0, d), T), scale(dot(N0, d), N)), scale(dot(B0, d), B)));
+}
+
+ParametricPlacement placeParametric(const ParametricCurve& curve, const Vector3& origin,
+                                    const Vector3& T, const Vector3& N, const Vector3& B) {
+  ParametricPlacement p;
+  const ParametricPoint start = parametricPoint(curve, curve.t0);
+  p.from = start.r;
+  parametricFrame(start, p.T0, p.N0, p.B0);
+  p.to = origin;
+  p.T = T;
+  p.N = N;
+  p.B = B;
+  return p;
+}
+
 double ParametricArcLength::speed(double t) const {
   Jet j[3] = {FormulaJet::at(curve->x, t), FormulaJet::at(curve->y, t),
               FormulaJet::at(curve->z, t)};

@@ -30,6 +30,17 @@ double parametricTau(const ParametricPoint& p);
 // The Frenet frame: T along r', N toward r'' within the osculating plane.
 void parametricFrame(const ParametricPoint& p, Vector3& T, Vector3& N, Vector3& B);
 
+// The rigid motion that lays the curve's start, r(t0) with its Frenet frame,
+// on a point with the frame (T, N, B): where a ribbon built from the curve's
+// kappa and tau starts, so that the two curves can be laid on each other.
+struct ParametricPlacement {
+  Vector3 from, T0, N0, B0;  // the curve's start
+  Vector3 to, T, N, B;       // where it goes
+  Vector3 apply(const Vector3& p) const;
+};
+ParametricPlacement placeParametric(const ParametricCurve& curve, const Vector3& origin,
+                                    const Vector3& T, const Vector3& N, const Vector3& B);
+
 // The arc length along the curve, from s = 0 at t0, and its inverse. The
 // usable range ends where the curve stops having a Frenet frame (r' = 0, or
 // r'' along r': a cusp, a straight piece, an inflection) or a value stops

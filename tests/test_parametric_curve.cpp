@@ -164,3 +164,21 @@ TEST(ParametricCurve, StopsWhereThereIsNoFrenetFrame) {
     EXPECT_NEAR(arc.tEnd(), c.near, 1e-6) << c.x << ", " << c.y;
   }
 }
+
+// The placement carries the curve's start and frame onto the given ones and
+// keeps distances: the helix laid on the frame (T, N, B) = (x, y, z) at 1, 2, 3.
+TEST(ParametricCurve, PlacementLaysTheStartOnTheGivenFrame) {
+  const ParametricCurve helix = curveOf("cos(t)", "sin(t)", "t/2", 0.0, 5.0);
+  const Vector3 origin(1, 2, 3);
+  const ParametricPlacement p =
+      placeParametric(helix, origin, Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1));
+  const Vector3 start = p.apply(parametricPoint(helix, 0.0).r);
+  EXPECT_NEAR(length(subtract(start, origin)), 0.0, 1e-15);
+  // A little way on the curve goes along T and bends toward N.
+  const Vector3 on = subtract(p.apply(parametricPoint(helix, 1e-3).r), origin);
+  EXPECT_NEAR(on.x, 1e-3 * std::sqrt(1.25), 1e-9);
+  EXPECT_GT(on.y, 0.0);
+  const Vector3 a = p.apply(parametricPoint(helix, 1.0).r), b = p.apply(parametricPoint(helix, 4.0).r);
+  const Vector3 a0 = parametricPoint(helix, 1.0).r, b0 = parametricPoint(helix, 4.0).r;
+  EXPECT_NEAR(length(subtract(a, b)), length(subtract(a0, b0)), 1e-14);
+}

@@ -258,6 +258,13 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   if (o.hasIntegrator) ribbonIntegrator = o.integrator;
   // A file's curve is as long as its samples unless the steps are given.
   if (o.hasCurve && !o.hasSteps) coverSamplesWithSteps(o.samples);
+  if (o.parametric()) {
+    std::string why;  // checked when the options were read
+    useParametric(o.parametricCurve(), why);
+    if (!o.hasSteps) coverParametricWithSteps();
+    // Laid on the curve it came from, the ribbon is held to the true curve.
+    if (!o.hasIntegrator) ribbonIntegrator = Integrator::accurate;
+  }
   recordCurveValues(o.report != Options::Report::none);
 
   const CurveParams& p = curveParams;

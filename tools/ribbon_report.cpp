@@ -167,6 +167,22 @@ bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, dou
   const double gap = length(subtract(stations[steps - 1].centre, stations[0].centre));
   r.closureError = r.length > 0 ? gap / r.length : 0.0;
   const CurveSamples* samples = curveOf(kappa, tau).samples;
+  if (curveParams.kappaSource == CurveSource::parametric) {
+    r.parametric = true;
+    r.parametricStopped = parametricArc.stopped();
+    const FrenetFrame start = startFrame();
+    const ParametricPlacement place = placeParametric(
+        parametricCurve, start.position, start.tangent, start.normal, start.binormal);
+    double largest = 0.0;
+    for (int i = 0; i < steps; ++i) {
+      const double s = i * h;
+      if (s > parametricArc.length()) break;
+      const Vector3 on = place.apply(parametricPoint(parametricCurve, parametricArc.tAt(s)).r);
+      const double d = length(subtract(stations[i].centre, on));
+      if (!(d <= largest)) largest = d;
+    }
+    r.parametricDistance = largest;
+  }
   if (samples == &curveSamples && samples->s.size() > 1) {
     r.sampled = true;
     r.samplesEnd = samples->s.back();
@@ -260,6 +276,11 @@ std::string factsText(const RibbonReport& r) {
     t += "estimated distance from the true curve: none (the Random type has no single true "
          "curve)\n";
   }
+  if (r.parametric) {
+    t += "largest distance of the stations from r(t), laid on the ribbon's start: " +
+         number(r.parametricDistance, "%.3g") + "\n";
+    if (!r.parametricStopped.empty()) t += "note: " + r.parametricStopped + ": the curve ends there\n";
+  }
   return t;
 }
 
@@ -318,6 +339,7 @@ std::string reportJson(const RibbonReport& r) {
     const CurveFacts& f = r.facts;
     j += ",\"curveLength\":" + jsonNumber(f.length);
     if (r.sampled) j += ",\"samplesEnd\":" + jsonNumber(r.samplesEnd);
+    if (r.parametric) j += ",\"parametricDistance\":" + jsonNumber(r.parametricDistance);
     j += ",\"totalCurvature\":" + jsonNumber(f.totalCurvature);
     j += ",\"totalTorsion\":" + jsonNumber(valueOrZero(f.totalTorsion, f.torsionBound));
     j += ",\"totalTorsionBound\":" + jsonNumber(f.torsionBound);

@@ -27,6 +27,11 @@ struct RibbonReport {
   CurveFacts facts;             // the lesson's numbers
   bool sampled = false;         // a curve from samples, which cover s = 0 ..
   double samplesEnd = 0;        // this last sample
+  // A curve given as r(t): the largest distance of the stations from r(t)
+  // laid on the ribbon's start, and where r(t) stopped having a frame.
+  bool parametric = false;
+  double parametricDistance = 0;
+  std::string parametricStopped;
 };
 
 // Step turns above this make a ribbon of the specified integrator too
