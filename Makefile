@@ -198,7 +198,10 @@ tsan-run:
 # only the fuzz targets get libFuzzer's main.
 FUZZ_SECONDS ?= 45
 FUZZ_FLAGS   ?=
-FUZZ_TARGETS := fuzz_inputs fuzz_render_options fuzz_render_files fuzz_render_curves
+FUZZ_TARGETS := fuzz_inputs fuzz_render_options fuzz_render_files fuzz_render_curves fuzz_render_slides
+# The slides target draws pictures of up to 2^26 pixels, past libFuzzer's
+# default memory limit under the sanitizers.
+FUZZ_FLAGS_fuzz_render_slides := -rss_limit_mb=4096
 
 fuzz-configure: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug \
@@ -228,6 +231,7 @@ $(FUZZ_TARGETS:%=fuzz-run-%): fuzz-run-%:
 	  echo "fuzz: $* for $(FUZZ_SECONDS) s" && \
 	  if $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD)/fuzz/$* \
 	       -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -detect_leaks=0 $(FUZZ_FLAGS) \
+	       $(FUZZ_FLAGS_$*) \
 	       -artifact_prefix=$(FUZZ_BUILD)/artifacts/$*/ \
 	       $(FUZZ_BUILD)/corpus/$* fuzz/corpus/$* >$(FUZZ_BUILD)/$*.log 2>&1; then \
 	    echo "fuzz: $* found nothing ($$(sed -n 's/^stat::number_of_executed_units: *//p' \

@@ -17,6 +17,7 @@
 #include "fuzz/input_sequence.h"
 #include "fuzz/option_run.h"
 #include "fuzz/render_run.h"
+#include "fuzz/slides_run.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ const Corpus corpora[] = {
     {"fuzz_render_options", fuzzing::playRenderOptions},  // 0 or 2, nothing written
     {"fuzz_render_files", fuzzing::playRenderRun},        // files old or whole
     {"fuzz_render_curves", fuzzing::playCurveRun},        // outputs all or none
+    {"fuzz_render_slides", fuzzing::playSlides},          // refused or whole, nothing left
 };
 
 void PrintTo(const Corpus& c, std::ostream* out) {
