@@ -147,10 +147,14 @@ void toggleOutlines(HWND window) {
   redrawPending = true;
 }
 
+}  // namespace
+
 void toggleTumbling(HWND window) {
   tumbling = !tumbling;
   setMark(window, IDM_TUMBLE, tumbling);
 }
+
+namespace {
 
 void toggleLightOnTop(HWND window) {
   lightOnTop = !lightOnTop;
@@ -256,7 +260,7 @@ const KeyCommand keyCommands[] = {
     // always shows the state it names.
     {'o', [](HWND w) { shadingFromMenu(w, 0); }},
     {'O', [](HWND w) { shadingFromMenu(w, 1); }},
-    {' ', toggleTumbling},
+    {' ', pauseOrResume},
     {'L', [](HWND) { lens(keyLensIncrease); }},
     {'l', [](HWND) { lens(keyLensDecrease); }},
     {'u', toggleLightOnTop},

@@ -68,7 +68,7 @@ int definedStationCount() {
 }
 
 bool frameStepHasWork() {
-  return tumbling || rebuildPending || redrawPending || viewCommandPending ||
+  return tumbling || growthMoving() || rebuildPending || redrawPending || viewCommandPending ||
          tumbling != tumblingPublished;
 }
 

@@ -67,6 +67,11 @@ void startGrowing();
 void stopGrowing();
 // The frame step's part: advance s* by dt seconds.
 void advanceGrowth(HWND mainWindow, double dt);
+// Whether s* is growing now: growing and not paused.
+bool growthMoving();
+// Space: while growing, pauses what moves (the growth, the tumbling with
+// it) or resumes what was paused; otherwise starts or stops the tumbling.
+void pauseOrResume(HWND mainWindow);
 // How many stations the frame draws of `steps`.
 int drawnStations(int steps);
 

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "app/build_ribbon.h"
+#include "app/commands.h"
 #include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "curve/custom_curve.h"
@@ -233,6 +234,7 @@ bool frameShown() {
 
 void startGrowing() {
   growing = true;
+  lesson.growthPaused = false;
   growTime = 0.0;
   current = 0;
   redrawPending = true;
@@ -241,11 +243,13 @@ void startGrowing() {
 
 void stopGrowing() {
   growing = false;
+  lesson.growthPaused = false;
   redrawPending = true;
 }
 
 void advanceGrowth(HWND mainWindow, double dt) {
-  if (!growing || !tumbling || !(dt > 0.0)) return;
+  // Growing runs whether or not the view tumbles; Space pauses it.
+  if (!growthMoving() || !(dt > 0.0)) return;
   const int last = std::max(stations.count - 1, 0);
   growTime += dt;
   const double share = growSeconds > 0.0 ? growTime / growSeconds : 1.0;
@@ -253,12 +257,34 @@ void advanceGrowth(HWND mainWindow, double dt) {
     // The whole ribbon: growing is over.
     current = last;
     growing = false;
+    lesson.growthPaused = false;
     CheckMenuItem(GetMenu(mainWindow), IDM_GROW, MF_BYCOMMAND | MF_UNCHECKED);
   } else {
     current = std::clamp(static_cast<int>(share * last), 0, last);
   }
   redrawPending = true;
   curvatureWindowChanged();
+}
+
+bool growthMoving() {
+  return growing && !lesson.growthPaused;
+}
+
+void pauseOrResume(HWND mainWindow) {
+  if (!growing) {
+    toggleTumbling(mainWindow);
+    return;
+  }
+  if (!lesson.growthPaused) {
+    // Everything that moves stops where it is.
+    lesson.growthPaused = true;
+    lesson.pausedTumbling = tumbling;
+    if (tumbling) toggleTumbling(mainWindow);
+  } else {
+    lesson.growthPaused = false;
+    if (lesson.pausedTumbling && !tumbling) toggleTumbling(mainWindow);
+    lesson.pausedTumbling = false;
+  }
 }
 
 int drawnStations(int steps) {
