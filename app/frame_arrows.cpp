@@ -3,6 +3,8 @@
 // nothing covers them.
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "app/lesson.h"
 #include "state/program_state.h"
@@ -46,40 +48,70 @@ bool frameArrowPoints(const Viewer& viewer, int station, POINT points[4]) {
   return true;
 }
 
-void drawFrameArrows(HDC dc, const Viewer& viewer) {
-  if (!frameShown()) return;
+namespace {
+
+// What the arrows are made of in window points: the shafts from the point to
+// the tips, the heads (a small triangle back from each tip along its shaft)
+// and where each letter stands, a little beyond its tip.
+struct ArrowShapes {
+  POINT point{0, 0};
+  POINT tip[3]{};
+  bool hasHead[3]{};
+  POINT head[3][3]{};
+  POINT letter[3]{};
+};
+
+bool arrowShapes(const Viewer& viewer, ArrowShapes& a) {
+  if (!frameShown()) return false;
   POINT p[4];
-  if (!frameArrowPoints(viewer, currentStation(), p)) return;
+  if (!frameArrowPoints(viewer, currentStation(), p)) return false;
+  a.point = p[0];
+  for (int k = 0; k < 3; ++k) {
+    const POINT tip = p[k + 1];
+    a.tip[k] = tip;
+    const double dx = tip.x - p[0].x, dy = tip.y - p[0].y;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    a.hasHead[k] = len >= 1.0;
+    if (a.hasHead[k]) {
+      const double ux = dx / len, uy = dy / len, size = std::fmin(9.0, len * 0.5);
+      a.head[k][0] = tip;
+      a.head[k][1] = {tip.x - static_cast<LONG>(std::lround(size * ux - 0.5 * size * uy)),
+                      tip.y - static_cast<LONG>(std::lround(size * uy + 0.5 * size * ux))};
+      a.head[k][2] = {tip.x - static_cast<LONG>(std::lround(size * ux + 0.5 * size * uy)),
+                      tip.y - static_cast<LONG>(std::lround(size * uy - 0.5 * size * ux))};
+    }
+    const double ox = len >= 1.0 ? dx / len : 0.0, oy = len >= 1.0 ? dy / len : -1.0;
+    a.letter[k] = {tip.x + static_cast<LONG>(std::lround(12 * ox)),
+                   tip.y + static_cast<LONG>(std::lround(12 * oy)) + 5};
+  }
+  return true;
+}
+
+std::string svgColour(COLORREF c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+  return text;
+}
+
+}  // namespace
+
+void drawFrameArrows(HDC dc, const Viewer& viewer) {
+  ArrowShapes a;
+  if (!arrowShapes(viewer, a)) return;
   const int oldMode = SetBkMode(dc, TRANSPARENT);
   HFONT font = CreateFontA(-14, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "");
   HGDIOBJ oldFont = SelectObject(dc, font);
   const UINT oldAlign = SetTextAlign(dc, TA_CENTER | TA_BASELINE);
   for (int k = 0; k < 3; ++k) {
-    const POINT tip = p[k + 1];
     HPEN pen = CreatePen(PS_SOLID, 1, arrowColours[k]);
     HBRUSH brush = CreateSolidBrush(arrowColours[k]);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, brush);
-    shaft(dc, p[0], tip);
-    // The head: a small triangle back from the tip along the shaft.
-    const double dx = tip.x - p[0].x, dy = tip.y - p[0].y;
-    const double len = std::sqrt(dx * dx + dy * dy);
-    if (len >= 1.0) {
-      const double ux = dx / len, uy = dy / len, size = std::fmin(9.0, len * 0.5);
-      const POINT head[3] = {
-          tip,
-          {tip.x - static_cast<LONG>(std::lround(size * ux - 0.5 * size * uy)),
-           tip.y - static_cast<LONG>(std::lround(size * uy + 0.5 * size * ux))},
-          {tip.x - static_cast<LONG>(std::lround(size * ux + 0.5 * size * uy)),
-           tip.y - static_cast<LONG>(std::lround(size * uy - 0.5 * size * ux))}};
-      Polygon(dc, head, 3);
-    }
-    // The letter a little beyond the tip.
-    const double ox = len >= 1.0 ? dx / len : 0.0, oy = len >= 1.0 ? dy / len : -1.0;
+    shaft(dc, a.point, a.tip[k]);
+    if (a.hasHead[k]) Polygon(dc, a.head[k], 3);
     SetTextColor(dc, arrowColours[k]);
-    TextOutA(dc, tip.x + static_cast<int>(std::lround(12 * ox)),
-             tip.y + static_cast<int>(std::lround(12 * oy)) + 5, arrowNames[k], 1);
+    TextOutA(dc, a.letter[k].x, a.letter[k].y, arrowNames[k], 1);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
     DeleteObject(brush);
@@ -88,11 +120,44 @@ void drawFrameArrows(HDC dc, const Viewer& viewer) {
   // The point itself, a black square.
   HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
   HGDIOBJ oldBrush = SelectObject(dc, black);
-  PatBlt(dc, p[0].x - 2, p[0].y - 2, 5, 5, PATCOPY);
+  PatBlt(dc, a.point.x - 2, a.point.y - 2, 5, 5, PATCOPY);
   SelectObject(dc, oldBrush);
   DeleteObject(black);
   SetTextAlign(dc, oldAlign);
   SelectObject(dc, oldFont);
   DeleteObject(font);
   SetBkMode(dc, oldMode);
+}
+
+std::string frameArrowsSvg(const Viewer& viewer) {
+  ArrowShapes a;
+  if (!arrowShapes(viewer, a)) return std::string();
+  std::string out = "<g stroke-width=\"2\" font-family=\"sans-serif\" font-weight=\"bold\" "
+                    "font-size=\"14\" text-anchor=\"middle\">\n";
+  char line[256];
+  for (int k = 0; k < 3; ++k) {
+    const std::string colour = svgColour(arrowColours[k]);
+    std::snprintf(line, sizeof line,
+                  "<line x1=\"%ld.5\" y1=\"%ld.5\" x2=\"%ld.5\" y2=\"%ld.5\" stroke=\"%s\"/>\n",
+                  static_cast<long>(a.point.x), static_cast<long>(a.point.y),
+                  static_cast<long>(a.tip[k].x), static_cast<long>(a.tip[k].y), colour.c_str());
+    out += line;
+    if (a.hasHead[k]) {
+      std::snprintf(line, sizeof line,
+                    "<polygon points=\"%ld,%ld %ld,%ld %ld,%ld\" fill=\"%s\"/>\n",
+                    static_cast<long>(a.head[k][0].x), static_cast<long>(a.head[k][0].y),
+                    static_cast<long>(a.head[k][1].x), static_cast<long>(a.head[k][1].y),
+                    static_cast<long>(a.head[k][2].x), static_cast<long>(a.head[k][2].y),
+                    colour.c_str());
+      out += line;
+    }
+    std::snprintf(line, sizeof line, "<text x=\"%ld\" y=\"%ld\" fill=\"%s\">%s</text>\n",
+                  static_cast<long>(a.letter[k].x), static_cast<long>(a.letter[k].y),
+                  colour.c_str(), arrowNames[k]);
+    out += line;
+  }
+  std::snprintf(line, sizeof line, "<rect x=\"%ld\" y=\"%ld\" width=\"5\" height=\"5\"/>\n",
+                static_cast<long>(a.point.x - 2), static_cast<long>(a.point.y - 2));
+  out += line;
+  return out + "</g>\n";
 }

@@ -5,6 +5,7 @@
 // Torsion" window, the frame's arrows in the main window, growing the
 // ribbon along the curve, and putting the view back as the build fitted it.
 
+#include <string>
 #include <vector>
 
 #include "curve/curve_params.h"
@@ -74,6 +75,23 @@ bool growthMoving();
 void pauseOrResume(HWND mainWindow);
 // How many stations the frame draws of `steps`.
 int drawnStations(int steps);
+// The station nearest s along the last build (0 before one).
+int stationNearest(double s);
+
+// While one lives, the frame's arrows show at `station` whatever the window
+// shows: the frames of the growing ribbon carry the frame at their end.
+// The window's own s* and Show Frame are back afterwards.
+class FrameAtStation {
+ public:
+  explicit FrameAtStation(int station);
+  ~FrameAtStation();
+  FrameAtStation(const FrameAtStation&) = delete;
+  FrameAtStation& operator=(const FrameAtStation&) = delete;
+
+ private:
+  int keptStation_;
+  bool keptShowFrame_;
+};
 
 // --- the view as the build fitted it ----------------------------------------
 void rememberFittedView(const Viewer& fitted);
@@ -128,6 +146,9 @@ void drawFrameArrows(HDC memoryDC, const Viewer& viewer);
 bool frameArrowPoints(const Viewer& viewer, int station, POINT points[4]);
 // The arrows' length in world units.
 double frameArrowLength(const Viewer& viewer);
+// The same arrows, their letters and the point as SVG elements in window
+// coordinates; empty when the window shows none.
+std::string frameArrowsSvg(const Viewer& viewer);
 
 // Everything back to how the program starts (tests and the fuzzer).
 void resetLesson();

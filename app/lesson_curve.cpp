@@ -266,6 +266,24 @@ void advanceGrowth(HWND mainWindow, double dt) {
   curvatureWindowChanged();
 }
 
+int stationNearest(double s) {
+  const int last = std::max(stations.count - 1, 0);
+  if (!(stations.stepSize > 0.0) || !(s > 0.0)) return 0;
+  const double at = std::round(s / stations.stepSize);
+  return at >= last ? last : static_cast<int>(at);
+}
+
+FrameAtStation::FrameAtStation(int station)
+    : keptStation_(current), keptShowFrame_(showFrameChecked) {
+  current = std::clamp(station, 0, std::max(stations.count - 1, 0));
+  showFrameChecked = true;
+}
+
+FrameAtStation::~FrameAtStation() {
+  current = keptStation_;
+  showFrameChecked = keptShowFrame_;
+}
+
 bool growthMoving() {
   return growing && !lesson.growthPaused;
 }

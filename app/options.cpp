@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cmath>
 #include <climits>
 
 #include "app/commands.h"
@@ -375,6 +376,18 @@ const std::vector<OptionRow> rows = {
          return false;
        }
        o.transparent = value == "transparent";
+       return true;
+     }, false},
+    {"--at", OptionValue::required, "S", forRenderer, "Window and view",
+     "move the lesson's point s* to the station nearest S, as the graphs' cursor does (with "
+     "--keys f its frame shows); repeatable, in order with --keys and --command",
+     [](S value, bool, V& o, std::string& why) {
+       double at = 0;
+       if (!parseDouble(value, at) || !(at >= 0) || !std::isfinite(at)) {
+         why = numberWhy(value, "a length along the curve, 0 or more");
+         return false;
+       }
+       o.inputs.push_back({false, 0, 0, at});
        return true;
      }, false},
     {"--keys", OptionValue::required, "STRING", forRenderer, "Window and view",

@@ -43,7 +43,8 @@ struct ViewStep {
 struct ProgramInput {
   bool typed;  // a character, else a menu command
   char character;
-  unsigned command;  // a menu id
+  unsigned command;  // a menu id; 0: s* to the station nearest `at`
+  double at = 0.0;
 };
 
 // What the options set. A field that an option leaves alone keeps its

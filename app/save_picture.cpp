@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <cmath>
 
 #include "app/build_ribbon.h"
+#include "app/lesson.h"
 #include "app/picture_canvas.h"
 #include "app/program.h"
 #include "output/gif_writer.h"
@@ -144,7 +146,7 @@ bool writeRaster(HWND window, OutputFile& file, PictureFormat format,
     width = options.width > 0 ? options.width : viewer.windowWidth;
     height = options.height > 0 ? options.height : viewer.windowHeight;
     PictureCanvas picture(window, *canvas, width, height, options.transparent);
-    if (!picture.ok() || !picture.draw(viewer, definedStationCount(), pixels)) {
+    if (!picture.ok() || !picture.draw(viewer, drawnStations(definedStationCount()), pixels)) {
       problem = "there is not the memory for a picture of " + std::to_string(width) + " x " +
                 std::to_string(height) + " pixels";
       return false;
@@ -212,7 +214,8 @@ bool writePicture(HWND window, const std::string& path, const PictureOptions& op
   const bool written =
       format == PictureFormat::svg
           ? writeSvg(file, *canvas, viewer, ladder->panels,
-                     std::min(ladder->length, definedStationCount() - 1), !options.transparent)
+                     std::min(ladder->length, drawnStations(definedStationCount()) - 1),
+                     !options.transparent, frameArrowsSvg(viewer))
           : writeRaster(window, file, format, options, problem);
   return keepIfWhole(file, written, problem, "");
 }
@@ -256,11 +259,14 @@ bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
   const double dt = 1.0 / animationFps;
   std::vector<std::uint32_t> pixels;
   for (int k = 0; written && k < frames; ++k) {
-    int stations = definedStationCount();
+    int stations = drawnStations(definedStationCount());
     if (kind == AnimationKind::grow)
-      stations = grownStations(k, frames, stations);
+      stations = grownStations(k, frames, definedStationCount());
     else if (k > 0)
       view.rotate(0.0, dt * tumbleRate, 0.0);
+    // The growing ribbon carries the frame at its end.
+    std::optional<FrameAtStation> riding;
+    if (kind == AnimationKind::grow) riding.emplace(stations - 1);
     if (!picture.draw(view, stations, pixels)) {
       problem = "the frames could not be drawn";
       written = false;

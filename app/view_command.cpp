@@ -1,3 +1,4 @@
+#include "app/lesson.h"
 #include "app/view_command.h"
 
 #include "app/options.h"
@@ -102,6 +103,11 @@ std::vector<std::string> viewCommandWords(HWND window, bool allSteps) {
   if (canvas && canvas->twoColour) words.push_back("--two-colour");
   if (shadingMode == 0) words.push_back("--fast-shading");
   if (canvas && !canvas->outlines) words.insert(words.end(), {"--outlines", "off"});
+  // The lesson's point as the window shows it: its frame, the grown part.
+  std::string keys = std::string(frameShown() ? "f" : "") + (growing ? "g" : "");
+  if (!keys.empty()) words.insert(words.end(), {"--keys", keys});
+  if (frameShown() || growing)
+    words.insert(words.end(), {"--at", exactNumber(currentStation() * curveParams.stepSize)});
   words.insert(words.end(), {"--output", outputName});
   return words;
 }

@@ -15,6 +15,7 @@
 
 #include "app/build_ribbon.h"
 #include "app/command_line.h"
+#include "app/lesson.h"
 #include "app/lesson_link.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
@@ -277,6 +278,64 @@ TEST_F(Picture, SavePictureWritesTheClientAreaAsPngOrSvg) {
   EXPECT_TRUE(standin::messageBoxes().empty());
 }
 
+// The lesson's view leaves the window whole: the frame's arrows at s*, the
+// point, and while growing only the part grown. Each picture that draws
+// anew, the first frame of a turn, the SVG and the copied command show what
+// the window shows.
+TEST_F(Picture, EveryPictureShowsTheLessonAsTheWindowDoes) {
+  command(window, IDM_TUMBLE);
+  typeKey(window, 'f');
+  typeKey(window, 'g');
+  typeKey(window, ' ');  // the growth paused where it starts
+  for (int i = 0; i < 5; ++i) typeKey(window, '>');
+  frameStep(window);
+  ASSERT_EQ(currentStation(), 50);
+  ASSERT_EQ(drawnStations(curveParams.steps), 51);
+  const standin::Image shown = standin::clientImage(window);
+  const std::uint32_t red = standin::rgbPixel(220, 0, 0);
+  ASSERT_NE(std::count(shown.pixels.begin(), shown.pixels.end(), red), 0);
+
+  std::string problem;
+  // Drawn anew at the window's size: the window's pixels.
+  const PictureOptions same{shown.width, shown.height, false};
+  ASSERT_TRUE(writePicture(window, (dir / "same.png").string(), same, problem)) << problem;
+  EXPECT_TRUE(testsupport::readPng((dir / "same.png").string()) == shown);
+  ASSERT_TRUE(writePicture(window, (dir / "hd.png").string(), pictureOptionsOfType(2), problem));
+  const standin::Image hd = testsupport::readPng((dir / "hd.png").string());
+  EXPECT_NE(std::count(hd.pixels.begin(), hd.pixels.end(), red), 0);
+  ASSERT_TRUE(writeAnimation(window, (dir / "turn.gif").string(), AnimationKind::turn, problem));
+  EXPECT_TRUE(testsupport::readGifFrames((dir / "turn.gif").string()).front() == shown);
+
+  ASSERT_TRUE(writePicture(window, (dir / "picture.svg").string(), problem)) << problem;
+  const std::string svg = slurp(dir / "picture.svg");
+  for (const char* part : {"stroke=\"#dc0000\"", "stroke=\"#009600\"", "stroke=\"#0000e6\"",
+                           ">T</text>", ">N</text>", ">B</text>"})
+    EXPECT_NE(svg.find(part), std::string::npos) << part;
+  // The arrows come after every panel, as they are drawn over them.
+  EXPECT_GT(svg.find("<line"), svg.rfind("fill-rule"));
+  std::size_t polygons = 0;
+  for (std::size_t at = svg.find("<polygon"); at != std::string::npos;
+       at = svg.find("<polygon", at + 1))
+    ++polygons;
+  EXPECT_LE(polygons, 50u + 3u);  // the grown panels and the three heads
+
+  // The renderer draws its letters in its own small font (it has no
+  // toolkit's): every other pixel is the window's.
+  POINT tips[4];
+  ASSERT_TRUE(frameArrowPoints(viewer, currentStation(), tips));
+  const standin::Image copied = runCopiedCommand();
+  ASSERT_EQ(copied.pixels.size(), shown.pixels.size());
+  std::size_t elsewhere = 0, nearLetters = 0;
+  for (std::size_t i = 0; i < shown.pixels.size(); ++i) {
+    if (copied.pixels[i] == shown.pixels[i]) continue;
+    const long x = static_cast<long>(i % shown.width), y = static_cast<long>(i / shown.width);
+    bool near = false;
+    for (int k = 1; k < 4; ++k) near = near || (std::abs(x - tips[k].x) <= 22 && std::abs(y - tips[k].y) <= 22);
+    (near ? nearLetters : elsewhere) += 1;
+  }
+  EXPECT_EQ(elsewhere, 0u) << standin::clipboardText();
+}
+
 // Cancel writes nothing and says nothing; a file that cannot be written is
 // said in a message box, and nothing of it is left.
 TEST_F(Picture, SavePictureCancelledOrFailing) {
@@ -405,8 +464,14 @@ TEST_F(Picture, SaveAnimationWritesTheFramesTheWindowWouldShow) {
       << problem;
   const std::vector<standin::Image> grown = testsupport::readGifFrames((dir / "grow.gif").string());
   ASSERT_EQ(grown.size(), 200u);
-  EXPECT_TRUE(grown.back() == standin::clientImage(window));
   EXPECT_FALSE(grown.front() == grown.back());
+  // The frame rides at the end of the growing ribbon: the last frame is the
+  // window with the frame shown at the last station.
+  EXPECT_FALSE(grown.back() == standin::clientImage(window));
+  typeKey(window, 'f');
+  setCurrentStation(curveParams.steps - 1);
+  rebuildAndDraw(window, canvas);
+  EXPECT_TRUE(grown.back() == standin::clientImage(window));
 
   EXPECT_FALSE(writeAnimation(window, (dir / "turn.png").string(), AnimationKind::turn, problem));
   EXPECT_NE(problem.find("must end in .gif"), std::string::npos) << problem;
@@ -445,7 +510,16 @@ TEST_F(Picture, TheFilesOfACurveUndefinedFurtherOnEndWhereTheWindowDoes) {
   EXPECT_TRUE(testsupport::readGifFrames((dir / "turn.gif").string()).front() == shown);
   ASSERT_TRUE(writeAnimation(window, (dir / "grow.gif").string(), AnimationKind::grow, problem))
       << problem;
-  EXPECT_TRUE(testsupport::readGifFrames((dir / "grow.gif").string()).back() == shown);
+  {
+    // Its last frame carries the frame at the last defined station.
+    FrameAtStation riding(150);
+    redrawPending = true;
+    rebuildAndDraw(window, canvas);
+    EXPECT_TRUE(testsupport::readGifFrames((dir / "grow.gif").string()).back() ==
+                standin::clientImage(window));
+  }
+  redrawPending = true;
+  rebuildAndDraw(window, canvas);
 
   ASSERT_TRUE(writePicture(window, (dir / "picture.svg").string(), problem)) << problem;
   const std::string svg = slurp(dir / "picture.svg");

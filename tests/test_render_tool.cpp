@@ -84,6 +84,8 @@ TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineThatPointsToTheHelp) {
       {{"--view", "0,0,0,0,0,6,1,0,0,0,1,0,0,0,1,6,4,4,4,1,"}, "--view"},
       {{"--random-state", "1"}, "--random-state"},
       {{"--random-state", "1,65536"}, "--random-state"},
+      {{"--at", "-1"}, "--at"},
+      {{"--at", "inf"}, "--at"},
       {{"--command", "140"}, "Save Picture"},
       {{"--command", "141"}, "Copy View"},
   };

@@ -1,5 +1,7 @@
+#include "app/lesson.h"
 #include "tools/render_tool.h"
 
+#include <optional>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -129,6 +131,8 @@ LRESULT CALLBACK toolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CREATE:
       toolCanvas = Canvas{};
       toolCanvas.create(window);
+      // The frame's arrows over the panels, as the main window draws them.
+      toolCanvas.afterPanels = drawFrameArrows;
       canvasMade = true;
       return 0;
     case WM_DESTROY:
@@ -161,11 +165,14 @@ bool writeAnimation(const Options& o, HWND window, OutputFile& file) {
   GifWriter gif;
   if (!gif.begin(file, o.windowWidth, o.windowHeight)) return false;
   for (int k = 0; k < frames; ++k) {
-    int stations = steps;
+    int stations = drawnStations(steps);
     if (o.grow)
       stations = grownStations(k, frames, steps);
     else if (k > 0)
       viewer.rotate(0.0, dt * tumbleRate, 0.0);
+    // The growing ribbon carries the frame at its end.
+    std::optional<FrameAtStation> riding;
+    if (o.grow) riding.emplace(stations - 1);
     toolCanvas.renderFrame(viewer, light, ribbon, ladder->panels, stations);
     PictureRow rows;
     if (!clientRows(window, toolCanvas, o.windowWidth, o.windowHeight, rows)) return false;
@@ -198,8 +205,8 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
       return 1;
     }
   } else if (!o.output.empty() && o.format == PictureFormat::svg) {
-    written = writeSvg(outputs.picture, toolCanvas, viewer, ladder->panels, ladder->length,
-                       !o.transparent);
+    written = writeSvg(outputs.picture, toolCanvas, viewer, ladder->panels,
+                       drawnStations(steps) - 1, !o.transparent, frameArrowsSvg(viewer));
   } else if (!o.output.empty()) {
     PictureRow rows;
     if (!clientRows(window, toolCanvas, o.windowWidth, o.windowHeight, rows)) {
@@ -212,8 +219,8 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
   if (written && !o.stations.empty()) written = writeStations(outputs.stations, ribbon, steps);
   if (written && !o.obj.empty()) written = writeObj(outputs.mesh, ribbon, steps);
   if (written && !o.svg.empty())
-    written = writeSvg(outputs.vector, toolCanvas, viewer, ladder->panels, ladder->length,
-                       !o.transparent);
+    written = writeSvg(outputs.vector, toolCanvas, viewer, ladder->panels,
+                       drawnStations(steps) - 1, !o.transparent, frameArrowsSvg(viewer));
   std::string problem;
   if (!commitAll(outputs.started, problem)) {
     printText(err, "spirelle-render: %s\n", problem.c_str());
@@ -265,13 +272,18 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     printText(err, "spirelle-render: %s\n", undefined.c_str());
     return 1;
   }
-  if (!buildRibbon(window, p.steps, p.stepSize, p.width, recordingKappa(p.kappa),
-                   recordingTau(p.tau)) ||
-      !ribbon || !ladder) {
+  // The lesson view keeps the build's values, as in the window.
+  const bool built =
+      buildRibbon(window, p.steps, p.stepSize, p.width,
+                  recordKappa(recordingKappa(p.kappa), p.steps), recordTau(recordingTau(p.tau), p.steps));
+  curveBuilt(built, p.steps);
+  if (!built || !ribbon || !ladder) {
     printText(err, "spirelle-render: %s\n", lastFailure().c_str());
     return 1;
   }
+  rememberFittedView(viewer);
   applyViewSteps(o, viewer);
+
   if (o.lightBelow) light = Vector3(0.0, -1.0, 0.0);
   toolCanvas.twoColour = o.twoColour;
   if (o.fastShading) toolCanvas.setShading(0);
@@ -287,7 +299,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     printText(stdout, "frame: median %.3f ms, min %.3f ms, max %.3f ms over %d frames\n",
               t.medianMs, t.minMs, t.maxMs, t.frames);
   } else {
-    toolCanvas.renderFrame(viewer, light, ribbon, ladder->panels, p.steps);
+    toolCanvas.renderFrame(viewer, light, ribbon, ladder->panels, drawnStations(p.steps));
   }
 
   // Keys may have made it undefined since.
