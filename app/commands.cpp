@@ -215,6 +215,7 @@ const MenuCommand fileCommands[] = {
     {IDM_OPEN_CURVE_DATA, openCurveData},
     {IDM_SAVE_PICTURE, savePicture},
     {IDM_SAVE_ANIMATION, saveAnimation},
+    {IDM_SAVE_GRAPHS, saveGraphs},
     // Taken after the next frame, so that the command draws what the
     // window then shows, pending changes and all.
     {IDM_COPY_VIEW_COMMAND, [](HWND) { viewCommandPending = true; }},

@@ -132,6 +132,10 @@ struct GraphLayout {
 GraphLayout graphLayout(int width, int height);
 // What the window paints into a client area of this size.
 void paintCurvatureGraphs(HDC dc, int width, int height);
+// The same painting as an SVG drawing: every line, graph and text as the
+// window draws it, in its coordinates. `dc` (any DC) gives the font's
+// measures; what is painted on it is of no use.
+std::string curvatureGraphsSvg(HDC dc, int width, int height);
 // The colours of the graphs and of the cursor, and of the arrows T, N, B.
 extern const COLORREF kappaGraphColour;
 extern const COLORREF tauGraphColour;

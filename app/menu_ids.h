@@ -45,6 +45,7 @@
 #define IDM_CURVE_FACTS 143
 #define IDM_OUTLINES 160
 #define IDM_SAVE_ANIMATION 161
+#define IDM_SAVE_GRAPHS 2130
 #define IDM_OPEN_CURVE_DATA 162
 #define IDM_TUMBLE 300
 // The lesson view.

@@ -1,7 +1,7 @@
 #include "app/options.h"
 
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 #include "app/commands.h"
 #include "app/menu_ids.h"
@@ -124,6 +124,10 @@ bool menuCommand(const std::string& value, unsigned& id, std::string& problem) {
   }
   if (id == IDM_OPEN_CURVE_DATA) {
     problem = "Open Curve Data asks for a file in a dialog; --curve names the file";
+    return false;
+  }
+  if (id == IDM_SAVE_GRAPHS) {
+    problem = "Save Graphs asks for a file name in a dialog; --graphs names the file";
     return false;
   }
   if (id == IDM_SAVE_ANIMATION) {
@@ -454,6 +458,25 @@ const std::vector<OptionRow> rows = {
     {"--svg", OptionValue::required, "FILE.svg", forRenderer, "Output",
      "write the frame as vector polygons in painter's order",
      [](S value, bool, V& o, std::string& why) { return fileName(value, o.svg, why); }, false},
+    {"--graphs", OptionValue::required, "FILE.png", forRenderer, "Output",
+     "write the kappa(s) and tau(s) graphs with the cursor at s* and the readout, as the "
+     "Curvature and Torsion window draws them: PNG, or SVG when the name ends in .svg",
+     [](S value, bool, V& o, std::string& why) {
+       if (!fileName(value, o.graphs, why)) return false;
+       o.graphsFormat = pictureFormatFor(value, why);
+       if (o.graphsFormat == PictureFormat::refused) return false;
+       if (o.graphsFormat == PictureFormat::png || o.graphsFormat == PictureFormat::svg)
+         return true;
+       why = "the graphs are written as PNG or SVG: the name must end in .png or .svg";
+       return false;
+     }, false},
+    {"--graphs-size", OptionValue::required, "WxH", forRenderer, "Output",
+     "the size of the --graphs picture in pixels (default 800x500)",
+     [](S value, bool, V& o, std::string& why) {
+       if (parseSize(value, 2, o.graphsWidth, o.graphsHeight)) return true;
+       why = "'" + value + "' is not WxH with each from 2 to 32767";
+       return false;
+     }, false},
     {"--repeat", OptionValue::required, "N", forRenderer, "Output",
      "draw N frames, the view turning a little before each as while tumbling, and print their "
      "times; the last is kept",

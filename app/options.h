@@ -89,6 +89,10 @@ struct OptionValues {
   int screenWidth = 0, screenHeight = 0;
   int dpiX = 96, dpiY = 96;
   std::string output, stations, obj, svg;
+  // The kappa and tau graphs as the Curvature and Torsion window draws them.
+  std::string graphs;
+  PictureFormat graphsFormat = PictureFormat::png;
+  int graphsWidth = 800, graphsHeight = 500;
   PictureFormat format = PictureFormat::png;  // of --output, by its name
   int repeat = 0;
   enum class Report { none, text, json } report = Report::none;

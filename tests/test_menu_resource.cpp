@@ -53,6 +53,7 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       "  &Open Curve Data..." + id(IDM_OPEN_CURVE_DATA) + "\n"
       "  Save &Picture..." + id(IDM_SAVE_PICTURE) + "\n"
       "  Save &Animation..." + id(IDM_SAVE_ANIMATION) + "\n"
+      "  Save &Graphs..." + id(IDM_SAVE_GRAPHS) + "\n"
       "  &Copy View as Command" + id(IDM_COPY_VIEW_COMMAND) + "\n"
       "  E&xit" + id(IDM_EXIT) + "\n"
       "Types\n"

@@ -336,6 +336,69 @@ TEST_F(Picture, EveryPictureShowsTheLessonAsTheWindowDoes) {
   EXPECT_EQ(elsewhere, 0u) << standin::clipboardText();
 }
 
+// File > Save Graphs...: the PNG is the graphs' window pixel for pixel, at
+// its size; the SVG draws the same lines and texts: both graphs, the cursor
+// on the PNG's own cursor column, and the readout. Closed, the graphs come
+// at 800 x 500; a name of another kind is said in a box.
+TEST_F(Picture, SaveGraphsWritesWhatTheGraphsWindowShows) {
+  command(window, IDM_TYPE_HELIX);
+  frameStep(window);
+  typeKey(window, 'c');
+  for (int i = 0; i < 8; ++i) typeKey(window, '>');
+  ASSERT_NE(curvatureWindow, nullptr);
+  standin::feed::clientResized(curvatureWindow, 500, 360, false);
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  const standin::Image shown = standin::clientImage(curvatureWindow);
+
+  const auto saveGraphsAs = [this](const std::string& path) {
+    standin::setSaveFileHandler([path](const std::string&, const std::string&) { return path; });
+    command(window, IDM_SAVE_GRAPHS);
+  };
+  saveGraphsAs((dir / "graphs.png").string());
+  EXPECT_TRUE(standin::messageBoxes().empty());
+  const standin::Image png = testsupport::readPng((dir / "graphs.png").string());
+  EXPECT_TRUE(png == shown);
+
+  // The cursor's column in the picture, found by its colour.
+  const std::uint32_t green = standin::rgbPixel(
+      GetRValue(cursorLineColour), GetGValue(cursorLineColour), GetBValue(cursorLineColour));
+  int cursorX = -1;
+  for (int x = 0; x < png.width && cursorX < 0; ++x)
+    if (png.pixel(x, png.height / 2) == green) cursorX = x;
+  ASSERT_GT(cursorX, 0);
+
+  saveGraphsAs((dir / "graphs.svg").string());
+  const std::string svg = slurp(dir / "graphs.svg");
+  EXPECT_NE(svg.find("width=\"500\" height=\"360\""), std::string::npos);
+  const auto hex = [](COLORREF c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+    return std::string(text);
+  };
+  const std::size_t colour = svg.find("stroke=\"" + hex(cursorLineColour) + "\"");
+  ASSERT_NE(colour, std::string::npos);
+  const std::size_t at = svg.rfind("<line x1=\"", colour);
+  EXPECT_EQ(std::atoi(svg.c_str() + at + 10), cursorX) << svg.substr(at, colour - at);
+  for (const std::string& part :
+       {"<polyline fill=\"none\" stroke=\"" + hex(kappaGraphColour),
+        "<polyline fill=\"none\" stroke=\"" + hex(tauGraphColour), std::string(">kappa(s)</text>"),
+        std::string(">s = 8   kappa = 1   tau = 1</text>"), std::string("(station 81 of ")})
+    EXPECT_NE(svg.find(part), std::string::npos) << part;
+
+  closeCurvatureWindow();
+  ASSERT_EQ(curvatureWindow, nullptr);
+  saveGraphsAs((dir / "closed.png").string());
+  const standin::Image closed = testsupport::readPng((dir / "closed.png").string());
+  EXPECT_EQ(closed.width, 800);
+  EXPECT_EQ(closed.height, 500);
+  saveGraphsAs((dir / "graphs.gif").string());
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  EXPECT_NE(standin::messageBoxes()[0].text.find("The graphs were not saved"), std::string::npos)
+      << standin::messageBoxes()[0].text;
+  EXPECT_FALSE(std::filesystem::exists(dir / "graphs.gif"));
+}
+
 // Cancel writes nothing and says nothing; a file that cannot be written is
 // said in a message box, and nothing of it is left.
 TEST_F(Picture, SavePictureCancelledOrFailing) {

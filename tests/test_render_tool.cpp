@@ -85,6 +85,8 @@ TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineThatPointsToTheHelp) {
       {{"--random-state", "1"}, "--random-state"},
       {{"--random-state", "1,65536"}, "--random-state"},
       {{"--at", "-1"}, "--at"},
+      {{"--graphs", "graphs.gif"}, "--graphs"},
+      {{"--graphs-size", "800"}, "--graphs-size"},
       {{"--at", "inf"}, "--at"},
       {{"--command", "140"}, "Save Picture"},
       {{"--command", "141"}, "Copy View"},
@@ -102,7 +104,7 @@ TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineThatPointsToTheHelp) {
   }
   const ToolRun none = run({"--type", "helix"});
   EXPECT_EQ(none.status, 2);
-  EXPECT_NE(none.err.find("--output, --stations, --obj, --svg, --repeat or --report"),
+  EXPECT_NE(none.err.find("--output, --stations, --obj, --svg, --graphs, --repeat or --report"),
             std::string::npos);
 }
 
@@ -268,6 +270,30 @@ TEST_F(RenderTool, AnAllocationFailureIsReportedAndWritesNothing) {
     EXPECT_FALSE(fs::exists(png));
     EXPECT_FALSE(fs::exists(csv));
   }
+}
+
+
+// --graphs: the graphs' window's picture on its own or beside the others, at
+// 800 x 500 or --graphs-size, with the cursor where the keys or --at put s*.
+TEST_F(RenderTool, TheGraphsAreWrittenWithTheCursorAtSStar) {
+  const std::string keyed = (dir / "keyed.png").string(), at = (dir / "at.png").string(),
+                    start = (dir / "start.png").string(), svg = (dir / "g.svg").string();
+  ASSERT_EQ(run({"--type", "helix", "--keys", ">>>>>>>>", "--graphs", keyed}).status, 0);
+  ASSERT_EQ(run({"--type", "helix", "--at", "8.01", "--graphs", at, "--output", png}).status, 0);
+  ASSERT_EQ(run({"--type", "helix", "--graphs", start}).status, 0);
+  const standin::Image k = testsupport::readPng(keyed);
+  EXPECT_EQ(k.width, 800);
+  EXPECT_EQ(k.height, 500);
+  EXPECT_TRUE(k == testsupport::readPng(at));
+  EXPECT_FALSE(k == testsupport::readPng(start));
+  EXPECT_TRUE(fs::exists(png));
+
+  ASSERT_EQ(run({"--type", "helix", "--graphs-size", "320x200", "--graphs", svg}).status, 0);
+  const std::string text = slurp(svg);
+  EXPECT_NE(text.find("width=\"320\" height=\"200\""), std::string::npos);
+  EXPECT_NE(text.find("(station 1 of 125)"), std::string::npos);
+  // One file for two outputs is refused before anything is written.
+  EXPECT_EQ(run({"--graphs", png, "--output", png}).status, 2);
 }
 
 }  // namespace

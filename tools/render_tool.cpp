@@ -1,7 +1,5 @@
-#include "app/lesson.h"
 #include "tools/render_tool.h"
 
-#include <optional>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -9,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/build_ribbon.h"
+#include "app/lesson.h"
 #include "app/options.h"
 #include "app/save_picture.h"
 #include "output/gif_writer.h"
@@ -112,9 +112,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
   const std::vector<std::string> args(argv + (argc > 0), argv + argc);
   if (!readOptions(args, forRenderer, o, problem)) return false;
   if (o.help || o.version) return true;
-  if (o.output.empty() && o.stations.empty() && o.obj.empty() && o.svg.empty() && !o.repeat &&
-      o.report == Options::Report::none) {
-    problem = "--output, --stations, --obj, --svg, --repeat or --report is required";
+  if (o.output.empty() && o.stations.empty() && o.obj.empty() && o.svg.empty() &&
+      o.graphs.empty() && !o.repeat && o.report == Options::Report::none) {
+    problem = "--output, --stations, --obj, --svg, --graphs, --repeat or --report is required";
     return false;
   }
   return screenHoldsWindow(o, problem) && checkSlideOptions(o, problem);
@@ -222,6 +222,16 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
     written = writeSvg(outputs.vector, toolCanvas, viewer, ladder->panels,
                        drawnStations(steps) - 1, !o.transparent, frameArrowsSvg(viewer));
   std::string problem;
+  if (written && !o.graphs.empty()) {
+    written = writeGraphs(window, outputs.graphs, o.graphsFormat, o.graphsWidth, o.graphsHeight,
+                          problem);
+    if (!written && !outputs.graphs.failed()) {
+      printText(err, "spirelle-render: the graphs: %s\n", problem.c_str());
+      for (OutputFile* f : outputs.started) f->discard();
+      return 1;
+    }
+    problem.clear();
+  }
   if (!commitAll(outputs.started, problem)) {
     printText(err, "spirelle-render: %s\n", problem.c_str());
     return 1;
@@ -371,7 +381,8 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   // Every output file is started before anything is drawn: a file that
   // cannot be written is found at once, not after a long frame.
   RunOutputs outputs;
-  if (const int refused = startOutputs(o.output, o.stations, o.obj, o.svg, outputs, problem)) {
+  if (const int refused = startOutputs(o.output, o.stations, o.obj, o.svg, o.graphs, outputs,
+                                        problem)) {
     printText(err, "spirelle-render: %s\n", shownText(problem).c_str());
     return refused;
   }

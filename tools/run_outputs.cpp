@@ -3,7 +3,8 @@
 #include "output/output_set.h"
 
 int startOutputs(const std::string& png, const std::string& csv, const std::string& obj,
-                 const std::string& svg, RunOutputs& outputs, std::string& problem) {
+                 const std::string& svg, const std::string& graphs, RunOutputs& outputs,
+                 std::string& problem) {
   const struct {
     const char* option;
     const std::string& path;
@@ -11,7 +12,8 @@ int startOutputs(const std::string& png, const std::string& csv, const std::stri
   } named[] = {{"--output", png, outputs.picture},
                {"--stations", csv, outputs.stations},
                {"--obj", obj, outputs.mesh},
-               {"--svg", svg, outputs.vector}};
+               {"--svg", svg, outputs.vector},
+               {"--graphs", graphs, outputs.graphs}};
   std::vector<NamedOutput> paths;
   for (const auto& n : named)
     if (!n.path.empty()) paths.push_back({n.option, n.path});

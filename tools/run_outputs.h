@@ -10,7 +10,7 @@
 #include "output/output_file.h"
 
 struct RunOutputs {
-  OutputFile picture, stations, mesh, vector;
+  OutputFile picture, stations, mesh, vector, graphs;
   std::vector<OutputFile*> started;
 };
 
@@ -19,4 +19,5 @@ struct RunOutputs {
 // is started), 1 when a file cannot be started (none stays started);
 // `problem` says which and why.
 int startOutputs(const std::string& png, const std::string& csv, const std::string& obj,
-                 const std::string& svg, RunOutputs& outputs, std::string& problem);
+                 const std::string& svg, const std::string& graphs, RunOutputs& outputs,
+                 std::string& problem);
