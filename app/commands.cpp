@@ -256,6 +256,7 @@ const MenuCommand otherCommands[] = {
 
 // The keys of the curve types (1 to 6) are in the catalogue and mark the
 // type's menu item, the same as the Types menu.
+constexpr char ctrlO = 0x0F, ctrlS = 0x13;
 const KeyCommand keyCommands[] = {
     // The keys do what their menu items do, marks included, so that a mark
     // always shows the state it names.
@@ -290,6 +291,9 @@ const KeyCommand keyCommands[] = {
     {'.', [](HWND) { stepCurrentStation(1); }},
     {'<', [](HWND) { stepCurrentStation(-10); }},
     {'>', [](HWND) { stepCurrentStation(10); }},
+    // Ctrl+O and Ctrl+S, as their characters come.
+    {ctrlO, openCurveData},
+    {ctrlS, savePicture},
 };
 
 }  // namespace

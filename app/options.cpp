@@ -396,8 +396,17 @@ const std::vector<OptionRow> rows = {
      }, false},
     {"--keys", OptionValue::required, "STRING", forRenderer, "Window and view",
      "type these characters, as in the window; repeatable",
-     [](S value, bool, V& o, std::string&) {
-       for (char c : value) o.inputs.push_back({true, c, 0});
+     [](S value, bool, V& o, std::string& why) {
+       for (char c : value) {
+         // Ctrl+O and Ctrl+S ask for a file in a dialog, which a headless
+         // run has not.
+         if (c == 0x0F || c == 0x13) {
+           why = "Ctrl+O and Ctrl+S ask for a file in a dialog; --curve, --output and --svg "
+                 "name the files";
+           return false;
+         }
+         o.inputs.push_back({true, c, 0});
+       }
        return true;
      }, false},
     {"--command", OptionValue::required, "ID", forRenderer, "Window and view",

@@ -212,13 +212,18 @@ std::string shown(double v, const char* format = "%.6g") {
 
 }  // namespace
 
+// A multiple of pi, its number and "pi" joined by a no-break space (UTF-8),
+// so that a box wrapping the line never parts them.
+#define SPIRELLE_PI_TIMES(n) n "\xC2\xA0pi"
+
 std::string curveFactsText(const CurveFacts& f, Integrator integrator) {
   std::string t;
   t += "Length = " + shown(f.length) + "\n";
-  t += "Total curvature = " + shown(f.totalCurvature) +
-       " (a closed curve has at least 2 pi = 6.283, a knotted one more than 4 pi = 12.566)\n";
+  t += "Total curvature = " + shown(f.totalCurvature) + " (a closed curve has at least " +
+       SPIRELLE_PI_TIMES("2") " = 6.283, a knotted one more than " SPIRELLE_PI_TIMES("4") +
+       " = 12.566)\n";
   t += "Total torsion = " + shown(f.totalTorsion) + "\n";
-  t += "Twist = " + shown(f.twist) + " (the total torsion over 2 pi)\n";
+  t += "Twist = " + shown(f.twist) + " (the total torsion over " SPIRELLE_PI_TIMES("2") ")\n";
   t += "Writhe = " +
        (f.writheKnown ? shown(f.writhe)
                       : "not computed above " + std::to_string(writheLimit) + " stations") +

@@ -351,6 +351,9 @@ struct Effect {
 char keyOfText(const std::string& shown) {
   if (shown == "Space") return ' ';
   if (shown.size() == 7 && shown.rfind("Shift+", 0) == 0) return shown[6];
+  // Ctrl and a letter: the control character it types.
+  if (shown.size() == 6 && shown.rfind("Ctrl+", 0) == 0 && shown[5] >= 'A' && shown[5] <= 'Z')
+    return static_cast<char>(shown[5] - 'A' + 1);
   return shown.size() == 1 ? shown[0] : '\0';
 }
 
@@ -366,7 +369,7 @@ TEST_F(Commands, EveryKeyShownInTheMenuDoesWhatItsItemDoes) {
     for (const auto& other : shown) EXPECT_NE(other.second, key) << text;
     shown.emplace_back(id, key);
   }
-  EXPECT_EQ(shown.size(), 30u);
+  EXPECT_EQ(shown.size(), 32u);
 
   for (const auto& [id, key] : shown) {
     for (bool changedFirst : {false, true}) {
@@ -518,8 +521,15 @@ TEST_F(Commands, TheAccurateIntegratorIsACheckedItemAndNamedUnderTheParameters) 
   const std::string facts = standin::messageBoxes()[1].text;
   EXPECT_EQ(standin::messageBoxes()[1].caption, "Curve Facts");
   EXPECT_EQ(facts.rfind("Length = 12.4\nTotal curvature = 12.4 (", 0), 0u) << facts;
-  EXPECT_NE(facts.find("\nTwist = 1.97352 (the total torsion over 2 pi)\n"), std::string::npos)
+  // "2 pi" and "4 pi" held together by no-break spaces: a box that wraps
+  // the long line never parts them.
+  EXPECT_NE(facts.find("\nTwist = 1.97352 (the total torsion over 2\xC2\xA0pi)\n"),
+            std::string::npos)
       << facts;
+  EXPECT_NE(facts.find("at least 2\xC2\xA0pi = 6.283, a knotted one more than 4\xC2\xA0pi"),
+            std::string::npos)
+      << facts;
+  EXPECT_EQ(facts.find(" pi"), std::string::npos) << facts;
   EXPECT_EQ(facts.find("Closed"), std::string::npos) << facts;
   EXPECT_NE(facts.find("Distance from the true curve: about "), std::string::npos) << facts;
   EXPECT_NE(facts.find("e-14 (against steps of half the size)"), std::string::npos) << facts;

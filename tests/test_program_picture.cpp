@@ -399,6 +399,26 @@ TEST_F(Picture, SaveGraphsWritesWhatTheGraphsWindowShows) {
   EXPECT_FALSE(std::filesystem::exists(dir / "graphs.gif"));
 }
 
+// Ctrl+S and Ctrl+O (the characters 19 and 15 that the keys make) are
+// Save Picture and Open Curve Data.
+TEST_F(Picture, CtrlSSavesThePictureAndCtrlOOpensCurveData) {
+  command(window, IDM_TUMBLE);
+  frameStep(window);
+  const std::string path = (dir / "keyed.png").string();
+  standin::setSaveFileHandler([path](const std::string&, const std::string&) { return path; });
+  typeKey(window, 0x13);
+  EXPECT_EQ(standin::saveFileRequests(), 1);
+  EXPECT_TRUE(testsupport::readPng(path) == standin::clientImage(window));
+  std::string asked;
+  standin::setOpenFileHandler([&asked](const std::string& title) {
+    asked = title;
+    return std::string();
+  });
+  typeKey(window, 0x0F);
+  EXPECT_EQ(asked, "Open Curve Data");
+  EXPECT_TRUE(standin::messageBoxes().empty());
+}
+
 // Cancel writes nothing and says nothing; a file that cannot be written is
 // said in a message box, and nothing of it is left.
 TEST_F(Picture, SavePictureCancelledOrFailing) {

@@ -85,6 +85,7 @@ TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineThatPointsToTheHelp) {
       {{"--random-state", "1"}, "--random-state"},
       {{"--random-state", "1,65536"}, "--random-state"},
       {{"--at", "-1"}, "--at"},
+      {{"--keys", "ab\x13"}, "--keys"},
       {{"--graphs", "graphs.gif"}, "--graphs"},
       {{"--graphs-size", "800"}, "--graphs-size"},
       {{"--at", "inf"}, "--at"},

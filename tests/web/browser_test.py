@@ -11,6 +11,7 @@ import os
 import sys
 import time
 import unittest
+import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import web_site  # noqa: E402
@@ -248,6 +249,15 @@ class Page(unittest.TestCase):
         said = [entry["message"] for entry in self.driver.get_log("browser")
                 if entry["source"] == "console-api"]
         self.assertEqual(said, [])
+
+    def test_the_page_has_its_icon(self):
+        # The icon the page names is there: no request for it goes unanswered.
+        href = self.js("const l = document.querySelector('link[rel~=icon]'); "
+                       "return l ? l.href : null;")
+        self.assertTrue(href)
+        with urllib.request.urlopen(href) as answer:
+            self.assertEqual(answer.status, 200)
+            self.assertIn(b"<svg", answer.read())
 
     def test_a_ribbon_too_large_for_memory_is_reported_and_ends_the_program(self):
         # Thirty times more steps, 125 * 1.5^30: the stations' 1.7 GB may

@@ -6,6 +6,14 @@
   function onKeyDown(e) {
     if (ended || dialogOpen) return;
     if (menu.onKeyDown(e)) return;
+    // Ctrl+O and Ctrl+S are the program's (Open Curve Data, Save Picture), as
+    // the characters Windows makes of them; the browser's other shortcuts
+    // stay its own.
+    if (e.ctrlKey && !e.metaKey && !e.altKey && (e.code === "KeyO" || e.code === "KeyS")) {
+      e.preventDefault();
+      push(EV_CHAR, e.code === "KeyO" ? 15 : 19, virtualKey(e), 0);
+      return;
+    }
     if (e.ctrlKey || e.metaKey || e.altKey) return;  // the browser's own shortcuts
     let code = 0;
     if (e.key.length === 1 || (e.key.length === 2 && e.key.codePointAt(0) > 0xffff)) {
