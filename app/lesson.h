@@ -77,6 +77,9 @@ void pauseOrResume(HWND mainWindow);
 int drawnStations(int steps);
 // The station nearest s along the last build (0 before one).
 int stationNearest(double s);
+// s* to the station nearest s: now when a build is there and none is
+// pending, else after the next build.
+void putCurrentStationAt(double s);
 
 // While one lives, the frame's arrows show at `station` whatever the window
 // shows: the frames of the growing ribbon carry the frame at their end.

@@ -159,6 +159,11 @@ void curveBuilt(bool built, int count) {
   }
   if (stations.count > 0) current = std::min(current, stations.count - 1);
   recording = Recording{};
+  if (built && lesson.pendingAt >= 0.0) {
+    const double at = lesson.pendingAt;
+    lesson.pendingAt = -1.0;
+    setCurrentStation(stationNearest(at));
+  }
   curvatureWindowChanged();
 }
 
@@ -271,6 +276,14 @@ int stationNearest(double s) {
   if (!(stations.stepSize > 0.0) || !(s > 0.0)) return 0;
   const double at = std::round(s / stations.stepSize);
   return at >= last ? last : static_cast<int>(at);
+}
+
+void putCurrentStationAt(double s) {
+  if (stations.count > 0 && !rebuildPending) {
+    setCurrentStation(stationNearest(s));
+    return;
+  }
+  lesson.pendingAt = s;
 }
 
 FrameAtStation::FrameAtStation(int station)

@@ -382,9 +382,9 @@ const std::vector<OptionRow> rows = {
        o.transparent = value == "transparent";
        return true;
      }, false},
-    {"--at", OptionValue::required, "S", forRenderer, "Window and view",
-     "move the lesson's point s* to the station nearest S, as the graphs' cursor does (with "
-     "--keys f its frame shows); repeatable, in order with --keys and --command",
+    {"--at", OptionValue::required, "S", forBoth, "Window and view",
+     "move the lesson's point s* to the station nearest S, as the graphs' cursor does; "
+     "repeatable, in order with the keys typed and the menu items chosen",
      [](S value, bool, V& o, std::string& why) {
        double at = 0;
        if (!parseDouble(value, at) || !(at >= 0) || !std::isfinite(at)) {
@@ -394,6 +394,15 @@ const std::vector<OptionRow> rows = {
        o.inputs.push_back({false, 0, 0, at});
        return true;
      }, false},
+    {"--show-graphs", OptionValue::none, nullptr, forWindow, "Window and view",
+     "open the Curvature and Torsion window at start (View > Curvature and Torsion...)",
+     [](S, bool, V& o, std::string&) { return o.showGraphs = true; }, false},
+    {"--show-frame", OptionValue::none, nullptr, forWindow, "Window and view",
+     "show the frame's arrows at s* (View > Show Frame)",
+     [](S, bool, V& o, std::string&) { return o.showFrame = true; }, false},
+    {"--grow", OptionValue::none, nullptr, forWindow, "Window and view",
+     "grow the ribbon along the curve at start, from s* (View > Grow Along the Curve)",
+     [](S, bool, V& o, std::string&) { return o.growAtStart = true; }, false},
     {"--keys", OptionValue::required, "STRING", forRenderer, "Window and view",
      "type these characters, as in the window; repeatable",
      [](S value, bool, V& o, std::string& why) {

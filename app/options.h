@@ -77,6 +77,9 @@ struct OptionValues {
   bool hasGrowTime = false;
   double growTime = 0;
   bool outlines = true, hasOutlines = false;
+  // The lesson view at start: the graphs open, Show Frame, growing (s* from
+  // --at, an input).
+  bool showGraphs = false, showFrame = false, growAtStart = false;
   bool tumble = true;  // the window's tumbling at start
   // Pictures for slides.
   bool transparent = false;

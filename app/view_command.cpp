@@ -1,6 +1,6 @@
-#include "app/lesson.h"
 #include "app/view_command.h"
 
+#include "app/lesson.h"
 #include "app/options.h"
 #include "app/program.h"
 #include "curve/curve_catalogue.h"

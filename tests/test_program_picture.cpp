@@ -419,6 +419,69 @@ TEST_F(Picture, CtrlSSavesThePictureAndCtrlOOpensCurveData) {
   EXPECT_TRUE(standin::messageBoxes().empty());
 }
 
+// The lesson's address, opened in a fresh window of the same size, shows
+// the lesson again pixel for pixel: the graphs open, s*, its frame, the
+// view (left out while it is the one the window opens with, given in the
+// shortest numbers that read back to it once turned).
+TEST_F(Picture, TheLessonsAddressOpensTheSameLessonPixelForPixel) {
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned);
+    // Still from the start.
+    resetProgram();
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    command(window, IDM_TUMBLE);
+    typeKey(window, '2');
+    frameStep(window);
+    typeKey(window, 'c');
+    typeKey(window, 'r');
+    for (int i = 0; i < 8; ++i) typeKey(window, '>');
+    if (turned) command(window, IDM_X_ROTATE);
+    frameStep(window);
+    const standin::Image shown = standin::clientImage(window);
+    const std::string query = lessonQuery(window);
+    EXPECT_EQ(query.find("view=") != std::string::npos, turned) << query;
+    EXPECT_NE(query.find("&at=8&"), std::string::npos) << query;
+    EXPECT_NE(query.find("&show-graphs"), std::string::npos) << query;
+    EXPECT_EQ(query.find("step-size"), std::string::npos) << query;  // the Helix's own
+    EXPECT_EQ(query.find("0000000"), std::string::npos) << query;
+    if (!turned) {
+      EXPECT_LT(query.size(), 250u) << query;
+    }
+    RECT client{};
+    GetClientRect(window, &client);
+
+    // The page hands its fields to the program as --name=value.
+    std::vector<std::string> args;
+    for (std::size_t at = 1; at < query.size();) {
+      const std::size_t end = std::min(query.find('&', at), query.size());
+      std::string field = query.substr(at, end - at), decoded;
+      for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '%' && i + 2 < field.size()) {
+          decoded += static_cast<char>(std::stoi(field.substr(i + 1, 2), nullptr, 16));
+          i += 2;
+        } else {
+          decoded += field[i];
+        }
+      }
+      args.push_back("--" + decoded);
+      at = end + 1;
+    }
+    resetProgram();
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    standin::feed::clientResized(window, client.right, client.bottom, false);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    useCommandLine(window, joinCommandLine(args).c_str());
+    EXPECT_TRUE(standin::messageBoxes().empty());
+    frameStep(window);
+    EXPECT_NE(curvatureWindow, nullptr);
+    EXPECT_EQ(currentStation(), 80);
+    EXPECT_TRUE(standin::clientImage(window) == shown) << query;
+  }
+}
+
 // Cancel writes nothing and says nothing; a file that cannot be written is
 // said in a message box, and nothing of it is left.
 TEST_F(Picture, SavePictureCancelledOrFailing) {

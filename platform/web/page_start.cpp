@@ -49,9 +49,10 @@ void preparePageFiles(const std::vector<std::string>& args) {
   // A lesson on curve data names its file (?curve=wire.csv), which is the
   // user's, not the page's: the page asks for it before the program reads
   // it. Cancelled, the program says that the file is not there.
-  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+  // The last argument too: ?curve=NAME alone is the one argument --curve=NAME.
+  for (std::size_t i = 0; i < args.size(); ++i) {
     std::string name;
-    if (args[i] == "--curve") name = args[i + 1];
+    if (args[i] == "--curve" && i + 1 < args.size()) name = args[i + 1];
     if (args[i].rfind("--curve=", 0) == 0) name = args[i].substr(8);
     // Only a file of the page's own folder, as Open Curve Data puts it.
     if (name.empty() || name.find('/', name[0] == '/' ? 1 : 0) != std::string::npos) continue;

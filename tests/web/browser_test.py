@@ -995,6 +995,41 @@ class Page(unittest.TestCase):
         self.assertEqual(again["hash"], shown["hash"], "the link shows another picture")
         self.assertEqual(self.js("return location.href"), address)
 
+    def test_the_address_holds_the_lesson_view_and_reopens_it_pixel_for_pixel(self):
+        # The lesson as a teacher shows it: the Helix, still, the graphs, the
+        # view reset, s* eight stations on ten times; then with the view
+        # turned, which the address then holds in its shortest numbers.
+        for turned in (False, True):
+            with self.subTest(turned=turned):
+                self.open("?tumble=off")
+                self.keys("2", "c")
+                self.wait_for(lambda: (lambda p: p if p and p["kappa"] else None)(self.graphs()),
+                              "the graphs")
+                self.keys("r", *([">"] * 8))
+                if turned:
+                    self.click_menu("View", "Rotate Viewer", "X-Rotate")
+                shown = self.settle()
+                graphs = self.graphs()
+                address = self.js("return location.href")
+                fields = self.js("return location.search").lstrip("?").split("&")
+                for field in ("type=helix", "show-graphs", "at=8", "tumble=off"):
+                    self.assertIn(field, fields)
+                self.assertEqual(any(f.startswith("view=") for f in fields), turned, fields)
+                if not turned:
+                    self.assertLess(len(address), 300, address)
+                self.assertNotIn("0000000", address)  # each number in its shortest form
+                self.driver.get("about:blank")
+                self.driver.get(address)
+                self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
+                                              "SpirelleUI.presentCount() > 0"), "the linked lesson")
+                self.wait_for(lambda: (lambda p: p if p and p["kappa"] else None)(self.graphs()),
+                              "the graphs of the linked lesson")
+                again = self.settle()
+                self.assertEqual((again["w"], again["h"]), (shown["w"], shown["h"]))
+                self.assertEqual(again["hash"], shown["hash"], "the link shows another picture")
+                self.assertEqual(self.graphs()["cursor"], graphs["cursor"])
+                self.assertEqual(self.js("return location.href"), address)
+
     def test_copy_link_puts_the_address_on_the_clipboard_and_says_so(self):
         self.stop_tumbling()
         self.keys("2")
