@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/web/web_layer.h"
 
@@ -24,6 +25,14 @@ EM_JS(int, jsAddressProblem, (char* out, int size), {
   return lengthBytesUTF8(text) + 1;
 });
 EM_JS(void, jsProgramEnded, (int code), { SpirelleUI.programEnded(code); });
+// The sample file the address carries (curve-data=), unpacked: its bytes
+// into out[0..size) when they fit; returns their count, -1 without one.
+EM_ASYNC_JS(int, jsCurveData, (char* out, int size), {
+  const bytes = await SpirelleUI.curveData();
+  if (!bytes) return -1;
+  if (bytes.length <= size) HEAPU8.set(bytes, out);
+  return bytes.length;
+});
 // clang-format on
 
 namespace web {
@@ -59,6 +68,17 @@ void preparePageFiles(const std::vector<std::string>& args) {
     if (std::FILE* f = std::fopen(name.c_str(), "rb")) {
       std::fclose(f);
       continue;
+    }
+    // A small file travels inside the address: no need to pick it again.
+    std::vector<char> data(1024 * 1024);
+    const int size = jsCurveData(data.data(), static_cast<int>(data.size()));
+    if (size >= 0 && size <= static_cast<int>(data.size())) {
+      if (std::FILE* f = std::fopen(name.c_str(), "wb")) {
+        const bool written = std::fwrite(data.data(), 1, static_cast<std::size_t>(size), f) ==
+                             static_cast<std::size_t>(size);
+        if (std::fclose(f) == 0 && written) continue;
+        std::remove(name.c_str());
+      }
     }
     std::string opened;
     if (standin::page::openFileName("Open Curve Data: this lesson's curve is " + name,

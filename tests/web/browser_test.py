@@ -1069,20 +1069,49 @@ class Page(unittest.TestCase):
                 text)
         self.wait_for(lambda: "dropped.csv" in self.js("return location.search"),
                       "the dropped file's curve")
-        self.assertNotEqual(self.settle()["hash"], typed["hash"])
-        # The link names the file; opened where the file is not, it asks for it.
+        dropped = self.settle()
+        self.assertNotEqual(dropped["hash"], typed["hash"])
+        # The link names the file and, small as it is, carries it packed:
+        # opened anywhere, it shows the lesson without asking for the file.
+        self.wait_for(lambda: "&curve-data=" in self.js("return location.search"),
+                      "the file packed into the address")
         address = self.js("return location.href")
+        self.assertRegex(address, r"curve=dropped\.csv&.*curve-data=[A-Za-z0-9_-]+$")
+        self.assertNotIn("%2F", address)
         self.driver.get("about:blank")
         self.driver.get(address)
         self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
-                                      "document.getElementById('openfile').open"),
-                      "the box asking for the lesson's file")
-        self.assertIn("dropped.csv", self.js(
-            "return document.getElementById('openfile-caption').textContent"))
-        self.driver.find_element(By.ID, "openfile-file").send_keys(os.path.abspath(wire))
-        self.driver.find_element(By.ID, "openfile-open").click()
-        self.wait_for(lambda: self.js("return SpirelleUI.presentCount() > 0"), "the lesson")
-        self.assertIn("dropped.csv", self.js("return location.search"))
+                                      "SpirelleUI.presentCount() > 0"), "the linked lesson")
+        self.assertFalse(self.js("return document.getElementById('openfile').open"))
+        self.assertEqual(self.settle()["hash"], dropped["hash"])
+        self.assertEqual(self.js("return location.href"), address)
+        # A file that packs into more than 4 kB stays out of the address: the
+        # link, alone or not, asks for it.
+        import tempfile
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        big = os.path.join(folder.name, "big.csv")
+        with open(big, "w", encoding="ascii") as f:
+            f.write("s,kappa,tau\n")
+            for i in range(3000):
+                f.write(f"{i * 0.01:.2f},{1 + 0.5 * ((i * 7919) % 1000) / 997.0:.9f},"
+                        f"{((i * 104729) % 1000) / 991.0:.9f}\n")
+        for query in ("?curve=big.csv", "?tumble=off&curve=big.csv"):
+            self.driver.get("about:blank")
+            self.driver.get(self.url + query)
+            self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
+                                          "document.getElementById('openfile').open"),
+                          "the box asking for the lesson's file")
+            self.assertIn("big.csv", self.js(
+                "return document.getElementById('openfile-caption').textContent"))
+            self.driver.find_element(By.ID, "openfile-file").send_keys(big)
+            self.driver.find_element(By.ID, "openfile-open").click()
+            self.wait_for(lambda: "curve=big.csv" in self.js("return location.search"),
+                          "the lesson on the file")
+            time.sleep(0.5)  # time enough to pack it, were it packed
+            search = self.js("return location.search")
+            self.assertNotIn("curve-data", search)
+            self.assertNotIn("%2F", search)
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[2:])

@@ -143,9 +143,11 @@
     }
   }
   let addressProblem = "";
+  let packedCurve = "";  // the address's curve-data=, as it came
   function commandArguments(search) {
     const args = [];
     addressProblem = "";
+    packedCurve = "";
     const query = search.startsWith("?") ? search.slice(1) : search;
     for (const field of query.split("&")) {
       if (field === "") continue;
@@ -155,6 +157,11 @@
       if (!/^[A-Za-z0-9][A-Za-z0-9-]*$/.test(name)) {
         console.warn("Spirelle: the address option " + JSON.stringify(name) +
                      " is not an option name; left out");
+        continue;
+      }
+      // The lesson's sample file, packed: the page's own, not an option.
+      if (name === "curve-data") {
+        packedCurve = value;
         continue;
       }
       if (name === "help") {
