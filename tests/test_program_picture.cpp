@@ -380,6 +380,23 @@ TEST_F(Picture, SaveGraphsWritesWhatTheGraphsWindowShows) {
   ASSERT_NE(colour, std::string::npos);
   const std::size_t at = svg.rfind("<line x1=\"", colour);
   EXPECT_EQ(std::atoi(svg.c_str() + at + 10), cursorX) << svg.substr(at, colour - at);
+  // The readout's first line stands on the baseline the picture shows: its
+  // ink ends within a few pixels above the SVG text's y.
+  const std::size_t readout = svg.find(">s = 8 ");
+  ASSERT_NE(readout, std::string::npos);
+  const int baseline = std::atoi(svg.c_str() + svg.rfind(" y=\"", readout) + 4);
+  const auto inkIn = [&png](int y) {
+    for (int x = 8; x < 30; ++x)
+      if (png.pixel(x, y) != standin::rgbPixel(255, 255, 255)) return true;
+    return false;
+  };
+  int inkTop = baseline - 20;
+  while (inkTop < png.height && !inkIn(inkTop)) ++inkTop;
+  int inkBottom = inkTop;
+  while (inkBottom + 1 < png.height && inkIn(inkBottom + 1)) ++inkBottom;
+  EXPECT_LT(inkTop, baseline - 4);
+  EXPECT_GE(inkBottom, baseline - 2);
+  EXPECT_LE(inkBottom, baseline + 4);
   for (const std::string& part :
        {"<polyline fill=\"none\" stroke=\"" + hex(kappaGraphColour),
         "<polyline fill=\"none\" stroke=\"" + hex(tauGraphColour), std::string(">kappa(s)</text>"),
@@ -436,10 +453,16 @@ TEST_F(Picture, TheLessonsAddressOpensTheSameLessonPixelForPixel) {
     typeKey(window, 'c');
     typeKey(window, 'r');
     for (int i = 0; i < 8; ++i) typeKey(window, '>');
-    if (turned) command(window, IDM_X_ROTATE);
+    if (turned) {
+      command(window, IDM_X_ROTATE);
+      curveParams.width = 0.1;  // 0.10000000000000001 in 17 digits
+      rebuildPending = true;
+    }
     frameStep(window);
     const standin::Image shown = standin::clientImage(window);
     const std::string query = lessonQuery(window);
+    EXPECT_EQ(query.find("steps="), std::string::npos) << query;  // the Helix's own
+    EXPECT_EQ(query.find("&width=0.1&") != std::string::npos, turned) << query;
     EXPECT_EQ(query.find("view=") != std::string::npos, turned) << query;
     EXPECT_NE(query.find("&at=8&"), std::string::npos) << query;
     EXPECT_NE(query.find("&show-graphs"), std::string::npos) << query;

@@ -280,7 +280,7 @@ TEST_F(RenderTool, TheGraphsAreWrittenWithTheCursorAtSStar) {
   const std::string keyed = (dir / "keyed.png").string(), at = (dir / "at.png").string(),
                     start = (dir / "start.png").string(), svg = (dir / "g.svg").string();
   ASSERT_EQ(run({"--type", "helix", "--keys", ">>>>>>>>", "--graphs", keyed}).status, 0);
-  ASSERT_EQ(run({"--type", "helix", "--at", "8.01", "--graphs", at, "--output", png}).status, 0);
+  ASSERT_EQ(run({"--type", "helix", "--at", "7.96", "--graphs", at, "--output", png}).status, 0);
   ASSERT_EQ(run({"--type", "helix", "--graphs", start}).status, 0);
   const standin::Image k = testsupport::readPng(keyed);
   EXPECT_EQ(k.width, 800);
