@@ -407,6 +407,56 @@ class Page(unittest.TestCase):
             self.assertEqual(self.js("return SpirelleUI.downloadCount()"), count)
             self.assertEqual(sorted(os.listdir(self.downloads)), ["spirelle.png", "view.svg"])
 
+    def test_save_graphs_downloads_the_graphs_window_as_png_or_svg(self):
+        import base64
+        import tempfile
+        with tempfile.TemporaryDirectory() as self.downloads:
+            self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                        {"behavior": "allow", "downloadPath": self.downloads})
+            self.stop_tumbling()
+            self.keys("2", "c", *([">"] * 8))
+            self.wait_for(lambda: (lambda p: p if p and p["kappa"] else None)(self.graphs()),
+                          "the graphs")
+            self.settle()
+            saved = {}
+            for name in ("spirelle-graphs.png", "graphs.svg"):
+                self.click_menu("File", "Save Graphs...")
+                field = self.wait_for(lambda: self.js(
+                    "return document.getElementById('saveas').open && "
+                    "document.getElementById('saveas-name')"), "the Save As box")
+                self.assertEqual(field.get_attribute("value"), "spirelle-graphs.png")
+                if name != "spirelle-graphs.png":
+                    field.send_keys(Keys.CONTROL, "a")
+                    field.send_keys(name)
+                field.send_keys(Keys.ENTER)
+                path = os.path.join(self.downloads, name)
+                self.wait_for(lambda: os.path.isfile(path), f"the download {name}")
+                with open(path, "rb") as f:
+                    saved[name] = f.read()
+            # The PNG is the graphs' canvas, pixel for pixel.
+            same = self.driver.execute_async_script("""
+                const [data, done] = arguments;
+                const image = new Image();
+                image.onerror = () => done(null);
+                image.onload = () => {
+                  const c = document.createElement('canvas');
+                  c.width = image.width; c.height = image.height;
+                  const x = c.getContext('2d');
+                  x.drawImage(image, 0, 0);
+                  const a = x.getImageData(0, 0, c.width, c.height).data;
+                  const s = document.getElementById('surface2');
+                  const b = s.getContext('2d').getImageData(0, 0, s.width, s.height).data;
+                  let differ = a.length === b.length ? 0 : -1;
+                  for (let i = 0; differ >= 0 && i < a.length; ++i) if (a[i] !== b[i]) ++differ;
+                  done({size: [image.width, image.height], canvas: [s.width, s.height], differ});
+                };
+                image.src = 'data:image/png;base64,' + data;""",
+                base64.b64encode(saved["spirelle-graphs.png"]).decode())
+            self.assertIsNotNone(same, "the PNG does not load")
+            self.assertEqual(same["size"], same["canvas"])
+            self.assertEqual(same["differ"], 0)
+            self.assertIn(b"s = 8   kappa = 1   tau = 1</text>", saved["graphs.svg"])
+
     def test_copy_view_as_command_puts_the_renderers_command_on_the_clipboard(self):
         self.stop_tumbling()
         self.js("window.copied = []; navigator.clipboard.writeText = "
