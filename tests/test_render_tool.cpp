@@ -297,4 +297,36 @@ TEST_F(RenderTool, TheGraphsAreWrittenWithTheCursorAtSStar) {
   EXPECT_EQ(run({"--graphs", png, "--output", png}).status, 2);
 }
 
+
+// The lesson's keys act as in the window: f shows the frame at s*, g grows
+// the ribbon up to s*, . , > < move s* (nothing shows it without f or g), r
+// resets the view; --at puts s* where the keys would.
+TEST_F(RenderTool, TheLessonsKeysDrawWhatTheWindowWouldShow) {
+  const struct {
+    std::vector<std::string> one, other;
+    bool same;
+  } cases[] = {
+      {{"--keys", "f>>>"}, {"--keys", "f", "--at", "3"}, true},
+      {{"--keys", "f.....,,,,,"}, {"--keys", "f"}, true},
+      {{"--keys", "f>><"}, {"--keys", "f", "--at", "1"}, true},
+      {{"--keys", "f"}, {}, false},
+      {{"--keys", "g>>>"}, {}, false},
+      {{"--keys", "g>>>"}, {"--keys", "g", "--at", "3"}, true},
+      {{"--keys", ">>>"}, {}, true},
+      {{"--lens", "1.5", "--keys", "r"}, {}, true},
+      {{"--lens", "1.5"}, {}, false},
+  };
+  const std::string a = (dir / "a.png").string(), b = (dir / "b.png").string();
+  for (const auto& c : cases) {
+    std::vector<std::string> one{"--type", "helix", "--output", a}, other{"--type", "helix",
+                                                                          "--output", b};
+    one.insert(one.end(), c.one.begin(), c.one.end());
+    other.insert(other.end(), c.other.begin(), c.other.end());
+    ASSERT_EQ(run(one).status, 0);
+    ASSERT_EQ(run(other).status, 0);
+    EXPECT_EQ(testsupport::readPng(a) == testsupport::readPng(b), c.same)
+        << testing::PrintToString(c.one) << " against " << testing::PrintToString(c.other);
+  }
+}
+
 }  // namespace
