@@ -38,6 +38,27 @@ std::string slurp(const std::filesystem::path& p) {
   return s.str();
 }
 
+// The fields of an address as the page hands them to the program:
+// --name=value, each %XX decoded.
+std::vector<std::string> addressArguments(const std::string& query) {
+  std::vector<std::string> args;
+  for (std::size_t at = 1; at < query.size();) {
+    const std::size_t end = std::min(query.find('&', at), query.size());
+    std::string field = query.substr(at, end - at), decoded;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+      if (field[i] == '%' && i + 2 < field.size()) {
+        decoded += static_cast<char>(std::stoi(field.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        decoded += field[i];
+      }
+    }
+    args.push_back("--" + decoded);
+    at = end + 1;
+  }
+  return args;
+}
+
 class Picture : public testing::Test {
  protected:
   void SetUp() override {
@@ -474,22 +495,7 @@ TEST_F(Picture, TheLessonsAddressOpensTheSameLessonPixelForPixel) {
     RECT client{};
     GetClientRect(window, &client);
 
-    // The page hands its fields to the program as --name=value.
-    std::vector<std::string> args;
-    for (std::size_t at = 1; at < query.size();) {
-      const std::size_t end = std::min(query.find('&', at), query.size());
-      std::string field = query.substr(at, end - at), decoded;
-      for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '%' && i + 2 < field.size()) {
-          decoded += static_cast<char>(std::stoi(field.substr(i + 1, 2), nullptr, 16));
-          i += 2;
-        } else {
-          decoded += field[i];
-        }
-      }
-      args.push_back("--" + decoded);
-      at = end + 1;
-    }
+    const std::vector<std::string> args = addressArguments(query);
     resetProgram();
     window = startProgram();
     ASSERT_NE(window, nullptr);
@@ -503,6 +509,35 @@ TEST_F(Picture, TheLessonsAddressOpensTheSameLessonPixelForPixel) {
     EXPECT_EQ(currentStation(), 80);
     EXPECT_TRUE(standin::clientImage(window) == shown) << query;
   }
+}
+
+// Show Frame and growing travel too: the address reopens them, growing on
+// from s*; the accurate integrator with them.
+TEST_F(Picture, TheLessonsAddressHoldsShowFrameGrowingAndTheIntegrator) {
+  command(window, IDM_TUMBLE);
+  typeKey(window, 'a');
+  typeKey(window, 'f');
+  typeKey(window, 'g');
+  typeKey(window, ' ');
+  for (int i = 0; i < 3; ++i) typeKey(window, '>');
+  frameStep(window);
+  const std::string query = lessonQuery(window);
+  for (const char* field : {"&show-frame", "&grow", "&at=3&", "integrator=accurate"})
+    EXPECT_NE(query.find(field), std::string::npos) << field << " in " << query;
+  resetProgram();
+  window = startProgram();
+  ASSERT_NE(window, nullptr);
+  useCommandLine(window, joinCommandLine(addressArguments(query)).c_str());
+  EXPECT_TRUE(standin::messageBoxes().empty())
+      << query << "\n" << (standin::messageBoxes().empty() ? "" : standin::messageBoxes()[0].text);
+  EXPECT_TRUE(showFrameChecked);
+  EXPECT_TRUE(isChecked(window, IDM_SHOW_FRAME));
+  EXPECT_TRUE(growing);
+  EXPECT_TRUE(isChecked(window, IDM_GROW));
+  frameStep(window);
+  EXPECT_GE(currentStation(), 30);
+  EXPECT_LT(currentStation(), 40);
+  EXPECT_TRUE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
 }
 
 // Cancel writes nothing and says nothing; a file that cannot be written is
