@@ -192,12 +192,12 @@ void changeTextSize(int steps) {
   redrawPending = true;
 }
 
-namespace {
-
 void toggleTumbling(HWND window) {
   tumbling = !tumbling;
   setMark(window, IDM_TUMBLE, tumbling);
 }
+
+namespace {
 
 void toggleLightOnTop(HWND window) {
   lightOnTop = !lightOnTop;
@@ -259,6 +259,7 @@ const MenuCommand fileCommands[] = {
     {IDM_SAVE_PICTURE, savePicture},
     {IDM_SAVE_ANIMATION, saveAnimation},
     {IDM_EXPORT_TABLE, exportTable},
+    {IDM_SAVE_GRAPHS, saveGraphs},
     // Taken after the next frame, so that the command draws what the
     // window then shows, pending changes and all.
     {IDM_COPY_VIEW_COMMAND, [](HWND) { viewCommandPending = true; }},
@@ -303,12 +304,13 @@ const MenuCommand otherCommands[] = {
 
 // The keys of the curve types (1 to 6) are in the catalogue and mark the
 // type's menu item, the same as the Types menu.
+constexpr char ctrlO = 0x0F, ctrlS = 0x13;
 const KeyCommand keyCommands[] = {
     // The keys do what their menu items do, marks included, so that a mark
     // always shows the state it names.
     {'o', [](HWND w) { shadingFromMenu(w, 0); }},
     {'O', [](HWND w) { shadingFromMenu(w, 1); }},
-    {' ', toggleTumbling},
+    {' ', pauseOrResume},
     {'L', [](HWND) { lens(keyLensIncrease); }},
     {'l', [](HWND) { lens(keyLensDecrease); }},
     {'u', toggleLightOnTop},
@@ -337,6 +339,9 @@ const KeyCommand keyCommands[] = {
     {'.', [](HWND) { stepCurrentStation(1); }},
     {'<', [](HWND) { stepCurrentStation(-10); }},
     {'>', [](HWND) { stepCurrentStation(10); }},
+    // Ctrl+O and Ctrl+S, as their characters come.
+    {ctrlO, openCurveData},
+    {ctrlS, savePicture},
 };
 
 }  // namespace

@@ -44,7 +44,8 @@ struct ViewStep {
 struct ProgramInput {
   bool typed;  // a character, else a menu command
   char character;
-  unsigned command;  // a menu id
+  unsigned command;  // a menu id; 0: s* to the station nearest `at`
+  double at = 0.0;
 };
 
 // What the options set. A field that an option leaves alone keeps its
@@ -92,6 +93,9 @@ struct OptionValues {
   double growTime = 0;
   bool outlines = true, hasOutlines = false;
   bool darkBackground = false;
+  // The lesson view at start: the graphs open, Show Frame, growing (s* from
+  // --at, an input).
+  bool showGraphs = false, showFrame = false, growAtStart = false;
   bool tumble = true;  // the window's tumbling at start
   // Pictures for slides.
   bool transparent = false;
@@ -104,6 +108,10 @@ struct OptionValues {
   int screenWidth = 0, screenHeight = 0;
   int dpiX = 96, dpiY = 96;
   std::string output, stations, obj, svg, table;
+  // The kappa and tau graphs as the Curvature and Torsion window draws them.
+  std::string graphs;
+  PictureFormat graphsFormat = PictureFormat::png;
+  int graphsWidth = 800, graphsHeight = 500;
   PictureFormat format = PictureFormat::png;  // of --output, by its name
   int repeat = 0;
   enum class Report { none, text, json } report = Report::none;

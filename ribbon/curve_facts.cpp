@@ -416,6 +416,10 @@ std::string shown(double v, const char* format = "%.6g") {
 
 }  // namespace
 
+// A multiple of pi, its number and "pi" joined by a no-break space (UTF-8),
+// so that a box wrapping the line never parts them.
+#define SPIRELLE_PI_TIMES(n) n "\xC2\xA0pi"
+
 std::string curveFactsText(const CurveFacts& f, Integrator integrator) {
   // First which integrator drew the ribbon, and how near the true curve.
   std::string t = integrator == Integrator::accurate
@@ -426,11 +430,12 @@ std::string curveFactsText(const CurveFacts& f, Integrator integrator) {
   else
     t += " (the Random type has no single true curve)\n";
   t += "Length = " + shown(f.length) + "\n";
-  t += "Total curvature = " + shown(f.totalCurvature) +
-       " (a closed curve has at least 2 pi = 6.283, a knotted one more than 4 pi = 12.566)\n";
+  t += "Total curvature = " + shown(f.totalCurvature) + " (a closed curve has at least " +
+       SPIRELLE_PI_TIMES("2") " = 6.283, a knotted one more than " SPIRELLE_PI_TIMES("4") +
+       " = 12.566)\n";
   t += "Total torsion = " + valueAbove(f.totalTorsion, f.torsionBound) + "\n";
   t += "Twist = " + valueAbove(f.twist, f.torsionBound / (2.0 * pi)) +
-       " (the total torsion over 2 pi)\n";
+       " (the total torsion over " SPIRELLE_PI_TIMES("2") ")\n";
   t += "Writhe = " +
        (f.writheKnown ? valueAbove(f.writhe, f.writheBound)
                       : "not computed above " + std::to_string(writheLimit) + " stations") +

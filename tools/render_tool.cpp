@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,8 +117,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
   if (!readOptions(args, forRenderer, o, problem)) return false;
   if (o.help || o.version) return true;
   if (o.output.empty() && o.stations.empty() && o.obj.empty() && o.svg.empty() &&
-      o.table.empty() && !o.repeat && o.report == Options::Report::none) {
-    problem = "--output, --stations, --obj, --svg, --table, --repeat or --report is required";
+      o.table.empty() && o.graphs.empty() && !o.repeat && o.report == Options::Report::none) {
+    problem = "--output, --stations, --obj, --svg, --table, --graphs, --repeat or --report is required";
     return false;
   }
   return screenHoldsWindow(o, problem) && checkSlideOptions(o, problem);
@@ -134,6 +135,8 @@ LRESULT CALLBACK toolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CREATE:
       toolCanvas = Canvas{};
       toolCanvas.create(window);
+      // The frame's arrows over the panels, as the main window draws them.
+      toolCanvas.afterPanels = drawFrameArrows;
       canvasMade = true;
       return 0;
     case WM_DESTROY:
@@ -166,11 +169,14 @@ bool writeAnimation(const Options& o, HWND window, OutputFile& file) {
   GifWriter gif;
   if (!gif.begin(file, o.windowWidth, o.windowHeight)) return false;
   for (int k = 0; k < frames; ++k) {
-    int stations = steps;
+    int stations = drawnStations(steps);
     if (o.grow)
       stations = grownStations(k, frames, steps);
     else if (k > 0)
       viewer.rotate(0.0, dt * tumbleRate, 0.0);
+    // The growing ribbon carries the frame at its end.
+    std::optional<FrameAtStation> riding;
+    if (o.grow) riding.emplace(stations - 1);
     toolCanvas.renderFrame(viewer, light, ribbon, ladder->panels, stations);
     PictureRow rows;
     if (!clientRows(window, toolCanvas, o.windowWidth, o.windowHeight, rows)) return false;
@@ -203,8 +209,8 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
       return 1;
     }
   } else if (!o.output.empty() && o.format == PictureFormat::svg) {
-    written = writeSvg(outputs.picture, toolCanvas, viewer, ladder->panels, ladder->length,
-                       !o.transparent);
+    written = writeSvg(outputs.picture, toolCanvas, viewer, ladder->panels,
+                       drawnStations(steps) - 1, !o.transparent, frameArrowsSvg(viewer));
   } else if (!o.output.empty()) {
     PictureRow rows;
     if (!clientRows(window, toolCanvas, o.windowWidth, o.windowHeight, rows)) {
@@ -218,9 +224,19 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
   if (written && !o.obj.empty()) written = writeObj(outputs.mesh, ribbon, steps);
   if (written && !o.table.empty()) written = writeStationTable(outputs.table, steps);
   if (written && !o.svg.empty())
-    written = writeSvg(outputs.vector, toolCanvas, viewer, ladder->panels, ladder->length,
-                       !o.transparent);
+    written = writeSvg(outputs.vector, toolCanvas, viewer, ladder->panels,
+                       drawnStations(steps) - 1, !o.transparent, frameArrowsSvg(viewer));
   std::string problem;
+  if (written && !o.graphs.empty()) {
+    written = writeGraphs(window, outputs.graphs, o.graphsFormat, o.graphsWidth, o.graphsHeight,
+                          problem);
+    if (!written && !outputs.graphs.failed()) {
+      printText(err, "spirelle-render: the graphs: %s\n", problem.c_str());
+      for (OutputFile* f : outputs.started) f->discard();
+      return 1;
+    }
+    problem.clear();
+  }
   if (!commitAll(outputs.started, problem)) {
     printText(err, "spirelle-render: %s\n", shownText(problem).c_str());
     return 1;
@@ -282,7 +298,9 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     printText(err, "spirelle-render: %s\n", shownText(lastFailure()).c_str());
     return 1;
   }
+  rememberFittedView(viewer);
   applyViewSteps(o, viewer);
+
   if (o.lightBelow) light = Vector3(0.0, -1.0, 0.0);
   toolCanvas.twoColour = o.twoColour;
   if (o.fastShading) toolCanvas.setShading(0);
@@ -302,7 +320,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     printText(stdout, "frame: median %.3f ms, min %.3f ms, max %.3f ms over %d frames\n",
               t.medianMs, t.minMs, t.maxMs, t.frames);
   } else {
-    toolCanvas.renderFrame(viewer, light, ribbon, ladder->panels, p.steps);
+    toolCanvas.renderFrame(viewer, light, ribbon, ladder->panels, drawnStations(p.steps));
   }
 
   // Keys may have made it undefined since.
@@ -382,7 +400,8 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   // Every output file is started before anything is drawn: a file that
   // cannot be written is found at once, not after a long frame.
   RunOutputs outputs;
-  if (const int refused = startOutputs(o.output, o.stations, o.obj, o.svg, o.table, outputs, problem)) {
+  if (const int refused = startOutputs(o.output, o.stations, o.obj, o.svg, o.table, o.graphs,
+                                        outputs, problem)) {
     printText(err, "spirelle-render: %s\n", shownText(problem).c_str());
     return refused;
   }

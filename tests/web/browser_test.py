@@ -11,6 +11,7 @@ import os
 import sys
 import time
 import unittest
+import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import web_site  # noqa: E402
@@ -261,6 +262,15 @@ class Page(unittest.TestCase):
                 if entry["source"] == "console-api"]
         self.assertEqual(said, [])
 
+    def test_the_page_has_its_icon(self):
+        # The icon the page names is there: no request for it goes unanswered.
+        href = self.js("const l = document.querySelector('link[rel~=icon]'); "
+                       "return l ? l.href : null;")
+        self.assertTrue(href)
+        with urllib.request.urlopen(href) as answer:
+            self.assertEqual(answer.status, 200)
+            self.assertIn(b"<svg", answer.read())
+
     def test_a_ribbon_too_large_for_memory_is_reported_and_ends_the_program(self):
         # Thirty times more steps, 125 * 1.5^30: the stations' 1.7 GB may
         # still be had, their Panels no longer (the page's memory ends at
@@ -431,6 +441,56 @@ class Page(unittest.TestCase):
                 t, n, b = row[7:10], row[10:13], row[13:16]
                 for u, v in ((t, n), (t, b), (n, b)):
                     self.assertLess(abs(sum(x * y for x, y in zip(u, v))), 1e-12)
+
+    def test_save_graphs_downloads_the_graphs_window_as_png_or_svg(self):
+        import base64
+        import tempfile
+        with tempfile.TemporaryDirectory() as self.downloads:
+            self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                        {"behavior": "allow", "downloadPath": self.downloads})
+            self.stop_tumbling()
+            self.keys("2", "c", *([">"] * 8))
+            self.wait_for(lambda: (lambda p: p if p and p["kappa"] else None)(self.graphs()),
+                          "the graphs")
+            self.settle()
+            saved = {}
+            for name in ("spirelle-graphs.png", "graphs.svg"):
+                self.click_menu("File", "Save Graphs...")
+                field = self.wait_for(lambda: self.js(
+                    "return document.getElementById('saveas').open && "
+                    "document.getElementById('saveas-name')"), "the Save As box")
+                self.assertEqual(field.get_attribute("value"), "spirelle-graphs.png")
+                if name != "spirelle-graphs.png":
+                    field.send_keys(Keys.CONTROL, "a")
+                    field.send_keys(name)
+                field.send_keys(Keys.ENTER)
+                path = os.path.join(self.downloads, name)
+                self.wait_for(lambda: os.path.isfile(path), f"the download {name}")
+                with open(path, "rb") as f:
+                    saved[name] = f.read()
+            # The PNG is the graphs' canvas, pixel for pixel.
+            same = self.driver.execute_async_script("""
+                const [data, done] = arguments;
+                const image = new Image();
+                image.onerror = () => done(null);
+                image.onload = () => {
+                  const c = document.createElement('canvas');
+                  c.width = image.width; c.height = image.height;
+                  const x = c.getContext('2d');
+                  x.drawImage(image, 0, 0);
+                  const a = x.getImageData(0, 0, c.width, c.height).data;
+                  const s = document.getElementById('surface2');
+                  const b = s.getContext('2d').getImageData(0, 0, s.width, s.height).data;
+                  let differ = a.length === b.length ? 0 : -1;
+                  for (let i = 0; differ >= 0 && i < a.length; ++i) if (a[i] !== b[i]) ++differ;
+                  done({size: [image.width, image.height], canvas: [s.width, s.height], differ});
+                };
+                image.src = 'data:image/png;base64,' + data;""",
+                base64.b64encode(saved["spirelle-graphs.png"]).decode())
+            self.assertIsNotNone(same, "the PNG does not load")
+            self.assertEqual(same["size"], same["canvas"])
+            self.assertEqual(same["differ"], 0)
+            self.assertIn("s = 8   \u03ba = 1   \u03c4 = 1</text>".encode(), saved["graphs.svg"])
 
     def test_copy_view_as_command_puts_the_renderers_command_on_the_clipboard(self):
         self.stop_tumbling()
@@ -1073,6 +1133,41 @@ class Page(unittest.TestCase):
         self.assertEqual(again["hash"], shown["hash"], "the link shows another picture")
         self.assertEqual(self.js("return location.href"), address)
 
+    def test_the_address_holds_the_lesson_view_and_reopens_it_pixel_for_pixel(self):
+        # The lesson as a teacher shows it: the Helix, still, the graphs, the
+        # view reset, s* eight stations on ten times; then with the view
+        # turned, which the address then holds in its shortest numbers.
+        for turned in (False, True):
+            with self.subTest(turned=turned):
+                self.open("?tumble=off")
+                self.keys("2", "c")
+                self.wait_for(lambda: (lambda p: p if p and p["kappa"] else None)(self.graphs()),
+                              "the graphs")
+                self.keys("r", *([">"] * 8))
+                if turned:
+                    self.click_menu("View", "Rotate Viewer", "X-Rotate")
+                shown = self.settle()
+                graphs = self.graphs()
+                address = self.js("return location.href")
+                fields = self.js("return location.search").lstrip("?").split("&")
+                for field in ("type=helix", "show-graphs", "at=8", "tumble=off"):
+                    self.assertIn(field, fields)
+                self.assertEqual(any(f.startswith("view=") for f in fields), turned, fields)
+                if not turned:
+                    self.assertLess(len(address), 300, address)
+                self.assertNotIn("0000000", address)  # each number in its shortest form
+                self.driver.get("about:blank")
+                self.driver.get(address)
+                self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
+                                              "SpirelleUI.presentCount() > 0"), "the linked lesson")
+                self.wait_for(lambda: (lambda p: p if p and p["kappa"] else None)(self.graphs()),
+                              "the graphs of the linked lesson")
+                again = self.settle()
+                self.assertEqual((again["w"], again["h"]), (shown["w"], shown["h"]))
+                self.assertEqual(again["hash"], shown["hash"], "the link shows another picture")
+                self.assertEqual(self.graphs()["cursor"], graphs["cursor"])
+                self.assertEqual(self.js("return location.href"), address)
+
     def test_copy_link_puts_the_address_on_the_clipboard_and_says_so(self):
         self.stop_tumbling()
         self.keys("2")
@@ -1112,20 +1207,49 @@ class Page(unittest.TestCase):
                 text)
         self.wait_for(lambda: "dropped.csv" in self.js("return location.search"),
                       "the dropped file's curve")
-        self.assertNotEqual(self.settle()["hash"], typed["hash"])
-        # The link names the file; opened where the file is not, it asks for it.
+        dropped = self.settle()
+        self.assertNotEqual(dropped["hash"], typed["hash"])
+        # The link names the file and, small as it is, carries it packed:
+        # opened anywhere, it shows the lesson without asking for the file.
+        self.wait_for(lambda: "&curve-data=" in self.js("return location.search"),
+                      "the file packed into the address")
         address = self.js("return location.href")
+        self.assertRegex(address, r"curve=dropped\.csv&.*curve-data=[A-Za-z0-9_-]+$")
+        self.assertNotIn("%2F", address)
         self.driver.get("about:blank")
         self.driver.get(address)
         self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
-                                      "document.getElementById('openfile').open"),
-                      "the box asking for the lesson's file")
-        self.assertIn("dropped.csv", self.js(
-            "return document.getElementById('openfile-caption').textContent"))
-        self.driver.find_element(By.ID, "openfile-file").send_keys(os.path.abspath(wire))
-        self.driver.find_element(By.ID, "openfile-open").click()
-        self.wait_for(lambda: self.js("return SpirelleUI.presentCount() > 0"), "the lesson")
-        self.assertIn("dropped.csv", self.js("return location.search"))
+                                      "SpirelleUI.presentCount() > 0"), "the linked lesson")
+        self.assertFalse(self.js("return document.getElementById('openfile').open"))
+        self.assertEqual(self.settle()["hash"], dropped["hash"])
+        self.assertEqual(self.js("return location.href"), address)
+        # A file that packs into more than 4 kB stays out of the address: the
+        # link, alone or not, asks for it.
+        import tempfile
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        big = os.path.join(folder.name, "big.csv")
+        with open(big, "w", encoding="ascii") as f:
+            f.write("s,kappa,tau\n")
+            for i in range(3000):
+                f.write(f"{i * 0.01:.2f},{1 + 0.5 * ((i * 7919) % 1000) / 997.0:.9f},"
+                        f"{((i * 104729) % 1000) / 991.0:.9f}\n")
+        for query in ("?curve=big.csv", "?tumble=off&curve=big.csv"):
+            self.driver.get("about:blank")
+            self.driver.get(self.url + query)
+            self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
+                                          "document.getElementById('openfile').open"),
+                          "the box asking for the lesson's file")
+            self.assertIn("big.csv", self.js(
+                "return document.getElementById('openfile-caption').textContent"))
+            self.driver.find_element(By.ID, "openfile-file").send_keys(big)
+            self.driver.find_element(By.ID, "openfile-open").click()
+            self.wait_for(lambda: "curve=big.csv" in self.js("return location.search"),
+                          "the lesson on the file")
+            time.sleep(0.5)  # time enough to pack it, were it packed
+            search = self.js("return location.search")
+            self.assertNotIn("curve-data", search)
+            self.assertNotIn("%2F", search)
 
 if __name__ == "__main__":
     # --part K/N: only every N-th test from the K-th (1 to N) in name order,
