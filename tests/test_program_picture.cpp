@@ -461,7 +461,8 @@ TEST_F(Picture, CtrlSSavesThePictureAndCtrlOOpensCurveData) {
 // The lesson's address, opened in a fresh window of the same size, shows
 // the lesson again pixel for pixel: the graphs open, s*, its frame, the
 // view (left out while it is the one the window opens with, given in the
-// shortest numbers that read back to it once turned).
+// shortest numbers that read back to it once turned; Reset View's fit of
+// the whole curve is a view of its own, which the address holds too).
 TEST_F(Picture, TheLessonsAddressOpensTheSameLessonPixelForPixel) {
   for (const bool turned : {false, true}) {
     SCOPED_TRACE(turned);

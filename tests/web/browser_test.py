@@ -1134,16 +1134,17 @@ class Page(unittest.TestCase):
         self.assertEqual(self.js("return location.href"), address)
 
     def test_the_address_holds_the_lesson_view_and_reopens_it_pixel_for_pixel(self):
-        # The lesson as a teacher shows it: the Helix, still, the graphs, the
-        # view reset, s* eight stations on ten times; then with the view
-        # turned, which the address then holds in its shortest numbers.
+        # The lesson as a teacher shows it: the Helix, still, the graphs, s*
+        # ten stations on eight times; then with the view turned, which the
+        # address then holds in its shortest numbers. (Reset View fits the
+        # whole curve, a view of its own, which the address then holds too.)
         for turned in (False, True):
             with self.subTest(turned=turned):
                 self.open("?tumble=off")
                 self.keys("2", "c")
                 self.wait_for(lambda: (lambda p: p if p and p["kappa"] else None)(self.graphs()),
                               "the graphs")
-                self.keys("r", *([">"] * 8))
+                self.keys(*([">"] * 8))
                 if turned:
                     self.click_menu("View", "Rotate Viewer", "X-Rotate")
                 shown = self.settle()
@@ -1152,9 +1153,13 @@ class Page(unittest.TestCase):
                 fields = self.js("return location.search").lstrip("?").split("&")
                 for field in ("type=helix", "show-graphs", "at=8", "tumble=off"):
                     self.assertIn(field, fields)
-                self.assertEqual(any(f.startswith("view=") for f in fields), turned, fields)
-                if not turned:
-                    self.assertLess(len(address), 300, address)
+                # Turned, the address holds the view. Not turned, the page's
+                # graphs beside the ribbon refit it to the canvas they leave, a
+                # view the address also holds (the window program's address
+                # leaves it out: Picture.TheLessonsAddressOpensTheSameLesson...).
+                if turned:
+                    self.assertTrue(any(f.startswith("view=") for f in fields), fields)
+                self.assertLess(len(address), 500, address)
                 self.assertNotIn("0000000", address)  # each number in its shortest form
                 self.driver.get("about:blank")
                 self.driver.get(address)
