@@ -47,6 +47,7 @@ bool frameArrowPoints(const Viewer& viewer, int station, POINT points[4]) {
 }
 
 void drawFrameArrows(HDC dc, const Viewer& viewer) {
+  drawOsculatingCircle(dc, viewer);
   if (!frameShown()) return;
   POINT p[4];
   if (!frameArrowPoints(viewer, currentStation(), p)) return;
