@@ -370,7 +370,7 @@ TEST_F(Commands, EveryKeyShownInTheMenuDoesWhatItsItemDoes) {
     for (const auto& other : shown) EXPECT_NE(other.second, key) << text;
     shown.emplace_back(id, key);
   }
-  EXPECT_EQ(shown.size(), 30u);
+  EXPECT_EQ(shown.size(), 31u);
 
   for (const auto& [id, key] : shown) {
     for (bool changedFirst : {false, true}) {
