@@ -189,17 +189,17 @@ void checkCircle(HWND window, int station, double turnX, double turnY, double re
   projectHere(add(e.P, scale(0.2 * viewer.extent, e.T)), t);
   const double tx = t.x - p.x, ty = t.y - p.y, tl = std::hypot(tx, ty);
   double across = 0.0;
-  int near = 0;
+  int nearby = 0;
   for (const Spot& s : ink) {
     const double dx = s.x - p.x, dy = s.y - p.y, d = std::hypot(dx, dy);
     if (d < 4.0 || d > 14.0) continue;
-    ++near;
+    ++nearby;
     across = std::max(across, std::fabs(dx * ty - dy * tx) / tl);
   }
   std::printf("%s, station %d, kappa %g: on the expected circle %s, all of it %s, "
               "through s* %s, along T there %s\n",
               name, station, e.kappa, yes(onIt), yes(whole), yes(nearest(ink, p) <= 2.0),
-              yes(near >= 8 && across <= 2.5));
+              yes(nearby >= 8 && across <= 2.5));
   viewer = fitted;
 }
 
