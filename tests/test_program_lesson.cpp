@@ -209,8 +209,8 @@ TEST_F(Lesson, OsculatingCircleFollowsSStarAndShowsItsRadius) {
   EXPECT_FALSE(redrawPending);
   stepCurrentStation(10);
   EXPECT_TRUE(redrawPending);
-  EXPECT_NE(readout(), plain);
   setCurrentStation(0);
+  EXPECT_NE(readout(), plain);
   typeKey(window, 'C');
   EXPECT_FALSE(isChecked(window, IDM_OSCULATING_CIRCLE));
   EXPECT_EQ(readout(), plain);

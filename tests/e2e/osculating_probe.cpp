@@ -263,7 +263,7 @@ int main() {
                 "centre %s, the plane a faint hatch inside it %s\n",
                 e.kappa,
                 yes(!ink.empty() && shown > 40 && low >= shown - 2.5 && high <= shown + 2.5),
-                yes(share > 0.01 && share < 0.2 && inside == static_cast<int>(hatch.size())));
+                yes(share > 0.005 && share < 0.05 && inside == static_cast<int>(hatch.size())));
     viewer = fitted;
   }
 
@@ -280,8 +280,10 @@ int main() {
   std::printf("kappa = 0: no circle drawn %s, readout \"%s\"\n",
               yes(spotsOf(frame(), osculatingCircleColour).empty()),
               osculatingRadiusText(f).c_str());
-  stationFrame(20, f);
-  std::printf("kappa = 1.5: readout \"%s\"\n", osculatingRadiusText(f).c_str());
+  for (int station : {20, 80}) {
+    stationFrame(station, f);
+    std::printf("kappa = %g: readout \"%s\"\n", f.kappa, osculatingRadiusText(f).c_str());
+  }
 
   // A gentle curve, and one nearly straight, whose circle is far larger than
   // the view: what shows of it is the line of T through s*.
