@@ -65,9 +65,20 @@ class CircleDrawer {
  private:
   Projected at(double angle) const { return projectPoint(viewer_, osculatingPoint(c_, angle)); }
 
+  bool offToOneSide(const Projected& a, const Projected& b, const Projected& m) const {
+    // A margin for the line's second pixel.
+    const double w = viewer_.windowWidth + 2.0, h = viewer_.windowHeight + 2.0;
+    return (a.x < -2 && b.x < -2 && m.x < -2) || (a.y < -2 && b.y < -2 && m.y < -2) ||
+           (a.x > w && b.x > w && m.x > w) || (a.y > h && b.y > h && m.y > h);
+  }
+
   void arc(double from, const Projected& a, double to, const Projected& b, int depth) {
     const double middle = 0.5 * (from + to);
     const Projected m = at(middle);
+    // A piece behind the eye, or wholly beyond one side of the window, is
+    // not halved further: none of it shows.
+    if (depth > 0 && !a.seen && !b.seen && !m.seen) return;
+    if (a.seen && b.seen && m.seen && offToOneSide(a, b, m)) return;
     bool flat = a.seen && b.seen && m.seen;
     if (flat) {
       // The middle's distance from the chord.
