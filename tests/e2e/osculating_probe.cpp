@@ -162,10 +162,18 @@ void build(HWND window, double (*kappa)(double)) {
 // The circle's pixels against the expected one, and where it meets s*; all
 // of it drawn within `reach` radians of s* (a circle far larger than the
 // view is drawn as far as it can be seen).
+// With `eyeInside` the eye stands inside the circle near its plane, looking
+// along -T at s*: the circle runs behind it.
 void checkCircle(HWND window, int station, double turnX, double turnY, double reach,
-                 const char* name) {
+                 const char* name, bool eyeInside = false) {
   const Viewer fitted = viewer;
   const Expected e = expectedAt(station);
+  if (eyeInside) {
+    viewer.orientation.X = e.N;
+    viewer.orientation.Y = cross(e.T, e.N);
+    viewer.orientation.Z = e.T;
+    viewer.setDistance(0.5 * e.radius);
+  }
   // Turned about s*, which stays in the middle of the window.
   viewer.rotate(turnX, turnY, 0.0);
   viewer.target = e.P;
@@ -289,6 +297,7 @@ int main() {
   // the view: what shows of it is the line of T through s*.
   build(window, gentle);
   checkCircle(window, 60, 0.3, 0.8, pi, "gentle curve");
+  checkCircle(window, 60, 0.25, 0.15, pi, "the eye inside it", true);
   build(window, nearlyStraight);
   checkCircle(window, 40, 0.3, 0.8, 0.01, "nearly straight");
   build(window, straight);
