@@ -129,8 +129,8 @@ std::vector<Spot> expectedCurve(const Expected& e, double reach) {
   constexpr int samples = 40000;
   for (int i = 0; i <= samples; ++i) {
     const double u = -1.0 + 2.0 * i / samples, a = reach * u * u * u;
-    const Vector3 q = add(e.centre, add(scale(e.radius * std::cos(a), towardsP),
-                                        scale(e.radius * std::sin(a), e.T)));
+    const Vector3 q = add(
+        e.centre, add(scale(e.radius * std::cos(a), towardsP), scale(e.radius * std::sin(a), e.T)));
     Spot s;
     if (projectHere(q, s)) curve.push_back(s);
   }
@@ -204,10 +204,11 @@ void checkCircle(HWND window, int station, double turnX, double turnY, double re
     ++nearby;
     across = std::max(across, std::fabs(dx * ty - dy * tx) / tl);
   }
-  std::printf("%s, station %d, kappa %g: on the expected circle %s, all of it %s, "
-              "through s* %s, along T there %s\n",
-              name, station, e.kappa, yes(onIt), yes(whole), yes(nearest(ink, p) <= 2.0),
-              yes(nearby >= 8 && across <= 2.5));
+  std::printf(
+      "%s, station %d, kappa %g: on the expected circle %s, all of it %s, "
+      "through s* %s, along T there %s\n",
+      name, station, e.kappa, yes(onIt), yes(whole), yes(nearest(ink, p) <= 2.0),
+      yes(nearby >= 8 && across <= 2.5));
   viewer = fitted;
 }
 
@@ -267,11 +268,11 @@ int main() {
     int inside = 0;
     for (const Spot& s : hatch) inside += std::hypot(s.x - c.x, s.y - c.y) < shown + 2.5;
     const double share = inside / (pi * shown * shown);
-    std::printf("face on, kappa %g: all at the projected 1/|kappa| from the projected "
-                "centre %s, the plane a faint hatch inside it %s\n",
-                e.kappa,
-                yes(!ink.empty() && shown > 40 && low >= shown - 2.5 && high <= shown + 2.5),
-                yes(share > 0.005 && share < 0.05 && inside == static_cast<int>(hatch.size())));
+    std::printf(
+        "face on, kappa %g: all at the projected 1/|kappa| from the projected "
+        "centre %s, the plane a faint hatch inside it %s\n",
+        e.kappa, yes(!ink.empty() && shown > 40 && low >= shown - 2.5 && high <= shown + 2.5),
+        yes(share > 0.005 && share < 0.05 && inside == static_cast<int>(hatch.size())));
     viewer = fitted;
   }
 
