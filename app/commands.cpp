@@ -285,6 +285,7 @@ const MenuCommand otherCommands[] = {
     {IDM_RESET_VIEW, [](HWND) { resetView(); }},
     {IDM_CURVATURE_WINDOW, openCurvatureWindow},
     {IDM_SHOW_FRAME, toggleShowFrame},
+    {IDM_OSCULATING_CIRCLE, toggleOsculatingCircle},
     {IDM_GROW, toggleGrowing},
     {IDM_STEPS_INCREASE, [](HWND) { moreSteps(); }},
     {IDM_STEPS_DECREASE, [](HWND) { fewerSteps(); }},
@@ -333,6 +334,7 @@ const KeyCommand keyCommands[] = {
     {'r', [](HWND) { resetView(); }},
     {'c', toggleCurvatureWindow},
     {'f', toggleShowFrame},
+    {'C', toggleOsculatingCircle},
     {'g', toggleGrowing},
     // s* one station back or on; with Shift ten.
     {',', [](HWND) { stepCurrentStation(-1); }},

@@ -296,6 +296,10 @@ void drawReadout(HDC dc, const GraphLayout& g, const TextSize& ts) {
   std::snprintf(lines[2], sizeof lines[2], "T = (%.3f, %.3f, %.3f)   N = (%.3f, %.3f, %.3f)",
                 f.T.x, f.T.y, f.T.z, f.N.x, f.N.y, f.N.z);
   std::snprintf(lines[3], sizeof lines[3], "B = (%.3f, %.3f, %.3f)", f.B.x, f.B.y, f.B.z);
+  // With the osculating circle shown, its radius after B.
+  if (osculatingCircleChecked)
+    std::snprintf(lines[3], sizeof lines[3], "B = (%.3f, %.3f, %.3f)   %s", f.B.x, f.B.y, f.B.z,
+                  osculatingRadiusText(f).c_str());
   const int y = g.bottom + ts.px(10) + 2 * ts.line;
   for (int i = 0; i < 4; ++i) text(dc, ts.px(8), y + i * ts.line, lines[i]);
 }

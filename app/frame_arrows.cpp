@@ -116,6 +116,7 @@ std::string svgColour(COLORREF c) {
 
 void drawFrameArrows(HDC dc, const Viewer& viewer) {
   drawGivenCurve(dc, viewer);
+  drawOsculatingCircle(dc, viewer);
   ArrowShapes a;
   if (!arrowShapes(viewer, a)) return;
   const int oldMode = SetBkMode(dc, TRANSPARENT);

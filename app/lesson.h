@@ -184,6 +184,29 @@ double frameArrowLength(const Viewer& viewer);
 // coordinates; empty when the window shows none.
 std::string frameArrowsSvg(const Viewer& viewer);
 
+// --- the osculating circle at s* (osculating_circle.cpp) ---------------------
+// View > Osculating Circle: the circle of radius 1/|kappa| about
+// P + N / kappa in the plane of T and N, drawn (with that plane as a faint
+// hatch) by drawFrameArrows before the arrows, wherever they are drawn.
+inline bool& osculatingCircleChecked = programState.lesson.osculatingCircle;
+struct OsculatingCircle {
+  Vector3 point, T, N;  // s* and its frame
+  double kappa = 0.0;
+  Vector3 centre;
+  double radius = 0.0;
+};
+// The circle at a station; false where there is none (kappa = 0, or not a
+// finite number) or no such station.
+bool osculatingCircleAt(int station, OsculatingCircle& circle);
+// The circle's point `angle` radians on from s*, in T's direction.
+Vector3 osculatingPoint(const OsculatingCircle& circle, double angle);
+// The readout's line: "radius 1/kappa = ..." or "no circle: kappa = 0".
+std::string osculatingRadiusText(const StationFrame& frame);
+void drawOsculatingCircle(HDC memoryDC, const Viewer& viewer);
+void toggleOsculatingCircle(HWND mainWindow);
+extern const COLORREF osculatingCircleColour;
+extern const COLORREF osculatingPlaneColour;
+
 // Everything back to how the program starts (tests and the fuzzer).
 void resetLesson();
 

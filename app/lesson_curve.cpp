@@ -201,7 +201,7 @@ void setCurrentStation(int station) {
   if (next == current) return;
   current = next;
   if (growing) growTime = last > 0 ? growSeconds * current / last : 0.0;
-  if (frameShown() || growing) redrawPending = true;
+  if (frameShown() || growing || osculatingCircleChecked) redrawPending = true;
   curvatureWindowChanged();
 }
 

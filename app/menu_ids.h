@@ -58,6 +58,7 @@
 #define IDM_CURVATURE_WINDOW 2102
 #define IDM_SHOW_FRAME 2103
 #define IDM_GROW 2104
+#define IDM_OSCULATING_CIRCLE 2105
 #define IDM_TWO_COLOR 666
 
 // Types > Custom...: the dialog and its controls. OK and Cancel are the

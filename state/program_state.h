@@ -98,6 +98,7 @@ struct LessonState {
   int currentStation = 0;   // s*, a station of the last build
   bool showFrame = false;   // View > Show Frame
   bool frameByGraphs = false; // Show Frame turned on by opening the graphs
+  bool osculatingCircle = false;  // View > Osculating Circle
   bool growing = false;     // View > Grow Along the Curve
   double growSeconds = 8.0; // its time over the whole length (--grow-time)
   double growTime = 0.0;    // how far it has come, in seconds

@@ -96,6 +96,7 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       "  Reset &View\tr" + id(2101) + "\n"
       "  &Curvature and Torsion...\tc" + id(2102) + "\n"
       "  Show &Frame\tf" + id(2103) + "\n"
+      "  Osculating C&ircle\tShift+C" + id(2105) + "\n"
       "  &Grow Along the Curve\tg" + id(2104) + "\n"
       "&Parameters\n"
       "  &Number of Steps\n"

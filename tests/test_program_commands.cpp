@@ -389,7 +389,7 @@ TEST_F(Commands, EveryKeyShownInTheMenuDoesWhatItsItemDoes) {
     for (const auto& other : shown) EXPECT_FALSE(other.second == key) << text;
     shown.emplace_back(id, key);
   }
-  EXPECT_EQ(shown.size(), 35u);
+  EXPECT_EQ(shown.size(), 36u);
 
   for (const auto& [id, key] : shown) {
     for (bool changedFirst : {false, true}) {

@@ -232,6 +232,32 @@ TEST_F(Lesson, GraphsWindowResizesRepaintsAndClosesWithTheMainWindow) {
   EXPECT_EQ(curvatureWindow, nullptr);
 }
 
+// View > Osculating Circle marks its item, is redrawn as s* moves without
+// the arrows shown, and adds its radius to the graphs' readout.
+TEST_F(Lesson, OsculatingCircleFollowsSStarAndShowsItsRadius) {
+  const auto readout = [this] {
+    command(window, IDM_CURVATURE_WINDOW);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    const standin::Image image = standin::clientImage(curvatureWindow);
+    closeCurvatureWindow();
+    return image.pixels;
+  };
+  const auto plain = readout();
+  typeKey(window, 'C');
+  EXPECT_TRUE(isChecked(window, IDM_OSCULATING_CIRCLE));
+  EXPECT_FALSE(frameShown());
+  frameStep(window);
+  EXPECT_FALSE(redrawPending);
+  stepCurrentStation(10);
+  EXPECT_TRUE(redrawPending);
+  setCurrentStation(0);
+  EXPECT_NE(readout(), plain);
+  typeKey(window, 'C');
+  EXPECT_FALSE(isChecked(window, IDM_OSCULATING_CIRCLE));
+  EXPECT_EQ(readout(), plain);
+}
+
 }  // namespace
 
 namespace {

@@ -93,6 +93,19 @@ add_test(NAME wine_lesson_probe
 set_tests_properties(wine_lesson_probe PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
                                                   TIMEOUT 60)
 
+# The osculating circle's pixels against the circle computed from the
+# station, on the stand-in and under Wine.
+add_executable(osculating_probe e2e/osculating_probe.cpp)
+target_link_libraries(osculating_probe PRIVATE spirelle_app)
+add_test(NAME osculating_probe_standin
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 $<TARGET_FILE:osculating_probe> ${spirelle_e2e}/osculating_probe.expected)
+add_test(NAME wine_osculating_probe
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 ${SPIRELLE_WINDOWS_DIR}/osculating_probe.exe ${spirelle_e2e}/osculating_probe.expected)
+set_tests_properties(wine_osculating_probe PROPERTIES SKIP_RETURN_CODE 77
+                                                      RESOURCE_LOCK wine_prefix TIMEOUT 60)
+
 # TextOut's alignments and the fonts' cell heights: the stand-in places its
 # text where Win32 does, whatever its glyphs.
 add_executable(text_align_probe e2e/text_align_probe.cpp)

@@ -1098,6 +1098,23 @@ class Page(unittest.TestCase):
         self.wait_for(lambda: not self.js("return document.getElementById('window2').hidden"),
                       "the graphs' window to open again")
 
+    def test_the_osculating_circle_follows_s_star_and_goes_with_its_key(self):
+        # kappa = 1: a circle of radius 1 through s*, in the program's purple.
+        circle = PICTURE_JS.replace("if (r === g && b === 0 && r > 0) ++yellow;",
+                                    "if (r === 150 && g === 0 && b === 170) ++yellow;")
+        self.open("?kappa=1&tau=0.5")
+        self.stop_tumbling()
+        self.assertEqual(self.settle()["yellow"], 0)
+        self.keys("C")
+        first = self.wait_for(lambda: (lambda p: p if p["yellow"] > 100 else None)(
+            self.js(circle)), "the circle")
+        if os.environ.get("SPIRELLE_SCREENSHOT"):
+            self.driver.save_screenshot(os.environ["SPIRELLE_SCREENSHOT"])
+        self.keys(">", ">")
+        self.wait_for(lambda: self.js(circle)["hash"] != first["hash"], "the circle to follow s*")
+        self.keys("C")
+        self.wait_for(lambda: self.js(circle)["yellow"] == 0, "the circle to go")
+
     # --- the lesson in the address ----------------------------------------
 
     def test_the_address_holds_the_lesson_and_opens_the_same_picture(self):
