@@ -27,6 +27,13 @@ struct RibbonReport {
   CurveFacts facts;             // the lesson's numbers
   bool sampled = false;         // a curve from samples, which cover s = 0 ..
   double samplesEnd = 0;        // this last sample
+  // Where the curve was closed (--close): the line that says how, and the
+  // periods and multipliers found.
+  bool closing = false;
+  std::string closingLine;
+  int closingRepeats = 0;
+  double closingPeriod = 0;
+  double kappaMultiplier = 0, tauMultiplier = 0;
 };
 
 // Step turns above this make a ribbon of the specified integrator too
