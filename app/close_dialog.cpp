@@ -11,7 +11,8 @@
 
 namespace {
 
-const char caption[] = "Close the Curve";
+// The boxes are the program's own, as Show Current Params'.
+const char caption[] = "Spirelle";
 
 // What the dialog asked last, to open with again.
 std::string periodText = "2*pi";
