@@ -38,8 +38,8 @@ struct ProgramPeriod : PeriodMap {
     curveParams.tauMultiplier = keptTau;
     end = f;
     return std::isfinite(f.position.x) && std::isfinite(f.position.y) &&
-           std::isfinite(f.position.z) && std::isfinite(f.tangent.x) &&
-           std::isfinite(f.normal.x) && std::isfinite(f.binormal.x);
+           std::isfinite(f.position.z) && std::isfinite(f.tangent.x) && std::isfinite(f.normal.x) &&
+           std::isfinite(f.binormal.x);
   }
 };
 
@@ -93,8 +93,9 @@ bool planClosing(const ClosingRequest& request, ClosingPlan& plan, std::string& 
     return false;
   }
   if (!curve.pure()) {
-    why = "the Random type draws its curvature and torsion afresh at every step: they repeat "
-          "with no period, so the curve cannot be closed";
+    why =
+        "the Random type draws its curvature and torsion afresh at every step: they repeat "
+        "with no period, so the curve cannot be closed";
     return false;
   }
   if (!(request.period > 0.0) || !std::isfinite(request.period) ||

@@ -26,8 +26,8 @@ bool readClosingRequest(const std::string& text, ClosingRequest& request, std::s
 struct ClosingPlan {
   ClosingRequest request;
   ClosingResult result;  // the multipliers and the turns of a period
-  int steps = 0;          // repeats * stepsPerPeriod + 1 stations
-  double stepSize = 0;    // period / stepsPerPeriod, near the current step size
+  int steps = 0;         // repeats * stepsPerPeriod + 1 stations
+  double stepSize = 0;   // period / stepsPerPeriod, near the current step size
   int stepsPerPeriod = 0;
 };
 

@@ -123,11 +123,13 @@ TEST_F(CloseCurveCommand, MistakesInTheFieldsAreShownAndCancelChangesNothing) {
     const char* repeats;
     const char* error;
   } cases[] = {
-      {"2*s", "3", "the period '2*s' is not a number or a formula of numbers (at column 3: "
-                   "unknown name \"s\")"},
+      {"2*s", "3",
+       "the period '2*s' is not a number or a formula of numbers (at column 3: "
+       "unknown name \"s\")"},
       {"-1", "3", "the period '-1' is not a positive number"},
-      {"", "3", "the period '' is not a number or a formula of numbers (at column 1: the "
-                "formula is empty)"},
+      {"", "3",
+       "the period '' is not a number or a formula of numbers (at column 1: the "
+       "formula is empty)"},
       {"2*pi", "1", "the number of periods '1' is not a whole number from 2 to 1000"},
       {"2*pi", "2.5", "the number of periods '2.5' is not a whole number from 2 to 1000"},
   };
@@ -156,8 +158,7 @@ TEST_F(CloseCurveCommand, ACurveThatCannotBeClosedIsSaidSoAndNothingChanges) {
   rebuildPending = false;
   CurveParams before = curveParams;
   EXPECT_FALSE(closeCurve([](standin::DialogDriver& d) { d.press(IDOK); }));
-  EXPECT_NE(lastBox().find("Random type draws its curvature and torsion afresh"),
-            std::string::npos)
+  EXPECT_NE(lastBox().find("Random type draws its curvature and torsion afresh"), std::string::npos)
       << lastBox();
   expectUnchanged(before);
 
@@ -168,8 +169,9 @@ TEST_F(CloseCurveCommand, ACurveThatCannotBeClosedIsSaidSoAndNothingChanges) {
   rebuildPending = false;
   before = curveParams;
   EXPECT_TRUE(closeCurve([](standin::DialogDriver& d) { d.press(IDOK); }));
-  EXPECT_EQ(lastBox(), "The curve was not closed: no multipliers within a factor 2 of 1 and 1 "
-                       "close the curve after 3 periods.");
+  EXPECT_EQ(lastBox(),
+            "The curve was not closed: no multipliers within a factor 2 of 1 and 1 "
+            "close the curve after 3 periods.");
   expectUnchanged(before);
 }
 

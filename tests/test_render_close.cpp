@@ -72,19 +72,24 @@ TEST_F(RenderClose, SaysWhyItCannotCloseAndWritesNothing) {
     int status;
     std::string message;
   } cases[] = {
-      {{"--type", "random", "--close", "2*pi,3"}, 1,
+      {{"--type", "random", "--close", "2*pi,3"},
+       1,
        "--close: the Random type draws its curvature and torsion afresh at every step"},
       // A helix turns about its axis and rises along it whatever the multipliers.
-      {{"--type", "helix", "--close", "2*pi,3"}, 1,
+      {{"--type", "helix", "--close", "2*pi,3"},
+       1,
        "--close: no multipliers within a factor 2 of 1 and 1 close the curve after 3 periods"},
-      {{"--close", "2*s,3"}, 2, "--close: the period '2*s' is not a number or a formula of "
-                                "numbers (at column 3: unknown name \"s\")"},
+      {{"--close", "2*s,3"},
+       2,
+       "--close: the period '2*s' is not a number or a formula of "
+       "numbers (at column 3: unknown name \"s\")"},
       {{"--close", "0,3"}, 2, "--close: the period '0' is not a positive number"},
       {{"--close", "2*pi,1"}, 2, "--close: the number of periods '1' is not a whole number"},
       {{"--close", "2*pi,1001"}, 2, "--close: the number of periods '1001' is not a whole"},
       {{"--close", "2*pi"}, 2, "--close: '2*pi' is not PERIOD,REPEATS"},
       {{"--close", "2*pi,3", "--steps", "10"}, 2, "--close sets the steps"},
-      {{"--close", "2*pi,3", "--integrator", "specified"}, 2,
+      {{"--close", "2*pi,3", "--integrator", "specified"},
+       2,
        "--close draws with the accurate integrator; leave out --integrator specified"},
       {{"--command", "144"}, 2, "--command: Close the Curve... opens a dialog"},
   };
