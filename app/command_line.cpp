@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "app/address_options.h"
+#include "app/close_dialog.h"
 #include "app/commands.h"
 #include "app/lesson.h"
 #include "app/menu_ids.h"
@@ -192,6 +193,8 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
     CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR,
                   MF_BYCOMMAND | (ribbonIntegrator == Integrator::accurate ? MF_CHECKED
                                                                           : MF_UNCHECKED));
+  // After the curve the options give, as the menu item would close it.
+  if (o.hasClose) closeCurveInWindow(window, o.close.period, o.close.repeats, false);
   if (o.hasGrowTime) growSeconds = o.growTime;
   if (canvas && canvas->outlines != o.outlines) onCommand(window, IDM_OUTLINES);
   if (o.darkBackground != darkBackground) onCommand(window, IDM_DARK_BACKGROUND);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "app/close_dialog.h"
 #include "app/custom_dialog.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
@@ -299,6 +300,7 @@ const MenuCommand otherCommands[] = {
     {IDM_TAU_DECREASE, [](HWND) { scaleParam(curveParams.tauMultiplier, decrease); }},
     {IDM_ACCURATE_INTEGRATOR, toggleAccurateIntegrator},
     {IDM_CURVE_FACTS, showCurveFacts},
+    {IDM_CLOSE_CURVE, showCloseCurveDialog},
     {IDM_ABOUT, showAbout},
     {IDM_HELP_CONTENTS, [](HWND w) { openHelpContents(w, helpFile); }},
 };

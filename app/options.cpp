@@ -147,6 +147,11 @@ bool menuCommand(const std::string& value, unsigned& id, std::string& problem) {
     problem = "Help Contents opens the help viewer, which a headless run has not";
     return false;
   }
+  if (id == IDM_CLOSE_CURVE) {
+    problem = "Close the Curve... opens a dialog, which a headless run has not; --close gives "
+              "the period and the number of periods";
+    return false;
+  }
   if (id == IDM_TYPE_CUSTOM) {
     problem = "Custom... opens a dialog, which a headless run has not; --kappa and --tau give "
               "the formulas";
@@ -271,6 +276,16 @@ const std::vector<OptionRow> rows = {
          return false;
        }
        o.hasIntegrator = true;
+       return true;
+     }, false},
+    {"--close", OptionValue::required, "PERIOD,REPEATS", forBoth, "Curve",
+     "for kappa and tau that repeat with PERIOD (a number or a formula of numbers, e.g. 2*pi), "
+     "set the multipliers nearest the given ones that close the curve after REPEATS periods "
+     "(2 to 1000), the length to REPEATS times PERIOD and the accurate integrator "
+     "(Parameters > Close the Curve...)",
+     [](S value, bool, V& o, std::string& why) {
+       if (!readClosingRequest(value, o.close, why)) return false;
+       o.hasClose = true;
        return true;
      }, false},
     {"--seed", OptionValue::required, "S", forBoth, "Curve",
@@ -734,6 +749,16 @@ bool checkOptions(const OptionValues& o, std::string& problem, OptionSpelling sp
       problem = why;
       return false;
     }
+  }
+  if (o.hasClose && o.hasSteps) {
+    problem = optionLabel("--close", spelling) +
+              " sets the steps to cover the periods; leave out " + optionLabel("--steps", spelling);
+    return false;
+  }
+  if (o.hasClose && o.hasIntegrator && o.integrator != Integrator::accurate) {
+    problem = optionLabel("--close", spelling) + " draws with the accurate integrator; leave out " +
+              optionLabel("--integrator", spelling) + " specified";
+    return false;
   }
   if (o.hasCurve && (o.hasKappa || o.hasTau)) {
     problem = optionLabel("--curve", spelling) +

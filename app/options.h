@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/close_the_curve.h"
 #include "curve/curve_params.h"
 #include "curve/curve_samples.h"
 #include "curve/curve_state.h"
@@ -80,6 +81,9 @@ struct OptionValues {
   }
   bool hasIntegrator = false;
   Integrator integrator = Integrator::specified;
+  // Close the curve after so many periods (app/close_the_curve.h).
+  bool hasClose = false;
+  ClosingRequest close;
   bool seeded = false;
   int seed = 0;
   bool hasRandomState = false;

@@ -25,4 +25,10 @@ foreach(integrator IN ITEMS "the program's own stepping" "the accurate integrato
     message(FATAL_ERROR "the help page has no picture of the Helix by ${integrator}")
   endif()
 endforeach()
+# The curve closed after 3, 4 and 5 periods.
+foreach(repeats IN ITEMS 3 4 5)
+  if(NOT page MATCHES "base64,[A-Za-z0-9+/=]+\" width=\"320\" height=\"240\" alt=\"Closed after ${repeats} periods\"")
+    message(FATAL_ERROR "the help page has no picture of the curve closed after ${repeats} periods")
+  endif()
+endforeach()
 message(STATUS "help page: ${pictures} pictures inside it, one of every type")

@@ -116,6 +116,7 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       "    &Decrease\tt" + id(139) + "\n"
       "  &Accurate Integrator\ta" + id(IDM_ACCURATE_INTEGRATOR) + "\n"
       "  Curve &Facts..." + id(IDM_CURVE_FACTS) + "\n"
+      "  &Close the Curve..." + id(IDM_CLOSE_CURVE) + "\n"
       "\b&Help\n"
       "  &About" + id(IDM_ABOUT) + "\n"
       "  &Contents" + id(IDM_HELP_CONTENTS) + "\n";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/build_ribbon.h"
+#include "app/close_the_curve.h"
 #include "app/lesson.h"
 #include "app/options.h"
 #include "app/save_picture.h"
@@ -281,6 +282,16 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     // Laid on the curve it came from, the ribbon is held to the true curve.
     if (!o.hasIntegrator) ribbonIntegrator = Integrator::accurate;
   }
+  // Closing sets the multipliers, the steps and the integrator, or nothing.
+  ClosingPlan closing;
+  if (o.hasClose) {
+    std::string why;
+    if (!planClosing(o.close, closing, why)) {
+      printText(err, "spirelle-render: --close: %s\n", shownText(why).c_str());
+      return 1;
+    }
+    applyClosing(closing);
+  }
   recordCurveValues(o.report != Options::Report::none);
 
   const CurveParams& p = curveParams;
@@ -336,6 +347,14 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
                       p.tau)) {
       printText(err, "spirelle-render: the ribbon could not be measured\n");
       return 1;
+    }
+    if (o.hasClose) {
+      report.closing = true;
+      report.closingLine = closingText(closing);
+      report.closingRepeats = closing.request.repeats;
+      report.closingPeriod = closing.request.period;
+      report.kappaMultiplier = closing.result.kappaMultiplier;
+      report.tauMultiplier = closing.result.tauMultiplier;
     }
     const std::string text =
         o.report == Options::Report::json ? reportJson(report) : reportText(report);

@@ -173,6 +173,13 @@ add_test(NAME wine_custom_dialog
 set_tests_properties(wine_custom_dialog PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
                                                    RUN_SERIAL TRUE TIMEOUT 60)
 
+# Parameters > Close the Curve... in the Windows program.
+add_test(NAME wine_close_curve
+         COMMAND ${spirelle_e2e}/wine_close_curve.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/wine-close-curve)
+set_tests_properties(wine_close_curve PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+                                                 RUN_SERIAL TRUE TIMEOUT 90)
+
 # The honest warnings in the Windows program: a curve that is not a finite
 # number somewhere, in the Custom Curve dialog and in the window.
 add_test(NAME wine_warnings

@@ -873,6 +873,49 @@ class Page(unittest.TestCase):
         self.keys(Keys.ENTER)
 
 
+    def test_close_the_curve_finds_the_multipliers_and_says_why_it_cannot(self):
+        closed = ("Number of Steps = 253, Width =  0.300, Step Size =  0.100, "
+                  "Kappa Multiplier =  0.883, Tau Multiplier =  1.056\n"
+                  "Kappa = 1 + 1.8*cos(s), Tau = 1.4, accurate integrator")
+        self.open("?kappa=1%20%2B%201.8*cos(s)&tau=1.4&tumble=off")
+        self.click_menu("Parameters", "Close the Curve...")
+        box = self.wait_for(self.custom_dialog, "the Close the Curve dialog")
+        self.assertEqual(box["caption"], "Close the Curve")
+        self.assertEqual(box["fields"], ["2*pi", "3"])
+        field = self.driver.find_elements(By.CSS_SELECTOR, "#programdialog-body input")
+        field[1].clear()
+        field[1].send_keys("1")
+        box = self.wait_for(lambda: (b := self.custom_dialog()) and not b["ok"] and b,
+                            "the mistake")
+        self.assertIn("the number of periods '1' is not a whole number from 2 to 1000",
+                      box["labels"])
+        field[1].clear()
+        field[1].send_keys("4")
+        self.wait_for(lambda: (b := self.custom_dialog()) and b["ok"], "OK to come back")
+        self.keys(Keys.ENTER)
+        box = self.wait_for(self.dialog, "the box with the multipliers found", timeout=30)
+        self.assertTrue(box["text"].startswith(
+            "The curve closes after 4 periods of 6.28319, each turning 1/4 of a turn:\n"
+            "Kappa Multiplier = 0.88278747819"), box["text"])
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: not self.dialog(), "the box to close")
+        self.assertTrue(self.checked("Parameters", "Accurate Integrator"))
+        self.click_menu("File", "Show Current Params")
+        box = self.wait_for(self.dialog, "the parameter box")
+        self.assertEqual(box["text"], closed)
+        self.keys(Keys.ENTER)
+        # The address closes it the same way; a helix cannot be closed.
+        self.open("?kappa=1%20%2B%201.8*cos(s)&tau=1.4&close=2*pi,4")
+        self.assertIsNone(self.dialog())
+        self.click_menu("File", "Show Current Params")
+        box = self.wait_for(self.dialog, "the parameter box")
+        self.assertEqual(box["text"], closed)
+        self.keys(Keys.ENTER)
+        self.open("?type=helix&close=2*pi,4")
+        box = self.wait_for(self.dialog, "the box that says why", timeout=30)
+        self.assertEqual(box["text"], "The curve was not closed: no multipliers within a "
+                                      "factor 2 of 1 and 1 close the curve after 4 periods.")
+
     def test_a_curve_undefined_somewhere_is_said_in_the_dialog_and_once_in_a_box(self):
         self.stop_tumbling()
         self.click_menu("Types", "Custom...")
