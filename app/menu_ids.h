@@ -19,6 +19,7 @@
 #define IDM_TYPE_SEVENTH 150
 #define IDM_TYPE_LAST 159
 #define IDM_TYPE_CUSTOM 108
+#define IDM_TYPE_PARAMETRIC 168
 #define IDM_LIGHT_ON_TOP 109
 #define IDM_FAST_SHADING 111
 #define IDM_STEP_SIZE_INCREASE 112
@@ -69,6 +70,21 @@
 #define IDC_KAPPA_LABEL 205
 #define IDC_TAU_LABEL 206
 #define IDC_CUSTOM_HINT 207
+
+// Types > Parametric r(t)...: the dialog and its controls.
+#define IDD_PARAMETRIC_CURVE 210
+#define IDC_X 211
+#define IDC_Y 212
+#define IDC_Z 213
+#define IDC_T_FROM 214
+#define IDC_T_TO 215
+#define IDC_PARAMETRIC_ERROR 216
+#define IDC_X_LABEL 217
+#define IDC_Y_LABEL 218
+#define IDC_Z_LABEL 219
+#define IDC_T_FROM_LABEL 220
+#define IDC_T_TO_LABEL 221
+#define IDC_PARAMETRIC_HINT 222
 
 // Window styles of the dialog, spelt out for the resource script, which
 // includes no system header: WS_POPUP | WS_CAPTION | WS_SYSMENU |
