@@ -180,7 +180,9 @@ void useLessonPoint(const ProgramOptions& o) {
 
 void useOptionsInWindow(HWND window, const ProgramOptions& o) {
   applyProgramOptions(o);
-  if (o.hasKappa || o.hasTau || o.hasCurve || o.parametric())
+  if (o.parametric())
+    markTypeItem(window, IDM_TYPE_PARAMETRIC);
+  else if (o.hasKappa || o.hasTau || o.hasCurve)
     markTypeItem(window, IDM_TYPE_CUSTOM);
   else if (o.hasType)
     markTypeItem(window, static_cast<std::uint16_t>(curveTypeRow(o.type).menuId));

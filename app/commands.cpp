@@ -9,6 +9,7 @@
 
 #include "app/close_dialog.h"
 #include "app/custom_dialog.h"
+#include "app/parametric_dialog.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "app/open_curve.h"
@@ -268,6 +269,7 @@ const MenuCommand fileCommands[] = {
 };
 const MenuCommand otherCommands[] = {
     {IDM_TYPE_CUSTOM, showCustomCurveDialog},
+    {IDM_TYPE_PARAMETRIC, showParametricCurveDialog},
     {IDM_TWO_COLOR, toggleTwoColour},
     {IDM_OUTLINES, toggleOutlines},
     {IDM_DARK_BACKGROUND, toggleDarkBackground},

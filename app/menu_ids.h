@@ -19,6 +19,7 @@
 #define IDM_TYPE_SEVENTH 150
 #define IDM_TYPE_LAST 159
 #define IDM_TYPE_CUSTOM 108
+#define IDM_TYPE_PARAMETRIC 168
 #define IDM_LIGHT_ON_TOP 109
 #define IDM_FAST_SHADING 111
 #define IDM_STEP_SIZE_INCREASE 112
@@ -81,6 +82,21 @@
 #define IDC_CLOSE_PERIOD_LABEL 214
 #define IDC_CLOSE_REPEATS_LABEL 215
 #define IDC_CLOSE_HINT 216
+
+// Types > Parametric r(t)...: the dialog and its controls.
+#define IDD_PARAMETRIC_CURVE 230
+#define IDC_X 231
+#define IDC_Y 232
+#define IDC_Z 233
+#define IDC_T_FROM 234
+#define IDC_T_TO 235
+#define IDC_PARAMETRIC_ERROR 236
+#define IDC_X_LABEL 237
+#define IDC_Y_LABEL 238
+#define IDC_Z_LABEL 239
+#define IDC_T_FROM_LABEL 240
+#define IDC_T_TO_LABEL 241
+#define IDC_PARAMETRIC_HINT 242
 
 // Window styles of the dialog, spelt out for the resource script, which
 // includes no system header: WS_POPUP | WS_CAPTION | WS_SYSMENU |

@@ -152,6 +152,11 @@ bool menuCommand(const std::string& value, unsigned& id, std::string& problem) {
               "the period and the number of periods";
     return false;
   }
+  if (id == IDM_TYPE_PARAMETRIC) {
+    problem = "Parametric r(t)... opens a dialog, which a headless run has not; --x, --y, --z "
+              "and --t-range give the curve";
+    return false;
+  }
   if (id == IDM_TYPE_CUSTOM) {
     problem = "Custom... opens a dialog, which a headless run has not; --kappa and --tau give "
               "the formulas";

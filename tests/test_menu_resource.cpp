@@ -74,6 +74,7 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       "  &0: Closed Precession\t0" + id(153) + "\n"
       "  &Trefoil Knot\te" + id(154) + "\n"
       "  &Custom..." + id(IDM_TYPE_CUSTOM) + "\n"
+      "  &Parametric r(t)..." + id(IDM_TYPE_PARAMETRIC) + "\n"
       "View\n"
       "  &Two Color" + id(666) + "\n"
       "  &Outlines" + id(IDM_OUTLINES) + " checked\n"

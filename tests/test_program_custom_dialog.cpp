@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/command_line.h"
@@ -200,3 +201,74 @@ TEST_F(CustomDialog, TheCurveFromTheCommandLineIsWhatTheDialogShows) {
 }
 
 }  // namespace
+
+// Types > Parametric r(t)...: the helix to start from, each mistake under
+// the fields with OK waiting, and a good curve installed with its steps, the
+// accurate integrator and its item marked.
+TEST_F(CustomDialog, TheParametricDialogInstallsACurveGivenAsRofT) {
+  const auto parametric = [&](std::function<void(standin::DialogDriver&)> work) {
+    opened = false;
+    standin::setDialogHandler([&](standin::DialogDriver& d) {
+      opened = true;
+      work(d);
+    });
+    command(window, IDM_TYPE_PARAMETRIC);
+    EXPECT_TRUE(opened);
+  };
+  parametric([](standin::DialogDriver& d) {
+    EXPECT_EQ(d.caption(), "Parametric Curve");
+    EXPECT_EQ(d.text(IDC_X), "cos(t)");
+    EXPECT_EQ(d.text(IDC_T_TO), "20");
+    EXPECT_EQ(d.text(IDC_PARAMETRIC_ERROR), "");
+    EXPECT_TRUE(d.enabled(IDOK));
+    const struct {
+      int field;
+      const char* text;
+      const char* error;
+    } mistakes[] = {
+        {IDC_Y, "sin(s)", "y: at column 5: unknown name \"s\""},
+        {IDC_T_FROM, "a", "t from: 'a' is not a number"},
+        {IDC_T_FROM, "30", "the range of t must run from a smaller to a larger number"},
+        {IDC_X, "t", "r(t) has no Frenet frame at t = 0 (r'' is along r')"},
+    };
+    for (const auto& m : mistakes) {
+      d.type(IDC_X, "cos(t)");
+      d.type(IDC_Y, "sin(t)");
+      d.type(IDC_Z, "t/2");
+      d.type(IDC_T_FROM, "0");
+      d.type(IDC_T_TO, "20");
+      if (m.field == IDC_X) {
+        d.type(IDC_Y, "2*t");
+        d.type(IDC_Z, "0");
+      }
+      d.type(m.field, m.text);
+      EXPECT_EQ(d.text(IDC_PARAMETRIC_ERROR), m.error);
+      EXPECT_FALSE(d.enabled(IDOK)) << m.text;
+    }
+    // The twisted cubic.
+    d.type(IDC_X, "t");
+    d.type(IDC_Y, "t^2/2");
+    d.type(IDC_Z, "t^3/6");
+    d.type(IDC_T_FROM, "0");
+    d.type(IDC_T_TO, "2");
+    EXPECT_EQ(d.text(IDC_PARAMETRIC_ERROR), "");
+    d.press(IDOK);
+    EXPECT_TRUE(d.ended());
+  });
+  EXPECT_EQ(curveParams.kappaSource, CurveSource::parametric);
+  EXPECT_EQ(ribbonIntegrator, Integrator::accurate);
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_PARAMETRIC));
+  EXPECT_TRUE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
+  EXPECT_FALSE(isChecked(window, IDM_TYPE_CUSTOM));
+  EXPECT_TRUE(rebuildPending);
+  // s = t + t^3/6 = 2 + 8/6 at t = 2: the steps of 0.1 that cover it.
+  EXPECT_EQ(curveParams.steps, static_cast<int>((2.0 + 8.0 / 6.0) / 0.1) + 1);
+  EXPECT_NEAR(curveParams.kappa(1.0 + 1.0 / 6.0), 1.0 / (1.5 * 1.5), 1e-12);  // at t = 1
+  // Opened again, it shows the curve in use; Cancel changes nothing.
+  parametric([](standin::DialogDriver& d) {
+    EXPECT_EQ(d.text(IDC_Z), "t^3/6");
+    EXPECT_EQ(d.text(IDC_T_TO), "2");
+    d.press(IDCANCEL);
+  });
+  EXPECT_EQ(parametricCurve.z.text(), "t^3/6");
+}
