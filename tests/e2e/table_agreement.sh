@@ -5,7 +5,7 @@
 # (spirelle-render.exe under Wine, spirelle-render.js under Node) against
 # this build's LINUX_RENDER: the same header, the same stations, and every
 # number (s, kappa, tau, the point and the frame) within 1e-12, with either
-# integrator and for the Random type's walks.
+# integrator, for the Random type's walks and for curves given as r(t).
 set -uo pipefail
 
 prefix=$1 render=$2 linux=$3 out=$4
@@ -60,6 +60,10 @@ agree random-accurate --type random --seed 7 --integrator accurate
 agree trefoil-knot --type trefoil-knot
 printf 's,kappa,tau\r\n0,1,0\r\n1.05,2,0.5\r\n2.5,-1,1\r\n7,0.5,0\r\n' >"$out/input-samples.csv"
 agree samples --curve "$out/input-samples.csv" --integrator accurate
+# A curve given as r(t): its arc length, curvature and torsion found from the
+# formulas on each platform.
+agree twisted-cubic --x t --y 't^2/2' --z 't^3/6' --t-range -2,3
+agree helix-of-t --x 'cos(t)' --y 'sin(t)' --z 't/2' --t-range 0,20 --integrator specified
 
 [ $failures -eq 0 ] || { echo "FAIL: $failures checks failed"; exit 1; }
 echo "the tables agree"
