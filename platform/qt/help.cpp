@@ -1,4 +1,5 @@
-// The help document opened in the desktop's viewer: xdg-open, with the file
+// The help document opened in the desktop's viewer: xdg-open, with the
+// file's URL (every character outside a path's plain ones percent-encoded)
 // as its one argument, no shell. Qt's own openUrl counts xdg-open as started
 // as the page opened; on a system with no browser xdg-open then fails
 // unseen. So it is run here and given a moment: a failure in that time (it
@@ -7,6 +8,7 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <QUrl>
 
 #include "platform/qt/qt_layer.h"
 
@@ -18,7 +20,8 @@ DocumentOpened openDocument(HWND, const std::string& path) {
   // not killed with it.
   auto* opener = new QProcess;
   opener->setProgram(QStringLiteral("xdg-open"));
-  opener->setArguments(QStringList{QString::fromStdString(path)});
+  const QUrl page = QUrl::fromLocalFile(QString::fromStdString(path));
+  opener->setArguments(QStringList{page.toString(QUrl::FullyEncoded)});
   opener->setStandardInputFile(QProcess::nullDevice());
   opener->setStandardOutputFile(QProcess::nullDevice());
   opener->setStandardErrorFile(QProcess::nullDevice());

@@ -26,7 +26,7 @@ site=$work/spirelle-$version-web
 [ -d "$site" ] || { echo "FAIL: no folder spirelle-$version-web/ in the zip"; exit 1; }
 [ "$(ls -A "$work")" = "spirelle-$version-web" ] || fail "the zip holds more than its folder"
 
-expected="index.html spirelle-help.html spirelle-ui.js spirelle.css spirelle.js spirelle.wasm"
+expected="index.html spirelle-help.html spirelle-icon.svg spirelle-ui.js spirelle.css spirelle.js spirelle.wasm"
 got=$(cd "$site" && ls -A | sort | tr '\n' ' ')
 [ "$got" = "$expected " ] || fail "the site holds '$got', not '$expected'"
 # Everything the page names is there.
