@@ -137,6 +137,7 @@ void applyProgramOptions(const ProgramOptions& o) {
   if (o.seeded) seedRandomFromTime(static_cast<std::time_t>(o.seed));
   if (o.hasRandomState) randomGenerator = o.randomState;
   if (o.hasIntegrator) ribbonIntegrator = o.integrator;
+  if (o.hasFrame) ribbonFrame = o.frame;
   if (o.parametric()) {
     std::string why;  // checked when the options were read
     useParametric(o.parametricCurve(), why);
@@ -173,6 +174,13 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
     CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR,
                   MF_BYCOMMAND | (ribbonIntegrator == Integrator::accurate ? MF_CHECKED
                                                                           : MF_UNCHECKED));
+  if (o.hasFrame) {
+    CheckMenuItem(GetMenu(window), IDM_BISHOP_RIBBON,
+                  MF_BYCOMMAND | (ribbonFrame != RibbonFrame::frenet ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(GetMenu(window), IDM_CLOSE_RIBBON,
+                  MF_BYCOMMAND |
+                      (ribbonFrame == RibbonFrame::closedBishop ? MF_CHECKED : MF_UNCHECKED));
+  }
   if (o.hasGrowTime) growSeconds = o.growTime;
   if (canvas && canvas->outlines != o.outlines) onCommand(window, IDM_OUTLINES);
   if (o.darkBackground != darkBackground) onCommand(window, IDM_DARK_BACKGROUND);

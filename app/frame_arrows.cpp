@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/lesson.h"
+#include "curve/curve_state.h"
+#include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
 
 const COLORREF frameArrowColours[3] = {RGB(220, 0, 0), RGB(0, 150, 0), RGB(0, 0, 230)};
@@ -18,6 +21,26 @@ const COLORREF* arrowColoursNow() {
   return darkBackground ? darkArrowColours : frameArrowColours;
 }
 constexpr const char* arrowNames[3] = {"T", "N", "B"};
+// On the rotation-minimising ribbon the arrows are the frame it is built on.
+constexpr const char* bishopArrowNames[3] = {"T", "M", "T x M"};
+const char* const* arrowNamesNow() {
+  return ribbonFrame == RibbonFrame::frenet ? arrowNames : bishopArrowNames;
+}
+
+// The frame the ribbon's edge follows at the station: T, N, B, or on the
+// rotation-minimising ribbon T, M and T x M, read off the station itself
+// (its edge is along M, its normal T x M).
+void ribbonAxes(int station, StationFrame& f) {
+  if (ribbonFrame == RibbonFrame::frenet || !ribbon || !ladder || station < 0 ||
+      station > ladder->length)
+    return;
+  const RibbonStation& st = ribbon[station];
+  const Vector3 across = subtract(st.edge, st.centre);
+  const double l = length(across);
+  if (!(l > 0.0)) return;
+  f.N = scale(1.0 / l, across);
+  f.B = st.normal;
+}
 
 // The frame's arrows are drawn for an 800 x 600 window at 96 dpi and grow
 // from there (textScale).
@@ -43,6 +66,7 @@ double frameArrowLength(const Viewer& viewer) {
 bool frameArrowPoints(const Viewer& viewer, int station, POINT points[4]) {
   StationFrame f;
   if (!stationFrame(station, f)) return false;
+  ribbonAxes(station, f);
   const double l = frameArrowLength(viewer);
   const Vector3 ends[4] = {f.point, add(f.point, scale(l, f.T)), add(f.point, scale(l, f.N)),
                            add(f.point, scale(l, f.B))};
@@ -92,7 +116,8 @@ void drawFrameArrows(HDC dc, const Viewer& viewer) {
     const double ox = len >= 1.0 ? dx / len : 0.0, oy = len >= 1.0 ? dy / len : -1.0;
     SetTextColor(dc, arrowColoursNow()[k]);
     TextOutA(dc, tip.x + static_cast<int>(std::lround(px(12) * ox)),
-             tip.y + static_cast<int>(std::lround(px(12) * oy)) + px(5), arrowNames[k], 1);
+             tip.y + static_cast<int>(std::lround(px(12) * oy)) + px(5), arrowNamesNow()[k],
+             static_cast<int>(std::strlen(arrowNamesNow()[k])));
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
     DeleteObject(brush);

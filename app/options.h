@@ -79,6 +79,8 @@ struct OptionValues {
   }
   bool hasIntegrator = false;
   Integrator integrator = Integrator::specified;
+  bool hasFrame = false;
+  RibbonFrame frame = RibbonFrame::frenet;
   bool seeded = false;
   int seed = 0;
   bool hasRandomState = false;

@@ -94,6 +94,8 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       "  &Curvature and Torsion...\tc" + id(2102) + "\n"
       "  Show &Frame\tf" + id(2103) + "\n"
       "  &Grow Along the Curve\tg" + id(2104) + "\n"
+      "  Rotation-M&inimising Ribbon" + id(IDM_BISHOP_RIBBON) + "\n"
+      "  Close t&he Ribbon" + id(IDM_CLOSE_RIBBON) + "\n"
       "&Parameters\n"
       "  &Number of Steps\n"
       "    &Increase\tShift+N" + id(116) + "\n"
