@@ -25,4 +25,10 @@ foreach(integrator IN ITEMS "the program's own stepping" "the accurate integrato
     message(FATAL_ERROR "the help page has no picture of the Helix by ${integrator}")
   endif()
 endforeach()
+# The two ribbons of the lesson on twist and writhe.
+foreach(ribbon IN ITEMS "Frenet ribbon" "rotation-minimising ribbon")
+  if(NOT page MATCHES "base64,[A-Za-z0-9+/=]+\" width=\"320\" height=\"240\" alt=\"The Trefoil Knot's ${ribbon}\"")
+    message(FATAL_ERROR "the help page has no picture of the Trefoil Knot's ${ribbon}")
+  endif()
+endforeach()
 message(STATUS "help page: ${pictures} pictures inside it, one of every type")
