@@ -174,6 +174,14 @@ TEST(BishopRibbon, CloseLeavesAnOpenCurveAlone) {
   for (int i = 0; i < 50; ++i) EXPECT_EQ(shut[i].edge.x, open[i].edge.x);
 }
 
+TEST(BishopRibbon, AnglesWrapToTheNearestTurn) {
+  const struct {
+    double theta, wrapped;
+  } cases[] = {{0.0, 0.0}, {3.0, 3.0}, {-3.0, -3.0}, {7.0, 7.0 - 2 * pi}, {-4.0, -4.0 + 2 * pi},
+               {20.0, 20.0 - 6 * pi}};
+  for (const auto& c : cases) EXPECT_NEAR(wrappedAngle(c.theta), c.wrapped, 1e-14) << c.theta;
+}
+
 TEST(BishopRibbon, FrameNamesReadBack) {
   for (RibbonFrame f : {RibbonFrame::frenet, RibbonFrame::bishop, RibbonFrame::closedBishop}) {
     RibbonFrame read = RibbonFrame::frenet;
