@@ -153,6 +153,7 @@ TEST(BishopRibbon, OnAClosedCurveTheEndsMeetTurnedByTheHolonomy) {
   EXPECT_TRUE(f.closed && f.ribbonClosed && fo.closed && !fo.ribbonClosed);
   EXPECT_NEAR(f.twist, -closed.holonomy / (2 * pi), 1e-15);
   EXPECT_EQ(fo.twist, 0.0);
+  EXPECT_EQ(fo.linkingNumber, 0);  // an open ribbon has none
   EXPECT_NEAR(f.linking, static_cast<double>(f.linkingNumber), 1e-2);
   EXPECT_NEAR(f.writhe, fr.writhe, 1e-12);
   const double turns = (fr.linkingNumber - f.linkingNumber) * 1.0;
