@@ -135,6 +135,9 @@ TEST(BishopRibbon, OnAClosedCurveTheEndsMeetTurnedByTheHolonomy) {
   const Vector3 N0 = across(frenet[0], w), B0 = frenet[0].normal;
   const double transported = std::atan2(dot(m, B0), dot(m, N0));
   EXPECT_NEAR(open.holonomy, transported, 1e-3);
+  // And as a parallel transport along the knot's own r(t) by RK4, and its
+  // total torsion from the formula, both outside the program, found it.
+  EXPECT_NEAR(open.holonomy, -2.22504064243, 1e-9);
   // The open ribbon's last edge is that turn of its first, and the closed
   // one's ends meet, as nearly as the curve's own frame comes back.
   const double frenetMiss = length(subtract(frenet[steps - 1].normal, frenet[0].normal)) +

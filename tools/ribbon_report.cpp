@@ -139,8 +139,11 @@ bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, dou
     for (int i = 0; i < steps; ++i) {
       const RibbonStation& station = stations[i];
       const Vector3 edge = add(f.position, scale(width, f.normal));
-      if (!same(station.centre, f.position) || !same(station.edge, edge) ||
-          !same(station.normal, f.binormal))
+      // A rotation-minimising ribbon's edge is turned off N: its centre
+      // line is the Frenet ribbon's all the same.
+      const bool frenetEdge = ribbonTurn.frame == RibbonFrame::frenet;
+      if (!same(station.centre, f.position) ||
+          (frenetEdge && (!same(station.edge, edge) || !same(station.normal, f.binormal))))
         return false;
       frameDriftOf(f.tangent, f.normal, f.binormal, r.frameDrift);
       StepValues v;
