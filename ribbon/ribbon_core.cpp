@@ -129,18 +129,25 @@ double gaussFive(CurveFunction f, double a, double b) {
   return r * sum;
 }
 
-double settledIntegral(CurveFunction f, double a, double b, double whole, int depth) {
+// Halved until the halves agree with the whole, at most 40 levels deep and
+// 64 halvings a step (as the accurate step takes at most 64 substeps), so
+// that a function that never settles (noise, a jump) costs a bounded time.
+double settledIntegral(CurveFunction f, double a, double b, double whole, int depth,
+                       int& halvings) {
   const double m = 0.5 * (a + b);
   const double left = gaussFive(f, a, m), right = gaussFive(f, m, b);
   const double halves = left + right;
   const double allowed = 1e-15 * std::max(std::fabs(b - a), std::fabs(halves));
-  if (depth >= 24 || !(std::fabs(halves - whole) > allowed)) return halves;
-  return settledIntegral(f, a, m, left, depth + 1) + settledIntegral(f, m, b, right, depth + 1);
+  if (depth >= 40 || halvings <= 0 || !(std::fabs(halves - whole) > allowed)) return halves;
+  --halvings;
+  const double first = settledIntegral(f, a, m, left, depth + 1, halvings);
+  return first + settledIntegral(f, m, b, right, depth + 1, halvings);
 }
 
 double settledIntegral(CurveFunction f, double a, double b) {
   if (a == b) return 0.0;
-  return settledIntegral(f, a, b, gaussFive(f, a, b), 0);
+  int halvings = 64;
+  return settledIntegral(f, a, b, gaussFive(f, a, b), 0, halvings);
 }
 
 // The rotation-minimising normal M and T x M, turned theta from N.
@@ -395,6 +402,7 @@ bool obtainBuild(int steps, MemoryCheck allows, RibbonBuild& made) {
 RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
                        CurveFunction tau, MemoryCheck allows, StationTracer trace) {
   RibbonBuild made;
+  ribbonTurn = RibbonTurn{};  // a tracer's edge follows N
   if (!obtainBuild(steps, allows, made)) return made;
   made.fit = trace(ribbon, steps, stepSize, width, kappa, tau);
   made.stations = ribbon;
@@ -424,6 +432,7 @@ RibbonBuild makeRibbon(int steps, double stepSize, double width, const BoundCurv
 void releaseRibbon() {
   releaseArray(ribbon);
   ribbon = nullptr;
+  ribbonTurn = RibbonTurn{};
   releaseLadder(ladder);
   ladder = nullptr;
 }
