@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "app/address_options.h"
+#include "app/close_dialog.h"
 #include "app/commands.h"
 #include "app/lesson.h"
 #include "app/menu_ids.h"
@@ -159,6 +160,25 @@ void applyProgramOptions(const ProgramOptions& o) {
   rebuildPending = true;
 }
 
+namespace {
+
+// The lesson view as the options ask for it. The graphs' window opens
+// before the first build, which then fits the view to the main window as
+// the graphs leave it.
+void useLessonOptions(HWND window, const ProgramOptions& o) {
+  if (o.showGraphs) openCurvatureWindow(window);
+  if (o.showFrame && !showFrameChecked) toggleShowFrame(window);
+  if (o.growAtStart && !growing) toggleGrowing(window);
+}
+
+// s*, a station of the ribbon: at once when it is built, else once it is.
+void useLessonPoint(const ProgramOptions& o) {
+  for (const ProgramInput& in : o.inputs)
+    if (!in.typed && in.command == 0) putCurrentStationAt(in.at);
+}
+
+}  // namespace
+
 void useOptionsInWindow(HWND window, const ProgramOptions& o) {
   applyProgramOptions(o);
   if (o.hasKappa || o.hasTau || o.hasCurve || o.parametric())
@@ -181,10 +201,13 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
                   MF_BYCOMMAND |
                       (ribbonFrame == RibbonFrame::closedBishop ? MF_CHECKED : MF_UNCHECKED));
   }
+  // After the curve the options give, as the menu item would close it.
+  if (o.hasClose) closeCurveInWindow(window, o.close.period, o.close.repeats, false);
   if (o.hasGrowTime) growSeconds = o.growTime;
   if (canvas && canvas->outlines != o.outlines) onCommand(window, IDM_OUTLINES);
   if (o.darkBackground != darkBackground) onCommand(window, IDM_DARK_BACKGROUND);
   if (!o.tumble && tumbling) onCommand(window, IDM_TUMBLE);
+  useLessonOptions(window, o);
   if (!o.view.empty()) {
     // The view is that of the ribbon built: build it first, as the frame
     // step would, then change the view; the first frame step draws it.
@@ -192,6 +215,7 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
     applyViewSteps(o, viewer);
     redrawPending = true;
   }
+  useLessonPoint(o);
 }
 
 void useCommandLine(HWND window, const char* commandLine) {

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "app/close_dialog.h"
 #include "app/custom_dialog.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
@@ -192,12 +193,12 @@ void changeTextSize(int steps) {
   redrawPending = true;
 }
 
-namespace {
-
 void toggleTumbling(HWND window) {
   tumbling = !tumbling;
   setMark(window, IDM_TUMBLE, tumbling);
 }
+
+namespace {
 
 void toggleLightOnTop(HWND window) {
   lightOnTop = !lightOnTop;
@@ -280,6 +281,7 @@ const MenuCommand fileCommands[] = {
     {IDM_SAVE_PICTURE, savePicture},
     {IDM_SAVE_ANIMATION, saveAnimation},
     {IDM_EXPORT_TABLE, exportTable},
+    {IDM_SAVE_GRAPHS, saveGraphs},
     // Taken after the next frame, so that the command draws what the
     // window then shows, pending changes and all.
     {IDM_COPY_VIEW_COMMAND, [](HWND) { viewCommandPending = true; }},
@@ -305,6 +307,7 @@ const MenuCommand otherCommands[] = {
     {IDM_RESET_VIEW, [](HWND) { resetView(); }},
     {IDM_CURVATURE_WINDOW, openCurvatureWindow},
     {IDM_SHOW_FRAME, toggleShowFrame},
+    {IDM_OSCULATING_CIRCLE, toggleOsculatingCircle},
     {IDM_GROW, toggleGrowing},
     {IDM_STEPS_INCREASE, [](HWND) { moreSteps(); }},
     {IDM_STEPS_DECREASE, [](HWND) { fewerSteps(); }},
@@ -320,18 +323,20 @@ const MenuCommand otherCommands[] = {
     {IDM_BISHOP_RIBBON, toggleBishopRibbon},
     {IDM_CLOSE_RIBBON, toggleCloseRibbon},
     {IDM_CURVE_FACTS, showCurveFacts},
+    {IDM_CLOSE_CURVE, showCloseCurveDialog},
     {IDM_ABOUT, showAbout},
     {IDM_HELP_CONTENTS, [](HWND w) { openHelpContents(w, helpFile); }},
 };
 
 // The keys of the curve types (1 to 6) are in the catalogue and mark the
 // type's menu item, the same as the Types menu.
+constexpr char ctrlO = 0x0F, ctrlS = 0x13;
 const KeyCommand keyCommands[] = {
     // The keys do what their menu items do, marks included, so that a mark
     // always shows the state it names.
     {'o', [](HWND w) { shadingFromMenu(w, 0); }},
     {'O', [](HWND w) { shadingFromMenu(w, 1); }},
-    {' ', toggleTumbling},
+    {' ', pauseOrResume},
     {'L', [](HWND) { lens(keyLensIncrease); }},
     {'l', [](HWND) { lens(keyLensDecrease); }},
     {'u', toggleLightOnTop},
@@ -354,12 +359,16 @@ const KeyCommand keyCommands[] = {
     {'r', [](HWND) { resetView(); }},
     {'c', toggleCurvatureWindow},
     {'f', toggleShowFrame},
+    {'C', toggleOsculatingCircle},
     {'g', toggleGrowing},
     // s* one station back or on; with Shift ten.
     {',', [](HWND) { stepCurrentStation(-1); }},
     {'.', [](HWND) { stepCurrentStation(1); }},
     {'<', [](HWND) { stepCurrentStation(-10); }},
     {'>', [](HWND) { stepCurrentStation(10); }},
+    // Ctrl+O and Ctrl+S, as their characters come.
+    {ctrlO, openCurveData},
+    {ctrlS, savePicture},
 };
 
 }  // namespace

@@ -37,6 +37,8 @@ const std::vector<UINT>& menuCommandIds();
 
 // Moves the Types check mark to `item`.
 void markTypeItem(HWND window, std::uint16_t item);
+// View > Tumble: the tumbling on or off, its mark with it.
+void toggleTumbling(HWND window);
 
 // The text of File > Show Current Params, as long as its values need; for
 // the user's own curve a second line gives its formulas or its file.

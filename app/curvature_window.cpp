@@ -42,6 +42,45 @@ const GraphColours& colours() {
   return darkBackground ? onBlack : onWhite;
 }
 
+// While the graphs are saved as SVG, everything painted is also written
+// here as SVG elements in the same window coordinates; null otherwise.
+std::string* svgOut = nullptr;
+COLORREF svgPen = RGB(0, 0, 0);
+COLORREF svgText = RGB(0, 0, 0);
+int svgAscent = 11;
+
+std::string svgColour(COLORREF c) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+  return hex;
+}
+
+void svgLine(int x0, int y0, int x1, int y1) {
+  if (!svgOut) return;
+  char element[160];
+  std::snprintf(element, sizeof element,
+                "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"%s\"/>\n", x0, y0, x1,
+                y1, svgColour(svgPen).c_str());
+  *svgOut += element;
+}
+
+// Text as XML character data: the readout's own characters, escaped.
+std::string svgEscaped(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out += c;
+  }
+  return out;
+}
+
+void setTextColour(HDC dc, COLORREF colour) {
+  SetTextColor(dc, colour);
+  svgText = colour;
+}
+
 HFONT makeFont(double scale) {
   return CreateFontA(-scaled(scale, 12), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -108,6 +147,16 @@ void text(HDC dc, int x, int y, const std::string& s, UINT align = TA_LEFT | TA_
   SetTextAlign(dc, align);
   const std::vector<WCHAR> units = wide(s);
   TextOutW(dc, x, y, units.data(), static_cast<int>(units.size()));
+  if (svgOut) {
+    // TA_TOP puts the top of the text at y: its baseline is an ascent lower.
+    const char* anchor = (align & TA_CENTER) == TA_CENTER ? "middle"
+                         : (align & TA_RIGHT) == TA_RIGHT ? "end"
+                                                           : "start";
+    char element[96];
+    std::snprintf(element, sizeof element, "<text x=\"%d\" y=\"%d\" text-anchor=\"%s\" fill=\"%s\">",
+                  x, y + svgAscent, anchor, svgColour(svgText).c_str());
+    *svgOut += element + svgEscaped(s) + "</text>\n";
+  }
 }
 
 SIZE extent(HDC dc, const std::string& s) {
@@ -120,17 +169,21 @@ SIZE extent(HDC dc, const std::string& s) {
 void line(HDC dc, int x0, int y0, int x1, int y1) {
   MoveToEx(dc, x0, y0, nullptr);
   LineTo(dc, x1, y1);
+  svgLine(x0, y0, x1, y1);
 }
 
 // The pen of a colour selected for the length of a scope.
 class PenScope {
  public:
-  PenScope(HDC dc, COLORREF colour) : dc_(dc), pen_(CreatePen(PS_SOLID, 1, colour)) {
+  PenScope(HDC dc, COLORREF colour)
+      : dc_(dc), pen_(CreatePen(PS_SOLID, 1, colour)), oldColour_(svgPen) {
     old_ = SelectObject(dc, pen_);
+    svgPen = colour;
   }
   ~PenScope() {
     SelectObject(dc_, old_);
     DeleteObject(pen_);
+    svgPen = oldColour_;
   }
   PenScope(const PenScope&) = delete;
   PenScope& operator=(const PenScope&) = delete;
@@ -139,6 +192,7 @@ class PenScope {
   HDC dc_;
   HPEN pen_;
   HGDIOBJ old_;
+  COLORREF oldColour_;
 };
 
 // One function's graph, `rows` pixels thick; a value that is not finite
@@ -147,12 +201,21 @@ class PenScope {
 void drawGraph(HDC dc, const GraphLayout& g, const std::vector<double>& values, double h,
                COLORREF colour, int rows, bool thick) {
   PenScope pen(dc, colour);
+  // The same lines as SVG polylines, one for each unbroken run.
+  std::string points;
+  const auto endRun = [&points, colour] {
+    if (svgOut && !points.empty())
+      *svgOut += "<polyline fill=\"none\" stroke=\"" + svgColour(colour) + "\" points=\"" +
+                 points + "\"/>\n";
+    points.clear();
+  };
   for (int below = rows - 1 + (thick ? 1 : 0); below >= 0; --below) {
     bool open = false;
     int lastX = 0, lastY = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
       if (!std::isfinite(values[i])) {
         open = false;
+        endRun();
         continue;
       }
       const int x = g.xOf(static_cast<double>(i) * h);
@@ -161,12 +224,14 @@ void drawGraph(HDC dc, const GraphLayout& g, const std::vector<double>& values, 
         LineTo(dc, x, y);
       else
         MoveToEx(dc, x, y, nullptr);
+      if (svgOut) points += (points.empty() ? "" : " ") + std::to_string(x) + "," + std::to_string(y);
       open = true;
       lastX = x;
       lastY = y;
     }
     // LineTo leaves out its last pixel.
     if (open) LineTo(dc, lastX + 1, lastY);
+    endRun();
   }
 }
 
@@ -210,12 +275,12 @@ void drawLegend(HDC dc, const GraphLayout& g, const TextSize& ts) {
       PenScope pen(dc, e.colour);
       for (int d = 0; d < ts.px(2); ++d) line(dc, x, y + d, x + ts.px(24), y + d);
     }
-    SetTextColor(dc, e.colour);
+    setTextColour(dc, e.colour);
     text(dc, x + ts.px(30), y - ts.line / 2, e.name);
     const SIZE size = extent(dc, e.name);
     x += ts.px(30) + size.cx + ts.px(20);
   }
-  SetTextColor(dc, colours().text);
+  setTextColour(dc, colours().text);
 }
 
 void drawReadout(HDC dc, const GraphLayout& g, const TextSize& ts) {
@@ -231,6 +296,10 @@ void drawReadout(HDC dc, const GraphLayout& g, const TextSize& ts) {
   std::snprintf(lines[2], sizeof lines[2], "T = (%.3f, %.3f, %.3f)   N = (%.3f, %.3f, %.3f)",
                 f.T.x, f.T.y, f.T.z, f.N.x, f.N.y, f.N.z);
   std::snprintf(lines[3], sizeof lines[3], "B = (%.3f, %.3f, %.3f)", f.B.x, f.B.y, f.B.z);
+  // With the osculating circle shown, its radius after B.
+  if (osculatingCircleChecked)
+    std::snprintf(lines[3], sizeof lines[3], "B = (%.3f, %.3f, %.3f)   %s", f.B.x, f.B.y, f.B.z,
+                  osculatingRadiusText(f).c_str());
   const int y = g.bottom + ts.px(10) + 2 * ts.line;
   for (int i = 0; i < 4; ++i) text(dc, ts.px(8), y + i * ts.line, lines[i]);
 }
@@ -255,7 +324,33 @@ void paintCurvatureGraphs(HDC dc, int width, int height) {
   HFONT font = makeFont(ts.scale);
   HGDIOBJ oldFont = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, colours().text);
+  setTextColour(dc, colours().text);
+  if (svgOut) {
+    TEXTMETRICA tm{};
+    int fontSize = 12;
+    if (GetTextMetricsA(dc, &tm) && tm.tmAscent > 0) {
+      svgAscent = tm.tmAscent;
+      fontSize = tm.tmHeight - tm.tmInternalLeading;
+    }
+    char head[320];
+    std::snprintf(head, sizeof head,
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%d\" "
+                  "height=\"%d\" viewBox=\"0 0 %d %d\">\n<rect width=\"%d\" height=\"%d\" "
+                  "fill=\"%s\"/>\n",
+                  width, height, width, height, width, height,
+                  svgColour(colours().background).c_str());
+    *svgOut += head;
+    // A pixel is the unit square right of and below its coordinates: the
+    // one-pixel lines run through the pixel centres. The readout's runs of
+    // spaces are kept.
+    std::snprintf(head, sizeof head,
+                  "<g stroke-width=\"1\" font-family=\"sans-serif\" font-size=\"%d\" "
+                  "xml:space=\"preserve\" shape-rendering=\"crispEdges\" "
+                  "transform=\"translate(0.5 0.5)\">\n",
+                  fontSize);
+    *svgOut += head;
+  }
   const GraphLayout g = graphLayout(width, height);
   if (stationCount() == 0) {
     text(dc, ts.px(8), ts.px(8), "No curve has been built.");
@@ -269,6 +364,15 @@ void paintCurvatureGraphs(HDC dc, int width, int height) {
   }
   SelectObject(dc, oldFont);
   DeleteObject(font);
+  if (svgOut) *svgOut += "</g>\n</svg>\n";
+}
+
+std::string curvatureGraphsSvg(HDC dc, int width, int height) {
+  std::string out;
+  svgOut = &out;
+  paintCurvatureGraphs(dc, width, height);
+  svgOut = nullptr;
+  return out;
 }
 
 namespace {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/lesson.h"
 #include "curve/curve_state.h"
@@ -79,44 +81,84 @@ bool frameArrowPoints(const Viewer& viewer, int station, POINT points[4]) {
   return true;
 }
 
-void drawFrameArrows(HDC dc, const Viewer& viewer) {
-  drawGivenCurve(dc, viewer);
-  if (!frameShown()) return;
+namespace {
+
+// What the arrows are made of in window points: the shafts from the point to
+// the tips, the heads (a small triangle back from each tip along its shaft)
+// and where each letter stands, a little beyond its tip; and the sizes, which
+// grow with the window and the text size.
+struct ArrowShapes {
+  POINT point{0, 0};
+  POINT tip[3]{};
+  bool hasHead[3]{};
+  POINT head[3][3]{};
+  POINT letter[3]{};
+  int shaftWidth = 2;
+  int fontHeight = 14;
+  int pointSide = 5;
+};
+
+bool arrowShapes(const Viewer& viewer, ArrowShapes& a) {
+  if (!frameShown()) return false;
   POINT p[4];
-  if (!frameArrowPoints(viewer, currentStation(), p)) return;
-  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  if (!frameArrowPoints(viewer, currentStation(), p)) return false;
   const double scale =
       textScale(viewer.windowWidth, viewer.windowHeight, arrowsBaseWidth, arrowsBaseHeight);
   const auto px = [scale](double pixels) { return scaled(scale, pixels); };
-  HFONT font = CreateFontA(-px(14), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "");
-  HGDIOBJ oldFont = SelectObject(dc, font);
-  const UINT oldAlign = SetTextAlign(dc, TA_CENTER | TA_BASELINE);
+  a.shaftWidth = std::max(2, px(2));
+  a.fontHeight = px(14);
+  a.pointSide = px(5) | 1;
+  a.point = p[0];
   for (int k = 0; k < 3; ++k) {
     const POINT tip = p[k + 1];
-    HPEN pen = CreatePen(PS_SOLID, 1, arrowColoursNow()[k]);
-    HBRUSH brush = CreateSolidBrush(arrowColoursNow()[k]);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    shaft(dc, p[0], tip, std::max(2, px(2)));
-    // The head: a small triangle back from the tip along the shaft.
+    a.tip[k] = tip;
     const double dx = tip.x - p[0].x, dy = tip.y - p[0].y;
     const double len = std::sqrt(dx * dx + dy * dy);
-    if (len >= 1.0) {
+    a.hasHead[k] = len >= 1.0;
+    if (a.hasHead[k]) {
       const double ux = dx / len, uy = dy / len, size = std::fmin(px(9), len * 0.5);
-      const POINT head[3] = {
-          tip,
-          {tip.x - static_cast<LONG>(std::lround(size * ux - 0.5 * size * uy)),
-           tip.y - static_cast<LONG>(std::lround(size * uy + 0.5 * size * ux))},
-          {tip.x - static_cast<LONG>(std::lround(size * ux + 0.5 * size * uy)),
-           tip.y - static_cast<LONG>(std::lround(size * uy - 0.5 * size * ux))}};
-      Polygon(dc, head, 3);
+      a.head[k][0] = tip;
+      a.head[k][1] = {tip.x - static_cast<LONG>(std::lround(size * ux - 0.5 * size * uy)),
+                      tip.y - static_cast<LONG>(std::lround(size * uy + 0.5 * size * ux))};
+      a.head[k][2] = {tip.x - static_cast<LONG>(std::lround(size * ux + 0.5 * size * uy)),
+                      tip.y - static_cast<LONG>(std::lround(size * uy - 0.5 * size * ux))};
     }
-    // The letter a little beyond the tip.
     const double ox = len >= 1.0 ? dx / len : 0.0, oy = len >= 1.0 ? dy / len : -1.0;
-    SetTextColor(dc, arrowColoursNow()[k]);
-    TextOutA(dc, tip.x + static_cast<int>(std::lround(px(12) * ox)),
-             tip.y + static_cast<int>(std::lround(px(12) * oy)) + px(5), arrowNamesNow()[k],
+    a.letter[k] = {tip.x + static_cast<LONG>(std::lround(px(12) * ox)),
+                   tip.y + static_cast<LONG>(std::lround(px(12) * oy)) + px(5)};
+  }
+  return true;
+}
+
+std::string svgColour(COLORREF c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+  return text;
+}
+
+}  // namespace
+
+void drawFrameArrows(HDC dc, const Viewer& viewer) {
+  drawGivenCurve(dc, viewer);
+  drawOsculatingCircle(dc, viewer);
+  ArrowShapes a;
+  if (!arrowShapes(viewer, a)) return;
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  HFONT font =
+      CreateFontA(-a.fontHeight, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "");
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  const UINT oldAlign = SetTextAlign(dc, TA_CENTER | TA_BASELINE);
+  const COLORREF* colours = arrowColoursNow();
+  for (int k = 0; k < 3; ++k) {
+    HPEN pen = CreatePen(PS_SOLID, 1, colours[k]);
+    HBRUSH brush = CreateSolidBrush(colours[k]);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    shaft(dc, a.point, a.tip[k], a.shaftWidth);
+    if (a.hasHead[k]) Polygon(dc, a.head[k], 3);
+    SetTextColor(dc, colours[k]);
+    TextOutA(dc, a.letter[k].x, a.letter[k].y, arrowNamesNow()[k],
              static_cast<int>(std::strlen(arrowNamesNow()[k])));
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
@@ -126,12 +168,52 @@ void drawFrameArrows(HDC dc, const Viewer& viewer) {
   // The point itself, a square in the outlines' colour.
   HBRUSH point = CreateSolidBrush(darkBackground ? RGB(255, 255, 255) : RGB(0, 0, 0));
   HGDIOBJ oldBrush = SelectObject(dc, point);
-  const int side = px(5) | 1;
-  PatBlt(dc, p[0].x - side / 2, p[0].y - side / 2, side, side, PATCOPY);
+  PatBlt(dc, a.point.x - a.pointSide / 2, a.point.y - a.pointSide / 2, a.pointSide, a.pointSide,
+         PATCOPY);
   SelectObject(dc, oldBrush);
   DeleteObject(point);
   SetTextAlign(dc, oldAlign);
   SelectObject(dc, oldFont);
   DeleteObject(font);
   SetBkMode(dc, oldMode);
+}
+
+std::string frameArrowsSvg(const Viewer& viewer) {
+  ArrowShapes a;
+  if (!arrowShapes(viewer, a)) return std::string();
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "<g stroke-width=\"%d\" font-family=\"sans-serif\" font-weight=\"bold\" "
+                "font-size=\"%d\" text-anchor=\"middle\">\n",
+                a.shaftWidth, a.fontHeight);
+  std::string out = line;
+  const COLORREF* colours = arrowColoursNow();
+  for (int k = 0; k < 3; ++k) {
+    const std::string colour = svgColour(colours[k]);
+    std::snprintf(line, sizeof line,
+                  "<line x1=\"%ld.5\" y1=\"%ld.5\" x2=\"%ld.5\" y2=\"%ld.5\" stroke=\"%s\"/>\n",
+                  static_cast<long>(a.point.x), static_cast<long>(a.point.y),
+                  static_cast<long>(a.tip[k].x), static_cast<long>(a.tip[k].y), colour.c_str());
+    out += line;
+    if (a.hasHead[k]) {
+      std::snprintf(line, sizeof line,
+                    "<polygon points=\"%ld,%ld %ld,%ld %ld,%ld\" fill=\"%s\"/>\n",
+                    static_cast<long>(a.head[k][0].x), static_cast<long>(a.head[k][0].y),
+                    static_cast<long>(a.head[k][1].x), static_cast<long>(a.head[k][1].y),
+                    static_cast<long>(a.head[k][2].x), static_cast<long>(a.head[k][2].y),
+                    colour.c_str());
+      out += line;
+    }
+    std::snprintf(line, sizeof line, "<text x=\"%ld\" y=\"%ld\" fill=\"%s\">%s</text>\n",
+                  static_cast<long>(a.letter[k].x), static_cast<long>(a.letter[k].y),
+                  colour.c_str(), arrowNamesNow()[k]);
+    out += line;
+  }
+  std::snprintf(line, sizeof line,
+                "<rect x=\"%ld\" y=\"%ld\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n",
+                static_cast<long>(a.point.x - a.pointSide / 2),
+                static_cast<long>(a.point.y - a.pointSide / 2), a.pointSide, a.pointSide,
+                darkBackground ? "#ffffff" : "#000000");
+  out += line;
+  return out + "</g>\n";
 }

@@ -70,7 +70,7 @@ int definedStationCount() {
 }
 
 bool frameStepHasWork() {
-  return tumbling || rebuildPending || redrawPending || viewCommandPending ||
+  return tumbling || growthMoving() || rebuildPending || redrawPending || viewCommandPending ||
          tumbling != tumblingPublished;
 }
 

@@ -76,8 +76,33 @@ void startGrowing();
 void stopGrowing();
 // The frame step's part: advance s* by dt seconds.
 void advanceGrowth(HWND mainWindow, double dt);
+// Whether s* is growing now: growing and not paused.
+bool growthMoving();
+// Space: while growing, pauses what moves (the growth, the tumbling with
+// it) or resumes what was paused; otherwise starts or stops the tumbling.
+void pauseOrResume(HWND mainWindow);
 // How many stations the frame draws of `steps`.
 int drawnStations(int steps);
+// The station nearest s along the last build (0 before one).
+int stationNearest(double s);
+// s* to the station nearest s: now when a build is there and none is
+// pending, else after the next build.
+void putCurrentStationAt(double s);
+
+// While one lives, the frame's arrows show at `station` whatever the window
+// shows: the frames of the growing ribbon carry the frame at their end.
+// The window's own s* and Show Frame are back afterwards.
+class FrameAtStation {
+ public:
+  explicit FrameAtStation(int station);
+  ~FrameAtStation();
+  FrameAtStation(const FrameAtStation&) = delete;
+  FrameAtStation& operator=(const FrameAtStation&) = delete;
+
+ private:
+  int keptStation_;
+  bool keptShowFrame_;
+};
 
 // --- the view as the build fitted it ----------------------------------------
 void rememberFittedView(const Viewer& fitted);
@@ -132,6 +157,10 @@ struct GraphLayout {
 GraphLayout graphLayout(int width, int height);
 // What the window paints into a client area of this size.
 void paintCurvatureGraphs(HDC dc, int width, int height);
+// The same painting as an SVG drawing: every line, graph and text as the
+// window draws it, in its coordinates. `dc` (any DC) gives the font's
+// measures; what is painted on it is of no use.
+std::string curvatureGraphsSvg(HDC dc, int width, int height);
 // The colours of the graphs and of the cursor, and of the arrows T, N, B.
 extern const COLORREF kappaGraphColour;
 extern const COLORREF tauGraphColour;
@@ -151,6 +180,32 @@ void drawFrameArrows(HDC memoryDC, const Viewer& viewer);
 bool frameArrowPoints(const Viewer& viewer, int station, POINT points[4]);
 // The arrows' length in world units.
 double frameArrowLength(const Viewer& viewer);
+// The same arrows, their letters and the point as SVG elements in window
+// coordinates; empty when the window shows none.
+std::string frameArrowsSvg(const Viewer& viewer);
+
+// --- the osculating circle at s* (osculating_circle.cpp) ---------------------
+// View > Osculating Circle: the circle of radius 1/|kappa| about
+// P + N / kappa in the plane of T and N, drawn (with that plane as a faint
+// hatch) by drawFrameArrows before the arrows, wherever they are drawn.
+inline bool& osculatingCircleChecked = programState.lesson.osculatingCircle;
+struct OsculatingCircle {
+  Vector3 point, T, N;  // s* and its frame
+  double kappa = 0.0;
+  Vector3 centre;
+  double radius = 0.0;
+};
+// The circle at a station; false where there is none (kappa = 0, or not a
+// finite number) or no such station.
+bool osculatingCircleAt(int station, OsculatingCircle& circle);
+// The circle's point `angle` radians on from s*, in T's direction.
+Vector3 osculatingPoint(const OsculatingCircle& circle, double angle);
+// The readout's line: "radius 1/kappa = ..." or "no circle: kappa = 0".
+std::string osculatingRadiusText(const StationFrame& frame);
+void drawOsculatingCircle(HDC memoryDC, const Viewer& viewer);
+void toggleOsculatingCircle(HWND mainWindow);
+extern const COLORREF osculatingCircleColour;
+extern const COLORREF osculatingPlaneColour;
 
 // Everything back to how the program starts (tests and the fuzzer).
 void resetLesson();

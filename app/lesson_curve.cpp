@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/build_ribbon.h"
+#include "app/commands.h"
 #include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
@@ -106,6 +107,12 @@ class StationKeeper : public BuildObserver {
       }
     }
     if (stations.count > 0) current = std::min(current, stations.count - 1);
+    // s* asked for before the build (--at, the address) goes where it asked.
+    if (built && lesson.pendingAt >= 0.0) {
+      const double at = lesson.pendingAt;
+      lesson.pendingAt = -1.0;
+      setCurrentStation(stationNearest(at));
+    }
     curvatureWindowChanged();
   }
 
@@ -194,7 +201,7 @@ void setCurrentStation(int station) {
   if (next == current) return;
   current = next;
   if (growing) growTime = last > 0 ? growSeconds * current / last : 0.0;
-  if (frameShown() || growing) redrawPending = true;
+  if (frameShown() || growing || osculatingCircleChecked) redrawPending = true;
   curvatureWindowChanged();
 }
 
@@ -227,6 +234,7 @@ void showFrameWithGraphs(HWND mainWindow, bool open) {
 
 void startGrowing() {
   growing = true;
+  lesson.growthPaused = false;
   growTime = 0.0;
   current = 0;
   redrawPending = true;
@@ -235,11 +243,13 @@ void startGrowing() {
 
 void stopGrowing() {
   growing = false;
+  lesson.growthPaused = false;
   redrawPending = true;
 }
 
 void advanceGrowth(HWND mainWindow, double dt) {
-  if (!growing || !tumbling || !(dt > 0.0)) return;
+  // Growing runs whether or not the view tumbles; Space pauses it.
+  if (!growthMoving() || !(dt > 0.0)) return;
   const int last = std::max(stations.count - 1, 0);
   growTime += dt;
   const double share = growSeconds > 0.0 ? growTime / growSeconds : 1.0;
@@ -247,12 +257,60 @@ void advanceGrowth(HWND mainWindow, double dt) {
     // The whole ribbon: growing is over.
     current = last;
     growing = false;
+    lesson.growthPaused = false;
     CheckMenuItem(GetMenu(mainWindow), IDM_GROW, MF_BYCOMMAND | MF_UNCHECKED);
   } else {
     current = std::clamp(static_cast<int>(share * last), 0, last);
   }
   redrawPending = true;
   curvatureWindowChanged();
+}
+
+int stationNearest(double s) {
+  const int last = std::max(stations.count - 1, 0);
+  if (!(stations.stepSize > 0.0) || !(s > 0.0)) return 0;
+  const double at = std::round(s / stations.stepSize);
+  return at >= last ? last : static_cast<int>(at);
+}
+
+void putCurrentStationAt(double s) {
+  if (stations.count > 0 && !rebuildPending) {
+    setCurrentStation(stationNearest(s));
+    return;
+  }
+  lesson.pendingAt = s;
+}
+
+FrameAtStation::FrameAtStation(int station)
+    : keptStation_(current), keptShowFrame_(showFrameChecked) {
+  current = std::clamp(station, 0, std::max(stations.count - 1, 0));
+  showFrameChecked = true;
+}
+
+FrameAtStation::~FrameAtStation() {
+  current = keptStation_;
+  showFrameChecked = keptShowFrame_;
+}
+
+bool growthMoving() {
+  return growing && !lesson.growthPaused;
+}
+
+void pauseOrResume(HWND mainWindow) {
+  if (!growing) {
+    toggleTumbling(mainWindow);
+    return;
+  }
+  if (!lesson.growthPaused) {
+    // Everything that moves stops where it is.
+    lesson.growthPaused = true;
+    lesson.pausedTumbling = tumbling;
+    if (tumbling) toggleTumbling(mainWindow);
+  } else {
+    lesson.growthPaused = false;
+    if (lesson.pausedTumbling && !tumbling) toggleTumbling(mainWindow);
+    lesson.pausedTumbling = false;
+  }
 }
 
 int drawnStations(int steps) {

@@ -1,12 +1,19 @@
 #include "app/lesson_link.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
+#include "app/build_ribbon.h"
+#include "app/lesson.h"
 #include "app/options.h"
 #include "app/view_command.h"
+#include "curve/curve_catalogue.h"
 #include "platform/lesson_address.h"
 #include "state/program_state.h"
+#include "text/numbers.h"
 #include "text/utf8.h"
+#include "view/viewer_state.h"
 
 std::string addressEncoded(const std::string& text) {
   static const char hex[] = "0123456789ABCDEF";
@@ -29,20 +36,99 @@ std::string addressEncoded(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// The options whose values are numbers, or lists of them (the view): each
+// number in the fewest digits that read back to it.
+bool numbersIn(const std::string& name) {
+  for (const char* n : {"step-size", "width", "kappa-multiplier", "tau-multiplier", "view",
+                        "grow-time", "at"})
+    if (name == n) return true;
+  return false;
+}
+
+std::string shortestNumbers(const std::string& value) {
+  std::string out;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = value.find(',', from);
+    const std::string part = value.substr(from, comma == std::string::npos ? comma : comma - from);
+    double number = 0.0;
+    out += readNumber(part, number) == NumberStatus::ok ? shortestNumber(number) : part;
+    if (comma == std::string::npos) return out;
+    out += ',';
+    from = comma + 1;
+  }
+}
+
+// A value the curve type brings by itself: the address need not say it.
+bool typesOwn(const CurveTypeRow* type, const std::string& name, const std::string& value) {
+  if (!type) return false;
+  if (name == "steps") return value == std::to_string(type->steps);
+  double number = 0.0;
+  if (readNumber(value, number) != NumberStatus::ok) return false;
+  if (name == "step-size") return number == type->stepSize;
+  if (name == "width") return number == type->width;
+  if (name == "kappa-multiplier" || name == "tau-multiplier") return number == 1.0;
+  return false;
+}
+
+// The view that the address without one opens with in a window of this
+// size: a fresh viewer fitted to the build, turned to the type's opening
+// view. Empty before a build.
+std::string openingViewText() {
+  const LessonState& l = programState.lesson;
+  if (!l.haveFittedView) return std::string();
+  const Viewer kept = viewer;
+  viewer = ViewState{}.viewer;
+  viewer.resize(0, 0, kept.windowWidth, kept.windowHeight);
+  viewer.aim(l.fittedTarget);
+  viewer.setExtent(l.fittedExtent);
+  applyOpeningView(true);
+  const std::string text = viewerStateText(viewer);
+  viewer = kept;
+  return text;
+}
+
+// A file in the program's own folder by its name alone (the page's files
+// all are): the address names what the page has, not where it keeps it.
+std::string curveFileName(const std::string& path) {
+  std::error_code failed;
+  const std::filesystem::path file(path), here = std::filesystem::current_path(failed);
+  if (failed || !file.is_absolute() || file.parent_path() != here) return path;
+  return file.filename().string();
+}
+
+}  // namespace
+
 std::string lessonQuery(HWND window) {
   const std::vector<std::string> words = viewCommandWords(window, true);
+  const CurveTypeRow* type = nullptr;
   std::string query;
+  const auto field = [&query](const std::string& name, const std::string* value) {
+    query += query.empty() ? "?" : "&";
+    query += addressEncoded(name);
+    if (value) query += "=" + addressEncoded(*value);
+  };
   // Word 0 is the renderer; then options, each with its value if it takes one.
   for (std::size_t i = 1; i < words.size(); ++i) {
     const OptionRow* row = findOption(words[i]);
     const bool valued = row && row->value == OptionValue::required && i + 1 < words.size();
-    const std::string value = valued ? words[i + 1] : std::string();
+    const std::string name = words[i].substr(2);
+    std::string value = valued ? words[i + 1] : std::string();
     if (valued) ++i;
     if (!row || !(row->use & forWindow)) continue;  // the renderer's alone: size, output
-    query += query.empty() ? "?" : "&";
-    query += addressEncoded(words[i - (valued ? 1 : 0)].substr(2));
-    if (valued) query += "=" + addressEncoded(value);
+    if (name == "type") type = findCurveType(value);
+    if (typesOwn(type, name, value)) continue;
+    if (name == "view" && value == openingViewText()) continue;
+    if (numbersIn(name)) value = shortestNumbers(value);
+    if (name == "curve") value = curveFileName(value);
+    field(name, valued ? &value : nullptr);
   }
+  // The lesson view: the graphs open, the frame, growing (s* came as --at).
+  if (curvatureWindow) field("show-graphs", nullptr);
+  if (showFrameChecked) field("show-frame", nullptr);
+  if (growing) field("grow", nullptr);
   if (!tumbling) query += std::string(query.empty() ? "?" : "&") + "tumble=off";
   return query;
 }

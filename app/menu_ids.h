@@ -43,12 +43,14 @@
 #define IDM_COPY_VIEW_COMMAND 141
 #define IDM_ACCURATE_INTEGRATOR 142
 #define IDM_CURVE_FACTS 143
+#define IDM_CLOSE_CURVE 144
 #define IDM_OUTLINES 160
 #define IDM_DARK_BACKGROUND 163
 #define IDM_FULL_SCREEN 164
 #define IDM_LARGER_TEXT 165
 #define IDM_SMALLER_TEXT 166
 #define IDM_SAVE_ANIMATION 161
+#define IDM_SAVE_GRAPHS 2130
 #define IDM_OPEN_CURVE_DATA 162
 #define IDM_EXPORT_TABLE 167
 #define IDM_TUMBLE 300
@@ -57,6 +59,7 @@
 #define IDM_CURVATURE_WINDOW 2102
 #define IDM_SHOW_FRAME 2103
 #define IDM_GROW 2104
+#define IDM_OSCULATING_CIRCLE 2105
 #define IDM_BISHOP_RIBBON 2110
 #define IDM_CLOSE_RIBBON 2111
 #define IDM_TWO_COLOR 666
@@ -71,6 +74,15 @@
 #define IDC_KAPPA_LABEL 205
 #define IDC_TAU_LABEL 206
 #define IDC_CUSTOM_HINT 207
+
+// Parameters > Close the Curve...: the dialog and its controls.
+#define IDD_CLOSE_CURVE 210
+#define IDC_CLOSE_PERIOD 211
+#define IDC_CLOSE_REPEATS 212
+#define IDC_CLOSE_ERROR 213
+#define IDC_CLOSE_PERIOD_LABEL 214
+#define IDC_CLOSE_REPEATS_LABEL 215
+#define IDC_CLOSE_HINT 216
 
 // Window styles of the dialog, spelt out for the resource script, which
 // includes no system header: WS_POPUP | WS_CAPTION | WS_SYSMENU |

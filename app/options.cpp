@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <climits>
+#include <cmath>
 
 #include "app/commands.h"
 #include "app/menu_ids.h"
@@ -126,6 +127,10 @@ bool menuCommand(const std::string& value, unsigned& id, std::string& problem) {
     problem = "Open Curve Data asks for a file in a dialog; --curve names the file";
     return false;
   }
+  if (id == IDM_SAVE_GRAPHS) {
+    problem = "Save Graphs asks for a file name in a dialog; --graphs names the file";
+    return false;
+  }
   if (id == IDM_SAVE_ANIMATION) {
     problem = "Save Animation asks for a file name in a dialog; --animate and --output name the "
               "animation";
@@ -141,6 +146,11 @@ bool menuCommand(const std::string& value, unsigned& id, std::string& problem) {
   }
   if (id == IDM_HELP_CONTENTS) {
     problem = "Help Contents opens the help viewer, which a headless run has not";
+    return false;
+  }
+  if (id == IDM_CLOSE_CURVE) {
+    problem = "Close the Curve... opens a dialog, which a headless run has not; --close gives "
+              "the period and the number of periods";
     return false;
   }
   if (id == IDM_TYPE_CUSTOM) {
@@ -280,6 +290,16 @@ const std::vector<OptionRow> rows = {
          return false;
        }
        o.hasFrame = true;
+       return true;
+     }, false},
+    {"--close", OptionValue::required, "PERIOD,REPEATS", forBoth, "Curve",
+     "for kappa and tau that repeat with PERIOD (a number or a formula of numbers, e.g. 2*pi), "
+     "set the multipliers nearest the given ones that close the curve after REPEATS periods "
+     "(2 to 1000), the length to REPEATS times PERIOD and the accurate integrator "
+     "(Parameters > Close the Curve...)",
+     [](S value, bool, V& o, std::string& why) {
+       if (!readClosingRequest(value, o.close, why)) return false;
+       o.hasClose = true;
        return true;
      }, false},
     {"--seed", OptionValue::required, "S", forBoth, "Curve",
@@ -432,10 +452,40 @@ const std::vector<OptionRow> rows = {
        o.darkBackground = value == "black";
        return true;
      }, false},
+    {"--at", OptionValue::required, "S", forBoth, "Window and view",
+     "move the lesson's point s* to the station nearest S, as the graphs' cursor does; "
+     "repeatable, in order with the keys typed and the menu items chosen",
+     [](S value, bool, V& o, std::string& why) {
+       double at = 0;
+       if (!parseDouble(value, at) || !(at >= 0) || !std::isfinite(at)) {
+         why = numberWhy(value, "a length along the curve, 0 or more");
+         return false;
+       }
+       o.inputs.push_back({false, 0, 0, at});
+       return true;
+     }, false},
+    {"--show-graphs", OptionValue::none, nullptr, forWindow, "Window and view",
+     "open the Curvature and Torsion window at start (View > Curvature and Torsion...)",
+     [](S, bool, V& o, std::string&) { return o.showGraphs = true; }, false},
+    {"--show-frame", OptionValue::none, nullptr, forWindow, "Window and view",
+     "show the frame's arrows at s* (View > Show Frame)",
+     [](S, bool, V& o, std::string&) { return o.showFrame = true; }, false},
+    {"--grow", OptionValue::none, nullptr, forWindow, "Window and view",
+     "grow the ribbon along the curve at start, from s* (View > Grow Along the Curve)",
+     [](S, bool, V& o, std::string&) { return o.growAtStart = true; }, false},
     {"--keys", OptionValue::required, "STRING", forRenderer, "Window and view",
      "type these characters, as in the window; repeatable",
-     [](S value, bool, V& o, std::string&) {
-       for (char c : value) o.inputs.push_back({true, c, 0});
+     [](S value, bool, V& o, std::string& why) {
+       for (char c : value) {
+         // Ctrl+O and Ctrl+S ask for a file in a dialog, which a headless
+         // run has not.
+         if (c == 0x0F || c == 0x13) {
+           why = "Ctrl+O and Ctrl+S ask for a file in a dialog; --curve, --output and --svg "
+                 "name the files";
+           return false;
+         }
+         o.inputs.push_back({true, c, 0});
+       }
        return true;
      }, false},
     {"--command", OptionValue::required, "ID", forRenderer, "Window and view",
@@ -501,6 +551,25 @@ const std::vector<OptionRow> rows = {
     {"--svg", OptionValue::required, "FILE.svg", forRenderer, "Output",
      "write the frame as vector polygons in painter's order",
      [](S value, bool, V& o, std::string& why) { return fileName(value, o.svg, why); }, false},
+    {"--graphs", OptionValue::required, "FILE.png", forRenderer, "Output",
+     "write the kappa(s) and tau(s) graphs with the cursor at s* and the readout, as the "
+     "Curvature and Torsion window draws them: PNG, or SVG when the name ends in .svg",
+     [](S value, bool, V& o, std::string& why) {
+       if (!fileName(value, o.graphs, why)) return false;
+       o.graphsFormat = pictureFormatFor(value, why);
+       if (o.graphsFormat == PictureFormat::refused) return false;
+       if (o.graphsFormat == PictureFormat::png || o.graphsFormat == PictureFormat::svg)
+         return true;
+       why = "the graphs are written as PNG or SVG: the name must end in .png or .svg";
+       return false;
+     }, false},
+    {"--graphs-size", OptionValue::required, "WxH", forRenderer, "Output",
+     "the size of the --graphs picture in pixels (default 800x500)",
+     [](S value, bool, V& o, std::string& why) {
+       if (parseSize(value, 2, o.graphsWidth, o.graphsHeight)) return true;
+       why = "'" + value + "' is not WxH with each from 2 to 32767";
+       return false;
+     }, false},
     {"--repeat", OptionValue::required, "N", forRenderer, "Output",
      "draw N frames, the view turning a little before each as while tumbling, and print their "
      "times; the last is kept",
@@ -694,6 +763,16 @@ bool checkOptions(const OptionValues& o, std::string& problem, OptionSpelling sp
       problem = why;
       return false;
     }
+  }
+  if (o.hasClose && o.hasSteps) {
+    problem = optionLabel("--close", spelling) +
+              " sets the steps to cover the periods; leave out " + optionLabel("--steps", spelling);
+    return false;
+  }
+  if (o.hasClose && o.hasIntegrator && o.integrator != Integrator::accurate) {
+    problem = optionLabel("--close", spelling) + " draws with the accurate integrator; leave out " +
+              optionLabel("--integrator", spelling) + " specified";
+    return false;
   }
   if (o.hasCurve && (o.hasKappa || o.hasTau)) {
     problem = optionLabel("--curve", spelling) +

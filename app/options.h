@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/close_the_curve.h"
 #include "curve/curve_params.h"
 #include "curve/curve_samples.h"
 #include "curve/curve_state.h"
@@ -44,7 +45,8 @@ struct ViewStep {
 struct ProgramInput {
   bool typed;  // a character, else a menu command
   char character;
-  unsigned command;  // a menu id
+  unsigned command;  // a menu id; 0: s* to the station nearest `at`
+  double at = 0.0;
 };
 
 // What the options set. A field that an option leaves alone keeps its
@@ -81,6 +83,9 @@ struct OptionValues {
   Integrator integrator = Integrator::specified;
   bool hasFrame = false;
   RibbonFrame frame = RibbonFrame::frenet;
+  // Close the curve after so many periods (app/close_the_curve.h).
+  bool hasClose = false;
+  ClosingRequest close;
   bool seeded = false;
   int seed = 0;
   bool hasRandomState = false;
@@ -94,6 +99,9 @@ struct OptionValues {
   double growTime = 0;
   bool outlines = true, hasOutlines = false;
   bool darkBackground = false;
+  // The lesson view at start: the graphs open, Show Frame, growing (s* from
+  // --at, an input).
+  bool showGraphs = false, showFrame = false, growAtStart = false;
   bool tumble = true;  // the window's tumbling at start
   // Pictures for slides.
   bool transparent = false;
@@ -106,6 +114,10 @@ struct OptionValues {
   int screenWidth = 0, screenHeight = 0;
   int dpiX = 96, dpiY = 96;
   std::string output, stations, obj, svg, table;
+  // The kappa and tau graphs as the Curvature and Torsion window draws them.
+  std::string graphs;
+  PictureFormat graphsFormat = PictureFormat::png;
+  int graphsWidth = 800, graphsHeight = 500;
   PictureFormat format = PictureFormat::png;  // of --output, by its name
   int repeat = 0;
   enum class Report { none, text, json } report = Report::none;

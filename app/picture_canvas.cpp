@@ -30,6 +30,8 @@ PictureCanvas::PictureCanvas(HWND window, const Canvas& like, int width, int hei
   std::copy(std::begin(like.ramps[0]), std::end(like.ramps[2]), canvas_.ramps[0]);
   canvas_.twoColour = like.twoColour;
   canvas_.outlines = like.outlines;
+  // What the window draws over its panels (the frame's arrows) too.
+  canvas_.afterPanels = like.afterPanels;
   made_ = canvas_.backgroundBrush != nullptr;
 }
 

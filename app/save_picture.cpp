@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <cmath>
@@ -39,6 +40,10 @@ const PictureOptions pictureTypeOptions[] = {
     {}, {1920, 1080, false}, {3840, 2160, false}, {},
 };
 const char tableTypes[] = "Table of the stations (*.csv)\0*.csv\0";
+const char graphsTypes[] =
+    "PNG picture (*.png)\0*.png\0"
+    "SVG drawing (*.svg)\0*.svg\0";
+const char defaultGraphsName[] = "spirelle-graphs.png";
 const char animationTypes[] =
     "Animated GIF, one tumbling turn (*.gif)\0*.gif\0"
     "Animated GIF, the curve growing (*.gif)\0*.gif\0";
@@ -65,8 +70,10 @@ bool askFileName(HWND window, const char* title, const char* types, const char* 
   return true;
 }
 
-void sayNotSaved(HWND window, const char* what, const std::string& problem) {
-  const std::string text = std::string("The ") + what + " was not saved: " + shownText(problem);
+void sayNotSaved(HWND window, const char* what, const std::string& problem,
+                 const char* was = "was") {
+  const std::string text =
+      std::string("The ") + what + " " + was + " not saved: " + shownText(problem);
   MessageBoxA(window, text.c_str(), "Spirelle", MB_OK | MB_ICONWARNING);
 }
 
@@ -146,7 +153,7 @@ bool writeRaster(HWND window, OutputFile& file, PictureFormat format,
     width = options.width > 0 ? options.width : viewer.windowWidth;
     height = options.height > 0 ? options.height : viewer.windowHeight;
     PictureCanvas picture(window, *canvas, width, height, options.transparent);
-    if (!picture.ok() || !picture.draw(viewer, definedStationCount(), pixels)) {
+    if (!picture.ok() || !picture.draw(viewer, drawnStations(definedStationCount()), pixels)) {
       problem = "there is not the memory for a picture of " + std::to_string(width) + " x " +
                 std::to_string(height) + " pixels";
       return false;
@@ -214,7 +221,8 @@ bool writePicture(HWND window, const std::string& path, const PictureOptions& op
   const bool written =
       format == PictureFormat::svg
           ? writeSvg(file, *canvas, viewer, ladder->panels,
-                     std::min(ladder->length, definedStationCount() - 1), !options.transparent)
+                     std::min(ladder->length, drawnStations(definedStationCount()) - 1),
+                     !options.transparent, frameArrowsSvg(viewer))
           : writeRaster(window, file, format, options, problem);
   return keepIfWhole(file, written, problem, "");
 }
@@ -258,11 +266,14 @@ bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
   const double dt = 1.0 / animationFps;
   std::vector<std::uint32_t> pixels;
   for (int k = 0; written && k < frames; ++k) {
-    int stations = definedStationCount();
+    int stations = drawnStations(definedStationCount());
     if (kind == AnimationKind::grow)
-      stations = grownStations(k, frames, stations);
+      stations = grownStations(k, frames, definedStationCount());
     else if (k > 0)
       view.rotate(0.0, dt * tumbleRate, 0.0);
+    // The growing ribbon carries the frame at its end.
+    std::optional<FrameAtStation> riding;
+    if (kind == AnimationKind::grow) riding.emplace(stations - 1);
     if (!picture.draw(view, stations, pixels)) {
       problem = "the frames could not be drawn";
       written = false;
@@ -272,6 +283,102 @@ bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
   }
   written = written && gif.end();
   return keepIfWhole(file, written, problem, "the animation could not be drawn");
+}
+
+bool writeGraphs(HWND window, OutputFile& file, PictureFormat format, int width, int height,
+                 std::string& problem) {
+  if (stationCount() == 0) {
+    problem = "nothing has been drawn yet";
+    return false;
+  }
+  if (width < 1 || height < 1 || width > 32767 || height > 32767) {
+    problem = "the graphs cannot be " + std::to_string(width) + " x " + std::to_string(height) +
+              " pixels";
+    return false;
+  }
+  if (format != PictureFormat::png && format != PictureFormat::svg &&
+      format != PictureFormat::jpeg) {
+    problem = "the graphs are written as PNG or SVG: the name must end in .png or .svg";
+    return false;
+  }
+  HDC windowDC = GetDC(window);
+  HDC dc = CreateCompatibleDC(windowDC);
+  HBITMAP bitmap = dc ? CreateCompatibleBitmap(windowDC, width, height) : nullptr;
+  ReleaseDC(window, windowDC);
+  bool written = false;
+  if (bitmap) {
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    if (format == PictureFormat::svg) {
+      const std::string svg = curvatureGraphsSvg(dc, width, height);
+      file.print("%s", svg.c_str());
+      written = !file.failed();
+      SelectObject(dc, old);
+    } else {
+      paintCurvatureGraphs(dc, width, height);
+      // GetDIBits reads a bitmap that no device context holds.
+      SelectObject(dc, old);
+      BITMAPINFO info{};
+      info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+      info.bmiHeader.biWidth = width;
+      info.bmiHeader.biHeight = -height;  // rows from the top
+      info.bmiHeader.biPlanes = 1;
+      info.bmiHeader.biBitCount = 32;
+      info.bmiHeader.biCompression = BI_RGB;
+      std::vector<std::uint32_t> pixels;
+      bool read = false;
+      try {
+        pixels.assign(static_cast<std::size_t>(width) * height, 0);
+        read = GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info,
+                         DIB_RGB_COLORS) == height;
+      } catch (...) {
+      }
+      for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
+      written = read && writeFrame(file, format, width, height, rowsOf(pixels, width), false);
+    }
+    DeleteObject(bitmap);
+  }
+  if (dc) DeleteDC(dc);
+  if (!bitmap && problem.empty())
+    problem = "there is not the memory for a picture of " + std::to_string(width) + " x " +
+              std::to_string(height) + " pixels";
+  return written;
+}
+
+bool writeGraphs(HWND window, const std::string& path, int width, int height,
+                 std::string& problem) {
+  const PictureFormat format = pictureFormatFor(path, problem);
+  if (format == PictureFormat::refused) return false;
+  if (format != PictureFormat::png && format != PictureFormat::svg &&
+      format != PictureFormat::jpeg) {
+    problem = "the graphs are written as PNG or SVG: the name must end in .png or .svg";
+    return false;
+  }
+  OutputFile file;
+  if (!file.open(path)) {
+    problem = file.problem();
+    return false;
+  }
+  const bool written = writeGraphs(window, file, format, width, height, problem);
+  return keepIfWhole(file, written, problem, "the graphs could not be drawn");
+}
+
+void saveGraphs(HWND window) {
+  std::string path;
+  unsigned type = 1;
+  if (!askFileName(window, "Save Graphs", graphsTypes, defaultGraphsName, "png", path, type))
+    return;  // cancelled
+  // At the size the graphs' window shows them.
+  int width = defaultGraphsWidth, height = defaultGraphsHeight;
+  if (curvatureWindow) {
+    RECT client{0, 0, 0, 0};
+    GetClientRect(curvatureWindow, &client);
+    if (client.right > 0 && client.bottom > 0) {
+      width = client.right;
+      height = client.bottom;
+    }
+  }
+  std::string problem;
+  if (!writeGraphs(window, path, width, height, problem)) sayNotSaved(window, "graphs", problem, "were");
 }
 
 void saveAnimation(HWND window) {

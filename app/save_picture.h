@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "output/output_file.h"
+#include "output/picture_files.h"
 #include "platform/win32.h"
 
 // File > Save Picture...: asks for a file name in the platform's own Save As
@@ -28,6 +30,19 @@ PictureOptions pictureOptionsOfType(unsigned index);
 bool writePicture(HWND window, const std::string& path, std::string& problem);
 bool writePicture(HWND window, const std::string& path, const PictureOptions& options,
                   std::string& problem);
+
+// File > Save Graphs...: the kappa(s) and tau(s) graphs with the cursor at
+// s* and the readout, as the Curvature and Torsion window draws them at its
+// size (defaultGraphsWidth x defaultGraphsHeight while it is closed): a PNG
+// picture, or an SVG drawing when the name ends in .svg.
+void saveGraphs(HWND window);
+constexpr int defaultGraphsWidth = 800, defaultGraphsHeight = 500;
+// The graphs at width x height into `file` as `format` (PNG or SVG; JPEG is
+// written too); false with `problem` saying why. spirelle-render's --graphs.
+bool writeGraphs(HWND window, OutputFile& file, PictureFormat format, int width, int height,
+                 std::string& problem);
+bool writeGraphs(HWND window, const std::string& path, int width, int height,
+                 std::string& problem);
 
 // File > Save Animation...: asks for a .gif name and writes an animated GIF
 // at the window's size, 25 frames a second: one tumbling turn from the view

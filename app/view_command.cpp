@@ -1,5 +1,6 @@
 #include "app/view_command.h"
 
+#include "app/lesson.h"
 #include "app/options.h"
 #include "app/program.h"
 #include "curve/curve_catalogue.h"
@@ -112,6 +113,11 @@ std::vector<std::string> viewCommandWords(HWND window, bool allSteps) {
   if (shadingMode == 0) words.push_back("--fast-shading");
   if (canvas && !canvas->outlines) words.insert(words.end(), {"--outlines", "off"});
   if (darkBackground) words.insert(words.end(), {"--background", "black"});
+  // The lesson's point as the window shows it: its frame, the grown part.
+  std::string keys = std::string(frameShown() ? "f" : "") + (growing ? "g" : "");
+  if (!keys.empty()) words.insert(words.end(), {"--keys", keys});
+  if (frameShown() || growing)
+    words.insert(words.end(), {"--at", exactNumber(currentStation() * curveParams.stepSize)});
   words.insert(words.end(), {"--output", outputName});
   return words;
 }

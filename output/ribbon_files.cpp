@@ -69,7 +69,7 @@ bool writeObj(OutputFile& f, const RibbonStation* stations, int n) {
 }
 
 bool writeSvg(OutputFile& f, const Canvas& canvas, const Viewer& viewer, const Panel* panels,
-              int count, bool background) {
+              int count, bool background, const std::string& over) {
   const int w = viewer.windowWidth, h = viewer.windowHeight;
   f.print("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
   f.print(
@@ -100,6 +100,8 @@ bool writeSvg(OutputFile& f, const Canvas& canvas, const Viewer& viewer, const P
             static_cast<long>(p[3].x), static_cast<long>(p[3].y), colour.c_str(),
             ownStroke.c_str());
   }
-  f.print("</g>\n</svg>\n");
+  f.print("</g>\n");
+  if (!over.empty()) f.print("%s", over.c_str());
+  f.print("</svg>\n");
   return !f.failed();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The ribbon out to other tools: its stations as a table, a mesh for
 // modelling programs and slicers, and the painted frame as vector polygons
 // for documents. Each writes into an OutputFile and answers false when the
@@ -25,6 +27,8 @@ bool writeObj(OutputFile& file, const RibbonStation* stations, int n);
 // background, then every drawn Panel in painter's order, filled in its colour
 // and outlined in the outline colour (in its own colour when the Canvas has
 // its outlines off), on the window's pixel grid. Without `background` the
-// drawing has no background: transparent where no Panel is.
+// drawing has no background: transparent where no Panel is. `over` is SVG
+// drawn over the Panels (the frame's arrows), as the window draws it after
+// them.
 bool writeSvg(OutputFile& file, const Canvas& canvas, const Viewer& viewer, const Panel* panels,
-              int count, bool background = true);
+              int count, bool background = true, const std::string& over = std::string());

@@ -439,14 +439,18 @@ std::string shown(double v, const char* format = "%.6g") {
 
 }  // namespace
 
+// A multiple of pi, its number and "pi" joined by a no-break space (UTF-8),
+// so that a box wrapping the line never parts them.
+#define SPIRELLE_PI_TIMES(n) n "\xC2\xA0pi"
+
 std::string twistMeaning(const CurveFacts& f) {
   switch (f.frame) {
     case RibbonFrame::frenet:
-      return "the total torsion over 2 pi";
+      return "the total torsion over " SPIRELLE_PI_TIMES("2");
     case RibbonFrame::bishop:
       return "the rotation-minimising ribbon does not turn about its curve";
     case RibbonFrame::closedBishop:
-      return f.ribbonClosed ? "the holonomy taken back, over 2 pi"
+      return f.ribbonClosed ? "the holonomy taken back, over " SPIRELLE_PI_TIMES("2")
                             : "the rotation-minimising ribbon does not turn about its curve";
   }
   return "";
@@ -462,8 +466,9 @@ std::string curveFactsText(const CurveFacts& f, Integrator integrator) {
   else
     t += " (the Random type has no single true curve)\n";
   t += "Length = " + shown(f.length) + "\n";
-  t += "Total curvature = " + shown(f.totalCurvature) +
-       " (a closed curve has at least 2 pi = 6.283, a knotted one more than 4 pi = 12.566)\n";
+  t += "Total curvature = " + shown(f.totalCurvature) + " (a closed curve has at least " +
+       SPIRELLE_PI_TIMES("2") " = 6.283, a knotted one more than " SPIRELLE_PI_TIMES("4") +
+       " = 12.566)\n";
   t += "Total torsion = " + valueAbove(f.totalTorsion, f.torsionBound) + "\n";
   t += "Twist = " + valueAbove(f.twist, f.twistBound) + " (" + twistMeaning(f) + ")\n";
   t += "Writhe = " +

@@ -98,9 +98,13 @@ struct LessonState {
   int currentStation = 0;   // s*, a station of the last build
   bool showFrame = false;   // View > Show Frame
   bool frameByGraphs = false; // Show Frame turned on by opening the graphs
+  bool osculatingCircle = false;  // View > Osculating Circle
   bool growing = false;     // View > Grow Along the Curve
   double growSeconds = 8.0; // its time over the whole length (--grow-time)
   double growTime = 0.0;    // how far it has come, in seconds
+  double pendingAt = -1.0;     // s* asked for before the build, or -1
+  bool growthPaused = false;   // Space stopped it where it is
+  bool pausedTumbling = false; // and the tumbling with it
   bool haveFittedView = false;
   Vector3 fittedTarget{0.0, 0.0, 0.0};
   double fittedExtent = 0.0;

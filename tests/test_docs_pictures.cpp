@@ -1,7 +1,7 @@
 // The pictures committed in docs/ are what their scripts make with today's
 // spirelle-render: a change that alters them fails here until the scripts
 // are run again (scripts/make-pictures, scripts/make-gallery,
-// scripts/make-helices).
+// scripts/make-helices, scripts/make-closed).
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,8 @@ TEST_P(DocsPictures, AreWhatTheirScriptMakes) {
 INSTANTIATE_TEST_SUITE_P(Scripts, DocsPictures,
                          testing::Values(Script{"make-pictures", "docs"},
                                          Script{"make-gallery", "docs/gallery"},
-                                         Script{"make-helices", "docs/integrator"}),
+                                         Script{"make-helices", "docs/integrator"},
+                                         Script{"make-closed", "docs/closed"}),
                          [](const testing::TestParamInfo<Script>& info) {
                            return std::string(info.param.name).substr(5);
                          });

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,10 +54,11 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       "File\n"
       "  &Show Current Params" + id(IDM_SHOW_PARAMS) + "\n"
       "  &Reset Params" + id(IDM_RESET_PARAMS) + "\n"
-      "  &Open Curve Data..." + id(IDM_OPEN_CURVE_DATA) + "\n"
-      "  Save &Picture..." + id(IDM_SAVE_PICTURE) + "\n"
+      "  &Open Curve Data...\tCtrl+O" + id(IDM_OPEN_CURVE_DATA) + "\n"
+      "  Save &Picture...\tCtrl+S" + id(IDM_SAVE_PICTURE) + "\n"
       "  Save &Animation..." + id(IDM_SAVE_ANIMATION) + "\n"
       "  Export &Table..." + id(IDM_EXPORT_TABLE) + "\n"
+      "  Save &Graphs..." + id(IDM_SAVE_GRAPHS) + "\n"
       "  &Copy View as Command" + id(IDM_COPY_VIEW_COMMAND) + "\n"
       "  E&xit" + id(IDM_EXIT) + "\n"
       "Types\n"
@@ -93,8 +96,9 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       "  Reset &View\tr" + id(2101) + "\n"
       "  &Curvature and Torsion...\tc" + id(2102) + "\n"
       "  Show &Frame\tf" + id(2103) + "\n"
+      "  Osculating C&ircle\tShift+C" + id(2105) + "\n"
       "  &Grow Along the Curve\tg" + id(2104) + "\n"
-      "  Rotation-M&inimising Ribbon" + id(IDM_BISHOP_RIBBON) + "\n"
+      "  Rotation-Minimising Ri&bbon" + id(IDM_BISHOP_RIBBON) + "\n"
       "  Close t&he Ribbon" + id(IDM_CLOSE_RIBBON) + "\n"
       "&Parameters\n"
       "  &Number of Steps\n"
@@ -114,6 +118,7 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       "    &Decrease\tt" + id(139) + "\n"
       "  &Accurate Integrator\ta" + id(IDM_ACCURATE_INTEGRATOR) + "\n"
       "  Curve &Facts..." + id(IDM_CURVE_FACTS) + "\n"
+      "  &Close the Curve..." + id(IDM_CLOSE_CURVE) + "\n"
       "\b&Help\n"
       "  &About" + id(IDM_ABOUT) + "\n"
       "  &Contents" + id(IDM_HELP_CONTENTS) + "\n";
@@ -267,4 +272,42 @@ TEST(MenuResource, CheckMenuItemReportsThePreviousMark) {
   HMENU stranger = reinterpret_cast<HMENU>(&menu);
   EXPECT_EQ(CheckMenuItem(stranger, IDM_TUMBLE, MF_CHECKED), static_cast<DWORD>(-1));
   EXPECT_EQ(CheckMenuItem(nullptr, IDM_TUMBLE, MF_CHECKED), static_cast<DWORD>(-1));
+}
+
+// The help page's menu tables name every item of the menu (the curve types
+// have their own table), and its keys' table every key a menu item shows.
+TEST(MenuResource, TheHelpPageNamesEveryMenuItemAndItsKey) {
+  std::ifstream in(SPIRELLE_SOURCE_DIR "/docs/spirelle-help.html");
+  std::stringstream page;
+  page << in.rdbuf();
+  const std::string all = page.str();
+  const std::size_t from = all.find("<h2>Menu commands</h2>");
+  const std::size_t keysAt = all.find("<h2>Keys</h2>");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(keysAt, std::string::npos);
+  const std::string menus = all.substr(from, keysAt - from);
+  const std::string keys = all.substr(keysAt, all.find("<h2>", keysAt + 1) - keysAt);
+  HMENU menu = LoadMenuA(nullptr, "SpirelleMenu");
+  ASSERT_NE(menu, nullptr);
+  const auto walk = [&](const HMENU__& popup, bool types, auto& self) -> void {
+    for (const MenuItem& item : popup.items) {
+      if (item.separator) continue;
+      std::string label;
+      for (char c : item.text.substr(0, item.text.find('\t')))
+        if (c != '&' && c != '\b') label += c;
+      const bool typeItem = types && label != "Custom...";
+      if (!typeItem) {
+        EXPECT_NE(menus.find(label), std::string::npos) << "not in the help's menu tables: " << label;
+      }
+      const std::size_t tab = item.text.find('\t');
+      if (tab != std::string::npos && !typeItem) {
+        std::string key = item.text.substr(tab + 1);
+        if (key.rfind("Shift+", 0) == 0) key = key.substr(6);
+        EXPECT_NE(keys.find("<kbd>" + key + "</kbd>"), std::string::npos)
+            << "not in the help's keys: " << item.text;
+      }
+      if (item.popup) self(*item.popup, label == "Types", self);
+    }
+  };
+  walk(*menu, false, walk);
 }

@@ -137,6 +137,35 @@ TEST(Numbers, TheUsersLocaleDoesNotChangeTheDecimalPoint) {
   if (comma.empty()) GTEST_SKIP() << "no locale with a decimal comma could be had";
 }
 
+// The shortest text that reads back to the same double: as short as the
+// number allows, never shorter, every bit kept.
+TEST(Numbers, TheShortestFormReadsBackToTheSameDouble) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.1, "0.1"},
+      {-0.1, "-0.1"},
+      {0.3, "0.3"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {1.047197551, "1.047197551"},
+      {125, "125"},
+      {1e300, "1e+300"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {-0.0, "-0"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = shortestNumber(c.value);
+    EXPECT_EQ(text, c.text);
+    double back = 1.0;
+    ASSERT_EQ(readNumber(text, back), ok) << text;
+    EXPECT_EQ(back, c.value) << text;
+    EXPECT_LE(text.size(), exactNumber(c.value).size()) << text;
+  }
+}
+
 TEST(Numbers, WholeNumbersAreDigitsWithinTheirRange) {
   const struct {
     const char* text;

@@ -356,7 +356,8 @@ struct Effect {
 };
 
 // The key shown after a menu item's tab: "Space", "Shift+" and a capital, or
-// the character itself; or a key that types nothing, "F11", "Ctrl+Plus".
+// the character itself; or a key that types nothing, "F11", "Ctrl+Plus";
+// or Ctrl and a letter, the control character it types.
 struct ShownKey {
   char character = '\0';
   WPARAM virtualKey = 0;
@@ -371,6 +372,8 @@ ShownKey keyOfText(const std::string& shown) {
   if (shown == "Ctrl+Minus") return {'\0', VK_OEM_MINUS, true};
   if (shown == "Space") return {' ', 0};
   if (shown.size() == 7 && shown.rfind("Shift+", 0) == 0) return {shown[6], 0};
+  if (shown.size() == 6 && shown.rfind("Ctrl+", 0) == 0 && shown[5] >= 'A' && shown[5] <= 'Z')
+    return {static_cast<char>(shown[5] - 'A' + 1), 0};
   return {shown.size() == 1 ? shown[0] : '\0', 0};
 }
 
@@ -386,7 +389,7 @@ TEST_F(Commands, EveryKeyShownInTheMenuDoesWhatItsItemDoes) {
     for (const auto& other : shown) EXPECT_FALSE(other.second == key) << text;
     shown.emplace_back(id, key);
   }
-  EXPECT_EQ(shown.size(), 33u);
+  EXPECT_EQ(shown.size(), 36u);
 
   for (const auto& [id, key] : shown) {
     for (bool changedFirst : {false, true}) {
@@ -553,8 +556,15 @@ TEST_F(Commands, TheAccurateIntegratorIsACheckedItemAndNamedUnderTheParameters) 
   EXPECT_NE(facts.find(" from the true curve\nLength = 12.4\nTotal curvature = 12.4 ("),
             std::string::npos)
       << facts;
-  EXPECT_NE(facts.find("\nTwist = 1.97352 (the total torsion over 2 pi)\n"), std::string::npos)
+  // "2 pi" and "4 pi" held together by no-break spaces: a box that wraps
+  // the long line never parts them.
+  EXPECT_NE(facts.find("\nTwist = 1.97352 (the total torsion over 2\xC2\xA0pi)\n"),
+            std::string::npos)
       << facts;
+  EXPECT_NE(facts.find("at least 2\xC2\xA0pi = 6.283, a knotted one more than 4\xC2\xA0pi"),
+            std::string::npos)
+      << facts;
+  EXPECT_EQ(facts.find(" pi"), std::string::npos) << facts;
   EXPECT_EQ(facts.find("Closed"), std::string::npos) << facts;
   EXPECT_NE(facts.find("Distance from the true curve: about "), std::string::npos) << facts;
   const std::size_t about = facts.find("Distance from the true curve: about ");
@@ -586,7 +596,7 @@ TEST_F(Commands, TheRotationMinimisingRibbonIsACheckedItemAndCurveFactsNamesItsN
       {IDM_BISHOP_RIBBON, true, false,
        "Twist = 0 (the rotation-minimising ribbon does not turn about its curve)\n"},
       {IDM_CLOSE_RIBBON, true, true, "Closed: linking number -3 "},
-      {IDM_BISHOP_RIBBON, false, false, "Twist = 0.354126 (the total torsion over 2 pi)\n"},
+      {IDM_BISHOP_RIBBON, false, false, "Twist = 0.354126 (the total torsion over 2\xC2\xA0pi)\n"},
       {IDM_CLOSE_RIBBON, true, true, "rad spread evenly along it\n"},
   };
   for (const Step& st : steps) {

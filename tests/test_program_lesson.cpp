@@ -61,13 +61,16 @@ TEST_F(Lesson, GrowDrawsOnlyTheStationsUpToSStarAtItsTime) {
   canvas->renderFrame(viewer, light, ribbon, ladder->panels, curveParams.steps);
   EXPECT_NE(standin::clientImage(window).pixels, grown.pixels);
 
-  // Paused with the tumbling; the keys step meanwhile.
+  // Space pauses the growth with the tumbling; the keys step meanwhile.
   typeKey(window, ' ');
+  EXPECT_FALSE(tumbling);
   steps(5);
   EXPECT_EQ(currentStation(), 31);
   typeKey(window, '>');
   EXPECT_EQ(currentStation(), 41);
   typeKey(window, ' ');
+  EXPECT_TRUE(tumbling);
+  EXPECT_TRUE(isChecked(window, IDM_TUMBLE));
 
   // On to the end: the whole ribbon, and Grow is over.
   steps(80);
@@ -75,6 +78,32 @@ TEST_F(Lesson, GrowDrawsOnlyTheStationsUpToSStarAtItsTime) {
   EXPECT_FALSE(isChecked(window, IDM_GROW));
   EXPECT_EQ(currentStation(), 124);
   EXPECT_EQ(drawnStations(curveParams.steps), 125);
+}
+
+// The lesson's order: Space first to stop the tumbling, then g. The ribbon
+// grows on its own with the view still; Space pauses and resumes the growth
+// and leaves the tumbling stopped; once grown, Space tumbles again.
+TEST_F(Lesson, GrowingRunsWhileTheTumblingIsStopped) {
+  tumbling = true;
+  typeKey(window, ' ');
+  EXPECT_FALSE(tumbling);
+  typeKey(window, 'g');
+  EXPECT_TRUE(frameStepHasWork());
+  steps(20);
+  EXPECT_EQ(currentStation(), 31);
+  typeKey(window, ' ');
+  steps(5);
+  EXPECT_EQ(currentStation(), 31);
+  EXPECT_FALSE(frameStepHasWork());
+  typeKey(window, ' ');
+  EXPECT_FALSE(tumbling);
+  steps(20);
+  EXPECT_EQ(currentStation(), 62);
+  steps(60);
+  EXPECT_FALSE(growing);
+  EXPECT_FALSE(frameStepHasWork());
+  typeKey(window, ' ');
+  EXPECT_TRUE(tumbling);
 }
 
 // The Random type reads its walks at every call: what the lesson view keeps
@@ -201,6 +230,32 @@ TEST_F(Lesson, GraphsWindowResizesRepaintsAndClosesWithTheMainWindow) {
   EXPECT_FALSE(IsWindow(window));
   EXPECT_FALSE(IsWindow(graphs));
   EXPECT_EQ(curvatureWindow, nullptr);
+}
+
+// View > Osculating Circle marks its item, is redrawn as s* moves without
+// the arrows shown, and adds its radius to the graphs' readout.
+TEST_F(Lesson, OsculatingCircleFollowsSStarAndShowsItsRadius) {
+  const auto readout = [this] {
+    command(window, IDM_CURVATURE_WINDOW);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    const standin::Image image = standin::clientImage(curvatureWindow);
+    closeCurvatureWindow();
+    return image.pixels;
+  };
+  const auto plain = readout();
+  typeKey(window, 'C');
+  EXPECT_TRUE(isChecked(window, IDM_OSCULATING_CIRCLE));
+  EXPECT_FALSE(frameShown());
+  frameStep(window);
+  EXPECT_FALSE(redrawPending);
+  stepCurrentStation(10);
+  EXPECT_TRUE(redrawPending);
+  setCurrentStation(0);
+  EXPECT_NE(readout(), plain);
+  typeKey(window, 'C');
+  EXPECT_FALSE(isChecked(window, IDM_OSCULATING_CIRCLE));
+  EXPECT_EQ(readout(), plain);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "app/build_ribbon.h"
 #include "app/command_line.h"
+#include "app/lesson.h"
 #include "app/lesson_link.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
@@ -35,6 +36,27 @@ std::string slurp(const std::filesystem::path& p) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The fields of an address as the page hands them to the program:
+// --name=value, each %XX decoded.
+std::vector<std::string> addressArguments(const std::string& query) {
+  std::vector<std::string> args;
+  for (std::size_t at = 1; at < query.size();) {
+    const std::size_t end = std::min(query.find('&', at), query.size());
+    std::string field = query.substr(at, end - at), decoded;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+      if (field[i] == '%' && i + 2 < field.size()) {
+        decoded += static_cast<char>(std::stoi(field.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        decoded += field[i];
+      }
+    }
+    args.push_back("--" + decoded);
+    at = end + 1;
+  }
+  return args;
 }
 
 class Picture : public testing::Test {
@@ -278,6 +300,247 @@ TEST_F(Picture, SavePictureWritesTheClientAreaAsPngOrSvg) {
   EXPECT_TRUE(standin::messageBoxes().empty());
 }
 
+// The lesson's view leaves the window whole: the frame's arrows at s*, the
+// point, and while growing only the part grown. Each picture that draws
+// anew, the first frame of a turn, the SVG and the copied command show what
+// the window shows.
+TEST_F(Picture, EveryPictureShowsTheLessonAsTheWindowDoes) {
+  command(window, IDM_TUMBLE);
+  typeKey(window, 'f');
+  typeKey(window, 'g');
+  typeKey(window, ' ');  // the growth paused where it starts
+  for (int i = 0; i < 5; ++i) typeKey(window, '>');
+  frameStep(window);
+  ASSERT_EQ(currentStation(), 50);
+  ASSERT_EQ(drawnStations(curveParams.steps), 51);
+  const standin::Image shown = standin::clientImage(window);
+  const std::uint32_t red = standin::rgbPixel(220, 0, 0);
+  ASSERT_NE(std::count(shown.pixels.begin(), shown.pixels.end(), red), 0);
+
+  std::string problem;
+  // Drawn anew at the window's size: the window's pixels.
+  const PictureOptions same{shown.width, shown.height, false};
+  ASSERT_TRUE(writePicture(window, (dir / "same.png").string(), same, problem)) << problem;
+  EXPECT_TRUE(testsupport::readPng((dir / "same.png").string()) == shown);
+  ASSERT_TRUE(writePicture(window, (dir / "hd.png").string(), pictureOptionsOfType(2), problem));
+  const standin::Image hd = testsupport::readPng((dir / "hd.png").string());
+  EXPECT_NE(std::count(hd.pixels.begin(), hd.pixels.end(), red), 0);
+  ASSERT_TRUE(writeAnimation(window, (dir / "turn.gif").string(), AnimationKind::turn, problem));
+  EXPECT_TRUE(testsupport::readGifFrames((dir / "turn.gif").string()).front() == shown);
+
+  ASSERT_TRUE(writePicture(window, (dir / "picture.svg").string(), problem)) << problem;
+  const std::string svg = slurp(dir / "picture.svg");
+  for (const char* part : {"stroke=\"#dc0000\"", "stroke=\"#009600\"", "stroke=\"#0000e6\"",
+                           ">T</text>", ">N</text>", ">B</text>"})
+    EXPECT_NE(svg.find(part), std::string::npos) << part;
+  // The arrows come after every panel, as they are drawn over them.
+  EXPECT_GT(svg.find("<line"), svg.rfind("fill-rule"));
+  std::size_t polygons = 0;
+  for (std::size_t at = svg.find("<polygon"); at != std::string::npos;
+       at = svg.find("<polygon", at + 1))
+    ++polygons;
+  EXPECT_LE(polygons, 50u + 3u);  // the grown panels and the three heads
+
+  // The renderer draws its letters in its own small font (it has no
+  // toolkit's): every other pixel is the window's.
+  POINT tips[4];
+  ASSERT_TRUE(frameArrowPoints(viewer, currentStation(), tips));
+  const standin::Image copied = runCopiedCommand();
+  ASSERT_EQ(copied.pixels.size(), shown.pixels.size());
+  std::size_t elsewhere = 0, nearLetters = 0;
+  for (std::size_t i = 0; i < shown.pixels.size(); ++i) {
+    if (copied.pixels[i] == shown.pixels[i]) continue;
+    const long x = static_cast<long>(i % shown.width), y = static_cast<long>(i / shown.width);
+    bool near = false;
+    for (int k = 1; k < 4; ++k) near = near || (std::abs(x - tips[k].x) <= 22 && std::abs(y - tips[k].y) <= 22);
+    (near ? nearLetters : elsewhere) += 1;
+  }
+  EXPECT_EQ(elsewhere, 0u) << standin::clipboardText();
+}
+
+// File > Save Graphs...: the PNG is the graphs' window pixel for pixel, at
+// its size; the SVG draws the same lines and texts: both graphs, the cursor
+// on the PNG's own cursor column, and the readout. Closed, the graphs come
+// at 800 x 500; a name of another kind is said in a box.
+TEST_F(Picture, SaveGraphsWritesWhatTheGraphsWindowShows) {
+  command(window, IDM_TYPE_HELIX);
+  frameStep(window);
+  typeKey(window, 'c');
+  for (int i = 0; i < 8; ++i) typeKey(window, '>');
+  ASSERT_NE(curvatureWindow, nullptr);
+  standin::feed::clientResized(curvatureWindow, 500, 360, false);
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  const standin::Image shown = standin::clientImage(curvatureWindow);
+
+  const auto saveGraphsAs = [this](const std::string& path) {
+    standin::setSaveFileHandler([path](const std::string&, const std::string&) { return path; });
+    command(window, IDM_SAVE_GRAPHS);
+  };
+  saveGraphsAs((dir / "graphs.png").string());
+  EXPECT_TRUE(standin::messageBoxes().empty());
+  const standin::Image png = testsupport::readPng((dir / "graphs.png").string());
+  EXPECT_TRUE(png == shown);
+
+  // The cursor's column in the picture, found by its colour.
+  const std::uint32_t green = standin::rgbPixel(
+      GetRValue(cursorLineColour), GetGValue(cursorLineColour), GetBValue(cursorLineColour));
+  int cursorX = -1;
+  for (int x = 0; x < png.width && cursorX < 0; ++x)
+    if (png.pixel(x, png.height / 2) == green) cursorX = x;
+  ASSERT_GT(cursorX, 0);
+
+  saveGraphsAs((dir / "graphs.svg").string());
+  const std::string svg = slurp(dir / "graphs.svg");
+  EXPECT_NE(svg.find("width=\"500\" height=\"360\""), std::string::npos);
+  const auto hex = [](COLORREF c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+    return std::string(text);
+  };
+  const std::size_t colour = svg.find("stroke=\"" + hex(cursorLineColour) + "\"");
+  ASSERT_NE(colour, std::string::npos);
+  const std::size_t at = svg.rfind("<line x1=\"", colour);
+  EXPECT_EQ(std::atoi(svg.c_str() + at + 10), cursorX) << svg.substr(at, colour - at);
+  // The readout's first line stands on the baseline the picture shows: its
+  // ink ends within a few pixels above the SVG text's y.
+  const std::size_t readout = svg.find(">s = 8 ");
+  ASSERT_NE(readout, std::string::npos);
+  const int baseline = std::atoi(svg.c_str() + svg.rfind(" y=\"", readout) + 4);
+  const auto inkIn = [&png](int y) {
+    for (int x = 8; x < 30; ++x)
+      if (png.pixel(x, y) != standin::rgbPixel(255, 255, 255)) return true;
+    return false;
+  };
+  int inkTop = baseline - 20;
+  while (inkTop < png.height && !inkIn(inkTop)) ++inkTop;
+  int inkBottom = inkTop;
+  while (inkBottom + 1 < png.height && inkIn(inkBottom + 1)) ++inkBottom;
+  EXPECT_LT(inkTop, baseline - 4);
+  EXPECT_GE(inkBottom, baseline - 2);
+  EXPECT_LE(inkBottom, baseline + 4);
+  for (const std::string& part :
+       {"<polyline fill=\"none\" stroke=\"" + hex(kappaGraphColour),
+        "<polyline fill=\"none\" stroke=\"" + hex(tauGraphColour), std::string(">\u03ba(s)</text>"),
+        std::string(">s = 8   \u03ba = 1   \u03c4 = 1</text>"), std::string("(station 81 of ")})
+    EXPECT_NE(svg.find(part), std::string::npos) << part;
+
+  closeCurvatureWindow();
+  ASSERT_EQ(curvatureWindow, nullptr);
+  saveGraphsAs((dir / "closed.png").string());
+  const standin::Image closed = testsupport::readPng((dir / "closed.png").string());
+  EXPECT_EQ(closed.width, 800);
+  EXPECT_EQ(closed.height, 500);
+  saveGraphsAs((dir / "graphs.gif").string());
+  ASSERT_EQ(standin::messageBoxes().size(), 1u);
+  EXPECT_NE(standin::messageBoxes()[0].text.find("The graphs were not saved"), std::string::npos)
+      << standin::messageBoxes()[0].text;
+  EXPECT_FALSE(std::filesystem::exists(dir / "graphs.gif"));
+}
+
+// Ctrl+S and Ctrl+O (the characters 19 and 15 that the keys make) are
+// Save Picture and Open Curve Data.
+TEST_F(Picture, CtrlSSavesThePictureAndCtrlOOpensCurveData) {
+  command(window, IDM_TUMBLE);
+  frameStep(window);
+  const std::string path = (dir / "keyed.png").string();
+  standin::setSaveFileHandler([path](const std::string&, const std::string&) { return path; });
+  typeKey(window, 0x13);
+  EXPECT_EQ(standin::saveFileRequests(), 1);
+  EXPECT_TRUE(testsupport::readPng(path) == standin::clientImage(window));
+  std::string asked;
+  standin::setOpenFileHandler([&asked](const std::string& title) {
+    asked = title;
+    return std::string();
+  });
+  typeKey(window, 0x0F);
+  EXPECT_EQ(asked, "Open Curve Data");
+  EXPECT_TRUE(standin::messageBoxes().empty());
+}
+
+// The lesson's address, opened in a fresh window of the same size, shows
+// the lesson again pixel for pixel: the graphs open, s*, its frame, the
+// view (left out while it is the one the window opens with, given in the
+// shortest numbers that read back to it once turned; Reset View's fit of
+// the whole curve is a view of its own, which the address holds too).
+TEST_F(Picture, TheLessonsAddressOpensTheSameLessonPixelForPixel) {
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned);
+    // Still from the start.
+    resetProgram();
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    command(window, IDM_TUMBLE);
+    typeKey(window, '2');
+    frameStep(window);
+    typeKey(window, 'c');
+    for (int i = 0; i < 8; ++i) typeKey(window, '>');
+    if (turned) {
+      command(window, IDM_X_ROTATE);
+      curveParams.width = 0.1;  // 0.10000000000000001 in 17 digits
+      rebuildPending = true;
+    }
+    frameStep(window);
+    const standin::Image shown = standin::clientImage(window);
+    const std::string query = lessonQuery(window);
+    EXPECT_EQ(query.find("steps="), std::string::npos) << query;  // the Helix's own
+    EXPECT_EQ(query.find("&width=0.1&") != std::string::npos, turned) << query;
+    EXPECT_EQ(query.find("view=") != std::string::npos, turned) << query;
+    EXPECT_NE(query.find("&at=8&"), std::string::npos) << query;
+    EXPECT_NE(query.find("&show-graphs"), std::string::npos) << query;
+    EXPECT_EQ(query.find("step-size"), std::string::npos) << query;  // the Helix's own
+    EXPECT_EQ(query.find("0000000"), std::string::npos) << query;
+    if (!turned) {
+      EXPECT_LT(query.size(), 250u) << query;
+    }
+    RECT client{};
+    GetClientRect(window, &client);
+
+    const std::vector<std::string> args = addressArguments(query);
+    resetProgram();
+    window = startProgram();
+    ASSERT_NE(window, nullptr);
+    standin::feed::clientResized(window, client.right, client.bottom, false);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    useCommandLine(window, joinCommandLine(args).c_str());
+    EXPECT_TRUE(standin::messageBoxes().empty());
+    frameStep(window);
+    EXPECT_NE(curvatureWindow, nullptr);
+    EXPECT_EQ(currentStation(), 80);
+    EXPECT_TRUE(standin::clientImage(window) == shown) << query;
+  }
+}
+
+// Show Frame and growing travel too: the address reopens them, growing on
+// from s*; the accurate integrator with them.
+TEST_F(Picture, TheLessonsAddressHoldsShowFrameGrowingAndTheIntegrator) {
+  command(window, IDM_TUMBLE);
+  typeKey(window, 'a');
+  typeKey(window, 'f');
+  typeKey(window, 'g');
+  typeKey(window, ' ');
+  for (int i = 0; i < 3; ++i) typeKey(window, '>');
+  frameStep(window);
+  const std::string query = lessonQuery(window);
+  for (const char* field : {"&show-frame", "&grow", "&at=3&", "integrator=accurate"})
+    EXPECT_NE(query.find(field), std::string::npos) << field << " in " << query;
+  resetProgram();
+  window = startProgram();
+  ASSERT_NE(window, nullptr);
+  useCommandLine(window, joinCommandLine(addressArguments(query)).c_str());
+  EXPECT_TRUE(standin::messageBoxes().empty())
+      << query << "\n" << (standin::messageBoxes().empty() ? "" : standin::messageBoxes()[0].text);
+  EXPECT_TRUE(showFrameChecked);
+  EXPECT_TRUE(isChecked(window, IDM_SHOW_FRAME));
+  EXPECT_TRUE(growing);
+  EXPECT_TRUE(isChecked(window, IDM_GROW));
+  frameStep(window);
+  EXPECT_GE(currentStation(), 30);
+  EXPECT_LT(currentStation(), 40);
+  EXPECT_TRUE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
+}
+
 // Cancel writes nothing and says nothing; a file that cannot be written is
 // said in a message box, and nothing of it is left.
 TEST_F(Picture, SavePictureCancelledOrFailing) {
@@ -408,8 +671,14 @@ TEST_F(Picture, SaveAnimationWritesTheFramesTheWindowWouldShow) {
       << problem;
   const std::vector<standin::Image> grown = testsupport::readGifFrames((dir / "grow.gif").string());
   ASSERT_EQ(grown.size(), 10u);
-  EXPECT_TRUE(grown.back() == standin::clientImage(window));
   EXPECT_FALSE(grown.front() == grown.back());
+  // The frame rides at the end of the growing ribbon: the last frame is the
+  // window with the frame shown at the last station.
+  EXPECT_FALSE(grown.back() == standin::clientImage(window));
+  typeKey(window, 'f');
+  setCurrentStation(curveParams.steps - 1);
+  rebuildAndDraw(window, canvas);
+  EXPECT_TRUE(grown.back() == standin::clientImage(window));
 
   EXPECT_FALSE(writeAnimation(window, (dir / "turn.png").string(), AnimationKind::turn, problem));
   EXPECT_NE(problem.find("must end in .gif"), std::string::npos) << problem;
@@ -451,7 +720,16 @@ TEST_F(Picture, TheFilesOfACurveUndefinedFurtherOnEndWhereTheWindowDoes) {
   ASSERT_TRUE(writeAnimation(window, (dir / "grow.gif").string(), AnimationKind::grow, problem,
                              0.2))
       << problem;
-  EXPECT_TRUE(testsupport::readGifFrames((dir / "grow.gif").string()).back() == shown);
+  {
+    // Its last frame carries the frame at the last defined station.
+    FrameAtStation riding(150);
+    redrawPending = true;
+    rebuildAndDraw(window, canvas);
+    EXPECT_TRUE(testsupport::readGifFrames((dir / "grow.gif").string()).back() ==
+                standin::clientImage(window));
+  }
+  redrawPending = true;
+  rebuildAndDraw(window, canvas);
 
   ASSERT_TRUE(writePicture(window, (dir / "picture.svg").string(), problem)) << problem;
   const std::string svg = slurp(dir / "picture.svg");

@@ -87,6 +87,11 @@ TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineThatPointsToTheHelp) {
       {{"--view", "0,0,0,0,0,6,1,0,0,0,1,0,0,0,1,6,4,4,4,1,"}, "--view"},
       {{"--random-state", "1"}, "--random-state"},
       {{"--random-state", "1,65536"}, "--random-state"},
+      {{"--at", "-1"}, "--at"},
+      {{"--keys", "ab\x13"}, "--keys"},
+      {{"--graphs", "graphs.gif"}, "--graphs"},
+      {{"--graphs-size", "800"}, "--graphs-size"},
+      {{"--at", "inf"}, "--at"},
       {{"--command", "140"}, "Save Picture"},
       {{"--command", "141"}, "Copy View"},
   };
@@ -103,7 +108,7 @@ TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineThatPointsToTheHelp) {
   }
   const ToolRun none = run({"--type", "helix"});
   EXPECT_EQ(none.status, 2);
-  EXPECT_NE(none.err.find("--output, --stations, --obj, --svg, --table, --repeat or --report"),
+  EXPECT_NE(none.err.find("--output, --stations, --obj, --svg, --table, --graphs, --repeat or --report"),
             std::string::npos);
 }
 
@@ -316,6 +321,61 @@ TEST_F(RenderTool, EveryTimedFrameReachesTheWindow) {
   canvas.destroy();
   DestroyWindow(window);
   standin::setScreenSize(0, 0);
+}
+
+// --graphs: the graphs' window's picture on its own or beside the others, at
+// 800 x 500 or --graphs-size, with the cursor where the keys or --at put s*.
+TEST_F(RenderTool, TheGraphsAreWrittenWithTheCursorAtSStar) {
+  const std::string keyed = (dir / "keyed.png").string(), at = (dir / "at.png").string(),
+                    start = (dir / "start.png").string(), svg = (dir / "g.svg").string();
+  ASSERT_EQ(run({"--type", "helix", "--keys", ">>>>>>>>", "--graphs", keyed}).status, 0);
+  ASSERT_EQ(run({"--type", "helix", "--at", "7.96", "--graphs", at, "--output", png}).status, 0);
+  ASSERT_EQ(run({"--type", "helix", "--graphs", start}).status, 0);
+  const standin::Image k = testsupport::readPng(keyed);
+  EXPECT_EQ(k.width, 800);
+  EXPECT_EQ(k.height, 500);
+  EXPECT_TRUE(k == testsupport::readPng(at));
+  EXPECT_FALSE(k == testsupport::readPng(start));
+  EXPECT_TRUE(fs::exists(png));
+
+  ASSERT_EQ(run({"--type", "helix", "--graphs-size", "320x200", "--graphs", svg}).status, 0);
+  const std::string text = slurp(svg);
+  EXPECT_NE(text.find("width=\"320\" height=\"200\""), std::string::npos);
+  EXPECT_NE(text.find("(station 1 of 125)"), std::string::npos);
+  // One file for two outputs is refused before anything is written.
+  EXPECT_EQ(run({"--graphs", png, "--output", png}).status, 2);
+}
+
+
+// The lesson's keys act as in the window: f shows the frame at s*, g grows
+// the ribbon up to s*, . , > < move s* (nothing shows it without f or g), r
+// resets the view; --at puts s* where the keys would.
+TEST_F(RenderTool, TheLessonsKeysDrawWhatTheWindowWouldShow) {
+  const struct {
+    std::vector<std::string> one, other;
+    bool same;
+  } cases[] = {
+      {{"--keys", "f>>>"}, {"--keys", "f", "--at", "3"}, true},
+      {{"--keys", "f.....,,,,,"}, {"--keys", "f"}, true},
+      {{"--keys", "f>><"}, {"--keys", "f", "--at", "1"}, true},
+      {{"--keys", "f"}, {}, false},
+      {{"--keys", "g>>>"}, {}, false},
+      {{"--keys", "g>>>"}, {"--keys", "g", "--at", "3"}, true},
+      {{"--keys", ">>>"}, {}, true},
+      {{"--lens", "1.5", "--keys", "r"}, {"--keys", "r"}, true},
+      {{"--lens", "1.5"}, {}, false},
+  };
+  const std::string a = (dir / "a.png").string(), b = (dir / "b.png").string();
+  for (const auto& c : cases) {
+    std::vector<std::string> one{"--type", "helix", "--output", a}, other{"--type", "helix",
+                                                                          "--output", b};
+    one.insert(one.end(), c.one.begin(), c.one.end());
+    other.insert(other.end(), c.other.begin(), c.other.end());
+    ASSERT_EQ(run(one).status, 0);
+    ASSERT_EQ(run(other).status, 0);
+    EXPECT_EQ(testsupport::readPng(a) == testsupport::readPng(b), c.same)
+        << testing::PrintToString(c.one) << " against " << testing::PrintToString(c.other);
+  }
 }
 
 }  // namespace

@@ -182,7 +182,11 @@ TEST_F(SlideOutputs, AGrowingCurveEndsAsTheWholeRibbon) {
                      path("grow.gif")})
                 .status,
             0);
-  ASSERT_EQ(runTool({"--size", "320x240", "--output", path("whole.png")}).status, 0);
+  // The frame rides at its end: the last frame has it at the last station.
+  ASSERT_EQ(runTool({"--size", "320x240", "--keys", "f", "--at", "1e9", "--output",
+                     path("whole.png")})
+                .status,
+            0);
   const std::vector<standin::Image> frames = testsupport::readGifFrames(path("grow.gif"));
   ASSERT_EQ(frames.size(), 25u);
   EXPECT_EQ(differing(frames.back(), testsupport::readPng(path("whole.png"))), 0u);

@@ -93,9 +93,12 @@ NumberStatus readWholeNumber(std::string_view text, long long lowest, long long 
   return NumberStatus::ok;
 }
 
-std::string exactNumber(double value) {
+namespace {
+
+// %.Ng with a point for the decimal point in every locale.
+std::string numberWithDigits(double value, int digits) {
   char buffer[40];
-  const int n = std::snprintf(buffer, sizeof buffer, "%.17g", value);
+  const int n = std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
   if (n <= 0 || n >= static_cast<int>(sizeof buffer)) return std::string();
   const char* const begin = buffer;
   const char* const end = buffer + n;
@@ -107,4 +110,19 @@ std::string exactNumber(double value) {
     }
   }
   return std::string(begin, end);
+}
+
+}  // namespace
+
+std::string exactNumber(double value) {
+  return numberWithDigits(value, 17);
+}
+
+std::string shortestNumber(double value) {
+  for (int digits = 1; digits < 17; ++digits) {
+    const std::string text = numberWithDigits(value, digits);
+    double back = 0.0;
+    if (readNumber(text, back) == NumberStatus::ok && back == value) return text;
+  }
+  return exactNumber(value);
 }

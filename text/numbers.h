@@ -42,3 +42,7 @@ NumberStatus readWholeNumber(std::string_view text, long long lowest, long long 
 // (17 significant digits), with a point for the decimal point in every
 // locale.
 std::string exactNumber(double value);
+
+// The same in the fewest significant digits that read back to the same
+// double: 0.1 for 0.1, where exactNumber writes 0.10000000000000001.
+std::string shortestNumber(double value);

@@ -2,6 +2,7 @@
 
 #include "app/build_ribbon.h"
 #include "app/commands.h"
+#include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
@@ -30,6 +31,8 @@ bool runProgramInput(HWND window, Canvas& toolCanvas, const std::vector<ProgramI
   for (const ProgramInput& in : inputs) {
     if (in.typed)
       onChar(window, static_cast<unsigned char>(in.character));
+    else if (in.command == 0)
+      setCurrentStation(stationNearest(in.at));
     else if (in.command == IDM_SHOW_PARAMS)
       printText(out, "Spirelle: %s\n", parameterReport(curveParams).c_str());
     else if (in.command == IDM_ABOUT)

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/build_ribbon.h"
+#include "app/close_the_curve.h"
 #include "app/lesson.h"
 #include "app/options.h"
 #include "app/save_picture.h"
@@ -116,8 +118,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& problem) {
   if (!readOptions(args, forRenderer, o, problem)) return false;
   if (o.help || o.version) return true;
   if (o.output.empty() && o.stations.empty() && o.obj.empty() && o.svg.empty() &&
-      o.table.empty() && !o.repeat && o.report == Options::Report::none) {
-    problem = "--output, --stations, --obj, --svg, --table, --repeat or --report is required";
+      o.table.empty() && o.graphs.empty() && !o.repeat && o.report == Options::Report::none) {
+    problem = "--output, --stations, --obj, --svg, --table, --graphs, --repeat or --report is required";
     return false;
   }
   return screenHoldsWindow(o, problem) && checkSlideOptions(o, problem);
@@ -134,6 +136,8 @@ LRESULT CALLBACK toolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CREATE:
       toolCanvas = Canvas{};
       toolCanvas.create(window);
+      // The frame's arrows over the panels, as the main window draws them.
+      toolCanvas.afterPanels = drawFrameArrows;
       canvasMade = true;
       return 0;
     case WM_DESTROY:
@@ -166,11 +170,14 @@ bool writeAnimation(const Options& o, HWND window, OutputFile& file) {
   GifWriter gif;
   if (!gif.begin(file, o.windowWidth, o.windowHeight)) return false;
   for (int k = 0; k < frames; ++k) {
-    int stations = steps;
+    int stations = drawnStations(steps);
     if (o.grow)
       stations = grownStations(k, frames, steps);
     else if (k > 0)
       viewer.rotate(0.0, dt * tumbleRate, 0.0);
+    // The growing ribbon carries the frame at its end.
+    std::optional<FrameAtStation> riding;
+    if (o.grow) riding.emplace(stations - 1);
     toolCanvas.renderFrame(viewer, light, ribbon, ladder->panels, stations);
     PictureRow rows;
     if (!clientRows(window, toolCanvas, o.windowWidth, o.windowHeight, rows)) return false;
@@ -203,8 +210,8 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
       return 1;
     }
   } else if (!o.output.empty() && o.format == PictureFormat::svg) {
-    written = writeSvg(outputs.picture, toolCanvas, viewer, ladder->panels, ladder->length,
-                       !o.transparent);
+    written = writeSvg(outputs.picture, toolCanvas, viewer, ladder->panels,
+                       drawnStations(steps) - 1, !o.transparent, frameArrowsSvg(viewer));
   } else if (!o.output.empty()) {
     PictureRow rows;
     if (!clientRows(window, toolCanvas, o.windowWidth, o.windowHeight, rows)) {
@@ -218,9 +225,19 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
   if (written && !o.obj.empty()) written = writeObj(outputs.mesh, ribbon, steps);
   if (written && !o.table.empty()) written = writeStationTable(outputs.table, steps);
   if (written && !o.svg.empty())
-    written = writeSvg(outputs.vector, toolCanvas, viewer, ladder->panels, ladder->length,
-                       !o.transparent);
+    written = writeSvg(outputs.vector, toolCanvas, viewer, ladder->panels,
+                       drawnStations(steps) - 1, !o.transparent, frameArrowsSvg(viewer));
   std::string problem;
+  if (written && !o.graphs.empty()) {
+    written = writeGraphs(window, outputs.graphs, o.graphsFormat, o.graphsWidth, o.graphsHeight,
+                          problem);
+    if (!written && !outputs.graphs.failed()) {
+      printText(err, "spirelle-render: the graphs: %s\n", problem.c_str());
+      for (OutputFile* f : outputs.started) f->discard();
+      return 1;
+    }
+    problem.clear();
+  }
   if (!commitAll(outputs.started, problem)) {
     printText(err, "spirelle-render: %s\n", shownText(problem).c_str());
     return 1;
@@ -266,6 +283,16 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     // Laid on the curve it came from, the ribbon is held to the true curve.
     if (!o.hasIntegrator) ribbonIntegrator = Integrator::accurate;
   }
+  // Closing sets the multipliers, the steps and the integrator, or nothing.
+  ClosingPlan closing;
+  if (o.hasClose) {
+    std::string why;
+    if (!planClosing(o.close, closing, why)) {
+      printText(err, "spirelle-render: --close: %s\n", shownText(why).c_str());
+      return 1;
+    }
+    applyClosing(closing);
+  }
   recordCurveValues(o.report != Options::Report::none);
 
   const CurveParams& p = curveParams;
@@ -283,7 +310,9 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     printText(err, "spirelle-render: %s\n", shownText(lastFailure()).c_str());
     return 1;
   }
+  rememberFittedView(viewer);
   applyViewSteps(o, viewer);
+
   if (o.lightBelow) light = Vector3(0.0, -1.0, 0.0);
   toolCanvas.twoColour = o.twoColour;
   if (o.fastShading) toolCanvas.setShading(0);
@@ -303,7 +332,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     printText(stdout, "frame: median %.3f ms, min %.3f ms, max %.3f ms over %d frames\n",
               t.medianMs, t.minMs, t.maxMs, t.frames);
   } else {
-    toolCanvas.renderFrame(viewer, light, ribbon, ladder->panels, p.steps);
+    toolCanvas.renderFrame(viewer, light, ribbon, ladder->panels, drawnStations(p.steps));
   }
 
   // Keys may have made it undefined since.
@@ -319,6 +348,14 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
                       p.tau)) {
       printText(err, "spirelle-render: the ribbon could not be measured\n");
       return 1;
+    }
+    if (o.hasClose) {
+      report.closing = true;
+      report.closingLine = closingText(closing);
+      report.closingRepeats = closing.request.repeats;
+      report.closingPeriod = closing.request.period;
+      report.kappaMultiplier = closing.result.kappaMultiplier;
+      report.tauMultiplier = closing.result.tauMultiplier;
     }
     const std::string text =
         o.report == Options::Report::json ? reportJson(report) : reportText(report);
@@ -383,7 +420,8 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
   // Every output file is started before anything is drawn: a file that
   // cannot be written is found at once, not after a long frame.
   RunOutputs outputs;
-  if (const int refused = startOutputs(o.output, o.stations, o.obj, o.svg, o.table, outputs, problem)) {
+  if (const int refused = startOutputs(o.output, o.stations, o.obj, o.svg, o.table, o.graphs,
+                                        outputs, problem)) {
     printText(err, "spirelle-render: %s\n", shownText(problem).c_str());
     return refused;
   }

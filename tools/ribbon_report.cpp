@@ -312,6 +312,7 @@ std::string reportText(const RibbonReport& r) {
   t += "closure error: " + number(r.closureError, "%.6g") +
        " (gap between the first and the last station over the length)\n";
   t += factsText(r);
+  if (r.closing) t += r.closingLine + "\n";
   if (tooCoarse(r))
     t += r.integrator == Integrator::accurate
              ? "warning: the estimated distance from the true curve does not hold or is above "
@@ -377,6 +378,12 @@ std::string reportJson(const RibbonReport& r) {
     j += std::string(",\"estimateHolds\":") + (f.errorKnown && f.estimateHolds ? "true" : "false");
     if (f.errorKnown && !f.unsmooth.empty()) j += ",\"notSmooth\":\"" + f.unsmooth + "\"";
     j += std::string(",\"substepLimitReached\":") + (f.substepLimitReached ? "true" : "false");
+  }
+  if (r.closing) {
+    j += ",\"closingPeriods\":" + std::to_string(r.closingRepeats);
+    j += ",\"closingPeriod\":" + jsonNumber(r.closingPeriod);
+    j += ",\"kappaMultiplier\":" + jsonNumber(r.kappaMultiplier);
+    j += ",\"tauMultiplier\":" + jsonNumber(r.tauMultiplier);
   }
   j += "}\n";
   return j;

@@ -32,6 +32,13 @@ struct RibbonReport {
   bool parametric = false;
   double parametricDistance = 0;
   std::string parametricStopped;
+  // Where the curve was closed (--close): the line that says how, and the
+  // periods and multipliers found.
+  bool closing = false;
+  std::string closingLine;
+  int closingRepeats = 0;
+  double closingPeriod = 0;
+  double kappaMultiplier = 0, tauMultiplier = 0;
 };
 
 // Step turns above this make a ribbon of the specified integrator too

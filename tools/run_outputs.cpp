@@ -3,7 +3,8 @@
 #include "output/output_set.h"
 
 int startOutputs(const std::string& png, const std::string& csv, const std::string& obj,
-                 const std::string& svg, const std::string& table, RunOutputs& outputs,
+                 const std::string& svg, const std::string& table, const std::string& graphs,
+                 RunOutputs& outputs,
                  std::string& problem) {
   const struct {
     const char* option;
@@ -13,7 +14,8 @@ int startOutputs(const std::string& png, const std::string& csv, const std::stri
                {"--stations", csv, outputs.stations},
                {"--obj", obj, outputs.mesh},
                {"--svg", svg, outputs.vector},
-               {"--table", table, outputs.table}};
+               {"--table", table, outputs.table},
+               {"--graphs", graphs, outputs.graphs}};
   std::vector<NamedOutput> paths;
   for (const auto& n : named)
     if (!n.path.empty()) paths.push_back({n.option, n.path});

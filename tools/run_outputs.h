@@ -10,7 +10,7 @@
 #include "output/output_file.h"
 
 struct RunOutputs {
-  OutputFile picture, stations, mesh, vector, table;
+  OutputFile picture, stations, mesh, vector, table, graphs;
   std::vector<OutputFile*> started;
 };
 
@@ -19,5 +19,6 @@ struct RunOutputs {
 // is started), 1 when a file cannot be started (none stays started);
 // `problem` says which and why.
 int startOutputs(const std::string& png, const std::string& csv, const std::string& obj,
-                 const std::string& svg, const std::string& table, RunOutputs& outputs,
+                 const std::string& svg, const std::string& table, const std::string& graphs,
+                 RunOutputs& outputs,
                  std::string& problem);

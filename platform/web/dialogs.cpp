@@ -3,6 +3,11 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "platform/web/web_layer.h"
 
 // clang-format off
@@ -13,8 +18,8 @@ EM_JS(void, jsShowMessageBox, (const char* caption, const char* text, int type),
   SpirelleUI.messageBox(UTF8ToString(caption), UTF8ToString(text), type);
 });
 EM_JS(void, jsOpenHelp, (const char* page), { SpirelleUI.openHelp(UTF8ToString(page)); });
-EM_JS(void, jsShowAddress, (const char* query), {
-  SpirelleUI.showAddress(UTF8ToString(query));
+EM_JS(void, jsShowAddress, (const char* query, const void* file, int size), {
+  SpirelleUI.showAddress(UTF8ToString(query), size >= 0 ? HEAPU8.slice(file, file + size) : null);
 });
 EM_JS(void, jsCopyText, (const char* text), { SpirelleUI.copyText(UTF8ToString(text)); });
 EM_JS(void, jsOpenDialog, (const char* json), { SpirelleUI.openDialog(JSON.parse(UTF8ToString(json))); });
@@ -132,6 +137,60 @@ DocumentOpened openHelp(const std::string& path) {
 // What the program put on the clipboard goes on the browser's too.
 void copyText(const std::string& text) { jsCopyText(utf8(text).c_str()); }
 
-void showAddress(const std::string& query) { jsShowAddress(utf8(query).c_str()); }
+namespace {
+
+// The value of the address's field `name`, its %XX decoded; empty without one.
+std::string fieldValue(const std::string& query, const std::string& name) {
+  const std::string key = name + "=";
+  std::size_t at = 0;
+  for (;;) {
+    if (at >= query.size()) return std::string();
+    if (query[at] == '?' || query[at] == '&') ++at;
+    const std::size_t end = std::min(query.find('&', at), query.size());
+    if (query.compare(at, key.size(), key) == 0) {
+      std::string value;
+      for (std::size_t i = at + key.size(); i < end; ++i) {
+        const auto hex = [&](std::size_t k) {
+          const char c = query[k];
+          return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        };
+        if (query[i] == '%' && i + 2 < end && hex(i + 1) >= 0 && hex(i + 2) >= 0) {
+          value += static_cast<char>(hex(i + 1) * 16 + hex(i + 2));
+          i += 2;
+        } else {
+          value += query[i];
+        }
+      }
+      return value;
+    }
+    at = end;
+  }
+}
+
+// A sample file this large at most goes to the page to be packed into its
+// address; the page keeps it there only when it packs into 4 kB.
+constexpr long largestPackedFile = 256 * 1024;
+
+}  // namespace
+
+void showAddress(const std::string& query) {
+  // A lesson on a file of the page's own folder carries the file itself.
+  const std::string name = fieldValue(query, "curve");
+  std::vector<char> bytes;
+  bool file = false;
+  if (!name.empty() && name.find('/') == std::string::npos) {
+    if (std::FILE* f = std::fopen(name.c_str(), "rb")) {
+      char chunk[4096];
+      std::size_t got = 0;
+      while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0 &&
+             bytes.size() + got <= static_cast<std::size_t>(largestPackedFile))
+        bytes.insert(bytes.end(), chunk, chunk + got);
+      file = got == 0 && !std::ferror(f);
+      std::fclose(f);
+    }
+  }
+  jsShowAddress(utf8(query).c_str(), bytes.data(), file ? static_cast<int>(bytes.size()) : -1);
+}
 
 }  // namespace standin::page

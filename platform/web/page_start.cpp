@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/web/web_layer.h"
 
@@ -24,6 +25,14 @@ EM_JS(int, jsAddressProblem, (char* out, int size), {
   return lengthBytesUTF8(text) + 1;
 });
 EM_JS(void, jsProgramEnded, (int code), { SpirelleUI.programEnded(code); });
+// The sample file the address carries (curve-data=), unpacked: its bytes
+// into out[0..size) when they fit; returns their count, -1 without one.
+EM_ASYNC_JS(int, jsCurveData, (char* out, int size), {
+  const bytes = await SpirelleUI.curveData();
+  if (!bytes) return -1;
+  if (bytes.length <= size) HEAPU8.set(bytes, out);
+  return bytes.length;
+});
 // clang-format on
 
 namespace web {
@@ -49,15 +58,27 @@ void preparePageFiles(const std::vector<std::string>& args) {
   // A lesson on curve data names its file (?curve=wire.csv), which is the
   // user's, not the page's: the page asks for it before the program reads
   // it. Cancelled, the program says that the file is not there.
-  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+  // The last argument too: ?curve=NAME alone is the one argument --curve=NAME.
+  for (std::size_t i = 0; i < args.size(); ++i) {
     std::string name;
-    if (args[i] == "--curve") name = args[i + 1];
+    if (args[i] == "--curve" && i + 1 < args.size()) name = args[i + 1];
     if (args[i].rfind("--curve=", 0) == 0) name = args[i].substr(8);
     // Only a file of the page's own folder, as Open Curve Data puts it.
     if (name.empty() || name.find('/', name[0] == '/' ? 1 : 0) != std::string::npos) continue;
     if (std::FILE* f = std::fopen(name.c_str(), "rb")) {
       std::fclose(f);
       continue;
+    }
+    // A small file travels inside the address: no need to pick it again.
+    std::vector<char> data(1024 * 1024);
+    const int size = jsCurveData(data.data(), static_cast<int>(data.size()));
+    if (size >= 0 && size <= static_cast<int>(data.size())) {
+      if (std::FILE* f = std::fopen(name.c_str(), "wb")) {
+        const bool written = std::fwrite(data.data(), 1, static_cast<std::size_t>(size), f) ==
+                             static_cast<std::size_t>(size);
+        if (std::fclose(f) == 0 && written) continue;
+        std::remove(name.c_str());
+      }
     }
     std::string opened;
     if (standin::page::openFileName("Open Curve Data: this lesson's curve is " + name,

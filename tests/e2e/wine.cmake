@@ -93,6 +93,19 @@ add_test(NAME wine_lesson_probe
 set_tests_properties(wine_lesson_probe PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
                                                   TIMEOUT 60)
 
+# The osculating circle's pixels against the circle computed from the
+# station, on the stand-in and under Wine.
+add_executable(osculating_probe e2e/osculating_probe.cpp)
+target_link_libraries(osculating_probe PRIVATE spirelle_app)
+add_test(NAME osculating_probe_standin
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 $<TARGET_FILE:osculating_probe> ${spirelle_e2e}/osculating_probe.expected)
+add_test(NAME wine_osculating_probe
+         COMMAND ${spirelle_e2e}/wine_platform_probe.sh ${spirelle_wine_prefix}
+                 ${SPIRELLE_WINDOWS_DIR}/osculating_probe.exe ${spirelle_e2e}/osculating_probe.expected)
+set_tests_properties(wine_osculating_probe PROPERTIES SKIP_RETURN_CODE 77
+                                                      RESOURCE_LOCK wine_prefix TIMEOUT 60)
+
 # TextOut's alignments and the fonts' cell heights: the stand-in places its
 # text where Win32 does, whatever its glyphs.
 add_executable(text_align_probe e2e/text_align_probe.cpp)
@@ -159,6 +172,13 @@ add_test(NAME wine_custom_dialog
                  ${CMAKE_CURRENT_BINARY_DIR}/wine-custom-dialog)
 set_tests_properties(wine_custom_dialog PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
                                                    RUN_SERIAL TRUE TIMEOUT 60)
+
+# Parameters > Close the Curve... in the Windows program.
+add_test(NAME wine_close_curve
+         COMMAND ${spirelle_e2e}/wine_close_curve.sh ${spirelle_wine_prefix} ${SPIRELLE_WINDOWS_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/wine-close-curve)
+set_tests_properties(wine_close_curve PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK wine_prefix
+                                                 RUN_SERIAL TRUE TIMEOUT 90)
 
 # The honest warnings in the Windows program: a curve that is not a finite
 # number somewhere, in the Custom Curve dialog and in the window.

@@ -20,6 +20,10 @@ add_executable(lesson_probe ${CMAKE_CURRENT_LIST_DIR}/lesson_probe.cpp ${PROJECT
 target_link_libraries(lesson_probe PRIVATE spirelle_app)
 set_target_properties(lesson_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
+add_executable(osculating_probe ${CMAKE_CURRENT_LIST_DIR}/osculating_probe.cpp ${PROJECT_SOURCE_DIR}/app/spirelle.rc)
+target_link_libraries(osculating_probe PRIVATE spirelle_app)
+set_target_properties(osculating_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
 add_executable(marks_probe ${CMAKE_CURRENT_LIST_DIR}/marks_probe.cpp ${PROJECT_SOURCE_DIR}/app/spirelle.rc)
 target_link_libraries(marks_probe PRIVATE spirelle_app)
 set_target_properties(marks_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -183,3 +183,35 @@ TEST_F(Help, MissingDocumentIsReportedInTheViewersOwnBox) {
   EXPECT_NE(box.text.find((directory / "spirelle-help.html").string()), std::string::npos);
   EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
 }
+
+// Without the test's handler, the desktop's opener is run: one that fails
+// (xdg-open where no browser is) is said in a box with the page's path; one
+// that opens it is not.
+TEST_F(Help, ContentsWithNoBrowserToOpenThemSaySoInABox) {
+  std::ofstream(directory / "spirelle-help.html") << "<html></html>";
+  standin::setHelpHandler(nullptr);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const std::filesystem::path bin = directory / "bin";
+  std::filesystem::create_directories(bin);
+  for (const int status : {3, 0}) {
+    {
+      std::ofstream opener(bin / "xdg-open");
+      opener << "#!/bin/sh\nexit " << status << "\n";
+    }
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    standin::clearMessageBoxes();
+    const BOOL opened = WinHelpA(window, "spirelle.HLP", HELP_CONTENTS, 0);
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(opened, status == 0 ? TRUE : FALSE) << status;
+    if (status == 0) {
+      EXPECT_TRUE(standin::messageBoxes().empty());
+      continue;
+    }
+    ASSERT_EQ(standin::messageBoxes().size(), 1u);
+    const auto& box = standin::messageBoxes()[0];
+    EXPECT_EQ(box.caption, "Help");
+    EXPECT_NE(box.text.find((directory / "spirelle-help.html").string()), std::string::npos)
+        << box.text;
+  }
+}

@@ -11,6 +11,7 @@ import os
 import sys
 import time
 import unittest
+import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import web_site  # noqa: E402
@@ -261,6 +262,15 @@ class Page(unittest.TestCase):
                 if entry["source"] == "console-api"]
         self.assertEqual(said, [])
 
+    def test_the_page_has_its_icon(self):
+        # The icon the page names is there: no request for it goes unanswered.
+        href = self.js("const l = document.querySelector('link[rel~=icon]'); "
+                       "return l ? l.href : null;")
+        self.assertTrue(href)
+        with urllib.request.urlopen(href) as answer:
+            self.assertEqual(answer.status, 200)
+            self.assertIn(b"<svg", answer.read())
+
     def test_a_ribbon_too_large_for_memory_is_reported_and_ends_the_program(self):
         # Thirty times more steps, 125 * 1.5^30: the stations' 1.7 GB may
         # still be had, their Panels no longer (the page's memory ends at
@@ -431,6 +441,56 @@ class Page(unittest.TestCase):
                 t, n, b = row[7:10], row[10:13], row[13:16]
                 for u, v in ((t, n), (t, b), (n, b)):
                     self.assertLess(abs(sum(x * y for x, y in zip(u, v))), 1e-12)
+
+    def test_save_graphs_downloads_the_graphs_window_as_png_or_svg(self):
+        import base64
+        import tempfile
+        with tempfile.TemporaryDirectory() as self.downloads:
+            self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                        {"behavior": "allow", "downloadPath": self.downloads})
+            self.stop_tumbling()
+            self.keys("2", "c", *([">"] * 8))
+            self.wait_for(lambda: (lambda p: p if p and p["kappa"] else None)(self.graphs()),
+                          "the graphs")
+            self.settle()
+            saved = {}
+            for name in ("spirelle-graphs.png", "graphs.svg"):
+                self.click_menu("File", "Save Graphs...")
+                field = self.wait_for(lambda: self.js(
+                    "return document.getElementById('saveas').open && "
+                    "document.getElementById('saveas-name')"), "the Save As box")
+                self.assertEqual(field.get_attribute("value"), "spirelle-graphs.png")
+                if name != "spirelle-graphs.png":
+                    field.send_keys(Keys.CONTROL, "a")
+                    field.send_keys(name)
+                field.send_keys(Keys.ENTER)
+                path = os.path.join(self.downloads, name)
+                self.wait_for(lambda: os.path.isfile(path), f"the download {name}")
+                with open(path, "rb") as f:
+                    saved[name] = f.read()
+            # The PNG is the graphs' canvas, pixel for pixel.
+            same = self.driver.execute_async_script("""
+                const [data, done] = arguments;
+                const image = new Image();
+                image.onerror = () => done(null);
+                image.onload = () => {
+                  const c = document.createElement('canvas');
+                  c.width = image.width; c.height = image.height;
+                  const x = c.getContext('2d');
+                  x.drawImage(image, 0, 0);
+                  const a = x.getImageData(0, 0, c.width, c.height).data;
+                  const s = document.getElementById('surface2');
+                  const b = s.getContext('2d').getImageData(0, 0, s.width, s.height).data;
+                  let differ = a.length === b.length ? 0 : -1;
+                  for (let i = 0; differ >= 0 && i < a.length; ++i) if (a[i] !== b[i]) ++differ;
+                  done({size: [image.width, image.height], canvas: [s.width, s.height], differ});
+                };
+                image.src = 'data:image/png;base64,' + data;""",
+                base64.b64encode(saved["spirelle-graphs.png"]).decode())
+            self.assertIsNotNone(same, "the PNG does not load")
+            self.assertEqual(same["size"], same["canvas"])
+            self.assertEqual(same["differ"], 0)
+            self.assertIn("s = 8   \u03ba = 1   \u03c4 = 1</text>".encode(), saved["graphs.svg"])
 
     def test_copy_view_as_command_puts_the_renderers_command_on_the_clipboard(self):
         self.stop_tumbling()
@@ -825,6 +885,49 @@ class Page(unittest.TestCase):
         self.keys(Keys.ENTER)
 
 
+    def test_close_the_curve_finds_the_multipliers_and_says_why_it_cannot(self):
+        closed = ("Number of Steps = 253, Width =  0.300, Step Size =  0.100, "
+                  "Kappa Multiplier =  0.883, Tau Multiplier =  1.056\n"
+                  "Kappa = 1 + 1.8*cos(s), Tau = 1.4, accurate integrator")
+        self.open("?kappa=1%20%2B%201.8*cos(s)&tau=1.4&tumble=off")
+        self.click_menu("Parameters", "Close the Curve...")
+        box = self.wait_for(self.custom_dialog, "the Close the Curve dialog")
+        self.assertEqual(box["caption"], "Close the Curve")
+        self.assertEqual(box["fields"], ["2*pi", "3"])
+        field = self.driver.find_elements(By.CSS_SELECTOR, "#programdialog-body input")
+        field[1].clear()
+        field[1].send_keys("1")
+        box = self.wait_for(lambda: (b := self.custom_dialog()) and not b["ok"] and b,
+                            "the mistake")
+        self.assertIn("the number of periods '1' is not a whole number from 2 to 1000",
+                      box["labels"])
+        field[1].clear()
+        field[1].send_keys("4")
+        self.wait_for(lambda: (b := self.custom_dialog()) and b["ok"], "OK to come back")
+        self.keys(Keys.ENTER)
+        box = self.wait_for(self.dialog, "the box with the multipliers found", timeout=30)
+        self.assertTrue(box["text"].startswith(
+            "The curve closes after 4 periods of 6.28319, each turning 1/4 of a turn:\n"
+            "Kappa Multiplier = 0.88278747819"), box["text"])
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: not self.dialog(), "the box to close")
+        self.assertTrue(self.checked("Parameters", "Accurate Integrator"))
+        self.click_menu("File", "Show Current Params")
+        box = self.wait_for(self.dialog, "the parameter box")
+        self.assertEqual(box["text"], closed)
+        self.keys(Keys.ENTER)
+        # The address closes it the same way; a helix cannot be closed.
+        self.open("?kappa=1%20%2B%201.8*cos(s)&tau=1.4&close=2*pi,4")
+        self.assertIsNone(self.dialog())
+        self.click_menu("File", "Show Current Params")
+        box = self.wait_for(self.dialog, "the parameter box")
+        self.assertEqual(box["text"], closed)
+        self.keys(Keys.ENTER)
+        self.open("?type=helix&close=2*pi,4")
+        box = self.wait_for(self.dialog, "the box that says why", timeout=30)
+        self.assertEqual(box["text"], "The curve was not closed: no multipliers within a "
+                                      "factor 2 of 1 and 1 close the curve after 4 periods.")
+
     def test_a_curve_undefined_somewhere_is_said_in_the_dialog_and_once_in_a_box(self):
         self.stop_tumbling()
         self.click_menu("Types", "Custom...")
@@ -1050,6 +1153,23 @@ class Page(unittest.TestCase):
         self.wait_for(lambda: not self.js("return document.getElementById('window2').hidden"),
                       "the graphs' window to open again")
 
+    def test_the_osculating_circle_follows_s_star_and_goes_with_its_key(self):
+        # kappa = 1: a circle of radius 1 through s*, in the program's purple.
+        circle = PICTURE_JS.replace("if (r === g && b === 0 && r > 0) ++yellow;",
+                                    "if (r === 150 && g === 0 && b === 170) ++yellow;")
+        self.open("?kappa=1&tau=0.5")
+        self.stop_tumbling()
+        self.assertEqual(self.settle()["yellow"], 0)
+        self.keys("C")
+        first = self.wait_for(lambda: (lambda p: p if p["yellow"] > 100 else None)(
+            self.js(circle)), "the circle")
+        if os.environ.get("SPIRELLE_SCREENSHOT"):
+            self.driver.save_screenshot(os.environ["SPIRELLE_SCREENSHOT"])
+        self.keys(">", ">")
+        self.wait_for(lambda: self.js(circle)["hash"] != first["hash"], "the circle to follow s*")
+        self.keys("C")
+        self.wait_for(lambda: self.js(circle)["yellow"] == 0, "the circle to go")
+
     # --- the lesson in the address ----------------------------------------
 
     def test_the_address_holds_the_lesson_and_opens_the_same_picture(self):
@@ -1084,6 +1204,46 @@ class Page(unittest.TestCase):
         again = self.settle()
         self.assertEqual(again["hash"], shown["hash"], "the link shows another picture")
         self.assertEqual(self.js("return location.href"), address)
+
+    def test_the_address_holds_the_lesson_view_and_reopens_it_pixel_for_pixel(self):
+        # The lesson as a teacher shows it: the Helix, still, the graphs, s*
+        # ten stations on eight times; then with the view turned, which the
+        # address then holds in its shortest numbers. (Reset View fits the
+        # whole curve, a view of its own, which the address then holds too.)
+        for turned in (False, True):
+            with self.subTest(turned=turned):
+                self.open("?tumble=off")
+                self.keys("2", "c")
+                self.wait_for(lambda: (lambda p: p if p and p["kappa"] else None)(self.graphs()),
+                              "the graphs")
+                self.keys(*([">"] * 8))
+                if turned:
+                    self.click_menu("View", "Rotate Viewer", "X-Rotate")
+                shown = self.settle()
+                graphs = self.graphs()
+                address = self.js("return location.href")
+                fields = self.js("return location.search").lstrip("?").split("&")
+                for field in ("type=helix", "show-graphs", "at=8", "tumble=off"):
+                    self.assertIn(field, fields)
+                # Turned, the address holds the view. Not turned, the page's
+                # graphs beside the ribbon refit it to the canvas they leave, a
+                # view the address also holds (the window program's address
+                # leaves it out: Picture.TheLessonsAddressOpensTheSameLesson...).
+                if turned:
+                    self.assertTrue(any(f.startswith("view=") for f in fields), fields)
+                self.assertLess(len(address), 500, address)
+                self.assertNotIn("0000000", address)  # each number in its shortest form
+                self.driver.get("about:blank")
+                self.driver.get(address)
+                self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
+                                              "SpirelleUI.presentCount() > 0"), "the linked lesson")
+                self.wait_for(lambda: (lambda p: p if p and p["kappa"] else None)(self.graphs()),
+                              "the graphs of the linked lesson")
+                again = self.settle()
+                self.assertEqual((again["w"], again["h"]), (shown["w"], shown["h"]))
+                self.assertEqual(again["hash"], shown["hash"], "the link shows another picture")
+                self.assertEqual(self.graphs()["cursor"], graphs["cursor"])
+                self.assertEqual(self.js("return location.href"), address)
 
     def test_copy_link_puts_the_address_on_the_clipboard_and_says_so(self):
         self.stop_tumbling()
@@ -1124,20 +1284,49 @@ class Page(unittest.TestCase):
                 text)
         self.wait_for(lambda: "dropped.csv" in self.js("return location.search"),
                       "the dropped file's curve")
-        self.assertNotEqual(self.settle()["hash"], typed["hash"])
-        # The link names the file; opened where the file is not, it asks for it.
+        dropped = self.settle()
+        self.assertNotEqual(dropped["hash"], typed["hash"])
+        # The link names the file and, small as it is, carries it packed:
+        # opened anywhere, it shows the lesson without asking for the file.
+        self.wait_for(lambda: "&curve-data=" in self.js("return location.search"),
+                      "the file packed into the address")
         address = self.js("return location.href")
+        self.assertRegex(address, r"curve=dropped\.csv&.*curve-data=[A-Za-z0-9_-]+$")
+        self.assertNotIn("%2F", address)
         self.driver.get("about:blank")
         self.driver.get(address)
         self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
-                                      "document.getElementById('openfile').open"),
-                      "the box asking for the lesson's file")
-        self.assertIn("dropped.csv", self.js(
-            "return document.getElementById('openfile-caption').textContent"))
-        self.driver.find_element(By.ID, "openfile-file").send_keys(os.path.abspath(wire))
-        self.driver.find_element(By.ID, "openfile-open").click()
-        self.wait_for(lambda: self.js("return SpirelleUI.presentCount() > 0"), "the lesson")
-        self.assertIn("dropped.csv", self.js("return location.search"))
+                                      "SpirelleUI.presentCount() > 0"), "the linked lesson")
+        self.assertFalse(self.js("return document.getElementById('openfile').open"))
+        self.assertEqual(self.settle()["hash"], dropped["hash"])
+        self.assertEqual(self.js("return location.href"), address)
+        # A file that packs into more than 4 kB stays out of the address: the
+        # link, alone or not, asks for it.
+        import tempfile
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        big = os.path.join(folder.name, "big.csv")
+        with open(big, "w", encoding="ascii") as f:
+            f.write("s,kappa,tau\n")
+            for i in range(3000):
+                f.write(f"{i * 0.01:.2f},{1 + 0.5 * ((i * 7919) % 1000) / 997.0:.9f},"
+                        f"{((i * 104729) % 1000) / 991.0:.9f}\n")
+        for query in ("?curve=big.csv", "?tumble=off&curve=big.csv"):
+            self.driver.get("about:blank")
+            self.driver.get(self.url + query)
+            self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
+                                          "document.getElementById('openfile').open"),
+                          "the box asking for the lesson's file")
+            self.assertIn("big.csv", self.js(
+                "return document.getElementById('openfile-caption').textContent"))
+            self.driver.find_element(By.ID, "openfile-file").send_keys(big)
+            self.driver.find_element(By.ID, "openfile-open").click()
+            self.wait_for(lambda: "curve=big.csv" in self.js("return location.search"),
+                          "the lesson on the file")
+            time.sleep(0.5)  # time enough to pack it, were it packed
+            search = self.js("return location.search")
+            self.assertNotIn("curve-data", search)
+            self.assertNotIn("%2F", search)
 
 if __name__ == "__main__":
     # --part K/N: only every N-th test from the K-th (1 to N) in name order,

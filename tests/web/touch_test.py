@@ -263,6 +263,8 @@ class Touch(unittest.TestCase):
                         (("File", "Show Current Params"), "#messagebox", "#messagebox-ok"),
                         (("Types", "Custom..."), "#programdialog",
                          "#programdialog-body button:last-of-type"),
+                        (("Parameters", "Close the Curve..."), "#programdialog",
+                         "#programdialog-body button:last-of-type"),
                         (("File", "Save Picture..."), "#saveas", "#saveas-cancel")):
                     self.tap_menu(*path)
                     self.wait_for(lambda: self.js(f"return document.querySelector({dialog!r}).open"),
@@ -271,7 +273,7 @@ class Touch(unittest.TestCase):
                     buttons = self.js(f"return [...document.querySelectorAll('{dialog} button')]"
                                       ".map((b) => b.getBoundingClientRect().height)")
                     self.assertGreaterEqual(min(buttons), TARGET, (path, buttons))
-                    if SHOTS and width == 390 and dialog == "#programdialog":
+                    if SHOTS and width == 390 and path[-1] == "Custom...":
                         self.driver.save_screenshot(os.path.join(SHOTS, "touch-custom-390x844.png"))
                     self.tap_element(f"document.querySelector({close!r})")
                     self.wait_for(lambda: not self.js(

@@ -347,11 +347,70 @@
   // The program's query for what it shows (its options as the address's
   // fields) becomes the page's address, without a history entry: Back still
   // leaves the page, and the address at any moment opens the same lesson.
-  function showAddress(query) {
+  function replaceAddress(query) {
     try {
       history.replaceState(history.state, "", location.pathname + query + location.hash);
     } catch (e) {
       console.warn("Spirelle: the address could not be changed: " + e);
+    }
+  }
+
+  // A lesson on a small sample file carries the file in its address,
+  // deflated and in URL-safe base64 (curve-data=), so that the link opens
+  // it without the file; one that packs into more than 4 kB asks for it.
+  const largestPacked = 4096;
+  let addressTurn = 0;
+
+  async function packed(bytes) {
+    if (typeof CompressionStream === "undefined") return null;
+    const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream("deflate-raw"));
+    const deflated = new Uint8Array(await new Response(stream).arrayBuffer());
+    if (deflated.length > largestPacked) return null;
+    let text = "";
+    for (const b of deflated) text += String.fromCharCode(b);
+    return btoa(text).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+  }
+
+  function showAddress(query, file) {
+    const turn = ++addressTurn;
+    replaceAddress(query);
+    if (!file) return;
+    packed(file).then((data) => {
+      if (data && turn === addressTurn) replaceAddress(query + "&curve-data=" + data);
+    }).catch(() => {});
+  }
+
+  // The file the address carries, unpacked (at most 1 MiB), or null.
+  async function curveData() {
+    if (!packedCurve || !/^[A-Za-z0-9_-]+$/.test(packedCurve) ||
+        typeof DecompressionStream === "undefined")
+      return null;
+    try {
+      const text = atob(packedCurve.replace(/-/g, "+").replace(/_/g, "/"));
+      const deflated = Uint8Array.from(text, (c) => c.charCodeAt(0));
+      const reader = new Blob([deflated]).stream()
+        .pipeThrough(new DecompressionStream("deflate-raw")).getReader();
+      const parts = [];
+      let total = 0;
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        total += value.length;
+        if (total > 1024 * 1024) {
+          reader.cancel();
+          return null;
+        }
+        parts.push(value);
+      }
+      const bytes = new Uint8Array(total);
+      let at = 0;
+      for (const p of parts) {
+        bytes.set(p, at);
+        at += p.length;
+      }
+      return bytes;
+    } catch (e) {
+      return null;
     }
   }
 

@@ -4,7 +4,7 @@
       initSecond();
     },
     setCaption, scale, clientSize, present, fullScreen, messageBox, openHelp, programEnded, failed,
-    saveAs, openFile, showAddress, opened: null, download, copyText, downloadCount: () => downloads,
+    saveAs, openFile, showAddress, curveData, opened: null, download, copyText, downloadCount: () => downloads,
     showSecond, hideSecond, secondClientSize, presentSecond,
     buildMenuBar: (items) => menu.build(items),
     checkMenuItem: (id, checked) => menu.setChecked(id, checked),

@@ -13,6 +13,14 @@
       push(EV_CHAR, 0, CTRL_KEYS[e.key], 1);
       return;
     }
+    // Ctrl+O and Ctrl+S are the program's (Open Curve Data, Save Picture), as
+    // the characters Windows makes of them; the browser's other shortcuts
+    // stay its own.
+    if (e.ctrlKey && !e.metaKey && !e.altKey && (e.code === "KeyO" || e.code === "KeyS")) {
+      e.preventDefault();
+      push(EV_CHAR, e.code === "KeyO" ? 15 : 19, virtualKey(e), 0);
+      return;
+    }
     if (e.ctrlKey || e.metaKey || e.altKey) return;  // the browser's own shortcuts
     let code = 0;
     if (e.key.length === 1 || (e.key.length === 2 && e.key.codePointAt(0) > 0xffff)) {
@@ -145,9 +153,11 @@
     }
   }
   let addressProblem = "";
+  let packedCurve = "";  // the address's curve-data=, as it came
   function commandArguments(search) {
     const args = [];
     addressProblem = "";
+    packedCurve = "";
     const query = search.startsWith("?") ? search.slice(1) : search;
     for (const field of query.split("&")) {
       if (field === "") continue;
@@ -157,6 +167,11 @@
       if (!/^[A-Za-z0-9][A-Za-z0-9-]*$/.test(name)) {
         console.warn("Spirelle: the address option " + JSON.stringify(name) +
                      " is not an option name; left out");
+        continue;
+      }
+      // The lesson's sample file, packed: the page's own, not an option.
+      if (name === "curve-data") {
+        packedCurve = value;
         continue;
       }
       if (name === "help") {

@@ -1,0 +1,126 @@
+#include "app/close_dialog.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/close_the_curve.h"
+#include "app/menu_ids.h"
+#include "curve/bound_curve.h"
+#include "state/program_state.h"
+
+namespace {
+
+// The boxes are the program's own, as Show Current Params'.
+const char caption[] = "Spirelle";
+
+// What the dialog asked last, to open with again.
+std::string periodText = "2*pi";
+std::string repeatsText = "3";
+ClosingRequest asked;
+
+std::string fieldText(HWND dialog, int id) {
+  std::vector<char> text(256, '\0');
+  const UINT n = GetDlgItemTextA(dialog, id, text.data(), static_cast<int>(text.size()));
+  return std::string(text.data(), n < text.size() ? n : 0);
+}
+
+// Reads both fields, shows the first mistake beneath them and enables OK
+// only while there is none.
+bool checkFields(HWND dialog, ClosingRequest& request) {
+  std::string why;
+  const bool good = readClosingPeriod(fieldText(dialog, IDC_CLOSE_PERIOD), request.period, why) &&
+                    readClosingRepeats(fieldText(dialog, IDC_CLOSE_REPEATS), request.repeats, why);
+  SetDlgItemTextA(dialog, IDC_CLOSE_ERROR, good ? "" : why.c_str());
+  EnableWindow(GetDlgItem(dialog, IDOK), good);
+  return good;
+}
+
+INT_PTR onCommand(HWND dialog, WORD id, WORD notification) {
+  ClosingRequest request;
+  switch (id) {
+    case IDC_CLOSE_PERIOD:
+    case IDC_CLOSE_REPEATS:
+      if (notification == EN_CHANGE) checkFields(dialog, request);
+      return TRUE;
+    case IDOK:
+      // Enter reaches here even while OK is disabled.
+      if (checkFields(dialog, request)) {
+        asked = request;
+        periodText = fieldText(dialog, IDC_CLOSE_PERIOD);
+        repeatsText = fieldText(dialog, IDC_CLOSE_REPEATS);
+        EndDialog(dialog, IDOK);
+      }
+      return TRUE;
+    case IDCANCEL:
+      EndDialog(dialog, IDCANCEL);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+// A curve that draws afresh at every step has no period: said before the
+// dialog asks for one.
+bool canBeClosed(HWND window) {
+  if (currentCurve().pure()) return true;
+  MessageBoxA(window,
+              "The Random type draws its curvature and torsion afresh at every step: they repeat "
+              "with no period, so the curve cannot be closed.",
+              caption, MB_OK | MB_ICONWARNING);
+  return false;
+}
+
+// What was found, for the user.
+std::string foundText(const ClosingPlan& plan) {
+  char text[300];
+  std::snprintf(text, sizeof text,
+                "The curve closes after %d periods of %.6g, each turning %d/%d of a turn:\n"
+                "Kappa Multiplier = %.15g, Tau Multiplier = %.15g",
+                plan.request.repeats, plan.request.period, plan.result.turns, plan.request.repeats,
+                plan.result.kappaMultiplier, plan.result.tauMultiplier);
+  return text;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK closeCurveDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      SetDlgItemTextA(dialog, IDC_CLOSE_PERIOD, periodText.c_str());
+      SetDlgItemTextA(dialog, IDC_CLOSE_REPEATS, repeatsText.c_str());
+      ClosingRequest request;
+      checkFields(dialog, request);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      return onCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+    default:
+      return FALSE;
+  }
+}
+
+void closeCurveInWindow(HWND window, double period, int repeats, bool tellFound) {
+  ClosingRequest request;
+  request.period = period;
+  request.repeats = repeats;
+  ClosingPlan plan;
+  std::string why;
+  if (!planClosing(request, plan, why)) {
+    MessageBoxA(window, ("The curve was not closed: " + why + ".").c_str(), caption,
+                MB_OK | MB_ICONWARNING);
+    return;
+  }
+  applyClosing(plan);
+  CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR, MF_BYCOMMAND | MF_CHECKED);
+  rebuildPending = true;
+  if (tellFound) MessageBoxA(window, foundText(plan).c_str(), caption, MB_OK | MB_ICONINFORMATION);
+}
+
+void showCloseCurveDialog(HWND window) {
+  if (!canBeClosed(window)) return;
+  const INT_PTR answer =
+      DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CLOSE_CURVE), window,
+                      closeCurveDialogProc, 0);
+  if (answer == IDOK) closeCurveInWindow(window, asked.period, asked.repeats, true);
+}
