@@ -8,8 +8,8 @@
 
 #include "curve/bound_curve.h"
 #include "curve/curve_catalogue.h"
-#include "curve/trefoil.h"
 #include "curve/curve_params.h"
+#include "curve/trefoil.h"
 #include "ribbon/curve_facts.h"
 #include "ribbon/ribbon_core.h"
 #include "tests/support/closed_form_curves.h"
@@ -18,13 +18,27 @@ namespace {
 
 using namespace closed_form;
 
-double fourTenths(double) { return 0.4; }
-double eightTenths(double) { return 0.8; }
-double arcLength(double s) { return s; }
-double cosine(double s) { return std::cos(s); }
-double minusHalfSquare(double s) { return -0.5 * s * s; }
-double minusSine(double s) { return -std::sin(s); }
-double minusFourTenthsS(double s) { return -0.4 * s; }
+double fourTenths(double) {
+  return 0.4;
+}
+double eightTenths(double) {
+  return 0.8;
+}
+double arcLength(double s) {
+  return s;
+}
+double cosine(double s) {
+  return std::cos(s);
+}
+double minusHalfSquare(double s) {
+  return -0.5 * s * s;
+}
+double minusSine(double s) {
+  return -std::sin(s);
+}
+double minusFourTenthsS(double s) {
+  return -0.4 * s;
+}
 
 std::vector<RibbonStation> trace(int steps, double h, double width, const BoundCurve& curve,
                                  Integrator integrator, RibbonFrame frame,
@@ -147,12 +161,12 @@ TEST(BishopRibbon, OnAClosedCurveTheEndsMeetTurnedByTheHolonomy) {
   EXPECT_LT(length(subtract(shut[steps - 1].edge, shut[0].edge)), 2 * w * frenetMiss + 1e-12);
   EXPECT_LT(length(subtract(shut[steps - 1].normal, shut[0].normal)), 2 * frenetMiss + 1e-12);
 
-  const CurveFacts f = curveFacts(shut.data(), steps, h, w, row.kappa, row.tau,
-                                  Integrator::accurate, closed);
+  const CurveFacts f =
+      curveFacts(shut.data(), steps, h, w, row.kappa, row.tau, Integrator::accurate, closed);
   const CurveFacts fr =
       curveFacts(frenet.data(), steps, h, w, row.kappa, row.tau, Integrator::accurate);
-  const CurveFacts fo = curveFacts(bishop.data(), steps, h, w, row.kappa, row.tau,
-                                   Integrator::accurate, open);
+  const CurveFacts fo =
+      curveFacts(bishop.data(), steps, h, w, row.kappa, row.tau, Integrator::accurate, open);
   EXPECT_TRUE(f.closed && f.ribbonClosed && fo.closed && !fo.ribbonClosed);
   EXPECT_NEAR(f.twist, -closed.holonomy / (2 * pi), 1e-15);
   EXPECT_EQ(fo.twist, 0.0);
@@ -181,8 +195,9 @@ TEST(BishopRibbon, CloseLeavesAnOpenCurveAlone) {
 TEST(BishopRibbon, AnglesWrapToTheNearestTurn) {
   const struct {
     double theta, wrapped;
-  } cases[] = {{0.0, 0.0}, {3.0, 3.0}, {-3.0, -3.0}, {7.0, 7.0 - 2 * pi}, {-4.0, -4.0 + 2 * pi},
-               {20.0, 20.0 - 6 * pi}};
+  } cases[] = {
+      {0.0, 0.0},           {3.0, 3.0}, {-3.0, -3.0}, {7.0, 7.0 - 2 * pi}, {-4.0, -4.0 + 2 * pi},
+      {20.0, 20.0 - 6 * pi}};
   for (const auto& c : cases) EXPECT_NEAR(wrappedAngle(c.theta), c.wrapped, 1e-14) << c.theta;
 }
 
@@ -193,7 +208,8 @@ TEST(BishopRibbon, FrameNamesReadBack) {
     EXPECT_EQ(read, f);
   }
   RibbonFrame read = RibbonFrame::bishop;
-  for (const char* bad : {"", "Bishop", "closed", "frenet "}) EXPECT_FALSE(readFrameName(bad, read));
+  for (const char* bad : {"", "Bishop", "closed", "frenet "})
+    EXPECT_FALSE(readFrameName(bad, read));
   EXPECT_EQ(read, RibbonFrame::bishop);
 }
 
