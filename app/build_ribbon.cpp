@@ -31,7 +31,8 @@ bool buildRibbon(HWND window, int steps, double stepSize, double width, const Bo
                  BuildObserver* observer) {
   setBlockAdvice(adviseLargeBlock);
   const RibbonBuild made =
-      makeRibbon(steps, stepSize, width, curve, memoryAllows, ribbonIntegrator, observer);
+      makeRibbon(steps, stepSize, width, curve, memoryAllows, ribbonIntegrator, observer,
+                 ribbonFrame);
   switch (made.failure) {
     case RibbonFailure::ribbon:
       return reportFailure(window, "Failure in Ribbon Allocation!");

@@ -138,6 +138,7 @@ void applyProgramOptions(const ProgramOptions& o) {
   if (o.seeded) seedRandomFromTime(static_cast<std::time_t>(o.seed));
   if (o.hasRandomState) randomGenerator = o.randomState;
   if (o.hasIntegrator) ribbonIntegrator = o.integrator;
+  if (o.hasFrame) ribbonFrame = o.frame;
   if (o.parametric()) {
     std::string why;  // checked when the options were read
     useParametric(o.parametricCurve(), why);
@@ -195,6 +196,13 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
     CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR,
                   MF_BYCOMMAND | (ribbonIntegrator == Integrator::accurate ? MF_CHECKED
                                                                           : MF_UNCHECKED));
+  if (o.hasFrame) {
+    CheckMenuItem(GetMenu(window), IDM_BISHOP_RIBBON,
+                  MF_BYCOMMAND | (ribbonFrame != RibbonFrame::frenet ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(GetMenu(window), IDM_CLOSE_RIBBON,
+                  MF_BYCOMMAND |
+                      (ribbonFrame == RibbonFrame::closedBishop ? MF_CHECKED : MF_UNCHECKED));
+  }
   // After the curve the options give, as the menu item would close it.
   if (o.hasClose) closeCurveInWindow(window, o.close.period, o.close.repeats, false);
   if (o.hasGrowTime) growSeconds = o.growTime;

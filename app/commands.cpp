@@ -216,6 +216,26 @@ void toggleAccurateIntegrator(HWND window) {
   rebuildPending = true;
 }
 
+// The ribbon's edge along the rotation-minimising normal or along N; closing
+// it implies the rotation-minimising ribbon, and leaving that opens it.
+void markRibbonFrame(HWND window) {
+  setMark(window, IDM_BISHOP_RIBBON, ribbonFrame != RibbonFrame::frenet);
+  setMark(window, IDM_CLOSE_RIBBON, ribbonFrame == RibbonFrame::closedBishop);
+}
+
+void toggleBishopRibbon(HWND window) {
+  ribbonFrame = ribbonFrame == RibbonFrame::frenet ? RibbonFrame::bishop : RibbonFrame::frenet;
+  markRibbonFrame(window);
+  rebuildPending = true;
+}
+
+void toggleCloseRibbon(HWND window) {
+  ribbonFrame = ribbonFrame == RibbonFrame::closedBishop ? RibbonFrame::bishop
+                                                         : RibbonFrame::closedBishop;
+  markRibbonFrame(window);
+  rebuildPending = true;
+}
+
 // --- messages ---
 
 void showParams(HWND window) {
@@ -231,7 +251,8 @@ void showCurveFacts(HWND window) {
   const int count = definedStationCount();
   if (count == 0) return;
   const CurveFacts facts =
-      curveFacts(ribbon, count, p.stepSize, p.width, p.kappa, p.tau, ribbonIntegrator);
+      curveFacts(ribbon, count, p.stepSize, p.width, p.kappa, p.tau, ribbonIntegrator,
+                 ribbonTurn);
   const std::string text = curveFactsText(facts, ribbonIntegrator);
   MessageBoxA(window, text.c_str(), "Curve Facts", MB_OK | MB_ICONINFORMATION);
 }
@@ -301,6 +322,8 @@ const MenuCommand otherCommands[] = {
     {IDM_TAU_INCREASE, [](HWND) { scaleParam(curveParams.tauMultiplier, increase); }},
     {IDM_TAU_DECREASE, [](HWND) { scaleParam(curveParams.tauMultiplier, decrease); }},
     {IDM_ACCURATE_INTEGRATOR, toggleAccurateIntegrator},
+    {IDM_BISHOP_RIBBON, toggleBishopRibbon},
+    {IDM_CLOSE_RIBBON, toggleCloseRibbon},
     {IDM_CURVE_FACTS, showCurveFacts},
     {IDM_CLOSE_CURVE, showCloseCurveDialog},
     {IDM_ABOUT, showAbout},

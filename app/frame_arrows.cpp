@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/lesson.h"
+#include "curve/curve_state.h"
+#include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
 
 const COLORREF frameArrowColours[3] = {RGB(220, 0, 0), RGB(0, 150, 0), RGB(0, 0, 230)};
@@ -20,6 +23,26 @@ const COLORREF* arrowColoursNow() {
   return darkBackground ? darkArrowColours : frameArrowColours;
 }
 constexpr const char* arrowNames[3] = {"T", "N", "B"};
+// On the rotation-minimising ribbon the arrows are the frame it is built on.
+constexpr const char* bishopArrowNames[3] = {"T", "M", "T x M"};
+const char* const* arrowNamesNow() {
+  return ribbonFrame == RibbonFrame::frenet ? arrowNames : bishopArrowNames;
+}
+
+// The frame the ribbon's edge follows at the station: T, N, B, or on the
+// rotation-minimising ribbon T, M and T x M, read off the station itself
+// (its edge is along M, its normal T x M).
+void ribbonAxes(int station, StationFrame& f) {
+  if (ribbonFrame == RibbonFrame::frenet || !ribbon || !ladder || station < 0 ||
+      station > ladder->length)
+    return;
+  const RibbonStation& st = ribbon[station];
+  const Vector3 across = subtract(st.edge, st.centre);
+  const double l = length(across);
+  if (!(l > 0.0)) return;
+  f.N = scale(1.0 / l, across);
+  f.B = st.normal;
+}
 
 // The frame's arrows are drawn for an 800 x 600 window at 96 dpi and grow
 // from there (textScale).
@@ -45,6 +68,7 @@ double frameArrowLength(const Viewer& viewer) {
 bool frameArrowPoints(const Viewer& viewer, int station, POINT points[4]) {
   StationFrame f;
   if (!stationFrame(station, f)) return false;
+  ribbonAxes(station, f);
   const double l = frameArrowLength(viewer);
   const Vector3 ends[4] = {f.point, add(f.point, scale(l, f.T)), add(f.point, scale(l, f.N)),
                            add(f.point, scale(l, f.B))};
@@ -134,7 +158,8 @@ void drawFrameArrows(HDC dc, const Viewer& viewer) {
     shaft(dc, a.point, a.tip[k], a.shaftWidth);
     if (a.hasHead[k]) Polygon(dc, a.head[k], 3);
     SetTextColor(dc, colours[k]);
-    TextOutA(dc, a.letter[k].x, a.letter[k].y, arrowNames[k], 1);
+    TextOutA(dc, a.letter[k].x, a.letter[k].y, arrowNamesNow()[k],
+             static_cast<int>(std::strlen(arrowNamesNow()[k])));
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
     DeleteObject(brush);
@@ -181,7 +206,7 @@ std::string frameArrowsSvg(const Viewer& viewer) {
     }
     std::snprintf(line, sizeof line, "<text x=\"%ld\" y=\"%ld\" fill=\"%s\">%s</text>\n",
                   static_cast<long>(a.letter[k].x), static_cast<long>(a.letter[k].y),
-                  colour.c_str(), arrowNames[k]);
+                  colour.c_str(), arrowNamesNow()[k]);
     out += line;
   }
   std::snprintf(line, sizeof line,

@@ -61,6 +61,8 @@
 #define IDM_SHOW_FRAME 2103
 #define IDM_GROW 2104
 #define IDM_OSCULATING_CIRCLE 2105
+#define IDM_BISHOP_RIBBON 2110
+#define IDM_CLOSE_RIBBON 2111
 #define IDM_TWO_COLOR 666
 
 // Types > Custom...: the dialog and its controls. OK and Cancel are the

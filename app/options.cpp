@@ -8,6 +8,7 @@
 #include "curve/curve_catalogue.h"
 #include "platform/device_names.h"
 #include "platform/memory.h"
+#include "ribbon/ribbon_core.h"
 #include "text/numbers.h"
 #include "view/viewer.h"
 #include "view/viewer_state.h"
@@ -281,6 +282,19 @@ const std::vector<OptionRow> rows = {
          return false;
        }
        o.hasIntegrator = true;
+       return true;
+     }, false},
+    {"--frame", OptionValue::required, "NAME", forBoth, "Curve",
+     "the frame the ribbon's edge follows: frenet (along the principal normal; the default), "
+     "bishop (the rotation-minimising normal, which does not turn about the curve) or "
+     "bishop-closed (the same, on a closed curve turned back evenly along it so that its ends "
+     "meet)",
+     [](S value, bool, V& o, std::string& why) {
+       if (!readFrameName(value.c_str(), o.frame)) {
+         why = "'" + value + "' is none of frenet, bishop and bishop-closed";
+         return false;
+       }
+       o.hasFrame = true;
        return true;
      }, false},
     {"--close", OptionValue::required, "PERIOD,REPEATS", forBoth, "Curve",

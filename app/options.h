@@ -81,6 +81,8 @@ struct OptionValues {
   }
   bool hasIntegrator = false;
   Integrator integrator = Integrator::specified;
+  bool hasFrame = false;
+  RibbonFrame frame = RibbonFrame::frenet;
   // Close the curve after so many periods (app/close_the_curve.h).
   bool hasClose = false;
   ClosingRequest close;

@@ -8,6 +8,7 @@
 #include "curve/custom_curve.h"
 #include "curve/random_walk.h"
 #include "platform/command_shell.h"
+#include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
 #include "text/numbers.h"
 #include "text/shell_words.h"
@@ -83,6 +84,8 @@ void addCurve(std::vector<std::string>& words, bool allSteps) {
   if (random) words.insert(words.end(), {"--random-state", pair(g.state, g.counter, ',')});
   if (ribbonIntegrator != opensWith)
     words.insert(words.end(), {"--integrator", integratorOptionName(ribbonIntegrator)});
+  if (ribbonFrame != RibbonFrame::frenet)
+    words.insert(words.end(), {"--frame", frameOptionName(ribbonFrame)});
 }
 
 void addWindow(HWND window, std::vector<std::string>& words) {

@@ -46,6 +46,14 @@ struct CurveParams {
 // is ribbonIntegrator, in the curve's record (curve_state.h).
 enum class Integrator { specified, accurate };
 
+// Which way the ribbon's edge leaves the curve: along the principal normal N
+// (the program's own ribbon), or along the rotation-minimising normal
+// M = cos(theta) N + sin(theta) B, theta(s) = -(integral of tau from 0 to s),
+// which does not turn about the tangent; `closedBishop` is that ribbon with
+// the turn its ends meet by on a closed curve spread evenly along it, so that
+// it closes. The program-wide choice is ribbonFrame (curve_state.h).
+enum class RibbonFrame { frenet, bishop, closedBishop };
+
 // The program-wide parameters, a field of the curve's record (curve_state.h).
 extern CurveParams& curveParams;
 

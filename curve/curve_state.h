@@ -37,6 +37,9 @@ struct CurveState {
   // The integrator the program's builds use; the specified one unless the
   // user chose.
   Integrator integrator = Integrator::specified;
+  // The frame the ribbon's edge follows; the Frenet frame unless the user
+  // chose.
+  RibbonFrame frame = RibbonFrame::frenet;
   // Its full path, as it was when it was read.
   std::string curveSamplePath;
   // Or a curve given by its position r(t), and its arc length, from which
@@ -55,6 +58,7 @@ inline Formula& tauFormula = curveState.tauFormula;
 inline CurveSamples& curveSamples = curveState.curveSamples;
 inline std::string& curveSampleName = curveState.curveSampleName;
 inline Integrator& ribbonIntegrator = curveState.integrator;
+inline RibbonFrame& ribbonFrame = curveState.frame;
 inline std::string& curveSamplePath = curveState.curveSamplePath;
 inline ParametricCurve& parametricCurve = curveState.parametricCurve;
 inline ParametricArcLength& parametricArc = curveState.parametricArc;

@@ -303,8 +303,21 @@ double resolutionFor(double length) {
 
 }  // namespace
 
+double ribbonTwist(double totalTorsion, const RibbonTurn& turn) {
+  switch (turn.frame) {
+    case RibbonFrame::frenet:
+      return totalTorsion / (2.0 * pi);
+    case RibbonFrame::bishop:
+      return 0.0;
+    case RibbonFrame::closedBishop:
+      return turn.ribbonClosed ? -turn.holonomy / (2.0 * pi) : 0.0;
+  }
+  return 0.0;
+}
+
 CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double width,
-                      CurveFunction kappa, CurveFunction tau, Integrator integrator) {
+                      CurveFunction kappa, CurveFunction tau, Integrator integrator,
+                      const RibbonTurn& turn) {
   CurveFacts c;
   if (steps <= 0) return c;
   c.length = (steps - 1) * h;
@@ -366,10 +379,20 @@ CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double
       c.totalTorsion += h * tau(i * h);
     }
   }
-  c.twist = c.totalTorsion / (2.0 * pi);
+  c.frame = turn.frame;
+  c.twist = ribbonTwist(c.totalTorsion, turn);
+  c.twistBound = turn.frame == RibbonFrame::frenet ? c.torsionBound / (2.0 * pi) : 0.0;
   c.endGap = length(subtract(stations[steps - 1].centre, stations[0].centre));
   c.frameAngle = frameAngle(stations[0], stations[steps - 1], width);
-  c.closed = steps > 2 && c.endGap < closedTolerance && c.frameAngle < closedTolerance;
+  if (turn.frame == RibbonFrame::frenet) {
+    c.closed = steps > 2 && c.endGap < closedTolerance && c.frameAngle < closedTolerance;
+    c.ribbonClosed = c.closed;
+  } else {
+    // The build saw whether the curve's own frame came back.
+    c.closed = turn.curveClosed;
+    c.holonomy = turn.holonomy;
+    c.ribbonClosed = turn.ribbonClosed;
+  }
   if (steps <= writheLimit) {
     std::vector<Vector3> points(static_cast<std::size_t>(steps));
     for (int i = 0; i < steps; ++i) points[i] = stations[i].centre;
@@ -380,7 +403,7 @@ CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double
     // with the rounding of their sum.
     c.writheBound = 8.0 * DBL_EPSILON * magnitude * std::sqrt(static_cast<double>(steps));
     c.writheKnown = true;
-    if (c.closed) {
+    if (c.ribbonClosed) {
       std::vector<Vector3> edges(static_cast<std::size_t>(steps));
       for (int i = 0; i < steps; ++i) edges[i] = stations[i].edge;
       edges[steps - 1] = edges[0];
@@ -398,7 +421,7 @@ CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double
   } else {
     c.estimateHolds = false;
   }
-  if (c.closed && c.writheKnown)
+  if (c.ribbonClosed && c.writheKnown)
     c.linkingCoarse = (!drawn && h * c.largestTurnRate > 0.5) ||
                       !(std::fabs(c.linking - static_cast<double>(c.linkingNumber)) <= 0.1);
   return c;
@@ -420,6 +443,19 @@ std::string shown(double v, const char* format = "%.6g") {
 // so that a box wrapping the line never parts them.
 #define SPIRELLE_PI_TIMES(n) n "\xC2\xA0pi"
 
+std::string twistMeaning(const CurveFacts& f) {
+  switch (f.frame) {
+    case RibbonFrame::frenet:
+      return "the total torsion over " SPIRELLE_PI_TIMES("2");
+    case RibbonFrame::bishop:
+      return "the rotation-minimising ribbon does not turn about its curve";
+    case RibbonFrame::closedBishop:
+      return f.ribbonClosed ? "the holonomy taken back, over " SPIRELLE_PI_TIMES("2")
+                            : "the rotation-minimising ribbon does not turn about its curve";
+  }
+  return "";
+}
+
 std::string curveFactsText(const CurveFacts& f, Integrator integrator) {
   // First which integrator drew the ribbon, and how near the true curve.
   std::string t = integrator == Integrator::accurate
@@ -434,8 +470,7 @@ std::string curveFactsText(const CurveFacts& f, Integrator integrator) {
        SPIRELLE_PI_TIMES("2") " = 6.283, a knotted one more than " SPIRELLE_PI_TIMES("4") +
        " = 12.566)\n";
   t += "Total torsion = " + valueAbove(f.totalTorsion, f.torsionBound) + "\n";
-  t += "Twist = " + valueAbove(f.twist, f.torsionBound / (2.0 * pi)) +
-       " (the total torsion over " SPIRELLE_PI_TIMES("2") ")\n";
+  t += "Twist = " + valueAbove(f.twist, f.twistBound) + " (" + twistMeaning(f) + ")\n";
   t += "Writhe = " +
        (f.writheKnown ? valueAbove(f.writhe, f.writheBound)
                       : "not computed above " + std::to_string(writheLimit) + " stations") +
@@ -443,7 +478,13 @@ std::string curveFactsText(const CurveFacts& f, Integrator integrator) {
   t += "End gap = " + shown(f.endGap, "%.3g") +
        ", angle between the first and the last frame = " + shown(f.frameAngle, "%.3g") +
        " rad\n";
-  if (f.closed && f.writheKnown) {
+  if (f.closed && !f.ribbonClosed)
+    t += "Closed curve: the ribbon's ends meet turned by the holonomy angle " +
+         shown(f.holonomy, "%.6g") + " rad (close the ribbon to spread it along it)\n";
+  if (f.closed && f.frame == RibbonFrame::closedBishop && f.ribbonClosed)
+    t += "Closed ribbon: the holonomy angle " + shown(f.holonomy, "%.6g") +
+         " rad spread evenly along it\n";
+  if (f.ribbonClosed && f.writheKnown) {
     t += "Closed: linking number " + std::to_string(f.linkingNumber) +
          " (of the ribbon's centre line and edge; twist + writhe = " +
          valueAbove(f.linking, f.writheBound + f.torsionBound) + ")\n";

@@ -52,13 +52,24 @@ struct CurveFacts {
   double totalCurvature = 0;  // integral of |kappa|, also between the stations
   double totalTorsion = 0;    // integral of tau, the same way
   double torsionBound = 0;    // the total torsion's own uncertainty (its sum's rounding)
-  double twist = 0;           // of the Frenet ribbon: the total torsion over 2 pi
+  // Of the ribbon drawn: the Frenet ribbon's is the total torsion over 2 pi,
+  // the rotation-minimising one's 0, a closed rotation-minimising one's
+  // -holonomy / 2 pi; twistBound is its own uncertainty.
+  RibbonFrame frame = RibbonFrame::frenet;
+  double twist = 0;
+  double twistBound = 0;
   bool writheKnown = false;   // false above writheLimit stations
   double writhe = 0;          // of the stations' polygon
   double writheBound = 0;     // the writhe's own uncertainty (its sum's rounding)
   double endGap = 0;          // between the first and the last station
   double frameAngle = 0;      // of the rotation from the first frame to the last
-  bool closed = false;        // both below closedTolerance
+  bool closed = false;        // the curve closes: both below closedTolerance (for the Frenet frame)
+  // On a closed curve, the angle the rotation-minimising ribbon's ends meet
+  // turned by (the holonomy, -pi .. pi), and whether the ribbon drawn closes
+  // (the Frenet ribbon's does with its curve; the rotation-minimising one's
+  // where the holonomy was taken back).
+  double holonomy = 0;
+  bool ribbonClosed = false;
   double linking = 0;         // twist + writhe, an integer when closed
   // Of the ribbon's two closed polygons (its centre line and its edge), when
   // closed and writheKnown: Gauss's linking number, a whole number.
@@ -124,8 +135,17 @@ double largestDistance(const RibbonStation* stations, int steps, double h, Frene
                        CurveFunction kappa, CurveFunction tau, int refine = 1);
 
 // All of them for a ribbon built by `integrator` from kappa and tau.
+// `turn` says how the ribbon's edge was turned (ribbonTurn after a build).
 CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double width,
-                      CurveFunction kappa, CurveFunction tau, Integrator integrator);
+                      CurveFunction kappa, CurveFunction tau, Integrator integrator,
+                      const RibbonTurn& turn = RibbonTurn{});
+
+// The twist of the ribbon `turn` describes, whose curve's total torsion is
+// `totalTorsion`.
+double ribbonTwist(double totalTorsion, const RibbonTurn& turn);
+
+// What the twist of the ribbon they describe is.
+std::string twistMeaning(const CurveFacts& facts);
 
 // The numbers as a box shows them, one a line.
 std::string curveFactsText(const CurveFacts& facts, Integrator integrator);

@@ -1,15 +1,20 @@
 #include "ribbon/ribbon_core.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <type_traits>
 
 #include "ribbon/build_observer.h"
+#include "ribbon/curve_facts.h"
 #include "ribbon/frenet_step.h"
 
 RibbonStation* ribbon = nullptr;
 Ladder* ladder = nullptr;
+RibbonTurn ribbonTurn;
 
 namespace {
 
@@ -110,8 +115,180 @@ Ladder* obtainLadder(long long count, MemoryCheck allows) {
 
 }  // namespace
 
+namespace {
+
+// Five-point Gauss-Legendre on [a, b].
+double gaussFive(CurveFunction f, double a, double b) {
+  static const double x[5] = {-0.9061798459386640, -0.5384693101056831, 0.0,
+                              0.5384693101056831, 0.9061798459386640};
+  static const double w[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889,
+                              0.4786286704993665, 0.2369268850561891};
+  const double m = 0.5 * (a + b), r = 0.5 * (b - a);
+  double sum = 0.0;
+  for (int j = 0; j < 5; ++j) sum += w[j] * f(m + r * x[j]);
+  return r * sum;
+}
+
+// Halved until the halves agree with the whole, at most 40 levels deep and
+// 64 halvings a step (as the accurate step takes at most 64 substeps), so
+// that a function that never settles (noise, a jump) costs a bounded time.
+double settledIntegral(CurveFunction f, double a, double b, double whole, int depth,
+                       int& halvings) {
+  const double m = 0.5 * (a + b);
+  const double left = gaussFive(f, a, m), right = gaussFive(f, m, b);
+  const double halves = left + right;
+  const double allowed = 1e-15 * std::max(std::fabs(b - a), std::fabs(halves));
+  if (depth >= 40 || halvings <= 0 || !(std::fabs(halves - whole) > allowed)) return halves;
+  --halvings;
+  const double first = settledIntegral(f, a, m, left, depth + 1, halvings);
+  return first + settledIntegral(f, m, b, right, depth + 1, halvings);
+}
+
+double settledIntegral(CurveFunction f, double a, double b) {
+  if (a == b) return 0.0;
+  int halvings = 64;
+  return settledIntegral(f, a, b, gaussFive(f, a, b), 0, halvings);
+}
+
+// The rotation-minimising normal M and T x M, turned theta from N.
+void turnedEdge(const FrenetFrame& f, double theta, Vector3& m, Vector3& tm) {
+  const double c = std::cos(theta), s = std::sin(theta);
+  m = add(scale(c, f.normal), scale(s, f.binormal));
+  tm = subtract(scale(c, f.binormal), scale(s, f.normal));
+}
+
+// Whether the curve ends where it starts, with the frame it starts with.
+bool curveCloses(const FrenetFrame& first, const FrenetFrame& last, double width) {
+  const RibbonStation a(first.position, add(first.position, scale(width, first.normal)),
+                        first.binormal);
+  const RibbonStation b(last.position, add(last.position, scale(width, last.normal)),
+                        last.binormal);
+  return length(subtract(b.centre, a.centre)) < closedTolerance &&
+         frameAngle(a, b, width) < closedTolerance;
+}
+
+// Turns every station's edge about its tangent by -holonomy * i / (steps - 1).
+void takeBackHolonomy(RibbonStation* stations, int steps, double width, double holonomy) {
+  for (int i = 1; i < steps; ++i) {
+    RibbonStation& st = stations[i];
+    const double phi = -holonomy * static_cast<double>(i) / static_cast<double>(steps - 1);
+    const double c = std::cos(phi), s = std::sin(phi);
+    const Vector3 m = scale(1.0 / width, subtract(st.edge, st.centre));
+    const Vector3 tm = st.normal;
+    st.edge = add(st.centre, scale(width, add(scale(c, m), scale(s, tm))));
+    st.normal = subtract(scale(c, tm), scale(s, m));
+  }
+}
+
+}  // namespace
+
+const char* frameOptionName(RibbonFrame frame) {
+  switch (frame) {
+    case RibbonFrame::frenet:
+      return "frenet";
+    case RibbonFrame::bishop:
+      return "bishop";
+    case RibbonFrame::closedBishop:
+      return "bishop-closed";
+  }
+  return "frenet";
+}
+
+bool readFrameName(const char* name, RibbonFrame& frame) {
+  for (RibbonFrame f : {RibbonFrame::frenet, RibbonFrame::bishop, RibbonFrame::closedBishop})
+    if (std::strcmp(name, frameOptionName(f)) == 0) {
+      frame = f;
+      return true;
+    }
+  return false;
+}
+
+double wrappedAngle(double theta) {
+  const double pi = 3.14159265358979323846;
+  if (!std::isfinite(theta)) return theta;
+  return theta - 2.0 * pi * std::round(theta / (2.0 * pi));
+}
+
+double torsionIntegral(const BoundCurve& curve, double a, double b) {
+  double sum = 0.0;
+  double from = a;
+  if (const CurveSamples* samples = curve.samples) {
+    const std::vector<double>& at = samples->s;
+    for (auto next = std::upper_bound(at.begin(), at.end(), from); next != at.end() && *next < b;
+         ++next) {
+      sum += settledIntegral(curve.tauFunction, from, *next);
+      from = *next;
+    }
+  }
+  return sum + settledIntegral(curve.tauFunction, from, b);
+}
+
+namespace {
+
+// The rotation-minimising ribbon: the frame stepped as for the Frenet one,
+// the edge turned by theta, whose integral follows the integrator: the
+// specified step's own tau at each step's end, the accurate one's tau
+// integrated to rounding (a drawn tau's one value the step held).
+RibbonFit traceBishopStations(RibbonStation* stations, int steps, double h, double w,
+                              const BoundCurve& curve, Integrator integrator,
+                              BuildObserver* observer, RibbonFrame kind, RibbonTurn* turn) {
+  FrenetFrame frame = startFrame();
+  const FrenetFrame first = frame;
+  FrenetFrame last = frame;
+  double theta = 0.0, lastTheta = 0.0;
+  double s = 0.0;
+  StepValues into;
+  if (observer) {
+    if (!curve.kappaDraws) into.kappaForTangent = into.kappaForNormal = curve.kappa(0.0);
+    if (!curve.tauDraws) into.tau = curve.tau(0.0);
+  }
+  for (int i = 0; i < steps; ++i) {
+    Vector3 m, tm;
+    turnedEdge(frame, theta, m, tm);
+    stations[i] = RibbonStation(frame.position, add(frame.position, scale(w, m)), tm);
+    last = frame;
+    lastTheta = theta;
+
+    StepValues read;
+    const FrenetFrame next = curveStep(integrator, frame, s, h, curve, &read);
+    if (observer) {
+      if (i == 0 && curve.kappaDraws) {
+        into.kappaForTangent = read.kappaForTangent;
+        into.kappaForNormal = read.kappaForNormal;
+      }
+      if (i == 0 && curve.tauDraws) into.tau = read.tau;
+      observer->station(i, s, frame, into);
+      into = read;
+    }
+    const double turned = integrator == Integrator::accurate && !curve.tauDraws
+                              ? torsionIntegral(curve, s, s + h)
+                              : h * read.tau;
+    theta = theta - turned;
+    frame = next;
+    s = s + h;
+  }
+  RibbonTurn made;
+  made.frame = kind;
+  made.endTheta = lastTheta;
+  made.curveClosed = steps > 2 && curveCloses(first, last, w);
+  if (made.curveClosed) made.holonomy = wrappedAngle(lastTheta);
+  if (kind == RibbonFrame::closedBishop && made.curveClosed && std::isfinite(made.holonomy)) {
+    takeBackHolonomy(stations, steps, w, made.holonomy);
+    made.ribbonClosed = true;
+  }
+  if (turn) *turn = made;
+  return fitStations(stations, steps);
+}
+
+}  // namespace
+
 RibbonFit traceStations(RibbonStation* stations, int steps, double stepSize, double width,
-                        const BoundCurve& curve, Integrator integrator, BuildObserver* observer) {
+                        const BoundCurve& curve, Integrator integrator, BuildObserver* observer,
+                        RibbonFrame ribbonKind, RibbonTurn* turn) {
+  if (ribbonKind != RibbonFrame::frenet)
+    return traceBishopStations(stations, steps, stepSize, width, curve, integrator, observer,
+                               ribbonKind, turn);
+  if (turn) *turn = RibbonTurn{};
   const double h = stepSize;
   const double w = width;
   FrenetFrame frame = startFrame();
@@ -225,6 +402,7 @@ bool obtainBuild(int steps, MemoryCheck allows, RibbonBuild& made) {
 RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
                        CurveFunction tau, MemoryCheck allows, StationTracer trace) {
   RibbonBuild made;
+  ribbonTurn = RibbonTurn{};  // a tracer's edge follows N
   if (!obtainBuild(steps, allows, made)) return made;
   made.fit = trace(ribbon, steps, stepSize, width, kappa, tau);
   made.stations = ribbon;
@@ -233,14 +411,18 @@ RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction k
 }
 
 RibbonBuild makeRibbon(int steps, double stepSize, double width, const BoundCurve& curve,
-                       MemoryCheck allows, Integrator integrator, BuildObserver* observer) {
+                       MemoryCheck allows, Integrator integrator, BuildObserver* observer,
+                       RibbonFrame frame) {
   RibbonBuild made;
+  ribbonTurn = RibbonTurn{};
+  ribbonTurn.frame = frame;
   if (observer) observer->started(curve, integrator, steps, stepSize);
   if (!obtainBuild(steps, allows, made)) {
     if (observer) observer->finished(false);
     return made;
   }
-  made.fit = traceStations(ribbon, steps, stepSize, width, curve, integrator, observer);
+  made.fit = traceStations(ribbon, steps, stepSize, width, curve, integrator, observer, frame,
+                           &ribbonTurn);
   made.stations = ribbon;
   made.count = steps;
   if (observer) observer->finished(true);
@@ -250,6 +432,7 @@ RibbonBuild makeRibbon(int steps, double stepSize, double width, const BoundCurv
 void releaseRibbon() {
   releaseArray(ribbon);
   ribbon = nullptr;
+  ribbonTurn = RibbonTurn{};
   releaseLadder(ladder);
   ladder = nullptr;
 }

@@ -44,6 +44,30 @@ struct Ladder {
 extern RibbonStation* ribbon;
 extern Ladder* ladder;
 
+// How the current Ribbon's edge is turned from the curve's principal normal:
+// by theta(s) = -(integral of tau) on a rotation-minimising ribbon, at the
+// last station endTheta. On a closed curve (its point and Frenet frame at the
+// last station its first ones) the rotation-minimising normal comes back
+// turned about the tangent by the holonomy, endTheta less the nearest whole
+// number of turns; a closed rotation-minimising ribbon takes back
+// holonomy * s / L at s, so that its ends meet.
+struct RibbonTurn {
+  RibbonFrame frame = RibbonFrame::frenet;
+  double endTheta = 0;
+  bool curveClosed = false;
+  double holonomy = 0;        // in [-pi, pi]; 0 where the curve is not closed
+  bool ribbonClosed = false;  // the holonomy was taken back along the ribbon
+};
+extern RibbonTurn ribbonTurn;
+
+// "frenet", "bishop" or "bishop-closed", as --frame and the page's address
+// write it; and back, false for any other name.
+const char* frameOptionName(RibbonFrame frame);
+bool readFrameName(const char* name, RibbonFrame& frame);
+
+// The nearest angle to `theta` in [-pi, pi] that differs from it by whole turns.
+double wrappedAngle(double theta);
+
 // Releases the current Ribbon and Ladder (at the end of the program).
 void releaseRibbon();
 
@@ -90,9 +114,15 @@ StationTracer tracerOf(Integrator integrator);
 // The stations of a curve value by `integrator`, each told to `observer`
 // when there is one.
 class BuildObserver;
+// `frame` says which normal the edge follows; `turn`, when given, receives
+// how the edge was turned.
 RibbonFit traceStations(RibbonStation* stations, int steps, double stepSize, double width,
                         const BoundCurve& curve, Integrator integrator,
-                        BuildObserver* observer = nullptr);
+                        BuildObserver* observer = nullptr,
+                        RibbonFrame frame = RibbonFrame::frenet, RibbonTurn* turn = nullptr);
+// The integral of a pure tau over [a, b], by Gauss-Legendre quadrature
+// halved until it settles, split at the curve's samples.
+double torsionIntegral(const BoundCurve& curve, double a, double b);
 
 // The fit of stations[0..count): the mean of their centres and the radius
 // of their bounding box's corners about it, summed in station order.
@@ -118,6 +148,8 @@ RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction k
 bool ribbonCanBeObtained(int steps, MemoryCheck memoryAllows);
 // The same build of a curve value by `integrator`, watched by `observer`
 // (started, then every station, then finished) when there is one.
+// Its edge follows `frame`; ribbonTurn says how it was turned.
 RibbonBuild makeRibbon(int steps, double stepSize, double width, const BoundCurve& curve,
                        MemoryCheck memoryAllows, Integrator integrator,
-                       BuildObserver* observer = nullptr);
+                       BuildObserver* observer = nullptr,
+                       RibbonFrame frame = RibbonFrame::frenet);

@@ -25,6 +25,12 @@ foreach(integrator IN ITEMS "the program's own stepping" "the accurate integrato
     message(FATAL_ERROR "the help page has no picture of the Helix by ${integrator}")
   endif()
 endforeach()
+# The two ribbons of the lesson on twist and writhe.
+foreach(ribbon IN ITEMS "Frenet ribbon" "rotation-minimising ribbon")
+  if(NOT page MATCHES "base64,[A-Za-z0-9+/=]+\" width=\"320\" height=\"240\" alt=\"The Trefoil Knot's ${ribbon}\"")
+    message(FATAL_ERROR "the help page has no picture of the Trefoil Knot's ${ribbon}")
+  endif()
+endforeach()
 # The curve closed after 3, 4 and 5 periods.
 foreach(repeats IN ITEMS 3 4 5)
   if(NOT page MATCHES "base64,[A-Za-z0-9+/=]+\" width=\"320\" height=\"240\" alt=\"Closed after ${repeats} periods\"")

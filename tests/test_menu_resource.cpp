@@ -99,6 +99,8 @@ TEST(MenuResource, ProgramMenuHasEveryEntryInOrder) {
       "  Show &Frame\tf" + id(2103) + "\n"
       "  Osculating C&ircle\tShift+C" + id(2105) + "\n"
       "  &Grow Along the Curve\tg" + id(2104) + "\n"
+      "  Rotation-Minimising Ri&bbon" + id(IDM_BISHOP_RIBBON) + "\n"
+      "  Close t&he Ribbon" + id(IDM_CLOSE_RIBBON) + "\n"
       "&Parameters\n"
       "  &Number of Steps\n"
       "    &Increase\tShift+N" + id(116) + "\n"

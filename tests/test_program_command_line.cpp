@@ -250,7 +250,7 @@ struct Shown {
   std::string type, kappa, tau, view;
   int steps = 0;
   double stepSize = 0, width = 0, kappaMultiplier = 0, tauMultiplier = 0;
-  int generator = 0, integrator = 0;
+  int generator = 0, integrator = 0, frame = 0;
   bool lightBelow = false, twoColour = false, outlines = false, tumbles = false;
   int shading = 0;
   std::string query;
@@ -271,6 +271,7 @@ Shown shownNow(HWND window) {
   s.tauMultiplier = p.tauMultiplier;
   s.generator = generatorAtLastBuild.state << 16 | generatorAtLastBuild.counter;
   s.integrator = static_cast<int>(ribbonIntegrator);
+  s.frame = static_cast<int>(ribbonFrame);
   s.view = viewerStateText(viewer);
   s.lightBelow = light.y < 0;
   s.twoColour = canvas->twoColour;
@@ -325,6 +326,8 @@ TEST(LessonLink, EachFieldComesBackAsItself) {
       {"fast shading", nullptr, {}, "o"},
       {"outlines off", nullptr, {IDM_OUTLINES}, ""},
       {"the accurate integrator", nullptr, {}, "a"},
+      {"the rotation-minimising ribbon", nullptr, {IDM_BISHOP_RIBBON}, ""},
+      {"the ribbon closed", nullptr, {IDM_CLOSE_RIBBON}, "e"},
       {"tumbling stopped", nullptr, {IDM_TUMBLE}, ""},
       {"tumbling stopped and started again", nullptr, {IDM_TUMBLE, IDM_TUMBLE}, ""},
       {"all at once",
@@ -373,8 +376,14 @@ TEST(LessonLink, EachFieldComesBackAsItself) {
     EXPECT_EQ(read.width, written.width);
     EXPECT_EQ(read.kappaMultiplier, written.kappaMultiplier);
     EXPECT_EQ(read.tauMultiplier, written.tauMultiplier);
-    EXPECT_EQ(read.generator, written.generator);
+    // The generator travels with the Random type; any other curve's window
+    // seeds it from the time of day, as every window does.
+    if (written.query.find("random-state=") != std::string::npos)
+      EXPECT_EQ(read.generator, written.generator);
+    else
+      EXPECT_EQ(std::string(c.name).find("Random"), std::string::npos);
     EXPECT_EQ(read.integrator, written.integrator);
+    EXPECT_EQ(read.frame, written.frame);
     EXPECT_EQ(read.view, written.view);
     EXPECT_EQ(read.lightBelow, written.lightBelow);
     EXPECT_EQ(read.twoColour, written.twoColour);

@@ -577,6 +577,49 @@ TEST_F(Commands, TheAccurateIntegratorIsACheckedItemAndNamedUnderTheParameters) 
   EXPECT_EQ(ribbon[124].centre.x, specified.x);
 }
 
+// View > Rotation-Minimising Ribbon turns the edge off N, leaving the curve
+// where it was; Close the Ribbon implies it, and on the Trefoil Knot makes
+// the ends meet with the Frenet ribbon's linking number; leaving the first
+// brings back the Frenet ribbon bit for bit. Curve Facts names each.
+TEST_F(Commands, TheRotationMinimisingRibbonIsACheckedItemAndCurveFactsNamesItsNumbers) {
+  typeKey(window, 'e');
+  frameStep(window);
+  const int last = curveParams.steps - 1;
+  const RibbonStation frenetLast = ribbon[last];
+  EXPECT_FALSE(isChecked(window, IDM_BISHOP_RIBBON));
+  struct Step {
+    unsigned id;
+    bool bishop, closed;
+    const char* says;
+  };
+  const Step steps[] = {
+      {IDM_BISHOP_RIBBON, true, false,
+       "Twist = 0 (the rotation-minimising ribbon does not turn about its curve)\n"},
+      {IDM_CLOSE_RIBBON, true, true, "Closed: linking number -3 "},
+      {IDM_BISHOP_RIBBON, false, false, "Twist = 0.354126 (the total torsion over 2\xC2\xA0pi)\n"},
+      {IDM_CLOSE_RIBBON, true, true, "rad spread evenly along it\n"},
+  };
+  for (const Step& st : steps) {
+    command(window, st.id);
+    EXPECT_TRUE(rebuildPending);
+    frameStep(window);
+    EXPECT_EQ(isChecked(window, IDM_BISHOP_RIBBON), st.bishop);
+    EXPECT_EQ(isChecked(window, IDM_CLOSE_RIBBON), st.closed);
+    EXPECT_EQ(ribbon[last].centre.x, frenetLast.centre.x);
+    const double gap = length(subtract(ribbon[last].edge, ribbon[0].edge));
+    if (st.bishop && !st.closed)
+      EXPECT_GT(gap, 0.1);
+    else
+      EXPECT_LT(gap, 1e-6);
+    if (!st.bishop) EXPECT_EQ(ribbon[last].edge.y, frenetLast.edge.y);
+    standin::clearMessageBoxes();
+    command(window, IDM_CURVE_FACTS);
+    ASSERT_EQ(standin::messageBoxes().size(), 1u);
+    const std::string facts = standin::messageBoxes()[0].text;
+    EXPECT_NE(facts.find(st.says), std::string::npos) << facts;
+  }
+}
+
 // The window's accurate build is the renderer's: the Trefoil Knot's steps
 // are split at its samples though the lesson view watches the build, so it
 // closes as the renderer's does.

@@ -491,4 +491,37 @@ TEST_F(Lesson, TheArrowsAreAtLeastTwoPixelsWideAndScale) {
   EXPECT_GT(widest(192), 2 * at96) << at96;
 }
 
+// On the rotation-minimising ribbon the second and third arrows are M,
+// across the ribbon to its edge, and T x M, the ribbon's normal: on the
+// Trefoil Knot halfway round they are no longer N and B.
+TEST_F(Lesson, TheArrowsShowTheFrameTheRibbonUses) {
+  tumbling = false;
+  typeKey(window, 'e');
+  typeKey(window, 'f');
+  command(window, IDM_BISHOP_RIBBON);
+  frameStep(window);
+  const int station = 150;
+  setCurrentStation(station);
+  POINT a[4];
+  ASSERT_TRUE(frameArrowPoints(viewer, station, a));
+  StationFrame f;
+  ASSERT_TRUE(stationFrame(station, f));
+  const RibbonStation& st = ribbon[station];
+  const double l = frameArrowLength(viewer);
+  const auto at = [](const Vector3& p) {
+    const Vector3 v = viewer.toView(p);
+    int x = 0, y = 0;
+    viewer.project(v.x, v.y, v.z, x, y);
+    return POINT{x, y};
+  };
+  const Vector3 M = scale(1.0 / curveParams.width, subtract(st.edge, st.centre));
+  const POINT m = at(add(f.point, scale(l, M))), tm = at(add(f.point, scale(l, st.normal)));
+  const POINT n = at(add(f.point, scale(l, f.N)));
+  EXPECT_EQ(a[2].x, m.x);
+  EXPECT_EQ(a[2].y, m.y);
+  EXPECT_EQ(a[3].x, tm.x);
+  EXPECT_EQ(a[3].y, tm.y);
+  EXPECT_GT(std::abs(a[2].x - n.x) + std::abs(a[2].y - n.y), 10);
+}
+
 }  // namespace

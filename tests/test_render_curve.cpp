@@ -282,6 +282,38 @@ TEST_F(RenderCurve, TheReportSaysWhenItsEstimateDoesNotHold) {
   }
 }
 
+// The rotation-minimising ribbon by either integrator, the Random type's
+// too: no twist; on the Trefoil Knot its ends turned by the holonomy, and
+// closed, its linking number.
+TEST_F(RenderCurve, TheReportNamesTheRotationMinimisingRibbonsNumbers) {
+  const struct {
+    const char* arguments;
+    const char* json;
+    const char* text;  // "!..." must not be there
+  } cases[] = {
+      {"--type random --frame bishop", "\"frame\":\"bishop\",\"twist\":0,",
+       "twist of the ribbon: 0 (the rotation-minimising ribbon does not turn about its curve)"},
+      {"--type helix --frame bishop", "\"frame\":\"bishop\",\"twist\":0,", "!holonomy"},
+      {"--type trefoil-knot --frame bishop", "\"holonomy\":-2.22504064",
+       "holonomy: the rotation-minimising ribbon's ends meet turned by -2.22504064 rad\n"},
+      {"--type trefoil-knot --frame bishop-closed",
+       "\"ribbonClosed\":true,\"linkingNumber\":-3,",
+       "closed: linking number -3 (of the ribbon's centre line and edge"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    int status = 0;
+    const std::string json = printedBy(std::string(c.arguments) + " --report=json", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(json.find(c.json), std::string::npos) << json;
+    const std::string text = printedBy(std::string(c.arguments) + " --report", status);
+    if (c.text[0] == '!')
+      EXPECT_EQ(text.find(c.text + 1), std::string::npos) << text;
+    else
+      EXPECT_NE(text.find(c.text), std::string::npos) << text;
+  }
+}
+
 TEST_F(RenderCurve, ShowCurrentParamsNamesTheUsersCurve) {
   int status = 0;
   EXPECT_EQ(printedBy("--kappa '2 + sin(3*s)' --tau s --report --command 2", status).substr(0, 150),

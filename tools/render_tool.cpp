@@ -273,6 +273,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   if (o.hasTau) useTauFormula(o.tau);
   // The type's own unless one is given.
   if (o.hasIntegrator) ribbonIntegrator = o.integrator;
+  if (o.hasFrame) ribbonFrame = o.frame;
   // A file's curve is as long as its samples unless the steps are given.
   if (o.hasCurve && !o.hasSteps) coverSamplesWithSteps(o.samples);
   if (o.parametric()) {

@@ -139,8 +139,11 @@ bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, dou
     for (int i = 0; i < steps; ++i) {
       const RibbonStation& station = stations[i];
       const Vector3 edge = add(f.position, scale(width, f.normal));
-      if (!same(station.centre, f.position) || !same(station.edge, edge) ||
-          !same(station.normal, f.binormal))
+      // A rotation-minimising ribbon's edge is turned off N: its centre
+      // line is the Frenet ribbon's all the same.
+      const bool frenetEdge = ribbonTurn.frame == RibbonFrame::frenet;
+      if (!same(station.centre, f.position) ||
+          (frenetEdge && (!same(station.edge, edge) || !same(station.normal, f.binormal))))
         return false;
       frameDriftOf(f.tangent, f.normal, f.binormal, r.frameDrift);
       StepValues v;
@@ -188,12 +191,12 @@ bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, dou
     r.samplesEnd = samples->s.back();
   }
   if (kappa && tau && r.nonFinite == 0) {
-    r.facts = curveFacts(stations, steps, stepSize, width, kappa, tau, integrator);
+    r.facts = curveFacts(stations, steps, stepSize, width, kappa, tau, integrator, ribbonTurn);
     // The Random type's totals are of the values the build drew.
     if (replayed && curveOf(kappa, tau).drawsPerStep()) {
       r.facts.totalCurvature = absoluteKappaIntegral;
       r.facts.totalTorsion = r.tauIntegral;
-      r.facts.twist = r.tauIntegral / (2.0 * 3.14159265358979323846);
+      r.facts.twist = ribbonTwist(r.tauIntegral, ribbonTurn);
       r.facts.linking = r.facts.twist + r.facts.writhe;
     }
     // The check sees what lies between the stations too.
@@ -236,8 +239,14 @@ std::string factsText(const RibbonReport& r) {
        " (a closed curve has at least 2 pi = 6.28319, a knotted one more than 4 pi = 12.5664)\n";
   t += "total torsion, the integral of tau over the curve: " +
        valueAbove(f.totalTorsion, f.torsionBound) + "\n";
-  t += "twist of the ribbon: " + valueAbove(f.twist, f.torsionBound / (2.0 * 3.14159265358979323846)) +
-       " (total torsion over 2 pi)\n";
+  if (f.frame == RibbonFrame::frenet)
+    t += "twist of the ribbon: " + valueAbove(f.twist, f.twistBound) +
+         " (total torsion over 2 pi)\n";
+  else
+    t += std::string("ribbon: rotation-minimising") +
+         (f.frame == RibbonFrame::closedBishop ? ", closed on a closed curve" : "") +
+         "\ntwist of the ribbon: " + valueAbove(f.twist, f.twistBound) + " (" +
+         twistMeaning(f) + ")\n";
   if (f.writheKnown)
     t += "writhe of the stations' polygon: " + valueAbove(f.writhe, f.writheBound) + "\n";
   else
@@ -245,7 +254,11 @@ std::string factsText(const RibbonReport& r) {
          " stations\n";
   t += "end gap: " + number(f.endGap, "%.3g") + ", angle between the first and the last frame: " +
        number(f.frameAngle, "%.3g") + " rad\n";
-  if (f.closed && f.writheKnown) {
+  if (f.closed && f.frame != RibbonFrame::frenet)
+    t += "holonomy: the rotation-minimising ribbon's ends meet turned by " +
+         number(f.holonomy, "%.9g") + " rad" +
+         (f.ribbonClosed ? ", spread evenly along the ribbon to close it\n" : "\n");
+  if (f.ribbonClosed && f.writheKnown) {
     t += "closed: linking number " + std::to_string(f.linkingNumber) +
          " (of the ribbon's centre line and edge; twist + writhe = " +
          valueAbove(f.linking, f.writheBound + f.torsionBound) + ")\n";
@@ -344,13 +357,19 @@ std::string reportJson(const RibbonReport& r) {
     j += ",\"totalCurvature\":" + jsonNumber(f.totalCurvature);
     j += ",\"totalTorsion\":" + jsonNumber(valueOrZero(f.totalTorsion, f.torsionBound));
     j += ",\"totalTorsionBound\":" + jsonNumber(f.torsionBound);
-    j += ",\"twist\":" + jsonNumber(valueOrZero(f.twist, f.torsionBound / (2.0 * 3.14159265358979323846)));
+    if (f.frame != RibbonFrame::frenet)
+      j += std::string(",\"frame\":\"") + frameOptionName(f.frame) + "\"";
+    j += ",\"twist\":" + jsonNumber(valueOrZero(f.twist, f.twistBound));
     j += ",\"writhe\":" +
          (f.writheKnown ? jsonNumber(valueOrZero(f.writhe, f.writheBound)) : std::string("null"));
     j += ",\"endGap\":" + jsonNumber(f.endGap);
     j += ",\"frameAngle\":" + jsonNumber(f.frameAngle);
     j += std::string(",\"closed\":") + (f.closed ? "true" : "false");
-    if (f.closed && f.writheKnown) {
+    if (f.frame != RibbonFrame::frenet && f.closed) {
+      j += ",\"holonomy\":" + jsonNumber(f.holonomy);
+      j += std::string(",\"ribbonClosed\":") + (f.ribbonClosed ? "true" : "false");
+    }
+    if (f.ribbonClosed && f.writheKnown) {
       j += ",\"linkingNumber\":" + std::to_string(f.linkingNumber);
       j += ",\"twistPlusWrithe\":" + jsonNumber(valueOrZero(f.linking, f.writheBound + f.torsionBound));
       j += std::string(",\"linkingTooCoarse\":") + (f.linkingCoarse ? "true" : "false");

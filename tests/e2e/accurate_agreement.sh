@@ -63,6 +63,11 @@ agree conical-helix-long --type conical-helix --steps 2000
 agree closed-precession --type closed-precession
 agree closed-precession-long --type closed-precession --steps 2000
 agree trefoil-knot --type trefoil-knot
+# The rotation-minimising ribbon's edges, open and closed.
+agree helix-bishop --type helix --steps 2000 --frame bishop
+agree trefoil-knot-bishop --type trefoil-knot --frame bishop
+agree trefoil-knot-closed --type trefoil-knot --frame bishop-closed
+agree ruffle-bishop --type ruffle --steps 500 --frame bishop
 
 "${run[@]}" --integrator accurate --kappa "log(s-5)" --output "$out/never.png" >"$out/refused.log" 2>&1
 status=$?

@@ -747,6 +747,17 @@ class Page(unittest.TestCase):
         box = self.wait_for(self.dialog, "the parameter box")
         self.assertEqual(box["text"].split("\n")[1], "Kappa = 2+sin(3*s), Tau = sin(s)")
         self.keys(Keys.ENTER)
+        # The rotation-minimising ribbon, closed on the Trefoil Knot: both
+        # items checked, and Curve Facts names its whole linking number.
+        self.open("?type=trefoil-knot&frame=bishop-closed")
+        self.assertIsNone(self.dialog())
+        self.assertTrue(self.checked("View", "Rotation-Minimising Ribbon"))
+        self.assertTrue(self.checked("View", "Close the Ribbon"))
+        self.click_menu("Parameters", "Curve Facts...")
+        box = self.wait_for(self.dialog, "the Curve Facts box")
+        self.assertIn("Closed: linking number -3 ", box["text"])
+        self.assertIn("Closed ribbon: the holonomy angle -2.22504 rad", box["text"])
+        self.keys(Keys.ENTER)
         self.open("?colour=red")
         box = self.wait_for(self.dialog, "the unknown field's message")
         self.assertTrue(box["text"].startswith("the address has no field colour"), box["text"])
@@ -759,6 +770,7 @@ class Page(unittest.TestCase):
             ("?kappa=1%000", "kappa: the value holds a control character (U+0000)"),
             ("?tau=s%0A", "tau: the value holds a control character (U+000A)"),
             ("?speed=3", "the address has no field speed"),
+            ("?frame=curly", "frame: 'curly' is none of frenet, bishop and bishop-closed"),
             # A character beyond ASCII is shown as typed, as on the command
             # line; a bidirectional control as U+XXXX.
             ("?kappa=2%CE%BA%2Bs", 'kappa: at column 2: unexpected character "\u03ba"'),
