@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/standin/gdi_objects.h"
+#include "platform/standin/dialog_model.h"
 #include "platform/standin/toolkit.h"
 #include "platform/standin/window.h"
 #include "platform/testing.h"
@@ -161,6 +162,7 @@ void runPlatformEvents() {
 
 void resetWindows() {
   UserState& s = state();
+  forgetModelessDialogs();
   for (auto& w : allWindows()) {
     if (!w->destroyed) toolkit().forgetWindow(w.get());
     w->destroyed = true;
@@ -301,6 +303,7 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
 
 BOOL DestroyWindow(HWND window) {
   if (!live(window)) return FALSE;
+  if (standin::destroyModelessDialog(window)) return TRUE;
   if (window->shown) standin::toolkit().showWindow(window, SW_HIDE);
   window->proc(window, WM_DESTROY, 0, 0);
   window->proc(window, WM_NCDESTROY, 0, 0);
