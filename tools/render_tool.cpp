@@ -359,6 +359,17 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
     return 0;
   }
 
+  // An animation that would run for hours is refused before any file is
+  // started.
+  if (o.animate > 0 && !o.output.empty()) {
+    const std::string tooLarge =
+        animationTooLarge(o.windowWidth, o.windowHeight, animationFrameCount(o.animate, o.fps));
+    if (!tooLarge.empty()) {
+      printText(err, "spirelle-render: %s\n", tooLarge.c_str());
+      return 1;
+    }
+  }
+
   // Every output file is started before anything is drawn: a file that
   // cannot be written is found at once, not after a long frame.
   RunOutputs outputs;
