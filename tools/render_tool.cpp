@@ -33,6 +33,7 @@
 #include "tools/frame_timing.h"
 #include "tools/headless_window.h"
 #include "tools/program_input.h"
+#include "tools/progress_line.h"
 #include "tools/ribbon_report.h"
 #include "tools/run_outputs.h"
 #include "view/viewer_state.h"
@@ -158,13 +159,15 @@ void startAsTheProgramDoes() {
 // first stations of the ribbon growing to all of them. The frame drawn
 // last is the one the other outputs take. False when a frame cannot be read
 // (the file not failed) or the file failed.
-bool writeAnimation(const Options& o, HWND window, OutputFile& file) {
+bool writeAnimation(const Options& o, HWND window, OutputFile& file, std::FILE* err) {
   const int steps = curveParams.steps;
   const int frames = animationFrameCount(o.animate, o.fps);
   const double dt = 1.0 / o.fps;
   GifWriter gif;
   if (!gif.begin(file, o.windowWidth, o.windowHeight)) return false;
+  ProgressLine progress(err, "drawing the animation");
   for (int k = 0; k < frames; ++k) {
+    progress.show(static_cast<double>(k) / frames);
     int stations = steps;
     if (o.grow)
       stations = grownStations(k, frames, steps);
@@ -196,7 +199,7 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
   const int steps = curveParams.steps;
   bool written = true;
   if (!o.output.empty() && o.animate > 0) {
-    written = writeAnimation(o, window, outputs.picture);
+    written = writeAnimation(o, window, outputs.picture, err);
     if (!written && !outputs.picture.failed()) {
       printText(err, "spirelle-render: cannot read the drawn frame\n");
       return 1;
@@ -267,10 +270,17 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     printText(err, "spirelle-render: %s\n", undefined.c_str());
     return 1;
   }
-  // The lesson view keeps the curve at the stations, for --table.
-  BothObservers watching(&lessonObserver(), reportObserver());
-  if (!buildRibbon(window, p.steps, p.stepSize, p.width, currentCurve(), &watching) ||
-      !ribbon || !ladder) {
+  // The lesson view keeps the curve at the stations, for --table; a long
+  // build is followed on a terminal.
+  bool built = false;
+  {
+    BuildProgressLine progress(err);
+    BothObservers others(reportObserver(), &progress);
+    BothObservers watching(&lessonObserver(), &others);
+    built = buildRibbon(window, p.steps, p.stepSize, p.width, currentCurve(), &watching) &&
+            ribbon && ladder;
+  }
+  if (!built) {
     printText(err, "spirelle-render: %s\n", lastFailure().c_str());
     return 1;
   }
