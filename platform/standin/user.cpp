@@ -68,9 +68,11 @@ bool live(HWND window) {
   return standin::isLiveWindow(window);
 }
 
+// A dialog's own records have no procedure: the toolkit paints the dialog,
+// and they are never sent WM_PAINT.
 HWND firstInvalidWindow() {
   for (const auto& w : standin::allWindows())
-    if (!w->destroyed && w->hasInvalid) return w.get();
+    if (!w->destroyed && w->hasInvalid && w->proc) return w.get();
   return nullptr;
 }
 
@@ -476,7 +478,7 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 LRESULT DispatchMessageA(const MSG* msg) {
-  if (!msg || !live(msg->hwnd)) return 0;
+  if (!msg || !live(msg->hwnd) || !msg->hwnd->proc) return 0;
   return msg->hwnd->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -487,7 +489,7 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!live(window)) return 0;
+  if (!live(window) || !window->proc) return 0;
   return window->proc(window, message, wParam, lParam);
 }
 
