@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/win32.h"
 #include "ribbon/build_observer.h"
@@ -44,10 +45,12 @@ class LongWork {
   int quitCode_ = 0;
 };
 
-// A build watched by a LongWork.
+// A build (or another run over the stations, Curve Facts') watched by a
+// LongWork.
 class BuildProgress : public BuildObserver {
  public:
-  explicit BuildProgress(HWND owner) : work_(owner, "Building the ribbon") {}
+  explicit BuildProgress(HWND owner, std::string what = "Building the ribbon")
+      : work_(owner, std::move(what)) {}
   void station(int, double, const FrenetFrame&, const StepValues&) override {}
   bool goOn(int done, int steps) override {
     return work_.goOn(steps > 0 ? static_cast<double>(done) / steps : 0.0);

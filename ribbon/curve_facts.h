@@ -76,6 +76,7 @@ struct CurveFacts {
   bool estimateHolds = true;
   bool substepLimitReached = false;
   std::string unsmooth;  // "kappa is not smooth near s = 5.03"; empty: smooth
+  bool stopped = false;  // its watch stopped the work: nothing here holds
 };
 
 constexpr double closedTolerance = 1e-6;
@@ -123,9 +124,14 @@ double integrateOverSteps(CurveFunction f, int steps, double h, bool absolute);
 double largestDistance(const RibbonStation* stations, int steps, double h, FrenetStepper step,
                        CurveFunction kappa, CurveFunction tau, int refine = 1);
 
-// All of them for a ribbon built by `integrator` from kappa and tau.
+// All of them for a ribbon built by `integrator` from kappa and tau. The
+// runs over the stations ask `watch`, when there is one, whether to go on
+// (BuildObserver::goOn, every stationsBetweenAsks stations, `done` of the
+// steps): where it says no, the facts are `stopped` and hold nothing more.
+class BuildObserver;
 CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double width,
-                      CurveFunction kappa, CurveFunction tau, Integrator integrator);
+                      CurveFunction kappa, CurveFunction tau, Integrator integrator,
+                      BuildObserver* watch = nullptr);
 
 // The numbers as a box shows them, one a line.
 std::string curveFactsText(const CurveFacts& facts, Integrator integrator);

@@ -123,4 +123,37 @@ TEST_F(Progress, AStoppedBuildKeepsTheCurveAndTheRibbonShown) {
   }
 }
 
+// Curve Facts on a long curve shows the same box; Cancel leaves the facts
+// unsaid, and the curve and its ribbon are untouched.
+TEST_F(Progress, CancelledCurveFactsSayNothing) {
+  curveParams.steps = 20000;
+  rebuildPending = true;
+  frameStep(window);
+  ASSERT_EQ(ladder->length, 19999);
+  const RibbonStation* shown = ribbon;
+  for (bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel);
+    standin::clearMessageBoxes();
+    setLongWorkDelay(-1);
+    std::vector<std::string> texts;
+    standin::setIdleHandler([&] {
+      std::vector<standin::DialogDriver> open = standin::openDialogs();
+      if (open.empty()) return;
+      texts.push_back(open[0].text(IDC_PROGRESS_TEXT));
+      if (cancel) open[0].press(IDCANCEL);
+    });
+    command(window, IDM_CURVE_FACTS);
+    standin::setIdleHandler(nullptr);
+    setLongWorkDelay(longWorkNever);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "Working out the curve's facts: 30 % done.");
+    EXPECT_TRUE(standin::openDialogs().empty());
+    const auto& boxes = standin::messageBoxes();
+    const bool said = !boxes.empty() && boxes.back().caption == "Curve Facts";
+    EXPECT_EQ(said, !cancel);
+    EXPECT_EQ(curveParams.steps, 20000);
+    EXPECT_EQ(ribbon, shown);
+  }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "ribbon/build_observer.h"
 
@@ -34,10 +35,10 @@ class ProgressLine {
   std::size_t shownLength_ = 0;
 };
 
-// A build told on a ProgressLine.
-class BuildProgressLine : public BuildObserver {
+// A build (or another run over the stations) told on a ProgressLine.
+class ProgressWatch : public BuildObserver {
  public:
-  explicit BuildProgressLine(std::FILE* to) : line_(to, "building the ribbon") {}
+  ProgressWatch(std::FILE* to, std::string what) : line_(to, std::move(what)) {}
   void station(int, double, const FrenetFrame&, const StepValues&) override {}
   bool goOn(int done, int steps) override {
     line_.show(steps > 0 ? static_cast<double>(done) / steps : 0.0);

@@ -274,7 +274,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   // build is followed on a terminal.
   bool built = false;
   {
-    BuildProgressLine progress(err);
+    ProgressWatch progress(err, "building the ribbon");
     BothObservers others(reportObserver(), &progress);
     BothObservers watching(&lessonObserver(), &others);
     built = buildRibbon(window, p.steps, p.stepSize, p.width, currentCurve(), &watching) &&
@@ -312,8 +312,13 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
 
   if (o.report != Options::Report::none) {
     RibbonReport report;
-    if (!reportRibbon(ribbon, p.steps, p.stepSize, p.width, report, ribbonIntegrator, p.kappa,
-                      p.tau)) {
+    bool measured = false;
+    {
+      ProgressWatch progress(err, "measuring the ribbon");
+      measured = reportRibbon(ribbon, p.steps, p.stepSize, p.width, report, ribbonIntegrator,
+                              p.kappa, p.tau, &progress);
+    }
+    if (!measured) {
       printText(err, "spirelle-render: the ribbon could not be measured\n");
       return 1;
     }
