@@ -50,7 +50,11 @@ LongWork::LongWork(HWND owner, std::string what) : owner_(owner), what_(std::mov
 }
 
 LongWork::~LongWork() {
-  if (box_) DestroyWindow(box_);
+  if (box_) {
+    // The owner first, so that it has the focus again when the box goes.
+    EnableWindow(owner_, TRUE);
+    DestroyWindow(box_);
+  }
   if (running == this) running = nullptr;
   // What waited for the work to stop.
   if (closeAsked_ && IsWindow(owner_)) PostMessageA(owner_, WM_CLOSE, 0, 0);
@@ -70,6 +74,10 @@ bool LongWork::goOn(double fraction) {
     if (now - start_ < delayMs()) return true;
     box_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_PROGRESS), owner_,
                               progressProc, 0);
+    // As under a modal dialog, the owner takes no input meanwhile (its close
+    // box, its menu and its scroll bars wait too); what a toolkit still
+    // hands it is dropped below.
+    if (box_) EnableWindow(owner_, FALSE);
   } else if (now - lastPump_ < pumpIntervalMs) {
     return true;
   }
