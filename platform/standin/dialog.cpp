@@ -84,6 +84,26 @@ HWND makeRecord(const char* className, const std::string& caption, HINSTANCE ins
   return handle;
 }
 
+// The dialog of the resource `templateName` with its records, as it opens;
+// false, said on stderr under `caller`'s name, when there is none.
+bool makeDialog(HINSTANCE instance, LPCSTR templateName, DLGPROC proc, RunningDialog& d,
+                const char* caller) {
+  std::string error;
+  if (!parseDialogResource(programResourceFiles(), templateName, d.form, &error)) {
+    std::fprintf(stderr, "%s: %s\n", caller, error.c_str());
+    return false;
+  }
+  d.proc = proc;
+  d.handle = makeRecord("#32770", d.form.caption, instance);
+  for (const DialogControl& c : d.form.controls) {
+    d.controls.push_back(makeRecord(classOf(c.kind), c.text, instance));
+    d.texts.push_back(c.kind == DialogControl::Kind::edit ? std::string() : c.text);
+    d.enabled.push_back(true);
+    d.limits.push_back(30000);  // an edit field's first limit in Win32
+  }
+  return true;
+}
+
 void notify(RunningDialog& d, int index, WORD code) {
   const int id = d.form.controls[static_cast<std::size_t>(index)].id;
   d.proc(d.handle, WM_COMMAND, MAKEWPARAM(id, code),
@@ -189,20 +209,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
                         LPARAM param) {
   if (!proc) return -1;
   RunningDialog d;
-  std::string error;
-  if (!standin::parseDialogResource(standin::programResourceFiles(), templateName, d.form,
-                                    &error)) {
-    std::fprintf(stderr, "DialogBoxParamA: %s\n", error.c_str());
-    return -1;
-  }
-  d.proc = proc;
-  d.handle = standin::makeRecord("#32770", d.form.caption, instance);
-  for (const standin::DialogControl& c : d.form.controls) {
-    d.controls.push_back(standin::makeRecord(standin::classOf(c.kind), c.text, instance));
-    d.texts.push_back(c.kind == standin::DialogControl::Kind::edit ? std::string() : c.text);
-    d.enabled.push_back(true);
-    d.limits.push_back(30000);  // an edit field's first limit in Win32
-  }
+  if (!standin::makeDialog(instance, templateName, proc, d, "DialogBoxParamA")) return -1;
   standin::state().running.push_back(&d);
 
   proc(d.handle, WM_INITDIALOG, 0, param);
@@ -232,20 +239,7 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
   if (!proc) return nullptr;
   auto made = std::make_unique<RunningDialog>();
   RunningDialog& d = *made;
-  std::string error;
-  if (!standin::parseDialogResource(standin::programResourceFiles(), templateName, d.form,
-                                    &error)) {
-    std::fprintf(stderr, "CreateDialogParamA: %s\n", error.c_str());
-    return nullptr;
-  }
-  d.proc = proc;
-  d.handle = standin::makeRecord("#32770", d.form.caption, instance);
-  for (const standin::DialogControl& c : d.form.controls) {
-    d.controls.push_back(standin::makeRecord(standin::classOf(c.kind), c.text, instance));
-    d.texts.push_back(c.kind == standin::DialogControl::Kind::edit ? std::string() : c.text);
-    d.enabled.push_back(true);
-    d.limits.push_back(30000);
-  }
+  if (!standin::makeDialog(instance, templateName, proc, d, "CreateDialogParamA")) return nullptr;
   standin::state().modeless.push_back(std::move(made));
   proc(d.handle, WM_INITDIALOG, 0, param);
   HWND handle = d.handle;
