@@ -484,9 +484,9 @@ class Page(unittest.TestCase):
         self.wait_for(lambda: self.presents() > shown + 5, "the tumbling to go on")
         self.assertTrue(self.checked("Types", "1: Pseudobaseball"))
 
-    def test_a_long_build_shows_its_progress_and_escape_keeps_the_ribbon_shown(self):
+    def test_a_long_build_shows_its_progress_and_escape_or_cancel_keeps_the_ribbon_shown(self):
         # The page's clock runs a thousand times fast, so that every build
-        # here is long; the box is answered with Escape the moment it opens.
+        # here is long; the box is answered (Escape, Cancel) the moment it opens.
         fast = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
             const realNow = performance.now.bind(performance);
             performance.now = () => realNow() * 1000;"""})
@@ -499,19 +499,27 @@ class Page(unittest.TestCase):
                 new MutationObserver(() => {
                   if (!box.open) return;
                   window.progressSeen.push(box.textContent);
-                  box.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));
+                  if (window.answer === 'escape')
+                    box.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));
+                  else
+                    box.querySelector('button').click();
                 }).observe(box, {attributes: true, attributeFilter: ['open']});""")
-            self.keys("N")
-            self.wait_for(lambda: self.js("return window.progressSeen.length > 0"), "the box")
-            self.wait_for(lambda: not self.js(
-                "return document.getElementById('programdialog').open"), "the box to go")
-            seen = self.js("return window.progressSeen")
-            self.assertIn("Building the ribbon:", seen[0])
-            self.assertEqual(self.settle()["hash"], before["hash"])
-            self.click_menu("File", "Show Current Params")
-            box = self.wait_for(self.dialog, "the parameter box")
-            self.assertIn("Number of Steps = 20000,", box["text"])
-            self.driver.find_element(By.ID, "messagebox-ok").click()
+            for answer in ("escape", "cancel"):
+                with self.subTest(answer=answer):
+                    self.js("window.progressSeen = []; window.answer = arguments[0];", answer)
+                    self.keys("N")
+                    self.wait_for(lambda: self.js("return window.progressSeen.length > 0"),
+                                  "the box")
+                    self.wait_for(lambda: not self.js(
+                        "return document.getElementById('programdialog').open"), "the box to go")
+                    seen = self.js("return window.progressSeen")
+                    self.assertIn("Building the ribbon:", seen[0])
+                    self.assertEqual(self.settle()["hash"], before["hash"])
+                    self.click_menu("File", "Show Current Params")
+                    box = self.wait_for(self.dialog, "the parameter box")
+                    self.assertIn("Number of Steps = 20000,", box["text"])
+                    self.driver.find_element(By.ID, "messagebox-ok").click()
+                    self.wait_for(lambda: not self.dialog(), "the parameter box to go")
         finally:
             self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
                                         {"identifier": fast["identifier"]})
