@@ -41,6 +41,8 @@ bool buildRibbon(HWND window, int steps, double stepSize, double width, const Bo
     case RibbonFailure::none:
       break;
   }
+  // Stopped: the ribbon before it stays, and so does the view of it.
+  if (made.stopped) return false;
   viewer.aim(made.fit.centre);
   viewer.setExtent(made.fit.radius);
   if (openingViewPending && applyOpeningView(true)) {

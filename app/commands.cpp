@@ -10,6 +10,7 @@
 #include "app/close_dialog.h"
 #include "app/custom_dialog.h"
 #include "app/parametric_dialog.h"
+#include "app/long_work.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "app/open_curve.h"
@@ -250,9 +251,15 @@ void showCurveFacts(HWND window) {
   const CurveParams& p = curveParams;
   const int count = definedStationCount();
   if (count == 0) return;
-  const CurveFacts facts =
-      curveFacts(ribbon, count, p.stepSize, p.width, p.kappa, p.tau, ribbonIntegrator,
-                 ribbonTurn);
+  CurveFacts facts;
+  {
+    // Long on a long curve: the box shows how far it has come, and Cancel
+    // leaves the facts unsaid.
+    BuildProgress progress(window, "Working out the curve's facts");
+    facts = curveFacts(ribbon, count, p.stepSize, p.width, p.kappa, p.tau, ribbonIntegrator,
+                       ribbonTurn, &progress);
+  }
+  if (facts.stopped) return;
   const std::string text = curveFactsText(facts, ribbonIntegrator);
   MessageBoxA(window, text.c_str(), "Curve Facts", MB_OK | MB_ICONINFORMATION);
 }

@@ -10,8 +10,11 @@
 #include "app/lesson.h"
 #include "app/program.h"
 #include "app/lesson_link.h"
+#include "app/long_work.h"
+#include "app/menu_ids.h"
 #include "app/view_command.h"
 #include "curve/curve_params.h"
+#include "curve/curve_state.h"
 #include "curve/random_walk.h"
 #include "platform/memory.h"
 #include "ribbon/ribbon_core.h"
@@ -52,11 +55,43 @@ void noteUndefinedCurve(HWND window) {
 // Whether the lesson's address has the tumbling as it is.
 bool tumblingPublished = true;
 
+// The curve of the ribbon shown, with its Types mark: a build the user
+// stops puts them back.
+struct BuiltCurve {
+  bool known = false;
+  CurveState curve;
+  std::uint16_t typeItem = 0;
+};
+BuiltCurve builtCurve;
+
+void rememberBuiltCurve() {
+  builtCurve.known = true;
+  builtCurve.curve = curveState;
+  builtCurve.typeItem = markedTypeItem;
+}
+
+// Back to the curve whose ribbon is shown, its undefined stations as they
+// were and its marks in the menu.
+void restoreBuiltCurve(HWND window, const std::string& warning, int defined) {
+  undefinedWarning = warning;
+  definedStations = defined;
+  if (!builtCurve.known) return;
+  curveState = builtCurve.curve;
+  HMENU menu = GetMenu(window);
+  CheckMenuItem(menu, markedTypeItem, MF_BYCOMMAND | MF_UNCHECKED);
+  markedTypeItem = builtCurve.typeItem;
+  CheckMenuItem(menu, markedTypeItem, MF_BYCOMMAND | MF_CHECKED);
+  CheckMenuItem(menu, IDM_ACCURATE_INTEGRATOR,
+                MF_BYCOMMAND |
+                    (ribbonIntegrator == Integrator::accurate ? MF_CHECKED : MF_UNCHECKED));
+}
+
 }  // namespace
 
 void resetFrameTimer() {
   timer.reset();
   tumblingPublished = true;
+  builtCurve = BuiltCurve{};
 }
 
 int definedStationCount() {
@@ -80,7 +115,11 @@ void restartFrameTimer() {
 
 bool rebuildAndDraw(HWND window, Canvas* target, BuildObserver* observer) {
   bool built = true;
+  bool buildAgain = false;
   if (rebuildPending) {
+    const std::string warningBefore = undefinedWarning;
+    const int definedBefore = definedStations;
+    const RandomGenerator generatorBefore = generatorAtLastBuild;
     // What a Random ribbon needs to be built again the same.
     generatorAtLastBuild = randomGenerator;
     // The curve is looked through for undefined values only when its ribbon
@@ -90,15 +129,28 @@ bool rebuildAndDraw(HWND window, Canvas* target, BuildObserver* observer) {
     const bool scanFirst = ribbonCanBeObtained(curveParams.steps, memoryAllows);
     if (scanFirst) noteUndefinedCurve(window);
     const bool opening = openingViewPending && hasOpeningView();
-    // The lesson view keeps the curve at the stations as the build made them.
-    BothObservers watching(&lessonObserver(), observer);
+    // The lesson view keeps the curve at the stations as the build made
+    // them; a long build shows its progress and may be stopped.
+    BuildProgress progress(window);
+    BothObservers watchers(observer, &progress);
+    BothObservers watching(&lessonObserver(), &watchers);
     built = buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
                         currentCurve(), &watching);
-    if (built && !scanFirst) noteUndefinedCurve(window);
-    // A type's opening view shows the frame's arrows whole too.
-    if (built && opening && frameShown())
-      fitWholeCurve(ribbon, definedStationCount(), currentStation(), frameArrowLength(viewer));
-    if (built) rememberFittedView(viewer);
+    if (progress.cancelled()) {
+      restoreBuiltCurve(window, warningBefore, definedBefore);
+      generatorAtLastBuild = generatorBefore;
+      built = ribbon && ladder;
+      // Where memory could not hold the old ribbon beside the new one, the
+      // old one is built again.
+      buildAgain = !built && builtCurve.known;
+    } else {
+      if (built && !scanFirst) noteUndefinedCurve(window);
+      // A type's opening view shows the frame's arrows whole too.
+      if (built && opening && frameShown())
+        fitWholeCurve(ribbon, definedStationCount(), currentStation(), frameArrowLength(viewer));
+      if (built) rememberFittedView(viewer);
+      if (built) rememberBuiltCurve();
+    }
   }
   const bool ready = built && ribbon && ladder;
   if (ready && (rebuildPending || redrawPending) && target) {
@@ -107,7 +159,7 @@ bool rebuildAndDraw(HWND window, Canvas* target, BuildObserver* observer) {
     target->renderFrame(viewer, light, ribbon, ladder->panels,
                         drawnStations(definedStationCount()));
   }
-  rebuildPending = false;
+  rebuildPending = buildAgain;
   redrawPending = false;
   return ready;
 }

@@ -72,19 +72,25 @@ class StationKeeper : public BuildObserver {
     reserve(fresh.tau, n);
     reserve(fresh.T, n);
     reserve(fresh.N, n);
-    stations = std::move(fresh);
+    fresh_ = std::move(fresh);
   }
   void station(int i, double s, const FrenetFrame& frame, const StepValues& v) override {
-    if (static_cast<std::size_t>(i) != stations.s.size() ||
-        stations.s.size() >= stations.s.capacity())
+    if (static_cast<std::size_t>(i) != fresh_.s.size() || fresh_.s.size() >= fresh_.s.capacity())
       return;
-    stations.s.push_back(s);
-    stations.kappa.push_back(v.kappaForTangent);
-    stations.tau.push_back(v.tau);
-    stations.T.push_back(frame.tangent);
-    stations.N.push_back(frame.normal);
+    fresh_.s.push_back(s);
+    fresh_.kappa.push_back(v.kappaForTangent);
+    fresh_.tau.push_back(v.tau);
+    fresh_.T.push_back(frame.tangent);
+    fresh_.N.push_back(frame.normal);
   }
   void finished(bool built) override {
+    // A stopped build left the ribbon before it, and so its stations.
+    if (!built && ribbon && ladder) {
+      fresh_ = Stations{};
+      return;
+    }
+    stations = std::move(fresh_);
+    fresh_ = Stations{};
     // Without room for the values the lesson view shows no curve.
     const int kept = static_cast<int>(stations.s.size());
     stations.count = built && ribbon && kept > 0 ? kept : 0;
@@ -117,6 +123,7 @@ class StationKeeper : public BuildObserver {
   }
 
  private:
+  Stations fresh_;  // those of the build under way
   BoundCurve curve_;
   Integrator integrator_ = Integrator::specified;
 };

@@ -100,10 +100,18 @@
 #define IDC_T_TO_LABEL 241
 #define IDC_PARAMETRIC_HINT 242
 
+// The box long work shows while it runs: what is done so far, and Cancel
+// (the system's id, 2).
+#define IDD_PROGRESS 220
+#define IDC_PROGRESS_TEXT 221
+
 // Window styles of the dialog, spelt out for the resource script, which
 // includes no system header: WS_POPUP | WS_CAPTION | WS_SYSMENU |
 // DS_MODALFRAME | DS_CENTER, ES_AUTOHSCROLL for the edit fields, and
 // SS_NOPREFIX for texts that show an & as it is.
 #define SPIRELLE_DIALOG_STYLE 0x80C80880L
+// The progress box, modeless, shown as it is made: WS_POPUP | WS_VISIBLE |
+// WS_CAPTION | DS_MODALFRAME | DS_CENTER.
+#define SPIRELLE_PROGRESS_STYLE 0x90C00880L
 #define SPIRELLE_EDIT_STYLE 0x0080L
 #define SPIRELLE_PLAIN_TEXT_STYLE 0x0080L

@@ -191,6 +191,21 @@ int animationFrameCount(double seconds, int fps) {
   return frames < 1 ? 1 : frames > 100000 ? 100000 : static_cast<int>(frames);
 }
 
+std::string animationTooLarge(int width, int height, int frames) {
+  const std::uint64_t area = static_cast<std::uint64_t>(width > 0 ? width : 0) *
+                             static_cast<std::uint64_t>(height > 0 ? height : 0);
+  const std::uint64_t count = static_cast<std::uint64_t>(frames > 0 ? frames : 0);
+  if (count == 0 || area <= animationPixelLimit / count) return {};
+  // The figure itself, where 64 bits hold it.
+  const std::string pixels = area <= UINT64_MAX / count
+                                 ? std::to_string(area * count)
+                                 : "more than " + std::to_string(UINT64_MAX);
+  return "the animation would be " + std::to_string(frames) + " frames of " +
+         std::to_string(width) + " x " + std::to_string(height) + " pixels, " + pixels +
+         " pixels in all, more than the " + std::to_string(animationPixelLimit) +
+         " (2^34) an animation may have";
+}
+
 int grownStations(int k, int frames, int steps) {
   if (frames <= 1 || steps <= 2) return steps;
   const long long grown = 2 + static_cast<long long>(steps - 2) * k / (frames - 1);
@@ -251,6 +266,8 @@ bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
   }
   const int width = std::min(clientWidth(window), static_cast<int>(canvas->screenWidth));
   const int height = std::min(clientHeight(window), static_cast<int>(canvas->screenHeight));
+  problem = animationTooLarge(width, height, animationFrameCount(seconds, animationFps));
+  if (!problem.empty()) return false;
   OutputFile file;
   if (!file.open(path)) {
     problem = file.problem();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "output/output_file.h"
@@ -61,6 +62,13 @@ enum class AnimationKind { turn, grow };
 bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
                     std::string& problem, double seconds = animationSeconds);
 int animationFrameCount(double seconds, int fps);
+// The most pixels an animation may have, all its frames together: minutes
+// of work at the sizes of a screen. A larger one would run for hours and
+// is refused before anything is drawn or written.
+constexpr std::uint64_t animationPixelLimit = std::uint64_t(1) << 34;
+// Empty when `frames` frames of width x height pixels are within the
+// limit; else the refusal with the figures ("the animation would be ...").
+std::string animationTooLarge(int width, int height, int frames);
 // The stations frame k of `frames` shows of a growing ribbon of `steps`.
 int grownStations(int k, int frames, int steps);
 

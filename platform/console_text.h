@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <string>
 
+// Whether `stream` is a terminal (a console) that a person reads, not a
+// pipe or a file; a line rewritten in place is meant only for one.
+bool isTerminal(std::FILE* stream);
+
 // Writes `text` whole to `to`; false when it could not be (a full disk, a
 // closed pipe), with ferror(to) set where the stream itself failed.
 bool writeText(std::FILE* to, const char* text, std::size_t length);

@@ -39,6 +39,9 @@ class DialogDriver {
 // open is cancelled. Null shows dialogs again.
 using DialogHandler = std::function<void(DialogDriver&)>;
 void setDialogHandler(DialogHandler handler);
+// The modeless dialogs open now (CreateDialogParamA), oldest first, to be
+// worked between the program's looks at its messages (setIdleHandler).
+std::vector<DialogDriver> openDialogs();
 
 // A pixel 0xFFRRGGBB as the stand-in's surfaces hold it, and its parts.
 constexpr std::uint32_t rgbPixel(int r, int g, int b) {

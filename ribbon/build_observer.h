@@ -21,9 +21,21 @@ class BuildObserver {
   // them (read by the step into the station; at station 0 the curve's own
   // values at 0, or for a drawn function the first step's draw).
   virtual void station(int i, double s, const FrenetFrame& frame, const StepValues& values) = 0;
+  // Asked every stationsBetweenAsks stations, `done` of `steps` traced:
+  // false stops the build. A stopped build keeps the Ribbon and Ladder it
+  // found (where memory holds both them and the new ones) and finishes with
+  // `built` false.
+  virtual bool goOn(int done, int steps) {
+    (void)done, (void)steps;
+    return true;
+  }
   // The build is over; `built` is false when it made no stations.
   virtual void finished(bool built) { (void)built; }
 };
+
+// Often enough that a stop comes within a few milliseconds even of the
+// accurate integrator's slowest curves.
+constexpr int stationsBetweenAsks = 1024;
 
 // Two observers watching one build, in turn; either may be null.
 class BothObservers : public BuildObserver {
@@ -36,6 +48,12 @@ class BothObservers : public BuildObserver {
   void station(int i, double s, const FrenetFrame& frame, const StepValues& values) override {
     if (first_) first_->station(i, s, frame, values);
     if (second_) second_->station(i, s, frame, values);
+  }
+  // Both are asked, so that both hear of the progress.
+  bool goOn(int done, int steps) override {
+    const bool a = first_ ? first_->goOn(done, steps) : true;
+    const bool b = second_ ? second_->goOn(done, steps) : true;
+    return a && b;
   }
   void finished(bool built) override {
     if (first_) first_->finished(built);

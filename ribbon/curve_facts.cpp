@@ -10,6 +10,7 @@
 #include "curve/custom_curve.h"
 #include "curve/formula.h"
 #include "ribbon/accurate_step.h"
+#include "ribbon/build_observer.h"
 
 namespace {
 
@@ -317,9 +318,20 @@ double ribbonTwist(double totalTorsion, const RibbonTurn& turn) {
 
 CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double width,
                       CurveFunction kappa, CurveFunction tau, Integrator integrator,
-                      const RibbonTurn& turn) {
+                      const RibbonTurn& turn, BuildObserver* watch) {
   CurveFacts c;
   if (steps <= 0) return c;
+  // The two runs over the stations: the build's steps again, then the
+  // reference run, each half of the work.
+  const bool twoRuns = integrator == Integrator::accurate;
+  auto stop = [&](int i, int run) {
+    if (!watch || i == 0 || i % stationsBetweenAsks != 0) return false;
+    const int done = twoRuns ? (run * steps + i) / 2 : i;
+    if (watch->goOn(done, steps)) return false;
+    c = CurveFacts{};
+    c.stopped = true;
+    return true;
+  };
   c.length = (steps - 1) * h;
   const bool drawn = drawsPerStep(kappa) || drawsPerStep(tau);
   AccurateTally tally;
@@ -331,7 +343,10 @@ CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double
     FrenetFrame f = startFrame();
     double s = 0;
     bool limit = false;
-    for (int i = 0; i + 1 < steps; ++i, s = s + h) f = accurateStepNoting(f, s, h, kappa, tau, limit);
+    for (int i = 0; i + 1 < steps; ++i, s = s + h) {
+      if (stop(i, 0)) return c;
+      f = accurateStepNoting(f, s, h, kappa, tau, limit);
+    }
     c.substepLimitReached = limit;
   }
   if (!drawn && !c.substepLimitReached) {
@@ -346,6 +361,7 @@ CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double
     double s = 0;
     referenced = true;
     for (int i = 0; i < steps; ++i) {
+      if (stop(i, twoRuns ? 1 : 0)) return c;
       const double d = length(subtract(stations[i].centre, f.position));
       if (!(d <= reference)) reference = d;
       if (i + 1 == steps) break;

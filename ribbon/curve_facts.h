@@ -87,6 +87,7 @@ struct CurveFacts {
   bool estimateHolds = true;
   bool substepLimitReached = false;
   std::string unsmooth;  // "kappa is not smooth near s = 5.03"; empty: smooth
+  bool stopped = false;  // its watch stopped the work: nothing here holds
 };
 
 constexpr double closedTolerance = 1e-6;
@@ -136,9 +137,13 @@ double largestDistance(const RibbonStation* stations, int steps, double h, Frene
 
 // All of them for a ribbon built by `integrator` from kappa and tau.
 // `turn` says how the ribbon's edge was turned (ribbonTurn after a build).
+// The runs over the stations ask `watch`, when there is one, whether to go
+// on (BuildObserver::goOn, every stationsBetweenAsks stations, `done` of the
+// steps): where it says no, the facts are `stopped` and hold nothing more.
+class BuildObserver;
 CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double width,
                       CurveFunction kappa, CurveFunction tau, Integrator integrator,
-                      const RibbonTurn& turn = RibbonTurn{});
+                      const RibbonTurn& turn = RibbonTurn{}, BuildObserver* watch = nullptr);
 
 // The twist of the ribbon `turn` describes, whose curve's total torsion is
 // `totalTorsion`.

@@ -284,7 +284,8 @@ RibbonFit traceBishopStations(RibbonStation* stations, int steps, double h, doub
 
 RibbonFit traceStations(RibbonStation* stations, int steps, double stepSize, double width,
                         const BoundCurve& curve, Integrator integrator, BuildObserver* observer,
-                        RibbonFrame ribbonKind, RibbonTurn* turn) {
+                        RibbonFrame ribbonKind, RibbonTurn* turn, bool* stopped) {
+  if (stopped) *stopped = false;
   if (ribbonKind != RibbonFrame::frenet)
     return traceBishopStations(stations, steps, stepSize, width, curve, integrator, observer,
                                ribbonKind, turn);
@@ -304,6 +305,10 @@ RibbonFit traceStations(RibbonStation* stations, int steps, double stepSize, dou
   }
 
   for (int i = 0; i < steps; ++i) {
+    if (observer && i > 0 && i % stationsBetweenAsks == 0 && !observer->goOn(i, steps)) {
+      if (stopped) *stopped = true;
+      return RibbonFit{};
+    }
     stations[i] = RibbonStation(frame.position, E, frame.binormal);
 
     StepValues read;
@@ -410,19 +415,96 @@ RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction k
   return made;
 }
 
+namespace {
+
+// The bytes of a whole build of `steps` stations, Ribbon and Ladder.
+std::uint64_t buildBytes(int steps) {
+  const std::uint64_t n = static_cast<std::uint64_t>(steps);
+  return n * sizeof(RibbonStation) + (n - 1) * (sizeof(Panel) + 4 * sizeof(Vector3)) +
+         sizeof(Ladder);
+}
+
+// The build beside the Ribbon and Ladder there are, which stay until the new
+// ones are traced whole: a stopped build leaves them as they were. The
+// allocations fail as the old build's would (obtainBuild).
+RibbonBuild makeBeside(int steps, double stepSize, double width, const BoundCurve& curve,
+                       MemoryCheck allows, Integrator integrator, BuildObserver* observer,
+                       RibbonFrame frame, RibbonTurn* turn) {
+  RibbonBuild made;
+  RibbonStation* fresh = obtainRibbon(steps, allows);
+  if (!fresh) {
+    releaseArray(ribbon);
+    ribbon = nullptr;
+    made.failure = RibbonFailure::ribbon;
+    return made;
+  }
+  Ladder* freshLadder = obtainLadder(static_cast<long long>(steps) - 1, allows);
+  if (!freshLadder) {
+    releaseArray(ribbon);
+    ribbon = fresh;
+    releaseLadder(ladder);
+    ladder = nullptr;
+    made.failure = RibbonFailure::ladder;
+    return made;
+  }
+  bool stopped = false;
+  const RibbonFit fit =
+      traceStations(fresh, steps, stepSize, width, curve, integrator, observer, frame, turn,
+                    &stopped);
+  if (stopped) {
+    releaseArray(fresh);
+    releaseLadder(freshLadder);
+    made.stopped = true;
+    made.stations = ribbon;
+    made.count = ladder->length + 1;
+    return made;
+  }
+  releaseArray(ribbon);
+  releaseLadder(ladder);
+  ribbon = fresh;
+  ladder = freshLadder;
+  made.fit = fit;
+  made.stations = ribbon;
+  made.count = steps;
+  return made;
+}
+
+}  // namespace
+
 RibbonBuild makeRibbon(int steps, double stepSize, double width, const BoundCurve& curve,
                        MemoryCheck allows, Integrator integrator, BuildObserver* observer,
                        RibbonFrame frame) {
   RibbonBuild made;
+  // A stopped build keeps the old ribbon, and with it how its edge turned.
+  const RibbonTurn before = ribbonTurn;
   ribbonTurn = RibbonTurn{};
   ribbonTurn.frame = frame;
   if (observer) observer->started(curve, integrator, steps, stepSize);
+  // Only a watched build can be stopped; the old ribbon stays beside it
+  // where memory holds both.
+  if (observer && ribbon && ladder && steps > 1 && countFits(steps, sizeof(RibbonStation)) &&
+      allows(buildBytes(steps))) {
+    made = makeBeside(steps, stepSize, width, curve, allows, integrator, observer, frame,
+                      &ribbonTurn);
+    if (made.stopped) ribbonTurn = before;
+    if (observer) observer->finished(made.failure == RibbonFailure::none && !made.stopped);
+    return made;
+  }
   if (!obtainBuild(steps, allows, made)) {
     if (observer) observer->finished(false);
     return made;
   }
+  bool stopped = false;
   made.fit = traceStations(ribbon, steps, stepSize, width, curve, integrator, observer, frame,
-                           &ribbonTurn);
+                           &ribbonTurn, &stopped);
+  if (stopped) {
+    // Nothing of the old ribbon is left to keep.
+    releaseRibbon();
+    made = RibbonBuild{};
+    made.stopped = true;
+    if (observer) observer->finished(false);
+    return made;
+  }
   made.stations = ribbon;
   made.count = steps;
   if (observer) observer->finished(true);

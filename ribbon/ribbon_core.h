@@ -89,9 +89,12 @@ struct RibbonFit {
 
 // What a build made: on success the stations (the new `ribbon`, `count` of
 // them) and their fit; on a failed allocation `failure` says which one, and
-// the Ribbon (or the Ladder) is null.
+// the Ribbon (or the Ladder) is null. A build its observer stopped is
+// `stopped`, with the Ribbon and Ladder as they were before it, or none
+// where memory could not hold the old ones beside the new.
 struct RibbonBuild {
   RibbonFailure failure = RibbonFailure::none;
+  bool stopped = false;
   const RibbonStation* stations = nullptr;
   int count = 0;
   RibbonFit fit;
@@ -112,14 +115,16 @@ RibbonFit traceAccurateStations(RibbonStation* stations, int steps, double stepS
                                 double width, CurveFunction kappa, CurveFunction tau);
 StationTracer tracerOf(Integrator integrator);
 // The stations of a curve value by `integrator`, each told to `observer`
-// when there is one.
+// when there is one; `stopped`, when given, is set where the observer
+// stopped the trace (the stations after that are left as they were).
 class BuildObserver;
 // `frame` says which normal the edge follows; `turn`, when given, receives
 // how the edge was turned.
 RibbonFit traceStations(RibbonStation* stations, int steps, double stepSize, double width,
                         const BoundCurve& curve, Integrator integrator,
                         BuildObserver* observer = nullptr,
-                        RibbonFrame frame = RibbonFrame::frenet, RibbonTurn* turn = nullptr);
+                        RibbonFrame frame = RibbonFrame::frenet, RibbonTurn* turn = nullptr,
+                        bool* stopped = nullptr);
 // The integral of a pure tau over [a, b], by Gauss-Legendre quadrature
 // halved until it settles, split at the curve's samples.
 double torsionIntegral(const BoundCurve& curve, double a, double b);

@@ -1,6 +1,7 @@
 #include "test_program_support.h"
 
 #include "app/build_ribbon.h"
+#include "app/long_work.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
@@ -25,6 +26,8 @@ void resetProgram() {
   standin::setDialogHandler([](standin::DialogDriver& d) { d.press(IDCANCEL); });
 
   resetProgramValues();
+  // No build stops to show its progress unless a test asks for the box.
+  setLongWorkDelay(longWorkNever);
 }
 
 HWND startProgram() {

@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/build_ribbon.h"
 #include "curve/curve_params.h"
 #include "platform/testing.h"
@@ -22,6 +25,7 @@
 #include "tests/support/png_image.h"
 #include "tools/frame_timing.h"
 #include "tools/headless_window.h"
+#include "tools/progress_line.h"
 #include "tools/render_tool.h"
 
 namespace {
@@ -375,6 +379,70 @@ TEST_F(RenderTool, TheLessonsKeysDrawWhatTheWindowWouldShow) {
     ASSERT_EQ(run(other).status, 0);
     EXPECT_EQ(testsupport::readPng(a) == testsupport::readPng(b), c.same)
         << testing::PrintToString(c.one) << " against " << testing::PrintToString(c.other);
+  }
+}
+
+// What spirelle-render writes on its error stream when that is a terminal
+// (a pseudo-terminal here) or a file, the line shown from the first
+// moment of work on.
+std::string errorStreamOf(std::vector<std::string> args, bool terminal, int& status) {
+  args.insert(args.begin(), "spirelle-render");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  std::string text;
+  int master = -1;
+  std::FILE* err = nullptr;
+  if (terminal) {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return "no terminal";
+    err = std::fopen(ptsname(master), "w");
+  } else {
+    err = std::tmpfile();
+  }
+  if (!err) return "no stream";
+  setProgressLineDelay(0);
+  status = runRenderTool(static_cast<int>(argv.size()), argv.data(), err);
+  setProgressLineDelay(-1);
+  std::fflush(err);
+  if (terminal) {
+    std::fclose(err);
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    close(master);
+  } else {
+    std::rewind(err);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, err)) > 0;) text.append(buffer, n);
+    std::fclose(err);
+  }
+  return text;
+}
+
+// Long work is followed on a terminal, the line rewritten in place and
+// cleared at the end; a file gets none of it, the build's nor the
+// animation's.
+TEST_F(RenderTool, TheProgressLineGoesToATerminalOnly) {
+  const std::string gif = (dir / "turn.gif").string();
+  const std::vector<std::string> args = {"--steps", "5000", "--size", "64x48", "--animate",
+                                         "1",       "--fps",  "10",   "--output", gif};
+  for (bool terminal : {true, false}) {
+    SCOPED_TRACE(terminal);
+    int status = -1;
+    const std::string err = errorStreamOf(args, terminal, status);
+    EXPECT_EQ(status, 0) << err;
+    const bool shown = err.find("\rspirelle-render: building the ribbon, 20 %") != std::string::npos;
+    EXPECT_EQ(shown, terminal) << err;
+    EXPECT_EQ(err.find("\rspirelle-render: drawing the animation, 90 %") != std::string::npos,
+              terminal)
+        << err;
+    // Each line is cleared before the next work or the end.
+    if (terminal) {
+      EXPECT_EQ(err.substr(err.size() - 1), "\r");
+    } else {
+      EXPECT_EQ(err, "");
+    }
+    EXPECT_TRUE(fs::exists(gif));
   }
 }
 

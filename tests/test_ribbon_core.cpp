@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "curve/curve_params.h"
+#include "ribbon/build_observer.h"
 #include "ribbon/ribbon_core.h"
 
 namespace {
@@ -92,6 +94,85 @@ TEST(RibbonCore, TheMemoryCheckDecidesAndTheFailureIsNamed) {
       EXPECT_EQ(made.count, 0);
     }
   }
+  releaseRibbon();
+}
+
+// Stops the build it watches once `stopAt` stations are traced.
+class Stopper : public BuildObserver {
+ public:
+  explicit Stopper(int stopAt) : stopAt_(stopAt) {}
+  void station(int i, double, const FrenetFrame&, const StepValues&) override { last = i; }
+  bool goOn(int done, int) override { return done < stopAt_; }
+  void finished(bool built) override { finishedBuilt = built; }
+  int last = -1;
+  bool finishedBuilt = true;
+
+ private:
+  int stopAt_;
+};
+
+bool allowAll(std::uint64_t) { return true; }
+// Memory too short to hold a whole new build beside the old ribbon: it
+// grants the Ribbon and the Ladder of `roomSteps` stations one at a time
+// only (once the old ones are given up).
+int roomSteps = 0;
+bool roomForOne(std::uint64_t bytes) {
+  const std::uint64_t n = static_cast<std::uint64_t>(roomSteps);
+  return bytes < n * sizeof(RibbonStation) + (n - 1) * (sizeof(Panel) + 4 * sizeof(Vector3));
+}
+
+// A build stopped half way keeps the ribbon before it, bit for bit, where
+// memory holds both; where it does not, the old one was given up first and
+// the stopped build leaves none (never half a ribbon).
+TEST(RibbonCore, AStoppedBuildLeavesTheRibbonBeforeIt) {
+  const struct {
+    MemoryCheck allows;
+    bool kept;
+  } cases[] = {{allowAll, true}, {roomForOne, false}};
+  const int oldSteps = 3000, newSteps = 20000;
+  roomSteps = newSteps;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kept);
+    releaseRibbon();
+    curveParams = CurveParams{};
+    ASSERT_EQ(makeRibbon(oldSteps, 0.1, 0.3, curveOf(helixKappa, helixTau), allowAll,
+                         Integrator::specified)
+                  .failure,
+              RibbonFailure::none);
+    const RibbonStation* oldRibbon = ribbon;
+    const Ladder* oldLadder = ladder;
+    const std::vector<RibbonStation> before(ribbon, ribbon + oldSteps);
+
+    Stopper stopper(newSteps / 2);
+    const RibbonBuild made = makeRibbon(newSteps, 0.01, 0.2, curveOf(vortexKappa, vortexTau),
+                                        c.allows, Integrator::specified, &stopper);
+    EXPECT_TRUE(made.stopped);
+    EXPECT_EQ(made.failure, RibbonFailure::none);
+    EXPECT_FALSE(stopper.finishedBuilt);
+    // No station past the stop was traced.
+    EXPECT_LT(stopper.last, newSteps / 2 + stationsBetweenAsks);
+    if (c.kept) {
+      ASSERT_EQ(ribbon, oldRibbon);
+      ASSERT_EQ(ladder, oldLadder);
+      EXPECT_EQ(ladder->length, oldSteps - 1);
+      EXPECT_EQ(made.stations, oldRibbon);
+      EXPECT_EQ(made.count, oldSteps);
+      EXPECT_EQ(std::memcmp(before.data(), ribbon, sizeof(RibbonStation) * oldSteps), 0);
+    } else {
+      EXPECT_EQ(ribbon, nullptr);
+      EXPECT_EQ(ladder, nullptr);
+      EXPECT_EQ(made.count, 0);
+    }
+  }
+  // Let run, the same build replaces the old ribbon.
+  Stopper never(newSteps + 1);
+  const RibbonBuild whole = makeRibbon(newSteps, 0.01, 0.2, curveOf(vortexKappa, vortexTau),
+                                       allowAll, Integrator::specified, &never);
+  EXPECT_FALSE(whole.stopped);
+  EXPECT_TRUE(never.finishedBuilt);
+  EXPECT_EQ(never.last, newSteps - 1);
+  ASSERT_NE(ladder, nullptr);
+  EXPECT_EQ(ladder->length, newSteps - 1);
   releaseRibbon();
 }
 

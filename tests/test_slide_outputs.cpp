@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/save_picture.h"
 #include "output/gif_writer.h"
 #include "output/jpeg_writer.h"
 #include "state/program_state.h"
@@ -207,6 +208,38 @@ TEST_F(SlideOutputs, AFrameWithMoreColoursThanAGifHoldsIsRefusedAndNothingIsLeft
             std::string::npos)
       << r.err;
   EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// An animation that would run for hours is refused at once, with its
+// figures, and leaves nothing (no temporary either).
+TEST_F(SlideOutputs, AnAnimationOfMorePixelsThanTheBoundIsRefusedWithItsFigures) {
+  const ToolRun r = runTool({"--size", "32767x32767", "--animate", "600", "--fps", "50",
+                             "--output", path("huge.gif")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "spirelle-render: the animation would be 30000 frames of 32767 x 32767 pixels, "
+            "32210288670000 pixels in all, more than the 17179869184 (2^34) an animation "
+            "may have\n");
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// The bound is on all frames together: 2^34 pixels exactly go ahead, one
+// frame more does not (the figures alone; drawing them takes minutes).
+TEST(AnimationBound, TheBoundHoldsAllFramesTogether) {
+  const struct {
+    int width, height, frames;
+    bool refused;
+  } cases[] = {
+      {4096, 4096, 1024, false},
+      {4096, 4096, 1025, true},
+      {32767, 32767, 16, false},
+      {32767, 32767, 17, true},
+      {2, 2, 100000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frames);
+    EXPECT_EQ(!animationTooLarge(c.width, c.height, c.frames).empty(), c.refused);
+  }
 }
 
 TEST_F(SlideOutputs, NamesAndOptionsThatCannotGoTogetherAreRefusedBeforeAnythingIsWritten) {

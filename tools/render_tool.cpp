@@ -36,6 +36,7 @@
 #include "tools/frame_timing.h"
 #include "tools/headless_window.h"
 #include "tools/program_input.h"
+#include "tools/progress_line.h"
 #include "tools/ribbon_report.h"
 #include "tools/run_outputs.h"
 #include "view/viewer_state.h"
@@ -163,13 +164,15 @@ void startAsTheProgramDoes() {
 // first stations of the ribbon growing to all of them. The frame drawn
 // last is the one the other outputs take. False when a frame cannot be read
 // (the file not failed) or the file failed.
-bool writeAnimation(const Options& o, HWND window, OutputFile& file) {
+bool writeAnimation(const Options& o, HWND window, OutputFile& file, std::FILE* err) {
   const int steps = curveParams.steps;
   const int frames = animationFrameCount(o.animate, o.fps);
   const double dt = 1.0 / o.fps;
   GifWriter gif;
   if (!gif.begin(file, o.windowWidth, o.windowHeight)) return false;
+  ProgressLine progress(err, "drawing the animation");
   for (int k = 0; k < frames; ++k) {
+    progress.show(static_cast<double>(k) / frames);
     int stations = drawnStations(steps);
     if (o.grow)
       stations = grownStations(k, frames, steps);
@@ -204,7 +207,7 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
   const int steps = curveParams.steps;
   bool written = true;
   if (!o.output.empty() && o.animate > 0) {
-    written = writeAnimation(o, window, outputs.picture);
+    written = writeAnimation(o, window, outputs.picture, err);
     if (!written && !outputs.picture.failed()) {
       printText(err, "spirelle-render: cannot read the drawn frame\n");
       return 1;
@@ -303,10 +306,17 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     printText(err, "spirelle-render: %s\n", shownText(undefined).c_str());
     return 1;
   }
-  // The lesson view keeps the curve at the stations, for --table.
-  BothObservers watching(&lessonObserver(), reportObserver());
-  if (!buildRibbon(window, p.steps, p.stepSize, p.width, currentCurve(), &watching) ||
-      !ribbon || !ladder) {
+  // The lesson view keeps the curve at the stations, for --table; a long
+  // build is followed on a terminal.
+  bool built = false;
+  {
+    ProgressWatch progress(err, "building the ribbon");
+    BothObservers others(reportObserver(), &progress);
+    BothObservers watching(&lessonObserver(), &others);
+    built = buildRibbon(window, p.steps, p.stepSize, p.width, currentCurve(), &watching) &&
+            ribbon && ladder;
+  }
+  if (!built) {
     printText(err, "spirelle-render: %s\n", shownText(lastFailure()).c_str());
     return 1;
   }
@@ -344,8 +354,13 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
 
   if (o.report != Options::Report::none) {
     RibbonReport report;
-    if (!reportRibbon(ribbon, p.steps, p.stepSize, p.width, report, ribbonIntegrator, p.kappa,
-                      p.tau)) {
+    bool measured = false;
+    {
+      ProgressWatch progress(err, "measuring the ribbon");
+      measured = reportRibbon(ribbon, p.steps, p.stepSize, p.width, report, ribbonIntegrator,
+                              p.kappa, p.tau, &progress);
+    }
+    if (!measured) {
       printText(err, "spirelle-render: the ribbon could not be measured\n");
       return 1;
     }
@@ -415,6 +430,16 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
     printText(err, "spirelle-render: %s\n",
               shownText("cannot write " + o.output + ": " + problem).c_str());
     return 1;
+  }
+  // An animation that would run for hours is refused before any file is
+  // started.
+  if (o.animate > 0 && !o.output.empty()) {
+    const std::string tooLarge =
+        animationTooLarge(o.windowWidth, o.windowHeight, animationFrameCount(o.animate, o.fps));
+    if (!tooLarge.empty()) {
+      printText(err, "spirelle-render: %s\n", tooLarge.c_str());
+      return 1;
+    }
   }
 
   // Every output file is started before anything is drawn: a file that

@@ -114,7 +114,8 @@ void countValues(RibbonReport& r, double s, double h, double k1, double k2, doub
 }  // namespace
 
 bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, double width,
-                  RibbonReport& r, Integrator integrator, CurveFunction kappa, CurveFunction tau) {
+                  RibbonReport& r, Integrator integrator, CurveFunction kappa, CurveFunction tau,
+                  BuildObserver* watch) {
   if (steps <= 0) return false;
   const bool replayed = integrator == Integrator::specified;
   if (replayed && (buildSteps != steps || !buildComplete())) return false;
@@ -191,7 +192,8 @@ bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, dou
     r.samplesEnd = samples->s.back();
   }
   if (kappa && tau && r.nonFinite == 0) {
-    r.facts = curveFacts(stations, steps, stepSize, width, kappa, tau, integrator, ribbonTurn);
+    r.facts =
+        curveFacts(stations, steps, stepSize, width, kappa, tau, integrator, ribbonTurn, watch);
     // The Random type's totals are of the values the build drew.
     if (replayed && curveOf(kappa, tau).drawsPerStep()) {
       r.facts.totalCurvature = absoluteKappaIntegral;

@@ -60,9 +60,12 @@ BuildObserver* reportObserver();
 // For the specified integrator the frames are stepped again from the
 // recorded values through the same step; false when no whole build was
 // recorded or the stations are not its own.
+// `watch`, when given, hears how far the curve's facts have come
+// (curveFacts).
 bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, double width,
                   RibbonReport& report, Integrator integrator = Integrator::specified,
-                  CurveFunction kappa = nullptr, CurveFunction tau = nullptr);
+                  CurveFunction kappa = nullptr, CurveFunction tau = nullptr,
+                  BuildObserver* watch = nullptr);
 
 std::string reportText(const RibbonReport& report);
 std::string reportJson(const RibbonReport& report);

@@ -65,12 +65,11 @@ void show(const ShownDialog& shown, int index) {
 
 }  // namespace
 
-void runDialog(HWND owner, RunningDialog& d) {
-  if (!application(true)) return;
-  QWidget* parent = owner && owner->shown ? owner->shown->frame.data() : nullptr;
-  ProgramDialog box(d, parent);
+namespace {
+
+// The dialog's controls on `box`, laid out in dialog units of its font.
+void layOut(QDialog& box, RunningDialog& d, ShownDialog& shown) {
   box.setWindowTitle(fromProgram(d.form.caption));
-  box.setWindowModality(Qt::ApplicationModal);
   // A dialog unit is a quarter of the font's average character width across
   // and an eighth of its height down.
   const QFontMetrics metrics(box.font());
@@ -80,7 +79,6 @@ void runDialog(HWND owner, RunningDialog& d) {
   auto y = [&](int units) { return units * unitY / 8; };
   box.setFixedSize(x(d.form.width), y(d.form.height));
 
-  ShownDialog shown{&d, &box, {}};
   QLabel* pendingBuddy = nullptr;
   for (std::size_t i = 0; i < d.form.controls.size(); ++i) {
     const DialogControl& c = d.form.controls[i];
@@ -134,12 +132,56 @@ void runDialog(HWND owner, RunningDialog& d) {
       edit->selectAll();
       break;
     }
+}
+
+QWidget* parentOf(HWND owner) {
+  return owner && owner->shown ? owner->shown->frame.data() : nullptr;
+}
+
+}  // namespace
+
+void runDialog(HWND owner, RunningDialog& d) {
+  if (!application(true)) return;
+  ProgramDialog box(d, parentOf(owner));
+  box.setWindowModality(Qt::ApplicationModal);
+  ShownDialog shown{&d, &box, {}};
+  layOut(box, d, shown);
 
   shownDialogs().push_back(&shown);
   box.show();
   while (!d.ended && box.isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   shownDialogs().erase(std::find(shownDialogs().begin(), shownDialogs().end(), &shown));
   box.hide();
+}
+
+// A modeless one stays up while the program pumps its messages; the
+// program takes it down (DestroyWindow).
+void showDialog(HWND owner, RunningDialog& d) {
+  if (!application(true)) return;
+  auto* box = new ProgramDialog(d, parentOf(owner));
+  box->setWindowModality(Qt::NonModal);
+  auto* shown = new ShownDialog{&d, box, {}};
+  layOut(*box, d, *shown);
+  shownDialogs().push_back(shown);
+  box->show();
+  QApplication::processEvents();
+}
+
+void hideDialog(RunningDialog& d) {
+  auto& all = shownDialogs();
+  for (auto it = all.begin(); it != all.end(); ++it) {
+    ShownDialog* shown = *it;
+    if (shown->dialog != &d) continue;
+    all.erase(it);
+    if (QDialog* box = shown->box) {
+      // Nothing it still has queued may reach the dialog, which goes now.
+      for (QWidget* child : box->findChildren<QWidget*>()) child->disconnect();
+      box->hide();
+      box->deleteLater();
+    }
+    delete shown;
+    return;
+  }
 }
 
 void dialogChanged(RunningDialog& d, int index) {

@@ -85,6 +85,9 @@ bool drawText(Surface& surface, const RECT& clip, int x, int baseline, const Fon
 // A modal dialog of the program's, shown until the program ends it.
 void runDialog(HWND owner, RunningDialog& dialog);
 void dialogChanged(RunningDialog& dialog, int index);
+// A modeless one, shown until the program destroys it.
+void showDialog(HWND owner, RunningDialog& dialog);
+void hideDialog(RunningDialog& dialog);
 
 }  // namespace qt
 }  // namespace standin

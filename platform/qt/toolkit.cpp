@@ -48,6 +48,8 @@ class QtToolkit final : public Toolkit {
     return qt::drawText(surface, clip, x, baseline, font, text, pixel);
   }
   void runDialog(HWND owner, RunningDialog& dialog) override { qt::runDialog(owner, dialog); }
+  void showDialog(HWND owner, RunningDialog& dialog) override { qt::showDialog(owner, dialog); }
+  void hideDialog(RunningDialog& dialog) override { qt::hideDialog(dialog); }
   void dialogChanged(RunningDialog& dialog, int index) override {
     qt::dialogChanged(dialog, index);
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/standin/dialog_model.h"
 #include "platform/standin/toolkit.h"
@@ -25,6 +26,7 @@ namespace {
 
 struct DialogState {
   std::vector<RunningDialog*> running;  // innermost last
+  std::vector<std::unique_ptr<RunningDialog>> modeless;  // oldest first
   DialogHandler handler;
 };
 
@@ -33,15 +35,22 @@ DialogState& state() {
   return s;
 }
 
+// Every dialog open, modal and modeless.
+std::vector<RunningDialog*> openNow() {
+  std::vector<RunningDialog*> all = state().running;
+  for (const auto& d : state().modeless) all.push_back(d.get());
+  return all;
+}
+
 RunningDialog* dialogOf(HWND handle) {
-  for (RunningDialog* d : state().running)
+  for (RunningDialog* d : openNow())
     if (d->handle == handle) return d;
   return nullptr;
 }
 
 // The dialog and the index of the control whose handle this is.
 RunningDialog* controlOf(HWND handle, int& index) {
-  for (RunningDialog* d : state().running)
+  for (RunningDialog* d : openNow())
     for (std::size_t i = 0; i < d->controls.size(); ++i)
       if (d->controls[i] == handle) {
         index = static_cast<int>(i);
@@ -73,6 +82,26 @@ HWND makeRecord(const char* className, const std::string& caption, HINSTANCE ins
   HWND handle = record.get();
   allWindows().push_back(std::move(record));
   return handle;
+}
+
+// The dialog of the resource `templateName` with its records, as it opens;
+// false, said on stderr under `caller`'s name, when there is none.
+bool makeDialog(HINSTANCE instance, LPCSTR templateName, DLGPROC proc, RunningDialog& d,
+                const char* caller) {
+  std::string error;
+  if (!parseDialogResource(programResourceFiles(), templateName, d.form, &error)) {
+    std::fprintf(stderr, "%s: %s\n", caller, error.c_str());
+    return false;
+  }
+  d.proc = proc;
+  d.handle = makeRecord("#32770", d.form.caption, instance);
+  for (const DialogControl& c : d.form.controls) {
+    d.controls.push_back(makeRecord(classOf(c.kind), c.text, instance));
+    d.texts.push_back(c.kind == DialogControl::Kind::edit ? std::string() : c.text);
+    d.enabled.push_back(true);
+    d.limits.push_back(30000);  // an edit field's first limit in Win32
+  }
+  return true;
 }
 
 void notify(RunningDialog& d, int index, WORD code) {
@@ -144,6 +173,34 @@ void setDialogHandler(DialogHandler handler) {
   state().handler = std::move(handler);
 }
 
+std::vector<DialogDriver> openDialogs() {
+  std::vector<DialogDriver> drivers;
+  for (const auto& d : state().modeless) drivers.emplace_back(*d);
+  return drivers;
+}
+
+void forgetModelessDialogs() {
+  for (const auto& d : state().modeless) toolkit().hideDialog(*d);
+  state().modeless.clear();
+}
+
+bool destroyModelessDialog(HWND window) {
+  auto& all = state().modeless;
+  const auto it = std::find_if(all.begin(), all.end(),
+                               [&](const auto& d) { return d->handle == window; });
+  if (it == all.end()) return false;
+  // Out of the list first: the procedure may not reach it again.
+  std::unique_ptr<RunningDialog> d = std::move(*it);
+  all.erase(it);
+  d->ended = true;
+  toolkit().hideDialog(*d);
+  d->proc(d->handle, WM_DESTROY, 0, 0);
+  d->handle->destroyed = true;
+  d->handle->visible = false;
+  for (HWND c : d->controls) c->destroyed = true;
+  return true;
+}
+
 }  // namespace standin
 
 using standin::RunningDialog;
@@ -152,20 +209,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
                         LPARAM param) {
   if (!proc) return -1;
   RunningDialog d;
-  std::string error;
-  if (!standin::parseDialogResource(standin::programResourceFiles(), templateName, d.form,
-                                    &error)) {
-    std::fprintf(stderr, "DialogBoxParamA: %s\n", error.c_str());
-    return -1;
-  }
-  d.proc = proc;
-  d.handle = standin::makeRecord("#32770", d.form.caption, instance);
-  for (const standin::DialogControl& c : d.form.controls) {
-    d.controls.push_back(standin::makeRecord(standin::classOf(c.kind), c.text, instance));
-    d.texts.push_back(c.kind == standin::DialogControl::Kind::edit ? std::string() : c.text);
-    d.enabled.push_back(true);
-    d.limits.push_back(30000);  // an edit field's first limit in Win32
-  }
+  if (!standin::makeDialog(instance, templateName, proc, d, "DialogBoxParamA")) return -1;
   standin::state().running.push_back(&d);
 
   proc(d.handle, WM_INITDIALOG, 0, param);
@@ -188,6 +232,31 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
   d.handle->destroyed = true;
   for (HWND c : d.controls) c->destroyed = true;
   return d.result;
+}
+
+HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
+                        LPARAM param) {
+  if (!proc) return nullptr;
+  auto made = std::make_unique<RunningDialog>();
+  RunningDialog& d = *made;
+  if (!standin::makeDialog(instance, templateName, proc, d, "CreateDialogParamA")) return nullptr;
+  standin::state().modeless.push_back(std::move(made));
+  proc(d.handle, WM_INITDIALOG, 0, param);
+  HWND handle = d.handle;
+  // The procedure may have destroyed it already.
+  if (standin::dialogOf(handle))
+    standin::toolkit().showDialog(standin::isLiveWindow(owner) ? owner : nullptr, d);
+  return handle;
+}
+
+// The toolkit hands a shown dialog's keys and clicks to the core itself;
+// here only what was sent to the dialog's own windows is taken.
+BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
+  if (!msg || !standin::dialogOf(dialog)) return FALSE;
+  int index = 0;
+  return msg->hwnd == dialog || standin::controlOf(msg->hwnd, index) == standin::dialogOf(dialog)
+             ? TRUE
+             : FALSE;
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {

@@ -52,4 +52,10 @@ struct RunningDialog {
   int indexOf(int id) const;
 };
 
+// DestroyWindow of a modeless dialog's window: the dialog hears WM_DESTROY
+// and is taken down; false for any other window.
+bool destroyModelessDialog(HWND window);
+// Every modeless dialog dropped unheard (resetWindows).
+void forgetModelessDialogs();
+
 }  // namespace standin

@@ -152,6 +152,14 @@ class Toolkit {
     (void)owner;
     (void)dialog;
   }
+  // A modeless dialog (CreateDialogParamA): show it and feed the user's
+  // presses while the program pumps its messages (processEvents), until
+  // hideDialog takes it down. A layer that cannot show it leaves it in memory.
+  virtual void showDialog(HWND owner, RunningDialog& dialog) {
+    (void)owner;
+    (void)dialog;
+  }
+  virtual void hideDialog(RunningDialog& dialog) { (void)dialog; }
   // Text in a font the toolkit has: its metrics, the width of a string
   // (UTF-8, as all the program's text) and the string's glyphs drawn
   // in one colour with the baseline's left end at x, baseline, only inside

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/standin/gdi_objects.h"
+#include "platform/standin/dialog_model.h"
 #include "platform/standin/toolkit.h"
 #include "platform/standin/window.h"
 #include "platform/testing.h"
@@ -70,9 +71,11 @@ bool live(HWND window) {
   return standin::isLiveWindow(window);
 }
 
+// A dialog's own records have no procedure: the toolkit paints the dialog,
+// and they are never sent WM_PAINT.
 HWND firstInvalidWindow() {
   for (const auto& w : standin::allWindows())
-    if (!w->destroyed && w->hasInvalid) return w.get();
+    if (!w->destroyed && w->hasInvalid && w->proc) return w.get();
   return nullptr;
 }
 
@@ -164,6 +167,7 @@ void runPlatformEvents() {
 
 void resetWindows() {
   UserState& s = state();
+  forgetModelessDialogs();
   for (auto& w : allWindows()) {
     if (!w->destroyed) toolkit().forgetWindow(w.get());
     w->destroyed = true;
@@ -339,6 +343,7 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
 
 BOOL DestroyWindow(HWND window) {
   if (!live(window)) return FALSE;
+  if (standin::destroyModelessDialog(window)) return TRUE;
   if (window->shown) standin::toolkit().showWindow(window, SW_HIDE);
   window->proc(window, WM_DESTROY, 0, 0);
   window->proc(window, WM_NCDESTROY, 0, 0);
@@ -521,7 +526,7 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 LRESULT DispatchMessageA(const MSG* msg) {
-  if (!msg || !live(msg->hwnd)) return 0;
+  if (!msg || !live(msg->hwnd) || !msg->hwnd->proc) return 0;
   return msg->hwnd->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -532,7 +537,7 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!live(window)) return 0;
+  if (!live(window) || !window->proc) return 0;
   return window->proc(window, message, wParam, lParam);
 }
 

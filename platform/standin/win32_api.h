@@ -208,6 +208,11 @@ union LARGE_INTEGER {
 #define WM_MOUSEWHEEL 0x020A
 #define WM_CAPTURECHANGED 0x0215
 #define WM_DROPFILES 0x0233
+// The ranges of the keyboard's and the mouse's messages.
+#define WM_KEYFIRST 0x0100
+#define WM_KEYLAST 0x0109
+#define WM_MOUSEFIRST 0x0200
+#define WM_MOUSELAST 0x020E
 #define WHEEL_DELTA 120
 
 // Virtual keys.
@@ -452,6 +457,11 @@ BOOL WinHelpA(HWND window, LPCSTR helpFile, UINT command, std::uintptr_t data);
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                         LPARAM param);
 BOOL EndDialog(HWND dialog, INT_PTR result);
+// A modeless dialog: shown at once, worked while the program pumps its
+// messages, ended by DestroyWindow.
+HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
+                        LPARAM param);
+BOOL IsDialogMessageA(HWND dialog, LPMSG msg);
 HWND GetDlgItem(HWND dialog, int id);
 BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
 UINT GetDlgItemTextA(HWND dialog, int id, LPSTR text, int size);

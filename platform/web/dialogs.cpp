@@ -22,7 +22,17 @@ EM_JS(void, jsShowAddress, (const char* query, const void* file, int size), {
   SpirelleUI.showAddress(UTF8ToString(query), size >= 0 ? HEAPU8.slice(file, file + size) : null);
 });
 EM_JS(void, jsCopyText, (const char* text), { SpirelleUI.copyText(UTF8ToString(text)); });
-EM_JS(void, jsOpenDialog, (const char* json), { SpirelleUI.openDialog(JSON.parse(UTF8ToString(json))); });
+EM_JS(void, jsOpenDialog, (const char* json, int modeless), {
+  SpirelleUI.openDialog(JSON.parse(UTF8ToString(json)), !!modeless);
+});
+// What the user did in a modeless dialog, without waiting: 0 when nothing.
+EM_JS(int, jsPendingDialogEvent, (int* out), {
+  const e = SpirelleUI.pendingDialogEvent();
+  if (!e) return 0;
+  HEAP32[out >> 2] = e[0];
+  HEAP32[(out >> 2) + 1] = e[1];
+  return 1;
+});
 EM_JS(void, jsDialogChanged, (int index, const char* text, int enabled, int limit), {
   SpirelleUI.dialogChanged(index, UTF8ToString(text), !!enabled, limit);
 });
@@ -86,6 +96,21 @@ void showDialogControl(const RunningDialog& dialog, int index) {
                   dialog.limits[i]);
 }
 
+// One event of the dialog's, as the user made it, to the core.
+void feedDialogEvent(RunningDialog& dialog, const int e[2], std::string& text) {
+  if (e[0] == 1 && e[1] >= 0 && static_cast<std::size_t>(e[1]) < dialog.texts.size()) {
+    text.assign(static_cast<std::size_t>(jsDialogFieldText(e[1], nullptr, 0)) + 1, '\0');
+    jsDialogFieldText(e[1], text.data(), static_cast<int>(text.size()));
+    text.pop_back();
+    feed::dialogText(dialog, e[1], text);
+  } else if (e[0] == 2) {
+    feed::dialogCommand(dialog, e[1]);
+  }
+}
+
+// The modeless dialog shown now, if any.
+RunningDialog* modeless = nullptr;
+
 }  // namespace
 
 int messageBox(const std::string& text, const std::string& caption, UINT type) {
@@ -106,23 +131,39 @@ int messageBox(const std::string& text, const std::string& caption, UINT type) {
 void runDialog(RunningDialog& dialog) {
   if (browserRunsLoop()) return;
   presentShown();
-  jsOpenDialog(dialogJson(dialog).c_str());
+  jsOpenDialog(dialogJson(dialog).c_str(), 0);
   for (std::size_t i = 0; i < dialog.form.controls.size(); ++i)
     showDialogControl(dialog, static_cast<int>(i));
   std::string text;
   while (!dialog.ended) {
     int e[2] = {0, 0};
     jsDialogEvent(e);
-    if (e[0] == 1 && e[1] >= 0 && static_cast<std::size_t>(e[1]) < dialog.texts.size()) {
-      text.assign(static_cast<std::size_t>(jsDialogFieldText(e[1], nullptr, 0)) + 1, '\0');
-      jsDialogFieldText(e[1], text.data(), static_cast<int>(text.size()));
-      text.pop_back();
-      feed::dialogText(dialog, e[1], text);
-    } else if (e[0] == 2) {
-      feed::dialogCommand(dialog, e[1]);
-    }
+    feedDialogEvent(dialog, e, text);
   }
   jsCloseDialog();
+}
+
+// The page has one dialog element: a modeless dialog shows while no other
+// does (the program drops the input that would open one meanwhile).
+void showDialog(RunningDialog& dialog) {
+  if (modeless) return;
+  presentShown();
+  modeless = &dialog;
+  jsOpenDialog(dialogJson(dialog).c_str(), 1);
+  for (std::size_t i = 0; i < dialog.form.controls.size(); ++i)
+    showDialogControl(dialog, static_cast<int>(i));
+}
+
+void hideDialog(RunningDialog& dialog) {
+  if (modeless != &dialog) return;
+  modeless = nullptr;
+  jsCloseDialog();
+}
+
+void deliverDialogEvents() {
+  std::string text;
+  int e[2] = {0, 0};
+  while (modeless && !modeless->ended && jsPendingDialogEvent(e)) feedDialogEvent(*modeless, e, text);
 }
 
 void dialogChanged(RunningDialog& dialog, int index) { showDialogControl(dialog, index); }

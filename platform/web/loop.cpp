@@ -33,6 +33,7 @@ void processEvents() {
   handOverDownload();
   presentShown();
   deliverWaiting();
+  deliverDialogEvents();
 }
 
 // Nothing moves: the page wakes the program only for input (or when the

@@ -25,6 +25,8 @@ class WebToolkit final : public Toolkit {
     return page::messageBox(text, caption, type);
   }
   void runDialog(HWND, RunningDialog& dialog) override { page::runDialog(dialog); }
+  void showDialog(HWND, RunningDialog& dialog) override { page::showDialog(dialog); }
+  void hideDialog(RunningDialog& dialog) override { page::hideDialog(dialog); }
   void dialogChanged(RunningDialog& dialog, int index) override {
     page::dialogChanged(dialog, index);
   }

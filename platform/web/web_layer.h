@@ -98,6 +98,12 @@ bool takeDelivered();
 int messageBox(const std::string& text, const std::string& caption, UINT type);
 void runDialog(RunningDialog& dialog);
 void dialogChanged(RunningDialog& dialog, int index);
+// A modeless dialog, shown until the program destroys it; what the user
+// did in it reaches the core as the program pumps its messages
+// (deliverDialogEvents, from processEvents).
+void showDialog(RunningDialog& dialog);
+void hideDialog(RunningDialog& dialog);
+void deliverDialogEvents();
 DocumentOpened openHelp(const std::string& path);
 void copyText(const std::string& text);
 // The lesson's query into the page's address (history.replaceState).

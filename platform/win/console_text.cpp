@@ -62,6 +62,11 @@ bool writeTextTo(HANDLE h, const char* text, std::size_t length) {
   }
 }
 
+bool isTerminal(std::FILE* stream) {
+  const int fd = stream ? _fileno(stream) : -1;
+  return fd >= 0 && isConsole(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
+}
+
 bool writeText(std::FILE* to, const char* text, std::size_t length) {
   const int fd = _fileno(to);
   const HANDLE h = fd >= 0 ? reinterpret_cast<HANDLE>(_get_osfhandle(fd)) : INVALID_HANDLE_VALUE;

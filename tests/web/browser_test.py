@@ -544,6 +544,47 @@ class Page(unittest.TestCase):
         self.wait_for(lambda: self.presents() > shown + 5, "the tumbling to go on")
         self.assertTrue(self.checked("Types", "1: Pseudobaseball"))
 
+    def test_a_long_build_shows_its_progress_and_escape_or_cancel_keeps_the_ribbon_shown(self):
+        # The page's clock runs a thousand times fast, so that every build
+        # here is long; the box is answered (Escape, Cancel) the moment it opens.
+        fast = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            const realNow = performance.now.bind(performance);
+            performance.now = () => realNow() * 1000;"""})
+        try:
+            self.open("?steps=20000&tumble=off")
+            before = self.settle()
+            self.js("""
+                window.progressSeen = [];
+                const box = document.getElementById('programdialog');
+                new MutationObserver(() => {
+                  if (!box.open) return;
+                  window.progressSeen.push(box.textContent);
+                  if (window.answer === 'escape')
+                    box.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));
+                  else
+                    box.querySelector('button').click();
+                }).observe(box, {attributes: true, attributeFilter: ['open']});""")
+            for answer in ("escape", "cancel"):
+                with self.subTest(answer=answer):
+                    self.js("window.progressSeen = []; window.answer = arguments[0];", answer)
+                    self.keys("N")
+                    self.wait_for(lambda: self.js("return window.progressSeen.length > 0"),
+                                  "the box")
+                    self.wait_for(lambda: not self.js(
+                        "return document.getElementById('programdialog').open"), "the box to go")
+                    seen = self.js("return window.progressSeen")
+                    self.assertIn("Building the ribbon:", seen[0])
+                    self.assertEqual(self.settle()["hash"], before["hash"])
+                    self.click_menu("File", "Show Current Params")
+                    box = self.wait_for(self.dialog, "the parameter box")
+                    self.assertIn("Number of Steps = 20000,", box["text"])
+                    self.driver.find_element(By.ID, "messagebox-ok").click()
+                    self.wait_for(lambda: not self.dialog(), "the parameter box to go")
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                        {"identifier": fast["identifier"]})
+            self.driver.get("about:blank")
+
     def test_scroll_bars_pan_and_the_thumb_acts_only_on_release(self):
         self.stop_tumbling()
         # Farther away, so that the whole ribbon stays on the canvas.

@@ -105,7 +105,9 @@
       renderLabel(c.element, parsed);
     }
 
-    function open(form) {
+    // A modeless one (`modeless`) holds no frame steps: the program goes on
+    // working and takes its events as it pumps its messages (pendingEvent).
+    function open(form, modeless) {
       menu.close();
       element = $("programdialog");
       $("programdialog-caption").textContent = form.caption;
@@ -153,7 +155,7 @@
           next.element.setAttribute("aria-labelledby", c.element.id);
         }
       });
-      dialogOpen = true;
+      dialogOpen = !modeless;
       element.addEventListener("keydown", onKeyDown);
       element.addEventListener("cancel", onCancel);
       element.showModal();
@@ -186,6 +188,11 @@
       });
     }
 
+    // The next thing the user did, or null: nothing waits.
+    function pendingEvent() {
+      return events.length ? events.shift() : null;
+    }
+
     // An edit field's text, every character as typed (the program takes it
     // as UTF-8).
     function fieldText(index) {
@@ -207,7 +214,7 @@
       poke();
     }
 
-    return { open, changed, nextEvent, fieldText, close };
+    return { open, changed, nextEvent, pendingEvent, fieldText, close };
   })();
 
   // --- Save As: a name, then a download -------------------------------------

@@ -19,6 +19,7 @@
     openDialog: programDialog.open,
     dialogChanged: programDialog.changed,
     dialogEvent: programDialog.nextEvent,
+    pendingDialogEvent: programDialog.pendingEvent,
     dialogFieldText: programDialog.fieldText,
     closeDialog: programDialog.close,
     started() {
