@@ -18,7 +18,10 @@ void resetProgramState() {
 
 void applyCurveType(CurveType type) {
   installCurveType(type);
-  curveState.integrator = curveTypeRow(type).integrator;
+  // A type the catalogue has not (never passed) keeps the curve and its
+  // integrator.
+  const int index = static_cast<int>(type);
+  if (index >= 0 && index < curveTypeCount) curveState.integrator = curveTypeRow(type).integrator;
   openingViewPending = true;
   rebuildPending = true;
 }

@@ -300,8 +300,12 @@ TEST_F(CurveValues, SamplesAreDrawnOverTheirRangeEverywhere) {
     applyProgramOptions(o);
     EXPECT_EQ(curveParams.steps, 7);
 
+    // The renderer, run in this process, draws on a canvas of its own and
+    // leaves none behind: the window's is kept for its teardown.
+    Canvas* const windowsCanvas = canvas;
     const ToolRun r = runTool({"--type", row.optionName, "--curve", file.string(), "--table",
                                table.string()});
+    canvas = windowsCanvas;
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(csvRows(table.string()).size(), static_cast<std::size_t>(covering) + 1);
   }
