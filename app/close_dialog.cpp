@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "app/close_the_curve.h"
+#include "app/dialog_fields.h"
 #include "app/menu_ids.h"
 #include "curve/bound_curve.h"
 #include "state/program_state.h"
@@ -20,9 +20,7 @@ std::string repeatsText = "3";
 ClosingRequest asked;
 
 std::string fieldText(HWND dialog, int id) {
-  std::vector<char> text(256, '\0');
-  const UINT n = GetDlgItemTextA(dialog, id, text.data(), static_cast<int>(text.size()));
-  return std::string(text.data(), n < text.size() ? n : 0);
+  return dialogFieldText(dialog, id, 256);
 }
 
 // Reads both fields, shows the first mistake beneath them and enables OK

@@ -1,9 +1,9 @@
 #include "app/custom_dialog.h"
 
 #include <string>
-#include <vector>
 
 #include "app/commands.h"
+#include "app/dialog_fields.h"
 #include "app/menu_ids.h"
 #include "curve/custom_curve.h"
 #include "curve/formula.h"
@@ -11,14 +11,6 @@
 #include "state/program_state.h"
 
 namespace {
-
-std::string fieldText(HWND dialog, int id) {
-  // The field holds one character more than the longest formula (a longer
-  // text is refused as such), each up to 4 bytes of UTF-8, and the end.
-  std::vector<char> text(4 * (Formula::maxLength + 1) + 1, '\0');
-  const UINT n = GetDlgItemTextA(dialog, id, text.data(), static_cast<int>(text.size()));
-  return std::string(text.data(), n < text.size() ? n : 0);
-}
 
 // The formula being checked, times its multiplier, as a curve function:
 // the values the build would use.
@@ -32,7 +24,7 @@ double checkedValue(double s) { return checkedMultiplier * checkedFormula->evalu
 bool checkField(HWND dialog, int field, int errorText, Formula& formula, const char* name,
                 double multiplier) {
   std::string error;
-  bool good = compileFormula(fieldText(dialog, field), formula, error);
+  bool good = compileFormula(formulaFieldText(dialog, field), formula, error);
   if (good) {
     checkedFormula = &formula;
     checkedMultiplier = multiplier;

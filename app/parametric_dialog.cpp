@@ -1,9 +1,9 @@
 #include "app/parametric_dialog.h"
 
 #include <string>
-#include <vector>
 
 #include "app/commands.h"
+#include "app/dialog_fields.h"
 #include "app/menu_ids.h"
 #include "curve/custom_curve.h"
 #include "curve/formula.h"
@@ -12,12 +12,6 @@
 #include "text/numbers.h"
 
 namespace {
-
-std::string fieldText(HWND dialog, int id) {
-  std::vector<char> text(4 * (Formula::maxLength + 1) + 1, '\0');
-  const UINT n = GetDlgItemTextA(dialog, id, text.data(), static_cast<int>(text.size()));
-  return std::string(text.data(), n < text.size() ? n : 0);
-}
 
 bool readBound(const std::string& text, const char* name, double& value, std::string& error) {
   if (readNumber(text, value) == NumberStatus::ok) return true;
@@ -36,14 +30,14 @@ bool checkFields(HWND dialog, ParametricCurve& curve) {
   } coordinates[] = {{IDC_X, "x", &curve.x}, {IDC_Y, "y", &curve.y}, {IDC_Z, "z", &curve.z}};
   bool good = true;
   for (const auto& c : coordinates) {
-    if (!compileFormula(fieldText(dialog, c.field), *c.formula, error, 't')) {
+    if (!compileFormula(formulaFieldText(dialog, c.field), *c.formula, error, 't')) {
       error = std::string(c.name) + ": " + error;
       good = false;
       break;
     }
   }
-  good = good && readBound(fieldText(dialog, IDC_T_FROM), "t from", curve.t0, error) &&
-         readBound(fieldText(dialog, IDC_T_TO), "t to", curve.t1, error);
+  good = good && readBound(formulaFieldText(dialog, IDC_T_FROM), "t from", curve.t0, error) &&
+         readBound(formulaFieldText(dialog, IDC_T_TO), "t to", curve.t1, error);
   if (good) {
     ParametricArcLength arc;
     good = arc.build(curve, error);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_bytes.h"
 #include "platform/files.h"
 #include "platform/testing.h"
 #include "tools/render_tool.h"
@@ -19,22 +20,6 @@ namespace fuzzing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The input read a byte at a time; 0 once it is used up.
-class Bytes {
- public:
-  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  unsigned next() { return at_ < size_ ? data_[at_++] : 0; }
-  template <std::size_t n>
-  const char* pick(const char* const (&table)[n]) {
-    return table[next() % n];
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
 
 // Values for each option: ordinary ones, edges, and some that are refused.
 const char* const types[] = {"pseudobaseball", "helix", "vortex", "phone-cord", "ruffle", "random"};

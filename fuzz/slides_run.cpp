@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_bytes.h"
 #include "fuzz/slides_run.h"
 #include "platform/testing.h"
 #include "tools/render_tool.h"
@@ -28,20 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Bytes {
- public:
-  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  unsigned next() { return at_ < size_ ? data_[at_++] : 0; }
-  template <std::size_t n>
-  const char* pick(const char* const (&table)[n]) {
-    return table[next() % n];
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
+using fuzzing::Bytes;
 
 struct Size {
   const char* text;
