@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/program_context.h"
 #include "curve/curve_catalogue.h"
 #include "curve/curve_state.h"
 #include "platform/memory.h"
@@ -30,9 +31,8 @@ bool buildRibbon(HWND window, int steps, double stepSize, double width, CurveFun
 bool buildRibbon(HWND window, int steps, double stepSize, double width, const BoundCurve& curve,
                  BuildObserver* observer) {
   setBlockAdvice(adviseLargeBlock);
-  const RibbonBuild made =
-      makeRibbon(steps, stepSize, width, curve, memoryAllows, ribbonIntegrator, observer,
-                 ribbonFrame);
+  const RibbonBuild made = makeRibbon(steps, stepSize, width, curve, memoryAllows,
+                                      program().curve.integrator, observer, program().curve.frame);
   switch (made.failure) {
     case RibbonFailure::ribbon:
       return reportFailure(window, "Failure in Ribbon Allocation!");
@@ -43,15 +43,17 @@ bool buildRibbon(HWND window, int steps, double stepSize, double width, const Bo
   }
   // Stopped: the ribbon before it stays, and so does the view of it.
   if (made.stopped) return false;
-  viewer.aim(made.fit.centre);
-  viewer.setExtent(made.fit.radius);
-  if (openingViewPending && applyOpeningView(true)) {
-    const int count = definedStations > 0 ? std::min(definedStations, made.count) : made.count;
+  program().view.viewer.aim(made.fit.centre);
+  program().view.viewer.setExtent(made.fit.radius);
+  if (program().view.openingViewPending && applyOpeningView(true)) {
+    const int count = program().window.definedStations > 0
+                          ? std::min(program().window.definedStations, made.count)
+                          : made.count;
     fitWholeCurve(made.stations, count);
   } else {
     applyOpeningView(false);
   }
-  openingViewPending = false;
+  program().view.openingViewPending = false;
   return true;
 }
 
@@ -60,10 +62,10 @@ bool applyOpeningView(bool turn) {
   if (!shown || !shown->opening.given()) return false;
   const OpeningView& v = shown->opening;
   if (turn) {
-    viewer.orientation = Viewer(1.0).orientation;
-    viewer.rotate(v.ax, v.ay, v.az);
+    program().view.viewer.orientation = Viewer(1.0).orientation;
+    program().view.viewer.rotate(v.ax, v.ay, v.az);
   } else if (v.dolly != 0.0) {
-    viewer.dolly(v.dolly);
+    program().view.viewer.dolly(v.dolly);
   }
   return true;
 }
@@ -91,5 +93,5 @@ bool fitWholeCurve(const RibbonStation* stations, int count, int arrowStation,
     for (const Vector3& axis : {t, n, s.normal})
       points.push_back(add(s.centre, scale(arrowLength, axis)));
   }
-  return fitPointsInView(viewer, points.data(), points.size(), wholeCurveMargin);
+  return fitPointsInView(program().view.viewer, points.data(), points.size(), wholeCurveMargin);
 }

@@ -6,6 +6,7 @@
 #include "app/close_the_curve.h"
 #include "app/dialog_fields.h"
 #include "app/menu_ids.h"
+#include "app/program_context.h"
 #include "curve/bound_curve.h"
 #include "state/program_state.h"
 
@@ -111,7 +112,7 @@ void closeCurveInWindow(HWND window, double period, int repeats, bool tellFound)
   }
   applyClosing(plan);
   CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR, MF_BYCOMMAND | MF_CHECKED);
-  rebuildPending = true;
+  program().frame.rebuildPending = true;
   if (tellFound) MessageBoxA(window, foundText(plan).c_str(), caption, MB_OK | MB_ICONINFORMATION);
 }
 

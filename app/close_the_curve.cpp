@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/program_context.h"
 #include "curve/bound_curve.h"
 #include "curve/curve_state.h"
 #include "curve/formula.h"
@@ -25,17 +26,18 @@ struct ProgramPeriod : PeriodMap {
   int steps = 0;
   double h = 0;
   bool endOfPeriod(double kappaMultiplier, double tauMultiplier, FrenetFrame& end) override {
-    const double keptKappa = curveParams.kappaMultiplier, keptTau = curveParams.tauMultiplier;
-    curveParams.kappaMultiplier = kappaMultiplier;
-    curveParams.tauMultiplier = tauMultiplier;
+    const double keptKappa = program().curve.curveParams.kappaMultiplier,
+                 keptTau = program().curve.curveParams.tauMultiplier;
+    program().curve.curveParams.kappaMultiplier = kappaMultiplier;
+    program().curve.curveParams.tauMultiplier = tauMultiplier;
     FrenetFrame f = startFrame();
     double s = 0.0;
     for (int i = 0; i < steps; ++i) {
       f = accurateStep(f, s, h, curve, nullptr);
       s = s + h;
     }
-    curveParams.kappaMultiplier = keptKappa;
-    curveParams.tauMultiplier = keptTau;
+    program().curve.curveParams.kappaMultiplier = keptKappa;
+    program().curve.curveParams.tauMultiplier = keptTau;
     end = f;
     return std::isfinite(f.position.x) && std::isfinite(f.position.y) &&
            std::isfinite(f.position.z) && std::isfinite(f.tangent.x) && std::isfinite(f.normal.x) &&
@@ -105,7 +107,9 @@ bool planClosing(const ClosingRequest& request, ClosingPlan& plan, std::string& 
   }
   // Steps of about the current size that cover a period exactly, as many as
   // a build may take for all the periods.
-  const double wanted = curveParams.stepSize > 0.0 ? request.period / curveParams.stepSize : 1.0;
+  const double wanted = program().curve.curveParams.stepSize > 0.0
+                            ? request.period / program().curve.curveParams.stepSize
+                            : 1.0;
   double perPeriod = std::round(wanted);
   const double most = std::floor(double(mostSteps - 1) / request.repeats);
   if (!(perPeriod >= 1.0)) perPeriod = 1.0;
@@ -114,8 +118,9 @@ bool planClosing(const ClosingRequest& request, ClosingPlan& plan, std::string& 
   map.curve = curve;
   map.steps = static_cast<int>(perPeriod);
   map.h = request.period / perPeriod;
-  const ClosingResult result = findClosingMultipliers(
-      map, request.repeats, curveParams.kappaMultiplier, curveParams.tauMultiplier);
+  const ClosingResult result =
+      findClosingMultipliers(map, request.repeats, program().curve.curveParams.kappaMultiplier,
+                             program().curve.curveParams.tauMultiplier);
   if (!result.found) {
     why = result.reason;
     return false;
@@ -129,11 +134,11 @@ bool planClosing(const ClosingRequest& request, ClosingPlan& plan, std::string& 
 }
 
 void applyClosing(const ClosingPlan& plan) {
-  curveParams.kappaMultiplier = plan.result.kappaMultiplier;
-  curveParams.tauMultiplier = plan.result.tauMultiplier;
-  curveParams.steps = plan.steps;
-  curveParams.stepSize = plan.stepSize;
-  ribbonIntegrator = Integrator::accurate;
+  program().curve.curveParams.kappaMultiplier = plan.result.kappaMultiplier;
+  program().curve.curveParams.tauMultiplier = plan.result.tauMultiplier;
+  program().curve.curveParams.steps = plan.steps;
+  program().curve.curveParams.stepSize = plan.stepSize;
+  program().curve.integrator = Integrator::accurate;
 }
 
 std::string closingText(const ClosingPlan& plan) {

@@ -8,9 +8,10 @@
 #include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/curve_catalogue.h"
-#include "curve/random_walk.h"
 #include "curve/custom_curve.h"
+#include "curve/random_walk.h"
 #include "spirelle_version.h"
 #include "state/program_state.h"
 #include "text/shown_text.h"
@@ -129,22 +130,22 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
 }
 
 void applyProgramOptions(const ProgramOptions& o) {
-  if (o.hasType) applyCurveType(o.type);
-  if (o.hasSteps) curveParams.steps = o.steps;
-  if (o.hasStepSize) curveParams.stepSize = o.stepSize;
-  if (o.hasWidth) curveParams.width = o.width;
-  if (o.hasKappaMultiplier) curveParams.kappaMultiplier = o.kappaMultiplier;
-  if (o.hasTauMultiplier) curveParams.tauMultiplier = o.tauMultiplier;
+  if (o.hasType) applyCurveType(program(), o.type);
+  if (o.hasSteps) program().curve.curveParams.steps = o.steps;
+  if (o.hasStepSize) program().curve.curveParams.stepSize = o.stepSize;
+  if (o.hasWidth) program().curve.curveParams.width = o.width;
+  if (o.hasKappaMultiplier) program().curve.curveParams.kappaMultiplier = o.kappaMultiplier;
+  if (o.hasTauMultiplier) program().curve.curveParams.tauMultiplier = o.tauMultiplier;
   if (o.seeded) seedRandomFromTime(static_cast<std::time_t>(o.seed));
-  if (o.hasRandomState) randomGenerator = o.randomState;
-  if (o.hasIntegrator) ribbonIntegrator = o.integrator;
-  if (o.hasFrame) ribbonFrame = o.frame;
+  if (o.hasRandomState) program().curve.randomGenerator = o.randomState;
+  if (o.hasIntegrator) program().curve.integrator = o.integrator;
+  if (o.hasFrame) program().curve.frame = o.frame;
   if (o.parametric()) {
     std::string why;  // checked when the options were read
     useParametric(o.parametricCurve(), why);
     if (!o.hasSteps) coverParametricWithSteps();
     // Laid on the curve it came from, the ribbon is held to the true curve.
-    if (!o.hasIntegrator) ribbonIntegrator = Integrator::accurate;
+    if (!o.hasIntegrator) program().curve.integrator = Integrator::accurate;
   } else if (o.hasCurve) {
     useSamples(o.samples, o.curvePath);
     // A file's curve is as long as its samples unless the steps are given.
@@ -157,7 +158,7 @@ void applyProgramOptions(const ProgramOptions& o) {
     useFormulas(o.hasKappa ? o.kappa : defaultFormula(defaultKappa),
                 o.hasTau ? o.tau : defaultFormula(defaultTau));
   }
-  rebuildPending = true;
+  program().frame.rebuildPending = true;
 }
 
 namespace {
@@ -167,8 +168,8 @@ namespace {
 // the graphs leave it.
 void useLessonOptions(HWND window, const ProgramOptions& o) {
   if (o.showGraphs) openCurvatureWindow(window);
-  if (o.showFrame && !showFrameChecked) toggleShowFrame(window);
-  if (o.growAtStart && !growing) toggleGrowing(window);
+  if (o.showFrame && !program().lesson.showFrame) toggleShowFrame(window);
+  if (o.growAtStart && !program().lesson.growing) toggleGrowing(window);
 }
 
 // s*, a station of the ribbon: at once when it is built, else once it is.
@@ -188,34 +189,39 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
   else if (o.hasType)
     markTypeItem(window, static_cast<std::uint16_t>(curveTypeRow(o.type).menuId));
   // As the menu items do it, marks included.
-  if (o.lightBelow && light.y > 0.0) onCommand(window, IDM_LIGHT_ON_TOP);
-  if (o.twoColour && canvas && !canvas->twoColour) onCommand(window, IDM_TWO_COLOR);
+  if (o.lightBelow && program().view.light.y > 0.0) onCommand(window, IDM_LIGHT_ON_TOP);
+  if (o.twoColour && program().window.canvas && !program().window.canvas->twoColour)
+    onCommand(window, IDM_TWO_COLOR);
   if (o.fastShading) onCommand(window, IDM_FAST_SHADING);
   // Given, or the one the type opens with.
   if (o.hasIntegrator || o.hasType || o.parametric())
-    CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR,
-                  MF_BYCOMMAND | (ribbonIntegrator == Integrator::accurate ? MF_CHECKED
-                                                                          : MF_UNCHECKED));
+    CheckMenuItem(
+        GetMenu(window), IDM_ACCURATE_INTEGRATOR,
+        MF_BYCOMMAND |
+            (program().curve.integrator == Integrator::accurate ? MF_CHECKED : MF_UNCHECKED));
   if (o.hasFrame) {
-    CheckMenuItem(GetMenu(window), IDM_BISHOP_RIBBON,
-                  MF_BYCOMMAND | (ribbonFrame != RibbonFrame::frenet ? MF_CHECKED : MF_UNCHECKED));
-    CheckMenuItem(GetMenu(window), IDM_CLOSE_RIBBON,
-                  MF_BYCOMMAND |
-                      (ribbonFrame == RibbonFrame::closedBishop ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(
+        GetMenu(window), IDM_BISHOP_RIBBON,
+        MF_BYCOMMAND | (program().curve.frame != RibbonFrame::frenet ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(
+        GetMenu(window), IDM_CLOSE_RIBBON,
+        MF_BYCOMMAND |
+            (program().curve.frame == RibbonFrame::closedBishop ? MF_CHECKED : MF_UNCHECKED));
   }
   // After the curve the options give, as the menu item would close it.
   if (o.hasClose) closeCurveInWindow(window, o.close.period, o.close.repeats, false);
-  if (o.hasGrowTime) growSeconds = o.growTime;
-  if (canvas && canvas->outlines != o.outlines) onCommand(window, IDM_OUTLINES);
-  if (o.darkBackground != darkBackground) onCommand(window, IDM_DARK_BACKGROUND);
-  if (!o.tumble && tumbling) onCommand(window, IDM_TUMBLE);
+  if (o.hasGrowTime) program().lesson.growSeconds = o.growTime;
+  if (program().window.canvas && program().window.canvas->outlines != o.outlines)
+    onCommand(window, IDM_OUTLINES);
+  if (o.darkBackground != program().window.darkBackground) onCommand(window, IDM_DARK_BACKGROUND);
+  if (!o.tumble && program().frame.tumbling) onCommand(window, IDM_TUMBLE);
   useLessonOptions(window, o);
   if (!o.view.empty()) {
     // The view is that of the ribbon built: build it first, as the frame
     // step would, then change the view; the first frame step draws it.
     rebuildAndDraw(window, nullptr);
-    applyViewSteps(o, viewer);
-    redrawPending = true;
+    applyViewSteps(o, program().view.viewer);
+    program().frame.redrawPending = true;
   }
   useLessonPoint(o);
 }

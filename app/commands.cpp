@@ -1,7 +1,6 @@
 // The command table: every menu id and key, and what it changes.
 
 #include "app/commands.h"
-#include "app/lesson.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,11 +8,13 @@
 
 #include "app/close_dialog.h"
 #include "app/custom_dialog.h"
-#include "app/parametric_dialog.h"
+#include "app/lesson.h"
 #include "app/long_work.h"
 #include "app/menu_ids.h"
-#include "app/program.h"
 #include "app/open_curve.h"
+#include "app/parametric_dialog.h"
+#include "app/program.h"
+#include "app/program_context.h"
 #include "app/save_picture.h"
 #include "app/view_command.h"
 #include "curve/curve_catalogue.h"
@@ -69,114 +70,117 @@ static_assert([] {
 // A Types menu item or its key: the type of that row of the catalogue, and
 // the check mark on the row's item.
 void selectType(HWND window, const CurveTypeRow& row) {
-  applyCurveType(row.type);
+  applyCurveType(program(), row.type);
   markTypeItem(window, static_cast<std::uint16_t>(row.menuId));
-  setMark(window, IDM_ACCURATE_INTEGRATOR, ribbonIntegrator == Integrator::accurate);
+  setMark(window, IDM_ACCURATE_INTEGRATOR, program().curve.integrator == Integrator::accurate);
 }
 
 void scaleParam(double& value, double factor) {
   value = value * factor;
-  rebuildPending = true;
+  program().frame.rebuildPending = true;
 }
 
 void moreSteps() {
-  curveParams.steps = scaledSteps(curveParams.steps, increase);
-  rebuildPending = true;
+  program().curve.curveParams.steps = scaledSteps(program().curve.curveParams.steps, increase);
+  program().frame.rebuildPending = true;
 }
 
 void fewerSteps() {
-  const int steps = scaledSteps(curveParams.steps, decrease);
-  curveParams.steps = steps < fewestSteps ? fewestSteps : steps;
-  rebuildPending = true;
+  const int steps = scaledSteps(program().curve.curveParams.steps, decrease);
+  program().curve.curveParams.steps = steps < fewestSteps ? fewestSteps : steps;
+  program().frame.rebuildPending = true;
 }
 
 // --- view ---
 
 void lens(double factor) {
-  viewer.setFieldOfView(viewer.fieldOfView * factor);
-  redrawPending = true;
+  program().view.viewer.setFieldOfView(program().view.viewer.fieldOfView * factor);
+  program().frame.redrawPending = true;
 }
 
 void rotate(double ax, double ay, double az) {
-  viewer.rotate(ax, ay, az);
-  redrawPending = true;
+  program().view.viewer.rotate(ax, ay, az);
+  program().frame.redrawPending = true;
 }
 
 void pan(int dx, int dy) {
-  viewer.pan(dx, dy);
-  redrawPending = true;
+  program().view.viewer.pan(dx, dy);
+  program().frame.redrawPending = true;
 }
 
 void flipLight() {
-  light.x = -light.x;
-  light.y = -light.y;
-  light.z = -light.z;
-  redrawPending = true;
+  program().view.light.x = -program().view.light.x;
+  program().view.light.y = -program().view.light.y;
+  program().view.light.z = -program().view.light.z;
+  program().frame.redrawPending = true;
 }
 
 void shading(std::uint8_t mode) {
-  if (!canvas) return;
-  canvas->setShading(mode);
-  shadingMode = mode;
-  redrawPending = true;
+  if (!program().window.canvas) return;
+  program().window.canvas->setShading(mode);
+  program().window.shadingMode = mode;
+  program().frame.redrawPending = true;
 }
 
 void shadingFromMenu(HWND window, std::uint8_t mode) {
-  if (!canvas) return;
+  if (!program().window.canvas) return;
   shading(mode);
   setMark(window, IDM_FAST_SHADING, mode == 0);
   setMark(window, IDM_PRETTY_SHADING, mode == 1);
 }
 
 void toggleTwoColour(HWND window) {
-  if (!canvas) return;
-  canvas->twoColour = !canvas->twoColour;
-  setMark(window, IDM_TWO_COLOR, canvas->twoColour);
-  redrawPending = true;
+  if (!program().window.canvas) return;
+  program().window.canvas->twoColour = !program().window.canvas->twoColour;
+  setMark(window, IDM_TWO_COLOR, program().window.canvas->twoColour);
+  program().frame.redrawPending = true;
 }
 
 void toggleOutlines(HWND window) {
-  if (!canvas) return;
-  canvas->outlines = !canvas->outlines;
-  setMark(window, IDM_OUTLINES, canvas->outlines);
-  redrawPending = true;
+  if (!program().window.canvas) return;
+  program().window.canvas->outlines = !program().window.canvas->outlines;
+  setMark(window, IDM_OUTLINES, program().window.canvas->outlines);
+  program().frame.redrawPending = true;
 }
 
 void toggleDarkBackground(HWND window) {
-  if (!canvas || !canvas->useDarkBackground(!darkBackground)) return;
-  darkBackground = !darkBackground;
-  setMark(window, IDM_DARK_BACKGROUND, darkBackground);
+  if (!program().window.canvas ||
+      !program().window.canvas->useDarkBackground(!program().window.darkBackground))
+    return;
+  program().window.darkBackground = !program().window.darkBackground;
+  setMark(window, IDM_DARK_BACKGROUND, program().window.darkBackground);
   curvatureWindowChanged();
-  redrawPending = true;
+  program().frame.redrawPending = true;
 }
 
 }  // namespace
 
 void toggleFullScreen(HWND window) {
-  if (!fullScreen) {
+  if (!program().window.fullScreen) {
     RECT frame{};
     if (!GetWindowRect(window, &frame)) return;
-    savedLeft = frame.left;
-    savedTop = frame.top;
-    savedRight = frame.right;
-    savedBottom = frame.bottom;
-    savedStyle = GetWindowLongA(window, GWL_STYLE);
-    SetWindowLongA(window, GWL_STYLE, savedStyle & ~(WS_CAPTION | WS_THICKFRAME));
+    program().window.savedLeft = frame.left;
+    program().window.savedTop = frame.top;
+    program().window.savedRight = frame.right;
+    program().window.savedBottom = frame.bottom;
+    program().window.savedStyle = GetWindowLongA(window, GWL_STYLE);
+    SetWindowLongA(window, GWL_STYLE, program().window.savedStyle & ~(WS_CAPTION | WS_THICKFRAME));
     SetWindowPos(window, HWND_TOP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
                  GetSystemMetrics(SM_CYSCREEN), SWP_FRAMECHANGED);
-    fullScreen = true;
+    program().window.fullScreen = true;
   } else {
-    SetWindowLongA(window, GWL_STYLE, savedStyle);
-    SetWindowPos(window, HWND_TOP, savedLeft, savedTop, savedRight - savedLeft,
-                 savedBottom - savedTop, SWP_FRAMECHANGED);
-    fullScreen = false;
+    SetWindowLongA(window, GWL_STYLE, program().window.savedStyle);
+    SetWindowPos(window, HWND_TOP, program().window.savedLeft, program().window.savedTop,
+                 program().window.savedRight - program().window.savedLeft,
+                 program().window.savedBottom - program().window.savedTop, SWP_FRAMECHANGED);
+    program().window.fullScreen = false;
   }
-  setMark(window, IDM_FULL_SCREEN, fullScreen);
-  redrawPending = true;
+  setMark(window, IDM_FULL_SCREEN, program().window.fullScreen);
+  program().frame.redrawPending = true;
 }
 
 bool onKeyDown(HWND window, WPARAM virtualKey) {
-  if (virtualKey == VK_F11 || (virtualKey == VK_ESCAPE && fullScreen)) {
+  if (virtualKey == VK_F11 || (virtualKey == VK_ESCAPE && program().window.fullScreen)) {
     toggleFullScreen(window);
     return true;
   }
@@ -188,59 +192,62 @@ bool onKeyDown(HWND window, WPARAM virtualKey) {
 }
 
 void changeTextSize(int steps) {
-  const int next = std::clamp(textStep + steps, smallestTextStep, largestTextStep);
-  if (next == textStep) return;
-  textStep = next;
+  const int next = std::clamp(program().window.textStep + steps, smallestTextStep, largestTextStep);
+  if (next == program().window.textStep) return;
+  program().window.textStep = next;
   curvatureWindowChanged();
-  redrawPending = true;
+  program().frame.redrawPending = true;
 }
 
 void toggleTumbling(HWND window) {
-  tumbling = !tumbling;
-  setMark(window, IDM_TUMBLE, tumbling);
+  program().frame.tumbling = !program().frame.tumbling;
+  setMark(window, IDM_TUMBLE, program().frame.tumbling);
 }
 
 namespace {
 
 void toggleLightOnTop(HWND window) {
-  lightOnTop = !lightOnTop;
+  program().window.lightOnTop = !program().window.lightOnTop;
   flipLight();
-  setMark(window, IDM_LIGHT_ON_TOP, lightOnTop);
+  setMark(window, IDM_LIGHT_ON_TOP, program().window.lightOnTop);
 }
 
 // The accurate integrator or the specified one: the same stations of the
 // same curve, rebuilt.
 void toggleAccurateIntegrator(HWND window) {
-  ribbonIntegrator =
-      ribbonIntegrator == Integrator::accurate ? Integrator::specified : Integrator::accurate;
-  setMark(window, IDM_ACCURATE_INTEGRATOR, ribbonIntegrator == Integrator::accurate);
-  rebuildPending = true;
+  program().curve.integrator = program().curve.integrator == Integrator::accurate
+                                   ? Integrator::specified
+                                   : Integrator::accurate;
+  setMark(window, IDM_ACCURATE_INTEGRATOR, program().curve.integrator == Integrator::accurate);
+  program().frame.rebuildPending = true;
 }
 
 // The ribbon's edge along the rotation-minimising normal or along N; closing
 // it implies the rotation-minimising ribbon, and leaving that opens it.
 void markRibbonFrame(HWND window) {
-  setMark(window, IDM_BISHOP_RIBBON, ribbonFrame != RibbonFrame::frenet);
-  setMark(window, IDM_CLOSE_RIBBON, ribbonFrame == RibbonFrame::closedBishop);
+  setMark(window, IDM_BISHOP_RIBBON, program().curve.frame != RibbonFrame::frenet);
+  setMark(window, IDM_CLOSE_RIBBON, program().curve.frame == RibbonFrame::closedBishop);
 }
 
 void toggleBishopRibbon(HWND window) {
-  ribbonFrame = ribbonFrame == RibbonFrame::frenet ? RibbonFrame::bishop : RibbonFrame::frenet;
+  program().curve.frame =
+      program().curve.frame == RibbonFrame::frenet ? RibbonFrame::bishop : RibbonFrame::frenet;
   markRibbonFrame(window);
-  rebuildPending = true;
+  program().frame.rebuildPending = true;
 }
 
 void toggleCloseRibbon(HWND window) {
-  ribbonFrame = ribbonFrame == RibbonFrame::closedBishop ? RibbonFrame::bishop
-                                                         : RibbonFrame::closedBishop;
+  program().curve.frame = program().curve.frame == RibbonFrame::closedBishop
+                              ? RibbonFrame::bishop
+                              : RibbonFrame::closedBishop;
   markRibbonFrame(window);
-  rebuildPending = true;
+  program().frame.rebuildPending = true;
 }
 
 // --- messages ---
 
 void showParams(HWND window) {
-  const std::string text = parameterReport(curveParams);
+  const std::string text = parameterReport(program().curve.curveParams);
   MessageBoxA(window, text.c_str(), programTitle, MB_OK | MB_ICONINFORMATION);
 }
 
@@ -248,7 +255,7 @@ void showParams(HWND window) {
 // finite number everywhere.
 void showCurveFacts(HWND window) {
   if (!ribbon) return;
-  const CurveParams& p = curveParams;
+  const CurveParams& p = program().curve.curveParams;
   const int count = definedStationCount();
   if (count == 0) return;
   CurveFacts facts;
@@ -256,11 +263,11 @@ void showCurveFacts(HWND window) {
     // Long on a long curve: the box shows how far it has come, and Cancel
     // leaves the facts unsaid.
     BuildProgress progress(window, "Working out the curve's facts");
-    facts = curveFacts(ribbon, count, p.stepSize, p.width, p.kappa, p.tau, ribbonIntegrator,
-                       ribbonTurn, &progress);
+    facts = curveFacts(ribbon, count, p.stepSize, p.width, p.kappa, p.tau,
+                       program().curve.integrator, ribbonTurn, &progress);
   }
   if (facts.stopped) return;
-  const std::string text = curveFactsText(facts, ribbonIntegrator);
+  const std::string text = curveFactsText(facts, program().curve.integrator);
   MessageBoxA(window, text.c_str(), "Curve Facts", MB_OK | MB_ICONINFORMATION);
 }
 
@@ -284,7 +291,7 @@ struct KeyCommand {
 // (from the catalogue, curve/curve_catalogue.h), then the rest.
 const MenuCommand fileCommands[] = {
     {IDM_SHOW_PARAMS, showParams},
-    {IDM_RESET_PARAMS, [](HWND) { resetMultipliers(); }},
+    {IDM_RESET_PARAMS, [](HWND) { resetMultipliers(program()); }},
     {IDM_OPEN_CURVE_DATA, openCurveData},
     {IDM_SAVE_PICTURE, savePicture},
     {IDM_SAVE_ANIMATION, saveAnimation},
@@ -292,7 +299,7 @@ const MenuCommand fileCommands[] = {
     {IDM_SAVE_GRAPHS, saveGraphs},
     // Taken after the next frame, so that the command draws what the
     // window then shows, pending changes and all.
-    {IDM_COPY_VIEW_COMMAND, [](HWND) { viewCommandPending = true; }},
+    {IDM_COPY_VIEW_COMMAND, [](HWND) { program().window.viewCommandPending = true; }},
     {IDM_EXIT, [](HWND w) { SendMessageA(w, WM_CLOSE, 0, 0); }},
 };
 const MenuCommand otherCommands[] = {
@@ -320,14 +327,20 @@ const MenuCommand otherCommands[] = {
     {IDM_GROW, toggleGrowing},
     {IDM_STEPS_INCREASE, [](HWND) { moreSteps(); }},
     {IDM_STEPS_DECREASE, [](HWND) { fewerSteps(); }},
-    {IDM_WIDTH_INCREASE, [](HWND) { scaleParam(curveParams.width, increase); }},
-    {IDM_WIDTH_DECREASE, [](HWND) { scaleParam(curveParams.width, decrease); }},
-    {IDM_STEP_SIZE_INCREASE, [](HWND) { scaleParam(curveParams.stepSize, increase); }},
-    {IDM_STEP_SIZE_DECREASE, [](HWND) { scaleParam(curveParams.stepSize, decrease); }},
-    {IDM_KAPPA_INCREASE, [](HWND) { scaleParam(curveParams.kappaMultiplier, increase); }},
-    {IDM_KAPPA_DECREASE, [](HWND) { scaleParam(curveParams.kappaMultiplier, decrease); }},
-    {IDM_TAU_INCREASE, [](HWND) { scaleParam(curveParams.tauMultiplier, increase); }},
-    {IDM_TAU_DECREASE, [](HWND) { scaleParam(curveParams.tauMultiplier, decrease); }},
+    {IDM_WIDTH_INCREASE, [](HWND) { scaleParam(program().curve.curveParams.width, increase); }},
+    {IDM_WIDTH_DECREASE, [](HWND) { scaleParam(program().curve.curveParams.width, decrease); }},
+    {IDM_STEP_SIZE_INCREASE,
+     [](HWND) { scaleParam(program().curve.curveParams.stepSize, increase); }},
+    {IDM_STEP_SIZE_DECREASE,
+     [](HWND) { scaleParam(program().curve.curveParams.stepSize, decrease); }},
+    {IDM_KAPPA_INCREASE,
+     [](HWND) { scaleParam(program().curve.curveParams.kappaMultiplier, increase); }},
+    {IDM_KAPPA_DECREASE,
+     [](HWND) { scaleParam(program().curve.curveParams.kappaMultiplier, decrease); }},
+    {IDM_TAU_INCREASE,
+     [](HWND) { scaleParam(program().curve.curveParams.tauMultiplier, increase); }},
+    {IDM_TAU_DECREASE,
+     [](HWND) { scaleParam(program().curve.curveParams.tauMultiplier, decrease); }},
     {IDM_ACCURATE_INTEGRATOR, toggleAccurateIntegrator},
     {IDM_BISHOP_RIBBON, toggleBishopRibbon},
     {IDM_CLOSE_RIBBON, toggleCloseRibbon},
@@ -351,19 +364,19 @@ const KeyCommand keyCommands[] = {
     {'u', toggleLightOnTop},
     {'N', [](HWND) { moreSteps(); }},
     {'n', [](HWND) { fewerSteps(); }},
-    {'W', [](HWND) { scaleParam(curveParams.width, increase); }},
-    {'w', [](HWND) { scaleParam(curveParams.width, decrease); }},
-    {'S', [](HWND) { scaleParam(curveParams.stepSize, increase); }},
-    {'s', [](HWND) { scaleParam(curveParams.stepSize, decrease); }},
-    {'K', [](HWND) { scaleParam(curveParams.kappaMultiplier, increase); }},
-    {'k', [](HWND) { scaleParam(curveParams.kappaMultiplier, decrease); }},
-    {'T', [](HWND) { scaleParam(curveParams.tauMultiplier, increase); }},
-    {'t', [](HWND) { scaleParam(curveParams.tauMultiplier, decrease); }},
+    {'W', [](HWND) { scaleParam(program().curve.curveParams.width, increase); }},
+    {'w', [](HWND) { scaleParam(program().curve.curveParams.width, decrease); }},
+    {'S', [](HWND) { scaleParam(program().curve.curveParams.stepSize, increase); }},
+    {'s', [](HWND) { scaleParam(program().curve.curveParams.stepSize, decrease); }},
+    {'K', [](HWND) { scaleParam(program().curve.curveParams.kappaMultiplier, increase); }},
+    {'k', [](HWND) { scaleParam(program().curve.curveParams.kappaMultiplier, decrease); }},
+    {'T', [](HWND) { scaleParam(program().curve.curveParams.tauMultiplier, increase); }},
+    {'t', [](HWND) { scaleParam(program().curve.curveParams.tauMultiplier, decrease); }},
     {'*', [](HWND) { pan(0, -keyPanStep); }},
     {'+', [](HWND) { pan(-keyPanStep, 0); }},
     {'-', [](HWND) { pan(keyPanStep, 0); }},
     {'/', [](HWND) { pan(0, keyPanStep); }},
-    {'q', [](HWND) { redrawPending = true; }},
+    {'q', [](HWND) { program().frame.redrawPending = true; }},
     {'a', toggleAccurateIntegrator},
     {'r', [](HWND) { resetView(); }},
     {'c', toggleCurvatureWindow},
@@ -383,9 +396,9 @@ const KeyCommand keyCommands[] = {
 }  // namespace
 
 void markTypeItem(HWND window, std::uint16_t item) {
-  setMark(window, markedTypeItem, false);
-  markedTypeItem = item;
-  setMark(window, markedTypeItem, true);
+  setMark(window, program().window.markedTypeItem, false);
+  program().window.markedTypeItem = item;
+  setMark(window, program().window.markedTypeItem, true);
 }
 
 int scaledSteps(int steps, double factor) {
@@ -412,7 +425,7 @@ std::string parameterReport(const CurveParams& p) {
   // The user's own curve and the accurate integrator are named on a second
   // line.
   std::string second = shownText(customCurveDescription(p));
-  if (ribbonIntegrator == Integrator::accurate)
+  if (program().curve.integrator == Integrator::accurate)
     second += second.empty() ? "Accurate integrator" : ", accurate integrator";
   if (!second.empty()) text += "\n" + second;
   return text;
@@ -464,8 +477,8 @@ void onChar(HWND window, WPARAM character) {
 }
 
 void onMouseButton(UINT message) {
-  viewer.dolly(message == WM_LBUTTONDOWN ? -dollyStep : dollyStep);
-  redrawPending = true;
+  program().view.viewer.dolly(message == WM_LBUTTONDOWN ? -dollyStep : dollyStep);
+  program().frame.redrawPending = true;
 }
 
 void onMouseWheel(WPARAM wParam) {
@@ -473,8 +486,8 @@ void onMouseWheel(WPARAM wParam) {
   // share, so that the notches add up to whole clicks.
   const auto delta = static_cast<std::int16_t>(HIWORD(wParam));
   if (delta == 0) return;
-  viewer.dolly(-dollyStep * (delta / wheelNotch));
-  redrawPending = true;
+  program().view.viewer.dolly(-dollyStep * (delta / wheelNotch));
+  program().frame.redrawPending = true;
 }
 
 namespace {
@@ -492,41 +505,42 @@ int pointerY(LPARAM lParam) {
 
 void onMiddleButton(HWND window, UINT message, LPARAM lParam) {
   if (message == WM_MBUTTONDOWN) {
-    middleDragging = true;
-    middleDragX = pointerX(lParam);
-    middleDragY = pointerY(lParam);
+    program().window.middleDragging = true;
+    program().window.middleDragX = pointerX(lParam);
+    program().window.middleDragY = pointerY(lParam);
     // Keeps the moves coming while the pointer is outside the window.
     SetCapture(window);
     return;
   }
-  if (middleDragging) {
+  if (program().window.middleDragging) {
     onMouseMove(MK_MBUTTON, lParam);
-    middleDragging = false;
+    program().window.middleDragging = false;
     ReleaseCapture();
   }
 }
 
 void onMouseMove(WPARAM wParam, LPARAM lParam) {
-  if (!middleDragging) return;
+  if (!program().window.middleDragging) return;
   // The button came up where we did not hear it (outside, without capture).
   if (!(wParam & MK_MBUTTON)) {
-    middleDragging = false;
+    program().window.middleDragging = false;
     return;
   }
   const int x = pointerX(lParam), y = pointerY(lParam);
-  const int dx = x - middleDragX, dy = y - middleDragY;
+  const int dx = x - program().window.middleDragX, dy = y - program().window.middleDragY;
   if (dx == 0 && dy == 0) return;
-  middleDragX = x;
-  middleDragY = y;
+  program().window.middleDragX = x;
+  program().window.middleDragY = y;
   // What is seen follows the pointer: a drag to the right brings the near
   // side to the right, a drag down brings it down.
-  viewer.turnInView(-dragTurn * dy, -dragTurn * dx);
-  redrawPending = true;
+  program().view.viewer.turnInView(-dragTurn * dy, -dragTurn * dx);
+  program().frame.redrawPending = true;
 }
 
 void onScroll(HWND window, int bar, WPARAM wParam) {
-  const int range = bar == SB_HORZ ? hScrollRange : vScrollRange;
-  std::int16_t& position = bar == SB_HORZ ? hScrollPos : vScrollPos;
+  const int range = bar == SB_HORZ ? program().window.hScrollRange : program().window.vScrollRange;
+  std::int16_t& position =
+      bar == SB_HORZ ? program().window.hScrollPos : program().window.vScrollPos;
   const int half = range / 2;
 
   int p = position;
@@ -557,9 +571,9 @@ void onScroll(HWND window, int bar, WPARAM wParam) {
   if (d == 0) return;
   SetScrollPos(window, bar, position, TRUE);
   if (bar == SB_HORZ) {
-    viewer.pan(-d, 0);
+    program().view.viewer.pan(-d, 0);
   } else {
-    viewer.pan(0, d);
+    program().view.viewer.pan(0, d);
   }
-  redrawPending = true;
+  program().frame.redrawPending = true;
 }

@@ -13,6 +13,7 @@
 
 #include "app/commands.h"
 #include "app/lesson.h"
+#include "app/program_context.h"
 #include "state/program_state.h"
 
 const char curvatureWindowClass[] = "SpirelleCurvature";
@@ -39,7 +40,7 @@ const GraphColours onBlack{RGB(0, 0, 0),       RGB(100, 160, 255), RGB(255, 150,
                            RGB(220, 220, 220), RGB(60, 60, 60),    RGB(60, 220, 110),
                            RGB(230, 230, 230)};
 const GraphColours& colours() {
-  return darkBackground ? onBlack : onWhite;
+  return program().window.darkBackground ? onBlack : onWhite;
 }
 
 // While the graphs are saved as SVG, everything painted is also written
@@ -297,7 +298,7 @@ void drawReadout(HDC dc, const GraphLayout& g, const TextSize& ts) {
                 f.T.x, f.T.y, f.T.z, f.N.x, f.N.y, f.N.z);
   std::snprintf(lines[3], sizeof lines[3], "B = (%.3f, %.3f, %.3f)", f.B.x, f.B.y, f.B.z);
   // With the osculating circle shown, its radius after B.
-  if (osculatingCircleChecked)
+  if (program().lesson.osculatingCircle)
     std::snprintf(lines[3], sizeof lines[3], "B = (%.3f, %.3f, %.3f)   %s", f.B.x, f.B.y, f.B.z,
                   osculatingRadiusText(f).c_str());
   const int y = g.bottom + ts.px(10) + 2 * ts.line;
@@ -647,7 +648,7 @@ double textScale(int width, int height, int baseWidth, int baseHeight) {
   const double across = baseWidth > 0 ? width / display / baseWidth : 1.0;
   const double down = baseHeight > 0 ? height / display / baseHeight : 1.0;
   const double window = std::clamp(std::min(across, down), 1.0, 3.0);
-  return display * window * std::pow(1.25, textStep);
+  return display * window * std::pow(1.25, program().window.textStep);
 }
 
 int scaled(double scale, double pixels) {

@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "app/dialog_fields.h"
 #include "app/menu_ids.h"
+#include "app/program_context.h"
 #include "curve/custom_curve.h"
 #include "curve/formula.h"
 #include "ribbon/curve_facts.h"
@@ -28,11 +29,11 @@ bool checkField(HWND dialog, int field, int errorText, Formula& formula, const c
   if (good) {
     checkedFormula = &formula;
     checkedMultiplier = multiplier;
-    const NonFiniteSteps bad =
-        findNonFinite(checkedValue, curveParams.steps, curveParams.stepSize);
+    const NonFiniteSteps bad = findNonFinite(checkedValue, program().curve.curveParams.steps,
+                                             program().curve.curveParams.stepSize);
     checkedFormula = nullptr;
     if (bad.found()) {
-      error = nonFiniteMessage(name, bad, curveParams.stepSize);
+      error = nonFiniteMessage(name, bad, program().curve.curveParams.stepSize);
       good = false;
     }
   }
@@ -42,9 +43,9 @@ bool checkField(HWND dialog, int field, int errorText, Formula& formula, const c
 
 bool checkFields(HWND dialog, Formula& kappa, Formula& tau) {
   const bool kappaGood = checkField(dialog, IDC_KAPPA, IDC_KAPPA_ERROR, kappa, "kappa",
-                                    curveParams.kappaMultiplier);
-  const bool tauGood =
-      checkField(dialog, IDC_TAU, IDC_TAU_ERROR, tau, "tau", curveParams.tauMultiplier);
+                                    program().curve.curveParams.kappaMultiplier);
+  const bool tauGood = checkField(dialog, IDC_TAU, IDC_TAU_ERROR, tau, "tau",
+                                  program().curve.curveParams.tauMultiplier);
   EnableWindow(GetDlgItem(dialog, IDOK), kappaGood && tauGood);
   return kappaGood && tauGood;
 }
@@ -72,7 +73,7 @@ INT_PTR onCommand(HWND dialog, WORD id, WORD notification) {
       // Enter reaches here even while OK is disabled.
       if (checkFields(dialog, kappa, tau)) {
         useFormulas(kappa, tau);
-        rebuildPending = true;
+        program().frame.rebuildPending = true;
         EndDialog(dialog, IDOK);
       }
       return TRUE;

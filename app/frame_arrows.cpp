@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/lesson.h"
+#include "app/program_context.h"
 #include "curve/curve_state.h"
 #include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
@@ -20,20 +21,20 @@ namespace {
 // On black (View > Dark Background) the blue is lightened to show.
 const COLORREF darkArrowColours[3] = {RGB(255, 60, 60), RGB(40, 210, 40), RGB(90, 150, 255)};
 const COLORREF* arrowColoursNow() {
-  return darkBackground ? darkArrowColours : frameArrowColours;
+  return program().window.darkBackground ? darkArrowColours : frameArrowColours;
 }
 constexpr const char* arrowNames[3] = {"T", "N", "B"};
 // On the rotation-minimising ribbon the arrows are the frame it is built on.
 constexpr const char* bishopArrowNames[3] = {"T", "M", "T x M"};
 const char* const* arrowNamesNow() {
-  return ribbonFrame == RibbonFrame::frenet ? arrowNames : bishopArrowNames;
+  return program().curve.frame == RibbonFrame::frenet ? arrowNames : bishopArrowNames;
 }
 
 // The frame the ribbon's edge follows at the station: T, N, B, or on the
 // rotation-minimising ribbon T, M and T x M, read off the station itself
 // (its edge is along M, its normal T x M).
 void ribbonAxes(int station, StationFrame& f) {
-  if (ribbonFrame == RibbonFrame::frenet || !ribbon || !ladder || station < 0 ||
+  if (program().curve.frame == RibbonFrame::frenet || !ribbon || !ladder || station < 0 ||
       station > ladder->length)
     return;
   const RibbonStation& st = ribbon[station];
@@ -166,7 +167,8 @@ void drawFrameArrows(HDC dc, const Viewer& viewer) {
     DeleteObject(pen);
   }
   // The point itself, a square in the outlines' colour.
-  HBRUSH point = CreateSolidBrush(darkBackground ? RGB(255, 255, 255) : RGB(0, 0, 0));
+  HBRUSH point =
+      CreateSolidBrush(program().window.darkBackground ? RGB(255, 255, 255) : RGB(0, 0, 0));
   HGDIOBJ oldBrush = SelectObject(dc, point);
   PatBlt(dc, a.point.x - a.pointSide / 2, a.point.y - a.pointSide / 2, a.pointSide, a.pointSide,
          PATCOPY);
@@ -213,7 +215,7 @@ std::string frameArrowsSvg(const Viewer& viewer) {
                 "<rect x=\"%ld\" y=\"%ld\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n",
                 static_cast<long>(a.point.x - a.pointSide / 2),
                 static_cast<long>(a.point.y - a.pointSide / 2), a.pointSide, a.pointSide,
-                darkBackground ? "#ffffff" : "#000000");
+                program().window.darkBackground ? "#ffffff" : "#000000");
   out += line;
   return out + "</g>\n";
 }

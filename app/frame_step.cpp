@@ -8,17 +8,18 @@
 
 #include "app/build_ribbon.h"
 #include "app/lesson.h"
-#include "app/program.h"
 #include "app/lesson_link.h"
 #include "app/long_work.h"
 #include "app/menu_ids.h"
+#include "app/program.h"
+#include "app/program_context.h"
 #include "app/view_command.h"
 #include "curve/curve_params.h"
 #include "curve/curve_state.h"
 #include "curve/random_walk.h"
 #include "platform/memory.h"
-#include "ribbon/ribbon_core.h"
 #include "ribbon/curve_facts.h"
+#include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
 #include "timing/frame_timer.h"
 
@@ -39,15 +40,15 @@ FrameTimer& frameTimer() {
 // so (more steps, a longer step, a multiplier): said once in a message box,
 // and the ribbon drawn up to its last defined station.
 void noteUndefinedCurve(HWND window) {
-  const CurveParams& p = curveParams;
+  const CurveParams& p = program().curve.curveParams;
   const std::string undefined = curveUndefinedMessage(p.kappa, p.tau, p.steps, p.stepSize);
-  definedStations =
+  program().window.definedStations =
       undefined.empty() ? 0 : lastDefinedStation(p.kappa, p.tau, p.steps, p.stepSize) + 1;
-  if (undefined == undefinedWarning) return;
-  undefinedWarning = undefined;
+  if (undefined == program().window.undefinedWarning) return;
+  program().window.undefinedWarning = undefined;
   if (undefined.empty()) return;
   char upTo[32];
-  std::snprintf(upTo, sizeof upTo, "%.6g", (definedStations - 1) * p.stepSize);
+  std::snprintf(upTo, sizeof upTo, "%.6g", (program().window.definedStations - 1) * p.stepSize);
   const std::string text = undefined + ".\n\nThe ribbon is drawn up to s = " +
                            std::string(upTo) + ", where the curve is still defined.";
   MessageBoxA(window, text.c_str(), "Spirelle", MB_OK | MB_ICONWARNING);
@@ -66,24 +67,24 @@ BuiltCurve builtCurve;
 
 void rememberBuiltCurve() {
   builtCurve.known = true;
-  builtCurve.curve = curveState;
-  builtCurve.typeItem = markedTypeItem;
+  builtCurve.curve = program().curve;
+  builtCurve.typeItem = program().window.markedTypeItem;
 }
 
 // Back to the curve whose ribbon is shown, its undefined stations as they
 // were and its marks in the menu.
 void restoreBuiltCurve(HWND window, const std::string& warning, int defined) {
-  undefinedWarning = warning;
-  definedStations = defined;
+  program().window.undefinedWarning = warning;
+  program().window.definedStations = defined;
   if (!builtCurve.known) return;
-  curveState = builtCurve.curve;
+  program().curve = builtCurve.curve;
   HMENU menu = GetMenu(window);
-  CheckMenuItem(menu, markedTypeItem, MF_BYCOMMAND | MF_UNCHECKED);
-  markedTypeItem = builtCurve.typeItem;
-  CheckMenuItem(menu, markedTypeItem, MF_BYCOMMAND | MF_CHECKED);
+  CheckMenuItem(menu, program().window.markedTypeItem, MF_BYCOMMAND | MF_UNCHECKED);
+  program().window.markedTypeItem = builtCurve.typeItem;
+  CheckMenuItem(menu, program().window.markedTypeItem, MF_BYCOMMAND | MF_CHECKED);
   CheckMenuItem(menu, IDM_ACCURATE_INTEGRATOR,
-                MF_BYCOMMAND |
-                    (ribbonIntegrator == Integrator::accurate ? MF_CHECKED : MF_UNCHECKED));
+                MF_BYCOMMAND | (program().curve.integrator == Integrator::accurate ? MF_CHECKED
+                                                                                   : MF_UNCHECKED));
 }
 
 }  // namespace
@@ -98,15 +99,17 @@ int definedStationCount() {
   // The ribbon as built: a command may change the steps before the next
   // frame step builds it again.
   const int built = ribbon && ladder ? ladder->length + 1 : 0;
-  const int wanted = definedStations > 0 && definedStations < curveParams.steps
-                         ? definedStations
-                         : curveParams.steps;
+  const int wanted = program().window.definedStations > 0 &&
+                             program().window.definedStations < program().curve.curveParams.steps
+                         ? program().window.definedStations
+                         : program().curve.curveParams.steps;
   return std::min(wanted, built);
 }
 
 bool frameStepHasWork() {
-  return tumbling || growthMoving() || rebuildPending || redrawPending || viewCommandPending ||
-         tumbling != tumblingPublished;
+  return program().frame.tumbling || growthMoving() || program().frame.rebuildPending ||
+         program().frame.redrawPending || program().window.viewCommandPending ||
+         program().frame.tumbling != tumblingPublished;
 }
 
 void restartFrameTimer() {
@@ -116,29 +119,30 @@ void restartFrameTimer() {
 bool rebuildAndDraw(HWND window, Canvas* target, BuildObserver* observer) {
   bool built = true;
   bool buildAgain = false;
-  if (rebuildPending) {
-    const std::string warningBefore = undefinedWarning;
-    const int definedBefore = definedStations;
-    const RandomGenerator generatorBefore = generatorAtLastBuild;
+  if (program().frame.rebuildPending) {
+    const std::string warningBefore = program().window.undefinedWarning;
+    const int definedBefore = program().window.definedStations;
+    const RandomGenerator generatorBefore = program().window.generatorAtLastBuild;
     // What a Random ribbon needs to be built again the same.
-    generatorAtLastBuild = randomGenerator;
+    program().window.generatorAtLastBuild = program().curve.randomGenerator;
     // The curve is looked through for undefined values only when its ribbon
     // can be had: a step count past the memory fails at once, not after a
     // scan of all its steps. (A ribbon that fits only once the old one is
     // given up is looked through after its build.)
-    const bool scanFirst = ribbonCanBeObtained(curveParams.steps, memoryAllows);
+    const bool scanFirst = ribbonCanBeObtained(program().curve.curveParams.steps, memoryAllows);
     if (scanFirst) noteUndefinedCurve(window);
-    const bool opening = openingViewPending && hasOpeningView();
+    const bool opening = program().view.openingViewPending && hasOpeningView();
     // The lesson view keeps the curve at the stations as the build made
     // them; a long build shows its progress and may be stopped.
     BuildProgress progress(window);
     BothObservers watchers(observer, &progress);
     BothObservers watching(&lessonObserver(), &watchers);
-    built = buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
-                        currentCurve(), &watching);
+    built =
+        buildRibbon(window, program().curve.curveParams.steps, program().curve.curveParams.stepSize,
+                    program().curve.curveParams.width, currentCurve(), &watching);
     if (progress.cancelled()) {
       restoreBuiltCurve(window, warningBefore, definedBefore);
-      generatorAtLastBuild = generatorBefore;
+      program().window.generatorAtLastBuild = generatorBefore;
       built = ribbon && ladder;
       // Where memory could not hold the old ribbon beside the new one, the
       // old one is built again.
@@ -147,40 +151,42 @@ bool rebuildAndDraw(HWND window, Canvas* target, BuildObserver* observer) {
       if (built && !scanFirst) noteUndefinedCurve(window);
       // A type's opening view shows the frame's arrows whole too.
       if (built && opening && frameShown())
-        fitWholeCurve(ribbon, definedStationCount(), currentStation(), frameArrowLength(viewer));
-      if (built) rememberFittedView(viewer);
+        fitWholeCurve(ribbon, definedStationCount(), currentStation(),
+                      frameArrowLength(program().view.viewer));
+      if (built) rememberFittedView(program().view.viewer);
       if (built) rememberBuiltCurve();
     }
   }
   const bool ready = built && ribbon && ladder;
-  if (ready && (rebuildPending || redrawPending) && target) {
+  if (ready && (program().frame.rebuildPending || program().frame.redrawPending) && target) {
     // Up to the last defined station of a curve undefined further on, and
     // while growing only up to s*.
-    target->renderFrame(viewer, light, ribbon, ladder->panels,
+    target->renderFrame(program().view.viewer, program().view.light, ribbon, ladder->panels,
                         drawnStations(definedStationCount()));
   }
-  rebuildPending = buildAgain;
-  redrawPending = false;
+  program().frame.rebuildPending = buildAgain;
+  program().frame.redrawPending = false;
   return ready;
 }
 
 void frameStep(HWND window) {
   // What the user changed (not the tumbling's own turn) goes into the
   // lesson's address once it is drawn.
-  const bool changed = rebuildPending || redrawPending || tumbling != tumblingPublished;
+  const bool changed = program().frame.rebuildPending || program().frame.redrawPending ||
+                       program().frame.tumbling != tumblingPublished;
   const double dt = frameTimer().tick();
-  if (tumbling) {
-    viewer.rotate(0.0, dt * tumbleRate, 0.0);
-    redrawPending = true;
+  if (program().frame.tumbling) {
+    program().view.viewer.rotate(0.0, dt * tumbleRate, 0.0);
+    program().frame.redrawPending = true;
   }
   advanceGrowth(window, dt);
-  const bool drawn = rebuildAndDraw(window, canvas);
+  const bool drawn = rebuildAndDraw(window, program().window.canvas);
   if (drawn && changed) {
-    tumblingPublished = tumbling;
+    tumblingPublished = program().frame.tumbling;
     publishLesson(window);
   }
-  if (viewCommandPending) {
-    viewCommandPending = false;
+  if (program().window.viewCommandPending) {
+    program().window.viewCommandPending = false;
     if (drawn) copyViewCommand(window);
   }
 }

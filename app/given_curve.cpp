@@ -4,6 +4,7 @@
 // agree, the line runs along the ribbon's curve edge.
 
 #include "app/lesson.h"
+#include "app/program_context.h"
 #include "curve/custom_curve.h"
 #include "ribbon/frenet_step.h"
 #include "ribbon/ribbon_core.h"
@@ -11,25 +12,25 @@
 const COLORREF givenCurveColour = RGB(255, 128, 0);
 
 void drawGivenCurve(HDC dc, const Viewer& viewer) {
-  if (curveParams.kappaSource != CurveSource::parametric || !ribbon) return;
+  if (program().curve.curveParams.kappaSource != CurveSource::parametric || !ribbon) return;
   const int drawn = drawnStations(stationCount());
   if (drawn < 2) return;
   const FrenetFrame start = startFrame();
-  const ParametricPlacement place = placeParametric(
-      parametricCurve, start.position, start.tangent, start.normal, start.binormal);
+  const ParametricPlacement place = placeParametric(program().curve.parametricCurve, start.position,
+                                                    start.tangent, start.normal, start.binormal);
   // As far along r(t) as the ribbon is drawn.
-  const double length = static_cast<double>(drawn - 1) * curveParams.stepSize;
-  const double t0 = parametricCurve.t0;
-  const double t1 = parametricArc.tAt(length);
+  const double length = static_cast<double>(drawn - 1) * program().curve.curveParams.stepSize;
+  const double t0 = program().curve.parametricCurve.t0;
+  const double t1 = program().curve.parametricArc.tAt(length);
   constexpr int pieces = 400;
   HPEN pen = CreatePen(PS_SOLID, 1, givenCurveColour);
   HGDIOBJ oldPen = SelectObject(dc, pen);
   bool drawing = false;
   for (int j = 0; j <= pieces; ++j) {
     const double t = t0 + (t1 - t0) * j / pieces;
-    const Vector3 world = place.apply(Vector3(parametricCurve.x.evaluate(t),
-                                              parametricCurve.y.evaluate(t),
-                                              parametricCurve.z.evaluate(t)));
+    const Vector3 world = place.apply(Vector3(program().curve.parametricCurve.x.evaluate(t),
+                                              program().curve.parametricCurve.y.evaluate(t),
+                                              program().curve.parametricCurve.z.evaluate(t)));
     const Vector3 v = viewer.toView(world);
     int x = 0, y = 0;
     if (viewer.project(v.x, v.y, v.z, x, y) == ClipCode::rejected) {

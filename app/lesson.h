@@ -67,11 +67,8 @@ void stepCurrentStation(int stations);
 // unless it was checked before or the user chose it since.
 bool frameShown();
 void showFrameWithGraphs(HWND mainWindow, bool open);
-inline bool& showFrameChecked = programState.lesson.showFrame;
 // Grow Along the Curve: the ribbon is drawn from s = 0 to s* only, s*
 // advancing over the whole length in growSeconds while the view tumbles.
-inline bool& growing = programState.lesson.growing;
-inline double& growSeconds = programState.lesson.growSeconds;
 void startGrowing();
 void stopGrowing();
 // The frame step's part: advance s* by dt seconds.
@@ -188,7 +185,6 @@ std::string frameArrowsSvg(const Viewer& viewer);
 // View > Osculating Circle: the circle of radius 1/|kappa| about
 // P + N / kappa in the plane of T and N, drawn (with that plane as a faint
 // hatch) by drawFrameArrows before the arrows, wherever they are drawn.
-inline bool& osculatingCircleChecked = programState.lesson.osculatingCircle;
 struct OsculatingCircle {
   Vector3 point, T, N;  // s* and its frame
   double kappa = 0.0;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-
 #include <string>
 #include <utility>
 
@@ -14,6 +13,7 @@
 #include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/custom_curve.h"
 #include "platform/memory.h"
 #include "ribbon/build_observer.h"
@@ -38,10 +38,6 @@ struct Stations {
   std::vector<double> graphTau;
 };
 Stations stations;
-
-LessonState& lesson = programState.lesson;
-int& current = lesson.currentStation;
-double& growTime = lesson.growTime;
 
 // Room for the values kept of a build of `steps` stations, when memory
 // allows it; none otherwise, and the build is built as ever.
@@ -112,11 +108,13 @@ class StationKeeper : public BuildObserver {
         stations.graphTau.push_back(curve_.tau(s));
       }
     }
-    if (stations.count > 0) current = std::min(current, stations.count - 1);
+    if (stations.count > 0)
+      program().lesson.currentStation =
+          std::min(program().lesson.currentStation, stations.count - 1);
     // s* asked for before the build (--at, the address) goes where it asked.
-    if (built && lesson.pendingAt >= 0.0) {
-      const double at = lesson.pendingAt;
-      lesson.pendingAt = -1.0;
+    if (built && program().lesson.pendingAt >= 0.0) {
+      const double at = program().lesson.pendingAt;
+      program().lesson.pendingAt = -1.0;
       setCurrentStation(stationNearest(at));
     }
     curvatureWindowChanged();
@@ -199,77 +197,82 @@ bool stationTableRow(int i, std::string& row) {
 }
 
 int currentStation() {
-  return current;
+  return program().lesson.currentStation;
 }
 
 void setCurrentStation(int station) {
   const int last = std::max(stations.count - 1, 0);
   const int next = std::clamp(station, 0, last);
-  if (next == current) return;
-  current = next;
-  if (growing) growTime = last > 0 ? growSeconds * current / last : 0.0;
-  if (frameShown() || growing || osculatingCircleChecked) redrawPending = true;
+  if (next == program().lesson.currentStation) return;
+  program().lesson.currentStation = next;
+  if (program().lesson.growing)
+    program().lesson.growTime =
+        last > 0 ? program().lesson.growSeconds * program().lesson.currentStation / last : 0.0;
+  if (frameShown() || program().lesson.growing || program().lesson.osculatingCircle)
+    program().frame.redrawPending = true;
   curvatureWindowChanged();
 }
 
 void stepCurrentStation(int by) {
-  const long long target = static_cast<long long>(current) + by;
+  const long long target = static_cast<long long>(program().lesson.currentStation) + by;
   setCurrentStation(static_cast<int>(std::clamp<long long>(target, 0, INT32_MAX)));
 }
 
 bool frameShown() {
-  return showFrameChecked;
+  return program().lesson.showFrame;
 }
 
 void markShowFrame(HWND mainWindow) {
   if (mainWindow)
     CheckMenuItem(GetMenu(mainWindow), IDM_SHOW_FRAME,
-                  MF_BYCOMMAND | (showFrameChecked ? MF_CHECKED : MF_UNCHECKED));
+                  MF_BYCOMMAND | (program().lesson.showFrame ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void showFrameWithGraphs(HWND mainWindow, bool open) {
-  if (open && !showFrameChecked) {
-    showFrameChecked = true;
-    lesson.frameByGraphs = true;
-  } else if (!open && lesson.frameByGraphs) {
-    showFrameChecked = false;
-    lesson.frameByGraphs = false;
+  if (open && !program().lesson.showFrame) {
+    program().lesson.showFrame = true;
+    program().lesson.frameByGraphs = true;
+  } else if (!open && program().lesson.frameByGraphs) {
+    program().lesson.showFrame = false;
+    program().lesson.frameByGraphs = false;
   }
   markShowFrame(mainWindow);
-  redrawPending = true;
+  program().frame.redrawPending = true;
 }
 
 void startGrowing() {
-  growing = true;
-  lesson.growthPaused = false;
-  growTime = 0.0;
-  current = 0;
-  redrawPending = true;
+  program().lesson.growing = true;
+  program().lesson.growthPaused = false;
+  program().lesson.growTime = 0.0;
+  program().lesson.currentStation = 0;
+  program().frame.redrawPending = true;
   curvatureWindowChanged();
 }
 
 void stopGrowing() {
-  growing = false;
-  lesson.growthPaused = false;
-  redrawPending = true;
+  program().lesson.growing = false;
+  program().lesson.growthPaused = false;
+  program().frame.redrawPending = true;
 }
 
 void advanceGrowth(HWND mainWindow, double dt) {
   // Growing runs whether or not the view tumbles; Space pauses it.
   if (!growthMoving() || !(dt > 0.0)) return;
   const int last = std::max(stations.count - 1, 0);
-  growTime += dt;
-  const double share = growSeconds > 0.0 ? growTime / growSeconds : 1.0;
+  program().lesson.growTime += dt;
+  const double share = program().lesson.growSeconds > 0.0
+                           ? program().lesson.growTime / program().lesson.growSeconds
+                           : 1.0;
   if (share >= 1.0) {
     // The whole ribbon: growing is over.
-    current = last;
-    growing = false;
-    lesson.growthPaused = false;
+    program().lesson.currentStation = last;
+    program().lesson.growing = false;
+    program().lesson.growthPaused = false;
     CheckMenuItem(GetMenu(mainWindow), IDM_GROW, MF_BYCOMMAND | MF_UNCHECKED);
   } else {
-    current = std::clamp(static_cast<int>(share * last), 0, last);
+    program().lesson.currentStation = std::clamp(static_cast<int>(share * last), 0, last);
   }
-  redrawPending = true;
+  program().frame.redrawPending = true;
   curvatureWindowChanged();
 }
 
@@ -281,91 +284,90 @@ int stationNearest(double s) {
 }
 
 void putCurrentStationAt(double s) {
-  if (stations.count > 0 && !rebuildPending) {
+  if (stations.count > 0 && !program().frame.rebuildPending) {
     setCurrentStation(stationNearest(s));
     return;
   }
-  lesson.pendingAt = s;
+  program().lesson.pendingAt = s;
 }
 
 FrameAtStation::FrameAtStation(int station)
-    : keptStation_(current), keptShowFrame_(showFrameChecked) {
-  current = std::clamp(station, 0, std::max(stations.count - 1, 0));
-  showFrameChecked = true;
+    : keptStation_(program().lesson.currentStation), keptShowFrame_(program().lesson.showFrame) {
+  program().lesson.currentStation = std::clamp(station, 0, std::max(stations.count - 1, 0));
+  program().lesson.showFrame = true;
 }
 
 FrameAtStation::~FrameAtStation() {
-  current = keptStation_;
-  showFrameChecked = keptShowFrame_;
+  program().lesson.currentStation = keptStation_;
+  program().lesson.showFrame = keptShowFrame_;
 }
 
 bool growthMoving() {
-  return growing && !lesson.growthPaused;
+  return program().lesson.growing && !program().lesson.growthPaused;
 }
 
 void pauseOrResume(HWND mainWindow) {
-  if (!growing) {
+  if (!program().lesson.growing) {
     toggleTumbling(mainWindow);
     return;
   }
-  if (!lesson.growthPaused) {
+  if (!program().lesson.growthPaused) {
     // Everything that moves stops where it is.
-    lesson.growthPaused = true;
-    lesson.pausedTumbling = tumbling;
-    if (tumbling) toggleTumbling(mainWindow);
+    program().lesson.growthPaused = true;
+    program().lesson.pausedTumbling = program().frame.tumbling;
+    if (program().frame.tumbling) toggleTumbling(mainWindow);
   } else {
-    lesson.growthPaused = false;
-    if (lesson.pausedTumbling && !tumbling) toggleTumbling(mainWindow);
-    lesson.pausedTumbling = false;
+    program().lesson.growthPaused = false;
+    if (program().lesson.pausedTumbling && !program().frame.tumbling) toggleTumbling(mainWindow);
+    program().lesson.pausedTumbling = false;
   }
 }
 
 int drawnStations(int steps) {
-  if (!growing) return steps;
-  return std::min(steps, current + 1);
+  if (!program().lesson.growing) return steps;
+  return std::min(steps, program().lesson.currentStation + 1);
 }
 
 void rememberFittedView(const Viewer& fitted) {
-  lesson.haveFittedView = true;
-  lesson.fittedTarget = fitted.target;
-  lesson.fittedExtent = fitted.extent;
-  lesson.fittedFieldOfView = fitted.fieldOfView;
+  program().lesson.haveFittedView = true;
+  program().lesson.fittedTarget = fitted.target;
+  program().lesson.fittedExtent = fitted.extent;
+  program().lesson.fittedFieldOfView = fitted.fieldOfView;
 }
 
 bool resetView() {
-  if (!lesson.haveFittedView) return false;
+  if (!program().lesson.haveFittedView) return false;
   // The lens first: the distance's focal length follows it.
-  viewer.setFieldOfView(lesson.fittedFieldOfView);
-  viewer.aim(lesson.fittedTarget);
-  viewer.setExtent(lesson.fittedExtent);
+  program().view.viewer.setFieldOfView(program().lesson.fittedFieldOfView);
+  program().view.viewer.aim(program().lesson.fittedTarget);
+  program().view.viewer.setExtent(program().lesson.fittedExtent);
   applyOpeningView(true);
-  fitWholeCurve(ribbon, definedStationCount(), frameShown() ? current : -1,
-                frameArrowLength(viewer));
-  redrawPending = true;
+  fitWholeCurve(ribbon, definedStationCount(), frameShown() ? program().lesson.currentStation : -1,
+                frameArrowLength(program().view.viewer));
+  program().frame.redrawPending = true;
   return true;
 }
 
 void toggleShowFrame(HWND mainWindow) {
-  showFrameChecked = !showFrameChecked;
+  program().lesson.showFrame = !program().lesson.showFrame;
   // The user's own choice now: closing the graphs leaves it.
-  lesson.frameByGraphs = false;
+  program().lesson.frameByGraphs = false;
   markShowFrame(mainWindow);
-  redrawPending = true;
+  program().frame.redrawPending = true;
 }
 
 void toggleGrowing(HWND mainWindow) {
-  if (growing)
+  if (program().lesson.growing)
     stopGrowing();
   else
     startGrowing();
   CheckMenuItem(GetMenu(mainWindow), IDM_GROW,
-                MF_BYCOMMAND | (growing ? MF_CHECKED : MF_UNCHECKED));
+                MF_BYCOMMAND | (program().lesson.growing ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void resetLesson() {
   closeCurvatureWindow();
   curvatureWindow = nullptr;
   forgetCurvatureWindowClass();
-  lesson = LessonState{};
   stations = Stations{};
 }

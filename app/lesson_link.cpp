@@ -7,6 +7,7 @@
 #include "app/build_ribbon.h"
 #include "app/lesson.h"
 #include "app/options.h"
+#include "app/program_context.h"
 #include "app/view_command.h"
 #include "curve/curve_catalogue.h"
 #include "platform/lesson_address.h"
@@ -77,16 +78,16 @@ bool typesOwn(const CurveTypeRow* type, const std::string& name, const std::stri
 // size: a fresh viewer fitted to the build, turned to the type's opening
 // view. Empty before a build.
 std::string openingViewText() {
-  const LessonState& l = programState.lesson;
+  const LessonState& l = program().lesson;
   if (!l.haveFittedView) return std::string();
-  const Viewer kept = viewer;
-  viewer = ViewState{}.viewer;
-  viewer.resize(0, 0, kept.windowWidth, kept.windowHeight);
-  viewer.aim(l.fittedTarget);
-  viewer.setExtent(l.fittedExtent);
+  const Viewer kept = program().view.viewer;
+  program().view.viewer = ViewState{}.viewer;
+  program().view.viewer.resize(0, 0, kept.windowWidth, kept.windowHeight);
+  program().view.viewer.aim(l.fittedTarget);
+  program().view.viewer.setExtent(l.fittedExtent);
   applyOpeningView(true);
-  const std::string text = viewerStateText(viewer);
-  viewer = kept;
+  const std::string text = viewerStateText(program().view.viewer);
+  program().view.viewer = kept;
   return text;
 }
 
@@ -127,9 +128,9 @@ std::string lessonQuery(HWND window) {
   }
   // The lesson view: the graphs open, the frame, growing (s* came as --at).
   if (curvatureWindow) field("show-graphs", nullptr);
-  if (showFrameChecked) field("show-frame", nullptr);
-  if (growing) field("grow", nullptr);
-  if (!tumbling) query += std::string(query.empty() ? "?" : "&") + "tumble=off";
+  if (program().lesson.showFrame) field("show-frame", nullptr);
+  if (program().lesson.growing) field("grow", nullptr);
+  if (!program().frame.tumbling) query += std::string(query.empty() ? "?" : "&") + "tumble=off";
   return query;
 }
 

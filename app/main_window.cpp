@@ -7,6 +7,7 @@
 #include "app/lesson.h"
 #include "app/open_curve.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
 #include "state/program_state.h"
@@ -24,17 +25,20 @@ LRESULT onCreate(HWND window) {
   if (made) {
     made->create(window);
     made->afterPanels = drawFrameArrows;
-    canvas = made;
+    program().window.canvas = made;
   }
-  applyCurveType(CurveType::Pseudobaseball);
+  applyCurveType(program(), CurveType::Pseudobaseball);
 
-  hScrollRange = GetSystemMetrics(SM_CXFULLSCREEN) - GetSystemMetrics(SM_CXVSCROLL) + 1;
-  vScrollRange = GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYHSCROLL) -
-                 GetSystemMetrics(SM_CYMENU) + 1;
-  SetScrollRange(window, SB_HORZ, -(hScrollRange / 2), hScrollRange / 2, FALSE);
-  SetScrollRange(window, SB_VERT, -(vScrollRange / 2), vScrollRange / 2, FALSE);
-  hScrollPos = 0;
-  vScrollPos = 0;
+  program().window.hScrollRange =
+      GetSystemMetrics(SM_CXFULLSCREEN) - GetSystemMetrics(SM_CXVSCROLL) + 1;
+  program().window.vScrollRange = GetSystemMetrics(SM_CYFULLSCREEN) -
+                                  GetSystemMetrics(SM_CYHSCROLL) - GetSystemMetrics(SM_CYMENU) + 1;
+  SetScrollRange(window, SB_HORZ, -(program().window.hScrollRange / 2),
+                 program().window.hScrollRange / 2, FALSE);
+  SetScrollRange(window, SB_VERT, -(program().window.vScrollRange / 2),
+                 program().window.vScrollRange / 2, FALSE);
+  program().window.hScrollPos = 0;
+  program().window.vScrollPos = 0;
   SetScrollPos(window, SB_HORZ, 0, TRUE);
   SetScrollPos(window, SB_VERT, 0, TRUE);
 
@@ -48,10 +52,10 @@ LRESULT onCreate(HWND window) {
 LRESULT onDestroy() {
   // The graphs' window goes with the main window.
   closeCurvatureWindow();
-  if (canvas) {
-    canvas->destroy();
-    delete canvas;
-    canvas = nullptr;
+  if (program().window.canvas) {
+    program().window.canvas->destroy();
+    delete program().window.canvas;
+    program().window.canvas = nullptr;
   }
   PostQuitMessage(0);
   return 0;
@@ -59,16 +63,16 @@ LRESULT onDestroy() {
 
 LRESULT onSize(HWND window, LPARAM lParam) {
   HDC dc = GetDC(window);
-  viewer.resize(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY), LOWORD(lParam),
-                HIWORD(lParam));
-  redrawPending = true;
+  program().view.viewer.resize(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY),
+                               LOWORD(lParam), HIWORD(lParam));
+  program().frame.redrawPending = true;
   ReleaseDC(window, dc);
   return 0;
 }
 
 LRESULT onPaint(HWND window, WPARAM wParam, LPARAM lParam) {
-  if (!canvas) return DefWindowProcA(window, WM_PAINT, wParam, lParam);
-  canvas->paint();
+  if (!program().window.canvas) return DefWindowProcA(window, WM_PAINT, wParam, lParam);
+  program().window.canvas->paint();
   return 0;
 }
 
@@ -108,7 +112,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       onMouseMove(wParam, lParam);
       return 0;
     case WM_CAPTURECHANGED:
-      middleDragging = false;
+      program().window.middleDragging = false;
       return 0;
     case WM_HSCROLL:
       onScroll(window, SB_HORZ, wParam);
@@ -184,6 +188,8 @@ int runMessageLoop(HWND window) {
 namespace {
 
 int runProgram(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showMode) {
+  // Everything the program knows, for as long as it runs.
+  OwnedProgram context;
   if (answerCommandLine(commandLine)) return 0;
   if (!previousInstance) registerMainWindowClass(instance);
   HWND window = createMainWindow(instance, showMode);

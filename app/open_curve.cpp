@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/menu_ids.h"
+#include "app/program_context.h"
 #include "curve/curve_samples.h"
 #include "curve/custom_curve.h"
 #include "state/program_state.h"
@@ -19,7 +20,7 @@ bool openCurveFile(HWND window, const std::string& path) {
   coverSamplesWithSteps(samples);
   useSamples(samples, path);
   markTypeItem(window, IDM_TYPE_CUSTOM);
-  rebuildPending = true;
+  program().frame.rebuildPending = true;
   return true;
 }
 

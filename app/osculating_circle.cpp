@@ -8,6 +8,7 @@
 
 #include "app/lesson.h"
 #include "app/menu_ids.h"
+#include "app/program_context.h"
 #include "state/program_state.h"
 
 const COLORREF osculatingCircleColour = RGB(150, 0, 170);
@@ -178,7 +179,7 @@ std::string osculatingRadiusText(const StationFrame& f) {
 }
 
 void drawOsculatingCircle(HDC dc, const Viewer& viewer) {
-  if (!osculatingCircleChecked) return;
+  if (!program().lesson.osculatingCircle) return;
   OsculatingCircle c;
   if (!osculatingCircleAt(currentStation(), c)) return;
   const double reach = reachInViews * (viewer.extent + viewer.distance);
@@ -201,9 +202,9 @@ void drawOsculatingCircle(HDC dc, const Viewer& viewer) {
 }
 
 void toggleOsculatingCircle(HWND mainWindow) {
-  osculatingCircleChecked = !osculatingCircleChecked;
+  program().lesson.osculatingCircle = !program().lesson.osculatingCircle;
   CheckMenuItem(GetMenu(mainWindow), IDM_OSCULATING_CIRCLE,
-                MF_BYCOMMAND | (osculatingCircleChecked ? MF_CHECKED : MF_UNCHECKED));
-  redrawPending = true;
+                MF_BYCOMMAND | (program().lesson.osculatingCircle ? MF_CHECKED : MF_UNCHECKED));
+  program().frame.redrawPending = true;
   curvatureWindowChanged();
 }

@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "app/dialog_fields.h"
 #include "app/menu_ids.h"
+#include "app/program_context.h"
 #include "curve/custom_curve.h"
 #include "curve/formula.h"
 #include "curve/parametric_curve.h"
@@ -50,8 +51,8 @@ bool checkFields(HWND dialog, ParametricCurve& curve) {
 INT_PTR onInitDialog(HWND dialog) {
   for (int id : {IDC_X, IDC_Y, IDC_Z})
     SendDlgItemMessageA(dialog, id, EM_LIMITTEXT, Formula::maxLength + 1, 0);
-  const bool inUse = curveParams.kappaSource == CurveSource::parametric;
-  const ParametricCurve& c = parametricCurve;
+  const bool inUse = program().curve.curveParams.kappaSource == CurveSource::parametric;
+  const ParametricCurve& c = program().curve.parametricCurve;
   SetDlgItemTextA(dialog, IDC_X, inUse ? c.x.text().c_str() : "cos(t)");
   SetDlgItemTextA(dialog, IDC_Y, inUse ? c.y.text().c_str() : "sin(t)");
   SetDlgItemTextA(dialog, IDC_Z, inUse ? c.z.text().c_str() : "t/2");
@@ -79,8 +80,8 @@ INT_PTR onCommand(HWND dialog, WORD id, WORD notification) {
         if (useParametric(curve, why)) {
           coverParametricWithSteps();
           // Laid on the curve it came from, the ribbon is held to the true curve.
-          ribbonIntegrator = Integrator::accurate;
-          rebuildPending = true;
+          program().curve.integrator = Integrator::accurate;
+          program().frame.rebuildPending = true;
           EndDialog(dialog, IDOK);
         }
       }

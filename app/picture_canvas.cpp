@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "output/picture_files.h"
 #include "app/build_ribbon.h"
+#include "app/program_context.h"
+#include "output/picture_files.h"
 #include "state/program_state.h"
 
 PictureCanvas::PictureCanvas(HWND window, const Canvas& like, int width, int height,
@@ -43,7 +44,8 @@ bool PictureCanvas::draw(Viewer view, int stations, std::vector<std::uint32_t>& 
   if (!made_ || !ribbon || !ladder) return false;
   if (view.windowWidth != width_ || view.windowHeight != height_)
     view.resize(dpiX_, dpiY_, width_, height_);
-  canvas_.drawFrame(view, light, ribbon, ladder->panels, std::min(stations, ladder->length + 1));
+  canvas_.drawFrame(view, program().view.light, ribbon, ladder->panels,
+                    std::min(stations, ladder->length + 1));
 
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

@@ -3,7 +3,6 @@
 #include "state/program_state.h"
 
 void resetProgramValues() {
-  resetProgramState();
   resetFrameTimer();
   resetLesson();
 }

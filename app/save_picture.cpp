@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-#include <cmath>
 
 #include "app/build_ribbon.h"
 #include "app/lesson.h"
 #include "app/picture_canvas.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "output/gif_writer.h"
 #include "output/output_file.h"
 #include "output/picture_files.h"
@@ -107,16 +107,16 @@ int clientHeight(HWND window) {
 bool clientPixels(HWND window, int& width, int& height, std::vector<std::uint32_t>& pixels) {
   RECT client{0, 0, 0, 0};
   GetClientRect(window, &client);
-  width = std::min<int>(client.right - client.left, canvas->screenWidth);
-  height = std::min<int>(client.bottom - client.top, canvas->screenHeight);
+  width = std::min<int>(client.right - client.left, program().window.canvas->screenWidth);
+  height = std::min<int>(client.bottom - client.top, program().window.canvas->screenHeight);
   if (width <= 0 || height <= 0) return false;
   // Copied into a bitmap of its own first: GetDIBits reads a bitmap that no
   // device context holds.
-  HBITMAP copy = CreateCompatibleBitmap(canvas->memoryDC, width, height);
+  HBITMAP copy = CreateCompatibleBitmap(program().window.canvas->memoryDC, width, height);
   if (!copy) return false;
-  HDC copyDC = CreateCompatibleDC(canvas->memoryDC);
+  HDC copyDC = CreateCompatibleDC(program().window.canvas->memoryDC);
   HGDIOBJ old = SelectObject(copyDC, copy);
-  BitBlt(copyDC, 0, 0, width, height, canvas->memoryDC, 0, 0, SRCCOPY);
+  BitBlt(copyDC, 0, 0, width, height, program().window.canvas->memoryDC, 0, 0, SRCCOPY);
   SelectObject(copyDC, old);
   DeleteDC(copyDC);
 
@@ -130,8 +130,8 @@ bool clientPixels(HWND window, int& width, int& height, std::vector<std::uint32_
   bool read = false;
   try {
     pixels.assign(static_cast<std::size_t>(width) * height, 0);
-    read = GetDIBits(canvas->memoryDC, copy, 0, static_cast<UINT>(height), pixels.data(), &info,
-                     DIB_RGB_COLORS) == height;
+    read = GetDIBits(program().window.canvas->memoryDC, copy, 0, static_cast<UINT>(height),
+                     pixels.data(), &info, DIB_RGB_COLORS) == height;
   } catch (...) {
   }
   DeleteObject(copy);
@@ -150,10 +150,11 @@ bool writeRaster(HWND window, OutputFile& file, PictureFormat format,
       return false;
     }
   } else {
-    width = options.width > 0 ? options.width : viewer.windowWidth;
-    height = options.height > 0 ? options.height : viewer.windowHeight;
-    PictureCanvas picture(window, *canvas, width, height, options.transparent);
-    if (!picture.ok() || !picture.draw(viewer, drawnStations(definedStationCount()), pixels)) {
+    width = options.width > 0 ? options.width : program().view.viewer.windowWidth;
+    height = options.height > 0 ? options.height : program().view.viewer.windowHeight;
+    PictureCanvas picture(window, *program().window.canvas, width, height, options.transparent);
+    if (!picture.ok() ||
+        !picture.draw(program().view.viewer, drawnStations(definedStationCount()), pixels)) {
       problem = "there is not the memory for a picture of " + std::to_string(width) + " x " +
                 std::to_string(height) + " pixels";
       return false;
@@ -218,7 +219,7 @@ bool writePicture(HWND window, const std::string& path, std::string& problem) {
 
 bool writePicture(HWND window, const std::string& path, const PictureOptions& options,
                   std::string& problem) {
-  if (!canvas || !canvas->bitmap || !ladder) {
+  if (!program().window.canvas || !program().window.canvas->bitmap || !ladder) {
     problem = "nothing has been drawn yet";
     return false;
   }
@@ -235,9 +236,9 @@ bool writePicture(HWND window, const std::string& path, const PictureOptions& op
   }
   const bool written =
       format == PictureFormat::svg
-          ? writeSvg(file, *canvas, viewer, ladder->panels,
+          ? writeSvg(file, *program().window.canvas, program().view.viewer, ladder->panels,
                      std::min(ladder->length, drawnStations(definedStationCount()) - 1),
-                     !options.transparent, frameArrowsSvg(viewer))
+                     !options.transparent, frameArrowsSvg(program().view.viewer))
           : writeRaster(window, file, format, options, problem);
   return keepIfWhole(file, written, problem, "");
 }
@@ -254,7 +255,7 @@ void savePicture(HWND window) {
 
 bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
                     std::string& problem, double seconds) {
-  if (!canvas || !canvas->bitmap || !ladder || !ribbon) {
+  if (!program().window.canvas || !program().window.canvas->bitmap || !ladder || !ribbon) {
     problem = "nothing has been drawn yet";
     return false;
   }
@@ -264,8 +265,10 @@ bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
     problem = "an animation is written as an animated GIF: the name must end in .gif";
     return false;
   }
-  const int width = std::min(clientWidth(window), static_cast<int>(canvas->screenWidth));
-  const int height = std::min(clientHeight(window), static_cast<int>(canvas->screenHeight));
+  const int width =
+      std::min(clientWidth(window), static_cast<int>(program().window.canvas->screenWidth));
+  const int height =
+      std::min(clientHeight(window), static_cast<int>(program().window.canvas->screenHeight));
   problem = animationTooLarge(width, height, animationFrameCount(seconds, animationFps));
   if (!problem.empty()) return false;
   OutputFile file;
@@ -273,12 +276,12 @@ bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
     problem = file.problem();
     return false;
   }
-  PictureCanvas picture(window, *canvas, width, height, false);
+  PictureCanvas picture(window, *program().window.canvas, width, height, false);
   GifWriter gif;
   bool written = picture.ok() && gif.begin(file, width, height);
   // The frames the window shows at 1/25 s steps: the view turned as each
   // frame step turns it, from the view shown now.
-  Viewer view = viewer;
+  Viewer view = program().view.viewer;
   const int frames = animationFrameCount(seconds, animationFps);
   const double dt = 1.0 / animationFps;
   std::vector<std::uint32_t> pixels;

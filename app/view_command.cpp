@@ -3,6 +3,7 @@
 #include "app/lesson.h"
 #include "app/options.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
@@ -42,7 +43,7 @@ std::string rendererPath() {
 }
 
 void addCurve(std::vector<std::string>& words, bool allSteps) {
-  const CurveParams& p = curveParams;
+  const CurveParams& p = program().curve.curveParams;
   bool random = false;
   // The integrator --type opens the type with (the program's own without).
   Integrator opensWith = Integrator::specified;
@@ -58,12 +59,13 @@ void addCurve(std::vector<std::string>& words, bool allSteps) {
     words.insert(words.end(), {"--type", t.optionName});
     random = t.type == CurveType::Random;
     opensWith = t.integrator;
-    if (kappaFormulaBeside) words.insert(words.end(), {"--kappa", kappaFormula.text()});
-    if (tauFormulaBeside) words.insert(words.end(), {"--tau", tauFormula.text()});
+    if (kappaFormulaBeside)
+      words.insert(words.end(), {"--kappa", program().curve.kappaFormula.text()});
+    if (tauFormulaBeside) words.insert(words.end(), {"--tau", program().curve.tauFormula.text()});
   } else if (p.kappaSource == CurveSource::samples) {
-    words.insert(words.end(), {"--curve", curveSamplePath});
+    words.insert(words.end(), {"--curve", program().curve.curveSamplePath});
   } else if (p.kappaSource == CurveSource::parametric) {
-    const ParametricCurve& c = parametricCurve;
+    const ParametricCurve& c = program().curve.parametricCurve;
     words.insert(words.end(), {"--x", c.x.text(), "--y", c.y.text(), "--z", c.z.text(),
                                "--t-range", exactNumber(c.t0) + "," + exactNumber(c.t1)});
     opensWith = Integrator::accurate;
@@ -73,19 +75,20 @@ void addCurve(std::vector<std::string>& words, bool allSteps) {
   // A curve undefined further on: for the renderer, the stations the window
   // draws (it would refuse the rest). Those of a rebuild still to come are
   // not known yet.
-  const int steps = allSteps || rebuildPending ? p.steps : definedStationCount();
+  const int steps = allSteps || program().frame.rebuildPending ? p.steps : definedStationCount();
   words.insert(words.end(),
                {"--steps", std::to_string(steps), "--step-size",
                 exactNumber(p.stepSize),
                 "--width", exactNumber(p.width), "--kappa-multiplier",
                 exactNumber(p.kappaMultiplier), "--tau-multiplier", exactNumber(p.tauMultiplier)});
   // A rebuild still to come starts from the generator as it is now.
-  const RandomGenerator& g = rebuildPending ? randomGenerator : generatorAtLastBuild;
+  const RandomGenerator& g = program().frame.rebuildPending ? program().curve.randomGenerator
+                                                            : program().window.generatorAtLastBuild;
   if (random) words.insert(words.end(), {"--random-state", pair(g.state, g.counter, ',')});
-  if (ribbonIntegrator != opensWith)
-    words.insert(words.end(), {"--integrator", integratorOptionName(ribbonIntegrator)});
-  if (ribbonFrame != RibbonFrame::frenet)
-    words.insert(words.end(), {"--frame", frameOptionName(ribbonFrame)});
+  if (program().curve.integrator != opensWith)
+    words.insert(words.end(), {"--integrator", integratorOptionName(program().curve.integrator)});
+  if (program().curve.frame != RibbonFrame::frenet)
+    words.insert(words.end(), {"--frame", frameOptionName(program().curve.frame)});
 }
 
 void addWindow(HWND window, std::vector<std::string>& words) {
@@ -96,8 +99,9 @@ void addWindow(HWND window, std::vector<std::string>& words) {
   ReleaseDC(window, dc);
   words.insert(words.end(),
                {"--size", pair(client.right - client.left, client.bottom - client.top, 'x')});
-  if (canvas)
-    words.insert(words.end(), {"--screen", pair(canvas->screenWidth, canvas->screenHeight, 'x')});
+  if (program().window.canvas)
+    words.insert(words.end(), {"--screen", pair(program().window.canvas->screenWidth,
+                                                program().window.canvas->screenHeight, 'x')});
   words.insert(words.end(), {"--dpi", pair(dpiX, dpiY, ',')});
 }
 
@@ -107,17 +111,20 @@ std::vector<std::string> viewCommandWords(HWND window, bool allSteps) {
   std::vector<std::string> words{rendererPath()};
   addCurve(words, allSteps);
   addWindow(window, words);
-  words.insert(words.end(), {"--view", viewerStateText(viewer)});
-  if (light.y < 0.0) words.push_back("--light-below");
-  if (canvas && canvas->twoColour) words.push_back("--two-colour");
-  if (shadingMode == 0) words.push_back("--fast-shading");
-  if (canvas && !canvas->outlines) words.insert(words.end(), {"--outlines", "off"});
-  if (darkBackground) words.insert(words.end(), {"--background", "black"});
+  words.insert(words.end(), {"--view", viewerStateText(program().view.viewer)});
+  if (program().view.light.y < 0.0) words.push_back("--light-below");
+  if (program().window.canvas && program().window.canvas->twoColour)
+    words.push_back("--two-colour");
+  if (program().window.shadingMode == 0) words.push_back("--fast-shading");
+  if (program().window.canvas && !program().window.canvas->outlines)
+    words.insert(words.end(), {"--outlines", "off"});
+  if (program().window.darkBackground) words.insert(words.end(), {"--background", "black"});
   // The lesson's point as the window shows it: its frame, the grown part.
-  std::string keys = std::string(frameShown() ? "f" : "") + (growing ? "g" : "");
+  std::string keys = std::string(frameShown() ? "f" : "") + (program().lesson.growing ? "g" : "");
   if (!keys.empty()) words.insert(words.end(), {"--keys", keys});
-  if (frameShown() || growing)
-    words.insert(words.end(), {"--at", exactNumber(currentStation() * curveParams.stepSize)});
+  if (frameShown() || program().lesson.growing)
+    words.insert(words.end(),
+                 {"--at", exactNumber(currentStation() * program().curve.curveParams.stepSize)});
   words.insert(words.end(), {"--output", outputName});
   return words;
 }

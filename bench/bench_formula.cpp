@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/build_ribbon.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "curve/formula.h"
@@ -54,8 +55,9 @@ void BM_buildRibbon_formulas(benchmark::State& state) {
   useFormulas(compiled("1"), compiled("sin(s)"));
   const int steps = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    buildRibbon(nullptr, steps, curveParams.stepSize, curveParams.width, curveParams.kappa,
-                curveParams.tau);
+    buildRibbon(nullptr, steps, program().curve.curveParams.stepSize,
+                program().curve.curveParams.width, program().curve.curveParams.kappa,
+                program().curve.curveParams.tau);
     benchmark::DoNotOptimize(ribbon);
   }
   releaseRibbon();

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/program_context.h"
 #include "bench/frame_scene.h"
 
 namespace {
@@ -31,7 +32,9 @@ void BM_renderFrameNothingDrawn(benchmark::State& state) {
     state.SkipWithError("scene could not be made");
     return;
   }
-  viewer.aim(add(viewer.target, scale(-1000.0 * viewer.extent, viewer.orientation.Z)));
+  program().view.viewer.aim(
+      add(program().view.viewer.target,
+          scale(-1000.0 * program().view.viewer.extent, program().view.viewer.orientation.Z)));
   for (auto _ : state) scene.frame();
   scene.close();
 }

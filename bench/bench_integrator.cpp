@@ -5,13 +5,14 @@
 
 #include <vector>
 
+#include "app/build_ribbon.h"
+#include "app/program_context.h"
 #include "curve/bound_curve.h"
 #include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "curve/formula.h"
 #include "ribbon/frenet_step.h"
-#include "app/build_ribbon.h"
 #include "state/program_state.h"
 
 namespace {
@@ -20,8 +21,8 @@ namespace {
 // then its catalogue formulas, run by the formula reader (the same stations,
 // at the cost of a custom curve).
 void open(CurveType type, bool formulas = false) {
-  applyCurveType(type);
-  resetMultipliers();
+  applyCurveType(program(), type);
+  resetMultipliers(program());
   if (!formulas) return;
   const CurveTypeRow& row = curveTypeRow(type);
   Formula kappa, tau;
@@ -32,20 +33,21 @@ void open(CurveType type, bool formulas = false) {
 }
 
 void buildWith(benchmark::State& state, CurveType type, Integrator integrator) {
-  applyCurveType(type);
-  resetMultipliers();
-  ribbonIntegrator = integrator;
-  const int steps = curveParams.steps;
+  applyCurveType(program(), type);
+  resetMultipliers(program());
+  program().curve.integrator = integrator;
+  const int steps = program().curve.curveParams.steps;
   for (auto _ : state) {
-    if (!buildRibbon(nullptr, steps, curveParams.stepSize, curveParams.width, curveParams.kappa,
-                     curveParams.tau)) {
+    if (!buildRibbon(nullptr, steps, program().curve.curveParams.stepSize,
+                     program().curve.curveParams.width, program().curve.curveParams.kappa,
+                     program().curve.curveParams.tau)) {
       state.SkipWithError("buildRibbon failed");
       break;
     }
     benchmark::DoNotOptimize(ribbon);
     benchmark::ClobberMemory();
   }
-  ribbonIntegrator = Integrator::specified;
+  program().curve.integrator = Integrator::specified;
   releaseRibbon();
   state.SetItemsProcessed(state.iterations() * steps);
 }
@@ -61,13 +63,13 @@ void BM_steps(benchmark::State& state) {
   open(static_cast<CurveType>(state.range(0)), state.range(2) != 0);
   const FrenetStepper step =
       stepperOf(state.range(1) ? Integrator::accurate : Integrator::specified);
-  const int steps = curveParams.steps;
-  const double h = curveParams.stepSize;
+  const int steps = program().curve.curveParams.steps;
+  const double h = program().curve.curveParams.stepSize;
   for (auto _ : state) {
     FrenetFrame f = startFrame();
     double s = 0.0;
     for (int i = 0; i < steps; ++i) {
-      f = step(f, s, h, curveParams.kappa, curveParams.tau);
+      f = step(f, s, h, program().curve.curveParams.kappa, program().curve.curveParams.tau);
       s = s + h;
     }
     benchmark::DoNotOptimize(f);
@@ -95,11 +97,11 @@ double countedTau(double s) {
 void BM_evaluations(benchmark::State& state) {
   open(static_cast<CurveType>(state.range(0)), state.range(2) != 0);
   const bool accurate = state.range(1) != 0;
-  const int steps = curveParams.steps;
-  const double h = curveParams.stepSize;
+  const int steps = program().curve.curveParams.steps;
+  const double h = program().curve.curveParams.stepSize;
   recorded = Calls{};
-  recordedKappa = curveParams.kappa;
-  recordedTau = curveParams.tau;
+  recordedKappa = program().curve.curveParams.kappa;
+  recordedTau = program().curve.curveParams.tau;
   // The curve as it is (its random walks, its samples), read through the
   // counting functions.
   BoundCurve counted = currentCurve();
@@ -109,7 +111,8 @@ void BM_evaluations(benchmark::State& state) {
   FrenetFrame f = startFrame();
   double s = 0.0;
   for (int i = 0; i < steps; ++i, s = s + h) f = curveStep(integrator, f, s, h, counted);
-  const CurveFunction kappa = curveParams.kappa, tau = curveParams.tau;
+  const CurveFunction kappa = program().curve.curveParams.kappa,
+                      tau = program().curve.curveParams.tau;
   for (auto _ : state) {
     double sum = 0.0;
     for (double s : recorded.kappaAt) sum += kappa(s);

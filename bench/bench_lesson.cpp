@@ -9,16 +9,24 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "app/lesson.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "platform/testing.h"
 #include "state/program_state.h"
 
 namespace {
 
+// The program the benchmark drives, made afresh for every run.
+std::optional<OwnedProgram> context;
+
 HWND openProgram() {
+  if (!context) context.emplace();
   resetProgramValues();
+  context.reset();
+  context.emplace();
   standin::resetWindows();
   standin::setMessageBoxHandler([](const standin::MessageBoxRecord&) { return IDOK; });
   standin::setScreenSize(1920, 1080);
@@ -27,8 +35,8 @@ HWND openProgram() {
   HWND window = createMainWindow(instance, SW_HIDE);
   if (!window) return nullptr;
   SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(1280, 800));
-  tumbling = false;
-  rebuildAndDraw(window, canvas);
+  program().frame.tumbling = false;
+  rebuildAndDraw(window, program().window.canvas);
   return window;
 }
 
@@ -42,7 +50,7 @@ void paintGraphs() {
 // 0: graphs closed, 1: open, 2: open and growing.
 void BM_mainWindowFrame(benchmark::State& state) {
   HWND window = openProgram();
-  if (!window || !canvas) {
+  if (!window || !program().window.canvas) {
     state.SkipWithError("the program's window could not be made");
     return;
   }
@@ -51,18 +59,18 @@ void BM_mainWindowFrame(benchmark::State& state) {
   paintGraphs();
   if (mode == 1) setCurrentStation(60);
   if (mode == 2) {
-    tumbling = true;
+    program().frame.tumbling = true;
     toggleGrowing(window);
-    growSeconds = 1e9;  // never ends within the run
+    program().lesson.growSeconds = 1e9;  // never ends within the run
   }
   for (auto _ : state) {
-    viewer.rotate(0.0, 0.01, 0.0);
-    redrawPending = true;
+    program().view.viewer.rotate(0.0, 0.01, 0.0);
+    program().frame.redrawPending = true;
     if (mode == 2) {
       advanceGrowth(window, 1e9 / 200.0);
       if (currentStation() >= stationCount() - 1) startGrowing();
     }
-    rebuildAndDraw(window, canvas);
+    rebuildAndDraw(window, program().window.canvas);
     paintGraphs();
   }
   DestroyWindow(window);

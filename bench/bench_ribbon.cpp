@@ -5,18 +5,20 @@
 #include <cstdlib>
 
 #include "app/build_ribbon.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "state/program_state.h"
 
 namespace {
 
 void buildFor(benchmark::State& state, CurveType type) {
-  applyCurveType(type);
-  resetMultipliers();
+  applyCurveType(program(), type);
+  resetMultipliers(program());
   const int steps = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    if (!buildRibbon(nullptr, steps, curveParams.stepSize, curveParams.width, curveParams.kappa,
-                     curveParams.tau)) {
+    if (!buildRibbon(nullptr, steps, program().curve.curveParams.stepSize,
+                     program().curve.curveParams.width, program().curve.curveParams.kappa,
+                     program().curve.curveParams.tau)) {
       state.SkipWithError("buildRibbon failed");
       break;
     }

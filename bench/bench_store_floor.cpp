@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/program_context.h"
 #include "bench/frame_scene.h"
 #include "platform/standin/polygon_fill.h"
 #include "platform/standin/surface.h"
@@ -101,7 +102,8 @@ void BM_storeFloor(benchmark::State& state) {
   for (int i = 0; i < scene.stations - 1; ++i) {
     POINT points[4];
     COLORREF fill = 0;
-    if (!scene.canvas.panelPolygon(viewer, ladder->panels[i], points, fill)) continue;
+    if (!scene.canvas.panelPolygon(program().view.viewer, ladder->panels[i], points, fill))
+      continue;
     addPolygon(stores, points, standin::pixelOf(fill), standin::pixelOf(scene.canvas.outlineColour));
   }
   scene.close();

@@ -7,7 +7,10 @@
 // same screen area with Panels of the default size; a finer one shares the
 // default curve's length among more, thinner Panels.
 
+#include <optional>
+
 #include "app/build_ribbon.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
@@ -20,6 +23,8 @@ struct FrameScene {
 
   HWND window = nullptr;
   Canvas canvas;
+  // The scene's own program, made afresh by open().
+  std::optional<OwnedProgram> context;
   int stations = 0;
 
   enum class Layout { longer, finer };
@@ -40,20 +45,24 @@ struct FrameScene {
     if (!canvas.bitmap) return false;
     canvas.twoColour = twoColour;
     // Every scene starts from the start-up view, whatever ran before it.
-    resetProgramState();
-    viewer.resize(96, 96, windowWidth, windowHeight);
-    applyCurveType(CurveType::Pseudobaseball);
+    context.reset();
+    context.emplace();
+    program().view.viewer.resize(96, 96, windowWidth, windowHeight);
+    applyCurveType(program(), CurveType::Pseudobaseball);
     stations = panels + 1;
-    const double length = curveParams.stepSize * (curveParams.steps - 1);
-    const double stepSize = layout == Layout::finer ? length / panels : curveParams.stepSize;
-    return buildRibbon(window, stations, stepSize, curveParams.width, curveParams.kappa,
-                       curveParams.tau);
+    const double length =
+        program().curve.curveParams.stepSize * (program().curve.curveParams.steps - 1);
+    const double stepSize =
+        layout == Layout::finer ? length / panels : program().curve.curveParams.stepSize;
+    return buildRibbon(window, stations, stepSize, program().curve.curveParams.width,
+                       program().curve.curveParams.kappa, program().curve.curveParams.tau);
   }
 
   // What one tumbling frame step draws: the view turned a little.
   void frame() {
-    viewer.rotate(0.0, 0.0078539816325, 0.0);
-    canvas.renderFrame(viewer, light, ribbon, ladder->panels, stations);
+    program().view.viewer.rotate(0.0, 0.0078539816325, 0.0);
+    canvas.renderFrame(program().view.viewer, program().view.light, ribbon, ladder->panels,
+                       stations);
   }
 
   void close() {

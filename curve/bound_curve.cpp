@@ -11,7 +11,7 @@ bool drawsPerStep(CurveFunction f) {
 namespace {
 
 const CurveSamples* samplesOf(CurveFunction f) {
-  if (f == sampledKappa || f == sampledTau) return &curveSamples;
+  if (f == sampledKappa || f == sampledTau) return &boundCurveState().curveSamples;
   if (f == trefoilKappa || f == trefoilTau) return &trefoilSamples();
   return nullptr;
 }
@@ -37,7 +37,7 @@ namespace {
 // draws, and the samples behind it. False for a function put in place by
 // hand, which curveOf then recognises.
 bool fromSource(CurveSource source, bool& draws, const CurveSamples*& samples) {
-  const CurveParams& p = curveParams;
+  const CurveParams& p = boundCurveState().curveParams;
   switch (source) {
     case CurveSource::type:
       draws = p.type == CurveType::Random;
@@ -46,7 +46,7 @@ bool fromSource(CurveSource source, bool& draws, const CurveSamples*& samples) {
     case CurveSource::formula:
       return true;
     case CurveSource::samples:
-      samples = &curveSamples;
+      samples = &boundCurveState().curveSamples;
       return true;
     case CurveSource::parametric:
       return true;
@@ -59,7 +59,7 @@ bool fromSource(CurveSource source, bool& draws, const CurveSamples*& samples) {
 }  // namespace
 
 BoundCurve currentCurve() {
-  const CurveParams& p = curveParams;
+  const CurveParams& p = boundCurveState().curveParams;
   BoundCurve c = curveOf(p.kappa, p.tau);
   bool kappaDraws = false, tauDraws = false;
   const CurveSamples *kappaSamples = nullptr, *tauSamples = nullptr;

@@ -42,8 +42,8 @@ struct CurveParams {
 };
 
 // The two ways a build follows the frame: the program's own first-order step
-// and the accurate integrator (ribbon/frenet_step.h). The program-wide choice
-// is ribbonIntegrator, in the curve's record (curve_state.h).
+// and the accurate integrator (ribbon/frenet_step.h). The program's choice
+// is the curve's record's `integrator` (curve_state.h).
 enum class Integrator { specified, accurate };
 
 // Which way the ribbon's edge leaves the curve: along the principal normal N
@@ -51,12 +51,8 @@ enum class Integrator { specified, accurate };
 // M = cos(theta) N + sin(theta) B, theta(s) = -(integral of tau from 0 to s),
 // which does not turn about the tangent; `closedBishop` is that ribbon with
 // the turn its ends meet by on a closed curve spread evenly along it, so that
-// it closes. The program-wide choice is ribbonFrame (curve_state.h).
+// it closes. The program's choice is the curve's record's `frame` (curve_state.h).
 enum class RibbonFrame { frenet, bishop, closedBishop };
-
-// The program-wide parameters, a field of the curve's record (curve_state.h).
-extern CurveParams& curveParams;
-
 
 // Installs the type's functions and its steps, stepSize and width presets
 // (its row of curve_catalogue.h) in curveParams, keeping both multipliers.

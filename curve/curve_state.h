@@ -2,10 +2,7 @@
 
 // The curve's state in one record: the parameters every build reads, the
 // random walks and the generator behind the Random type, and the user's own
-// formulas or samples. Program-wide, as the curve functions read it when
-// they are called (curveParams' multipliers, the walks, the formulas); each
-// value keeps its program-wide name, a reference into the record.
-// `curveState = CurveState{}` puts it all back as at start-up.
+// formulas or samples. `CurveState{}` is the curve at start-up.
 
 #include <cstdint>
 #include <string>
@@ -48,17 +45,10 @@ struct CurveState {
   ParametricArcLength parametricArc;
 };
 
-extern CurveState curveState;
-
-inline double& kappaWalk = curveState.kappaWalk;
-inline double& tauWalk = curveState.tauWalk;
-inline RandomGenerator& randomGenerator = curveState.randomGenerator;
-inline Formula& kappaFormula = curveState.kappaFormula;
-inline Formula& tauFormula = curveState.tauFormula;
-inline CurveSamples& curveSamples = curveState.curveSamples;
-inline std::string& curveSampleName = curveState.curveSampleName;
-inline Integrator& ribbonIntegrator = curveState.integrator;
-inline RibbonFrame& ribbonFrame = curveState.frame;
-inline std::string& curveSamplePath = curveState.curveSamplePath;
-inline ParametricCurve& parametricCurve = curveState.parametricCurve;
-inline ParametricArcLength& parametricArc = curveState.parametricArc;
+// The record the curve's functions read when they are called (the types'
+// multipliers, the walks, the formulas and samples): the one bound last, the
+// running program's (its context binds its own, app/program_context.h), or
+// before any is bound a record of curve/'s own as at start-up.
+CurveState& boundCurveState();
+// Binds `state` (null: curve/'s own record) and returns the one bound before.
+CurveState* bindCurveState(CurveState* state);

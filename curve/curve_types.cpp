@@ -5,81 +5,95 @@
 #include "curve/curve_state.h"
 #include "curve/trefoil.h"
 
-CurveState curveState;
-CurveParams& curveParams = curveState.curveParams;
+namespace {
+
+CurveState ownCurveState;
+CurveState* boundState = &ownCurveState;
+
+}  // namespace
+
+CurveState& boundCurveState() {
+  return *boundState;
+}
+
+CurveState* bindCurveState(CurveState* state) {
+  CurveState* const before = boundState == &ownCurveState ? nullptr : boundState;
+  boundState = state ? state : &ownCurveState;
+  return before;
+}
 
 // The functions read the multipliers at every call, so a change of either
 // reaches the next build without selecting the type again. Products are taken
 // in the order written.
 
 double pseudobaseballKappa(double) {
-  return curveParams.kappaMultiplier;
+  return boundCurveState().curveParams.kappaMultiplier;
 }
 double pseudobaseballTau(double s) {
-  return std::sin(s) * curveParams.tauMultiplier;
+  return std::sin(s) * boundCurveState().curveParams.tauMultiplier;
 }
 
 double helixKappa(double) {
-  return curveParams.kappaMultiplier;
+  return boundCurveState().curveParams.kappaMultiplier;
 }
 double helixTau(double) {
-  return curveParams.tauMultiplier;
+  return boundCurveState().curveParams.tauMultiplier;
 }
 
 double vortexKappa(double s) {
-  return curveParams.kappaMultiplier * s;
+  return boundCurveState().curveParams.kappaMultiplier * s;
 }
 double vortexTau(double s) {
-  return (5.0 / (s + 1.0)) * curveParams.tauMultiplier;
+  return (5.0 / (s + 1.0)) * boundCurveState().curveParams.tauMultiplier;
 }
 
 double phoneCordKappa(double s) {
-  return std::sin(s) * curveParams.kappaMultiplier * 10.0;
+  return std::sin(s) * boundCurveState().curveParams.kappaMultiplier * 10.0;
 }
 double phoneCordTau(double) {
-  return curveParams.tauMultiplier * 3.0;
+  return boundCurveState().curveParams.tauMultiplier * 3.0;
 }
 
 double ruffleKappa(double s) {
-  return std::cos(s) * curveParams.kappaMultiplier * 0.6;
+  return std::cos(s) * boundCurveState().curveParams.kappaMultiplier * 0.6;
 }
 double ruffleTau(double s) {
-  return std::sin(s) * curveParams.tauMultiplier * 0.6;
+  return std::sin(s) * boundCurveState().curveParams.tauMultiplier * 0.6;
 }
 
 // The gallery: written as the multiplier times the catalogue's formula, so
 // that the formula builds the same stations.
 double circleKappa(double) {
-  return curveParams.kappaMultiplier * 1.0;
+  return boundCurveState().curveParams.kappaMultiplier * 1.0;
 }
 double circleTau(double) {
-  return curveParams.tauMultiplier * 0.0;
+  return boundCurveState().curveParams.tauMultiplier * 0.0;
 }
 double clothoidKappa(double s) {
-  return curveParams.kappaMultiplier * s;
+  return boundCurveState().curveParams.kappaMultiplier * s;
 }
 double clothoidTau(double) {
-  return curveParams.tauMultiplier * 0.0;
+  return boundCurveState().curveParams.tauMultiplier * 0.0;
 }
 double conicalHelixKappa(double s) {
-  return curveParams.kappaMultiplier * (2.0 / (s + 1.0));
+  return boundCurveState().curveParams.kappaMultiplier * (2.0 / (s + 1.0));
 }
 double conicalHelixTau(double s) {
-  return curveParams.tauMultiplier * (1.0 / (s + 1.0));
+  return boundCurveState().curveParams.tauMultiplier * (1.0 / (s + 1.0));
 }
 double closedPrecessionKappa(double s) {
-  return curveParams.kappaMultiplier * (-std::sqrt(3.0) * std::sin(s));
+  return boundCurveState().curveParams.kappaMultiplier * (-std::sqrt(3.0) * std::sin(s));
 }
 double closedPrecessionTau(double s) {
-  return curveParams.tauMultiplier * (std::sqrt(3.0) * std::cos(s));
+  return boundCurveState().curveParams.tauMultiplier * (std::sqrt(3.0) * std::cos(s));
 }
 
 // Linear between the knot's samples, as a file's are (custom_curve.cpp).
 double trefoilKappa(double s) {
-  return curveParams.kappaMultiplier * trefoilSamples().kappaAt(s);
+  return boundCurveState().curveParams.kappaMultiplier * trefoilSamples().kappaAt(s);
 }
 double trefoilTau(double s) {
-  return curveParams.tauMultiplier * trefoilSamples().tauAt(s);
+  return boundCurveState().curveParams.tauMultiplier * trefoilSamples().tauAt(s);
 }
 
 void installCurveType(CurveType type) {
@@ -88,13 +102,14 @@ void installCurveType(CurveType type) {
   // current curve.
   if (index < 0 || index >= curveTypeCount) return;
   const CurveTypeRow& row = curveCatalogue[index];
-  curveParams.kappa = row.kappa;
-  curveParams.tau = row.tau;
-  curveParams.kappaSource = curveParams.tauSource = CurveSource::type;
-  curveParams.type = row.type;
-  curveParams.steps = row.steps;
-  curveParams.stepSize = row.stepSize;
-  curveParams.width = row.width;
+  boundCurveState().curveParams.kappa = row.kappa;
+  boundCurveState().curveParams.tau = row.tau;
+  boundCurveState().curveParams.kappaSource = boundCurveState().curveParams.tauSource =
+      CurveSource::type;
+  boundCurveState().curveParams.type = row.type;
+  boundCurveState().curveParams.steps = row.steps;
+  boundCurveState().curveParams.stepSize = row.stepSize;
+  boundCurveState().curveParams.width = row.width;
 }
 
 const CurveTypeRow* findCurveType(std::string_view optionName) {
@@ -110,7 +125,7 @@ const CurveTypeRow* curveTypeOfMenuItem(unsigned menuId) {
 }
 
 const CurveTypeRow* curveTypeShown() {
-  const CurveParams& p = curveParams;
+  const CurveParams& p = boundCurveState().curveParams;
   if (p.kappaSource != CurveSource::type || p.tauSource != CurveSource::type) return nullptr;
   return &curveTypeRow(p.type);
 }

@@ -4,38 +4,39 @@
 #include <filesystem>
 #include <utility>
 
+#include "curve/curve_state.h"
 #include "text/numbers.h"
 #include "text/utf8_path.h"
 
 double formulaKappa(double s) {
-  return curveParams.kappaMultiplier * kappaFormula.evaluate(s);
+  return boundCurveState().curveParams.kappaMultiplier * boundCurveState().kappaFormula.evaluate(s);
 }
 double formulaTau(double s) {
-  return curveParams.tauMultiplier * tauFormula.evaluate(s);
+  return boundCurveState().curveParams.tauMultiplier * boundCurveState().tauFormula.evaluate(s);
 }
 double sampledKappa(double s) {
-  return curveParams.kappaMultiplier * curveSamples.kappaAt(s);
+  return boundCurveState().curveParams.kappaMultiplier * boundCurveState().curveSamples.kappaAt(s);
 }
 double sampledTau(double s) {
-  return curveParams.tauMultiplier * curveSamples.tauAt(s);
+  return boundCurveState().curveParams.tauMultiplier * boundCurveState().curveSamples.tauAt(s);
 }
 
 const Formula* formulaBehind(CurveFunction f) {
-  if (f == formulaKappa) return &kappaFormula;
-  if (f == formulaTau) return &tauFormula;
+  if (f == formulaKappa) return &boundCurveState().kappaFormula;
+  if (f == formulaTau) return &boundCurveState().tauFormula;
   return nullptr;
 }
 
 void useKappaFormula(const Formula& kappa) {
-  kappaFormula = kappa;
-  curveParams.kappa = formulaKappa;
-  curveParams.kappaSource = CurveSource::formula;
+  boundCurveState().kappaFormula = kappa;
+  boundCurveState().curveParams.kappa = formulaKappa;
+  boundCurveState().curveParams.kappaSource = CurveSource::formula;
 }
 
 void useTauFormula(const Formula& tau) {
-  tauFormula = tau;
-  curveParams.tau = formulaTau;
-  curveParams.tauSource = CurveSource::formula;
+  boundCurveState().tauFormula = tau;
+  boundCurveState().curveParams.tau = formulaTau;
+  boundCurveState().curveParams.tauSource = CurveSource::formula;
 }
 
 void useFormulas(const Formula& kappa, const Formula& tau) {
@@ -44,17 +45,19 @@ void useFormulas(const Formula& kappa, const Formula& tau) {
 }
 
 void useSamples(CurveSamples samples, const std::string& path) {
-  curveSamples = std::move(samples);
+  boundCurveState().curveSamples = std::move(samples);
   const std::size_t slash = path.find_last_of("/\\");
-  curveSampleName = slash == std::string::npos ? path : path.substr(slash + 1);
+  boundCurveState().curveSampleName = slash == std::string::npos ? path : path.substr(slash + 1);
   std::error_code failed;
   std::filesystem::path given, full;
   std::string fullText;
   if (utf8Path(path, given)) full = std::filesystem::absolute(given, failed);
-  curveSamplePath = !given.empty() && !failed && utf8Text(full, fullText) ? fullText : path;
-  curveParams.kappa = sampledKappa;
-  curveParams.tau = sampledTau;
-  curveParams.kappaSource = curveParams.tauSource = CurveSource::samples;
+  boundCurveState().curveSamplePath =
+      !given.empty() && !failed && utf8Text(full, fullText) ? fullText : path;
+  boundCurveState().curveParams.kappa = sampledKappa;
+  boundCurveState().curveParams.tau = sampledTau;
+  boundCurveState().curveParams.kappaSource = boundCurveState().curveParams.tauSource =
+      CurveSource::samples;
 }
 
 int stepsCoveringSamples(const CurveSamples& samples, double h, int most) {
@@ -71,48 +74,51 @@ namespace {
 // The arc length beyond which the curve has no values: its usable length
 // and a hair, so that a station on its last point is drawn.
 bool beyondTheCurve(double s) {
-  return !(s <= parametricArc.length() * (1.0 + 1e-12));
+  return !(s <= boundCurveState().parametricArc.length() * (1.0 + 1e-12));
 }
 
 }  // namespace
 
 double parametricKappaAt(double s) {
   if (beyondTheCurve(s)) return std::nan("");
-  return curveParams.kappaMultiplier * parametricArc.kappaAt(s);
+  return boundCurveState().curveParams.kappaMultiplier * boundCurveState().parametricArc.kappaAt(s);
 }
 
 double parametricTauAt(double s) {
   if (beyondTheCurve(s)) return std::nan("");
-  return curveParams.tauMultiplier * parametricArc.tauAt(s);
+  return boundCurveState().curveParams.tauMultiplier * boundCurveState().parametricArc.tauAt(s);
 }
 
 bool useParametric(const ParametricCurve& curve, std::string& why) {
   ParametricArcLength arc;
   // Built on the record's own copy, which the arc length refers to.
-  const ParametricCurve before = parametricCurve;
-  parametricCurve = curve;
-  if (!arc.build(parametricCurve, why)) {
-    parametricCurve = before;
+  const ParametricCurve before = boundCurveState().parametricCurve;
+  boundCurveState().parametricCurve = curve;
+  if (!arc.build(boundCurveState().parametricCurve, why)) {
+    boundCurveState().parametricCurve = before;
     return false;
   }
-  parametricArc = arc;
-  curveParams.kappa = parametricKappaAt;
-  curveParams.tau = parametricTauAt;
-  curveParams.kappaSource = curveParams.tauSource = CurveSource::parametric;
+  boundCurveState().parametricArc = arc;
+  boundCurveState().curveParams.kappa = parametricKappaAt;
+  boundCurveState().curveParams.tau = parametricTauAt;
+  boundCurveState().curveParams.kappaSource = boundCurveState().curveParams.tauSource =
+      CurveSource::parametric;
   return true;
 }
 
 void coverParametricWithSteps() {
-  const double h = curveParams.stepSize;
-  const double length = parametricArc.length();
+  const double h = boundCurveState().curveParams.stepSize;
+  const double length = boundCurveState().parametricArc.length();
   if (!(h > 0) || !(length >= h)) return;
   const double count = std::floor(length / h * (1.0 + 1e-12)) + 1.0;
-  curveParams.steps = count >= mostCoveringSteps ? mostCoveringSteps : static_cast<int>(count);
+  boundCurveState().curveParams.steps =
+      count >= mostCoveringSteps ? mostCoveringSteps : static_cast<int>(count);
 }
 
 void coverSamplesWithSteps(const CurveSamples& samples) {
-  const int covering = stepsCoveringSamples(samples, curveParams.stepSize, mostCoveringSteps);
-  if (covering > 0) curveParams.steps = covering;
+  const int covering =
+      stepsCoveringSamples(samples, boundCurveState().curveParams.stepSize, mostCoveringSteps);
+  if (covering > 0) boundCurveState().curveParams.steps = covering;
 }
 
 namespace {
@@ -134,32 +140,35 @@ bool isCustomCurve(const CurveParams& p) {
 
 std::string customCurveDescription(const CurveParams& p) {
   if (p.kappaSource == CurveSource::samples && p.tauSource == CurveSource::samples)
-    return "Curvature and torsion from " + curveSampleName;
+    return "Curvature and torsion from " + boundCurveState().curveSampleName;
   if (p.kappaSource == CurveSource::parametric)
-    return "r(t) = (" + parametricCurve.x.text() + ", " + parametricCurve.y.text() + ", " +
-           parametricCurve.z.text() + "), t from " + exactNumber(parametricCurve.t0) +
-           " to " + exactNumber(parametricCurve.t1);
+    return "r(t) = (" + boundCurveState().parametricCurve.x.text() + ", " +
+           boundCurveState().parametricCurve.y.text() + ", " +
+           boundCurveState().parametricCurve.z.text() + "), t from " +
+           exactNumber(boundCurveState().parametricCurve.t0) + " to " +
+           exactNumber(boundCurveState().parametricCurve.t1);
   std::string text;
-  if (p.kappaSource == CurveSource::formula) text = "Kappa = " + kappaFormula.text();
+  if (p.kappaSource == CurveSource::formula)
+    text = "Kappa = " + boundCurveState().kappaFormula.text();
   if (p.tauSource == CurveSource::formula)
-    text += (text.empty() ? "Tau = " : ", Tau = ") + tauFormula.text();
+    text += (text.empty() ? "Tau = " : ", Tau = ") + boundCurveState().tauFormula.text();
   return text;
 }
 
 std::string currentKappaText() {
-  return fromFormulas(curveParams) ? kappaFormula.text() : "1";
+  return fromFormulas(boundCurveState().curveParams) ? boundCurveState().kappaFormula.text() : "1";
 }
 
 std::string currentTauText() {
-  return fromFormulas(curveParams) ? tauFormula.text() : "0";
+  return fromFormulas(boundCurveState().curveParams) ? boundCurveState().tauFormula.text() : "0";
 }
 
 void resetCustomCurve() {
-  kappaFormula = Formula{};
-  tauFormula = Formula{};
-  curveSamples = CurveSamples{};
-  curveSampleName.clear();
-  curveSamplePath.clear();
-  parametricCurve = ParametricCurve{};
-  parametricArc = ParametricArcLength{};
+  boundCurveState().kappaFormula = Formula{};
+  boundCurveState().tauFormula = Formula{};
+  boundCurveState().curveSamples = CurveSamples{};
+  boundCurveState().curveSampleName.clear();
+  boundCurveState().curveSamplePath.clear();
+  boundCurveState().parametricCurve = ParametricCurve{};
+  boundCurveState().parametricArc = ParametricArcLength{};
 }

@@ -1,20 +1,22 @@
 #include "curve/random_walk.h"
 
 #include "curve/curve_params.h"
+#include "curve/curve_state.h"
 
 void resetRandomWalks() {
   const CurveState atStart;
-  kappaWalk = atStart.kappaWalk;
-  tauWalk = atStart.tauWalk;
-  randomGenerator = atStart.randomGenerator;
+  boundCurveState().kappaWalk = atStart.kappaWalk;
+  boundCurveState().tauWalk = atStart.tauWalk;
+  boundCurveState().randomGenerator = atStart.randomGenerator;
 }
 
 std::uint16_t nextRandom() {
-  unsigned s = randomGenerator.state;
-  unsigned c = randomGenerator.counter;
-  randomGenerator.state = static_cast<std::uint16_t>(((s << 1) | s) ^ c ^ (s >> 1));
-  randomGenerator.counter = static_cast<std::uint16_t>(c + 1);
-  return randomGenerator.state;
+  unsigned s = boundCurveState().randomGenerator.state;
+  unsigned c = boundCurveState().randomGenerator.counter;
+  boundCurveState().randomGenerator.state =
+      static_cast<std::uint16_t>(((s << 1) | s) ^ c ^ (s >> 1));
+  boundCurveState().randomGenerator.counter = static_cast<std::uint16_t>(c + 1);
+  return boundCurveState().randomGenerator.state;
 }
 
 std::uint16_t randomBelow(std::uint16_t n) {
@@ -28,8 +30,8 @@ void seedRandomFromTime(std::time_t now) {
     nextRandom();
     return;
   }
-  randomGenerator.state = low;
-  randomGenerator.counter = 0;
+  boundCurveState().randomGenerator.state = low;
+  boundCurveState().randomGenerator.counter = 0;
 }
 
 void seedRandom() {
@@ -41,7 +43,7 @@ namespace {
 // Each walk restarts at 1.0 at the first step of a build (s is then exactly
 // the step size) and moves by 0.4 on every call; an odd draw goes up.
 double stepWalk(double& walk, double s) {
-  if (s == curveParams.stepSize) walk = 1.0;
+  if (s == boundCurveState().curveParams.stepSize) walk = 1.0;
   if (randomBelow(2) != 0)
     walk = walk + 0.4;
   else
@@ -52,11 +54,11 @@ double stepWalk(double& walk, double s) {
 }  // namespace
 
 double randomKappa(double s) {
-  double walk = stepWalk(kappaWalk, s);
-  return curveParams.kappaMultiplier * walk;
+  double walk = stepWalk(boundCurveState().kappaWalk, s);
+  return boundCurveState().curveParams.kappaMultiplier * walk;
 }
 
 double randomTau(double s) {
-  double walk = stepWalk(tauWalk, s);
-  return curveParams.tauMultiplier * walk;
+  double walk = stepWalk(boundCurveState().tauWalk, s);
+  return boundCurveState().curveParams.tauMultiplier * walk;
 }

@@ -7,6 +7,7 @@
 #include "app/build_ribbon.h"
 #include "app/commands.h"
 #include "app/menu_ids.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "fuzz/program_driver.h"
 #include "platform/qt/qt_testing.h"
@@ -113,9 +114,9 @@ class Player {
   void frame() {
     driver::dispatchWaiting();
     if (driver::ended()) return;
-    if (curveParams.steps > stepLimit) {
-      curveParams.steps = stepLimit;
-      rebuildPending = true;
+    if (program().curve.curveParams.steps > stepLimit) {
+      program().curve.curveParams.steps = stepLimit;
+      program().frame.rebuildPending = true;
     }
     armFailure();
     driver::frame(window_);
@@ -124,12 +125,12 @@ class Player {
   // An allocation failure waits for the next build, so that it always
   // happens and none is left over for the next run.
   void armFailure() {
-    if (!pendingFailure_ || !rebuildPending) return;
+    if (!pendingFailure_ || !program().frame.rebuildPending) return;
     const int which = pendingFailure_ - 1;
     pendingFailure_ = 0;
     if (which == 0) {
       failNextRibbonAllocation(RibbonAllocation::ribbon, 0);
-    } else if (curveParams.steps >= 2) {
+    } else if (program().curve.curveParams.steps >= 2) {
       failNextRibbonAllocation(
           which == 1 ? RibbonAllocation::ladder : RibbonAllocation::cornerBlock, 0);
     }

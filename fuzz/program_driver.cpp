@@ -1,8 +1,11 @@
 #include "fuzz/program_driver.h"
 
+#include <optional>
+
 #include "app/build_ribbon.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
 #include "platform/testing.h"
@@ -40,7 +43,16 @@ LRESULT CALLBACK observedWindowProc(HWND window, UINT message, WPARAM wParam, LP
 
 }  // namespace
 
+namespace {
+
+// The program a run drives: a fresh one for every run.
+std::optional<OwnedProgram> context;
+
+}  // namespace
+
 void resetProgram() {
+  // What the last run left is released by its own program.
+  if (!context) context.emplace();
   finish();
   standin::clearMessageBoxes();
   standin::setMessageBoxHandler([](const standin::MessageBoxRecord&) { return IDOK; });
@@ -57,6 +69,8 @@ void resetProgram() {
   standin::useFakeTime(time);
 
   resetProgramValues();
+  context.reset();
+  context.emplace();
 
   quitTaken = false;
   quitCode = 0;
@@ -107,10 +121,10 @@ int exitCode() {
 }
 
 void finish() {
-  if (canvas) {
-    canvas->destroy();
-    delete canvas;
-    canvas = nullptr;
+  if (program().window.canvas) {
+    program().window.canvas->destroy();
+    delete program().window.canvas;
+    program().window.canvas = nullptr;
   }
   releaseRibbon();
   observer = nullptr;

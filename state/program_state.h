@@ -1,15 +1,12 @@
 #pragma once
 
-// The program's state: a few records, each for one concern, in one
-// program-wide ProgramState. They live for the whole run and are touched
-// only on the window's thread. Every value keeps its program-wide name (a
-// reference into its record, below), so code reads `rebuildPending` or
-// `viewer` as ever; a test saves and restores the whole state with
-// `ProgramState saved = programState; ... programState = saved;`.
+// The program's state: a few records, each for one concern, together a
+// ProgramState. The running program owns one in its context
+// (app/program_context.h), touched only on the window's thread.
 //
 // The curve itself (curveParams, the random walks and the generator, the
 // user's formulas or samples) is curve/'s record, CurveState, read by the
-// curve functions there; resetProgramState resets it too.
+// curve functions there (curve/curve_state.h, bindCurveState).
 //
 // Layers: math/, view/, curve/ and ribbon/ include nothing of this; they
 // return what they made and the callers here and above store it.
@@ -18,6 +15,7 @@
 #include <string>
 
 #include "curve/curve_params.h"
+#include "curve/curve_state.h"
 #include "curve/random_walk.h"
 #include "math/vector3.h"
 #include "view/viewer.h"
@@ -111,51 +109,17 @@ struct LessonState {
   double fittedFieldOfView = 0.0;
 };
 
+// The records together: the scene (the curve, the view, the lesson), the
+// frame flags and the window's own values. The program's context
+// (app/program_context.h) is made of them; a fresh one is the state at
+// start-up.
 struct ProgramState {
+  CurveState curve;
   ViewState view;
   FrameFlags frame;
   WindowState window;
   LessonState lesson;
 };
-
-extern ProgramState programState;
-
-// The program-wide names of the records' fields.
-inline Viewer& viewer = programState.view.viewer;
-inline Vector3& light = programState.view.light;
-inline bool& openingViewPending = programState.view.openingViewPending;
-inline bool& rebuildPending = programState.frame.rebuildPending;
-inline bool& redrawPending = programState.frame.redrawPending;
-inline bool& tumbling = programState.frame.tumbling;
-inline Canvas*& canvas = programState.window.canvas;
-inline int& hScrollRange = programState.window.hScrollRange;
-inline int& vScrollRange = programState.window.vScrollRange;
-inline std::uint16_t& markedTypeItem = programState.window.markedTypeItem;
-inline bool& lightOnTop = programState.window.lightOnTop;
-inline std::int16_t& hScrollPos = programState.window.hScrollPos;
-inline std::int16_t& vScrollPos = programState.window.vScrollPos;
-inline bool& middleDragging = programState.window.middleDragging;
-inline int& middleDragX = programState.window.middleDragX;
-inline int& middleDragY = programState.window.middleDragY;
-inline std::uint8_t& shadingMode = programState.window.shadingMode;
-inline bool& darkBackground = programState.window.darkBackground;
-inline bool& fullScreen = programState.window.fullScreen;
-inline int& textStep = programState.window.textStep;
-inline int& savedLeft = programState.window.savedLeft;
-inline int& savedTop = programState.window.savedTop;
-inline int& savedRight = programState.window.savedRight;
-inline int& savedBottom = programState.window.savedBottom;
-inline std::int32_t& savedStyle = programState.window.savedStyle;
-inline RandomGenerator& generatorAtLastBuild = programState.window.generatorAtLastBuild;
-inline bool& viewCommandPending = programState.window.viewCommandPending;
-inline std::string& undefinedWarning = programState.window.undefinedWarning;
-inline int& definedStations = programState.window.definedStations;
-
-// Every record above and the curve's back to their values at start-up (for
-// tests and the fuzzer, which run the program many times in one process),
-// but for `canvas`, which the main window owns until WM_DESTROY: the Canvas,
-// the Ribbon and the windows are theirs to release.
-void resetProgramState();
 
 // The curve changes that the frame step must hear of: each changes the
 // curve (curve/) and raises rebuildPending.
@@ -164,6 +128,6 @@ void resetProgramState();
 // (its row of the catalogue, curve/curve_catalogue.h), keeps both
 // multipliers, and the integrator the type opens with (the gallery's the
 // accurate one); the next build opens the type's view.
-void applyCurveType(CurveType type);
+void applyCurveType(ProgramState& state, CurveType type);
 // Both multipliers back to 1.0.
-void resetMultipliers();
+void resetMultipliers(ProgramState& state);

@@ -70,7 +70,7 @@ bool anyMemory(std::uint64_t) { return true; }
 
 // The closed curve of constant precession, whole: N steps of 2 pi / N.
 CurveFacts precessionFacts(Integrator integrator, int n) {
-  curveState = CurveState{};
+  boundCurveState() = CurveState{};
   const double h = 2.0 * pi / n;
   EXPECT_EQ(makeRibbon(n + 1, h, 0.01, precessionKappa, precessionTau, anyMemory,
                        tracerOf(integrator))
@@ -221,9 +221,9 @@ TEST(CurveFacts, TheGallerysClosedCurvesClose) {
                {CurveType::ConicalHelix, false, 20.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
-    curveState = CurveState{};
+    boundCurveState() = CurveState{};
     installCurveType(c.type);
-    const CurveParams& p = curveParams;
+    const CurveParams& p = boundCurveState().curveParams;
     ASSERT_EQ(makeRibbon(p.steps, p.stepSize, p.width, p.kappa, p.tau, anyMemory,
                          tracerOf(Integrator::accurate))
                   .failure,
@@ -285,9 +285,9 @@ double edgesLinking(const RibbonStation* stations, int count) {
 // the samples, closes it at its presets: a knot (total curvature above
 // 4 pi), whose ribbon's edges link -3 times.
 TEST(CurveFacts, TheTrefoilKnotFromItsSamplesClosesAsAKnot) {
-  curveState = CurveState{};
+  boundCurveState() = CurveState{};
   installCurveType(CurveType::TrefoilKnot);
-  const CurveParams& p = curveParams;
+  const CurveParams& p = boundCurveState().curveParams;
   const double length = 28.826290198944278;
   EXPECT_NEAR(p.kappa(0.0), 7.0 / 34.0, 1e-7);
   EXPECT_NEAR(p.tau(0.0), 6.0 / 17.0, 1e-7);
@@ -345,7 +345,7 @@ TEST(CurveFacts, TheErrorEstimateIsWithinAFactorThreeOfTheMeasuredError) {
                    (integrator == Integrator::accurate ? " accurate" : " specified"));
       const int steps = 126;
       const double h = 0.1;
-      curveState = CurveState{};
+      boundCurveState() = CurveState{};
       ASSERT_EQ(makeRibbon(steps, h, 0.3, c.kappa, c.tau, anyMemory, tracerOf(integrator)).failure,
                 RibbonFailure::none);
       const FrenetFrame start = startFrame();
@@ -367,7 +367,7 @@ TEST(CurveFacts, TheErrorEstimateIsWithinAFactorThreeOfTheMeasuredError) {
 
 // The user's formulas as the curve.
 void useFormulaTexts(const char* kappa, const char* tau) {
-  curveState = CurveState{};
+  boundCurveState() = CurveState{};
   Formula k, t;
   std::string error;
   ASSERT_TRUE(compileFormula(kappa, k, error)) << error;
@@ -376,7 +376,7 @@ void useFormulaTexts(const char* kappa, const char* tau) {
 }
 
 CurveFacts factsOfBuild(int steps, double h, Integrator integrator) {
-  const CurveParams& p = curveParams;
+  const CurveParams& p = boundCurveState().curveParams;
   EXPECT_EQ(makeRibbon(steps, h, 0.1, p.kappa, p.tau, anyMemory, tracerOf(integrator)).failure,
             RibbonFailure::none);
   return curveFacts(ribbon, steps, h, 0.1, p.kappa, p.tau, integrator);
@@ -456,7 +456,7 @@ TEST(CurveFacts, TheLinkingNumberIsThatOfTheRibbonsTwoPolygons) {
     SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.steps));
     double h;
     if (std::string(c.name) == "trefoil") {
-      curveState = CurveState{};
+      boundCurveState() = CurveState{};
       installCurveType(CurveType::TrefoilKnot);
       h = 28.826290198944278 / (c.steps - 1);
     } else if (std::string(c.name) == "closing curve") {

@@ -13,10 +13,15 @@ namespace {
 
 class CurveTypes : public testing::Test {
  protected:
+  // A fresh state, its curve the one the curve's functions read.
   void SetUp() override {
-    curveParams = CurveParams{};
-    rebuildPending = false;
+    before_ = bindCurveState(&state.curve);
+    state.curve.curveParams = CurveParams{};
+    state.frame.rebuildPending = false;
   }
+  void TearDown() override { bindCurveState(before_); }
+  ProgramState state;
+  CurveState* before_ = nullptr;
 };
 
 struct PresetCase {
@@ -46,35 +51,35 @@ const PresetCase presetCases[] = {
 TEST_F(CurveTypes, SelectingATypeInstallsItsPresetsAndKeepsMultipliersAndWalks) {
   for (const PresetCase& c : presetCases) {
     SCOPED_TRACE(static_cast<int>(c.type));
-    curveParams.steps = 7;
-    curveParams.stepSize = 9.0;
-    curveParams.width = 11.0;
-    curveParams.kappaMultiplier = 1.5;
-    curveParams.tauMultiplier = 2.0 / 3.0;
-    kappaWalk = -2.2;
-    tauWalk = 3.4;
-    rebuildPending = false;
+    state.curve.curveParams.steps = 7;
+    state.curve.curveParams.stepSize = 9.0;
+    state.curve.curveParams.width = 11.0;
+    state.curve.curveParams.kappaMultiplier = 1.5;
+    state.curve.curveParams.tauMultiplier = 2.0 / 3.0;
+    state.curve.kappaWalk = -2.2;
+    state.curve.tauWalk = 3.4;
+    state.frame.rebuildPending = false;
 
-    applyCurveType(c.type);
+    applyCurveType(state, c.type);
 
-    EXPECT_TRUE(rebuildPending);
-    EXPECT_EQ(curveParams.kappa, c.kappa);
-    EXPECT_EQ(curveParams.tau, c.tau);
-    EXPECT_EQ(curveParams.steps, c.steps);
-    EXPECT_EQ(curveParams.stepSize, c.stepSize);
-    EXPECT_EQ(curveParams.width, c.width);
-    EXPECT_EQ(curveParams.kappaMultiplier, 1.5);
-    EXPECT_EQ(curveParams.tauMultiplier, 2.0 / 3.0);
-    EXPECT_EQ(kappaWalk, -2.2);
-    EXPECT_EQ(tauWalk, 3.4);
+    EXPECT_TRUE(state.frame.rebuildPending);
+    EXPECT_EQ(state.curve.curveParams.kappa, c.kappa);
+    EXPECT_EQ(state.curve.curveParams.tau, c.tau);
+    EXPECT_EQ(state.curve.curveParams.steps, c.steps);
+    EXPECT_EQ(state.curve.curveParams.stepSize, c.stepSize);
+    EXPECT_EQ(state.curve.curveParams.width, c.width);
+    EXPECT_EQ(state.curve.curveParams.kappaMultiplier, 1.5);
+    EXPECT_EQ(state.curve.curveParams.tauMultiplier, 2.0 / 3.0);
+    EXPECT_EQ(state.curve.kappaWalk, -2.2);
+    EXPECT_EQ(state.curve.tauWalk, 3.4);
   }
 }
 
 TEST_F(CurveTypes, ReselectingTheCurrentTypeStillRaisesRebuild) {
-  applyCurveType(CurveType::Helix);
-  rebuildPending = false;
-  applyCurveType(CurveType::Helix);
-  EXPECT_TRUE(rebuildPending);
+  applyCurveType(state, CurveType::Helix);
+  state.frame.rebuildPending = false;
+  applyCurveType(state, CurveType::Helix);
+  EXPECT_TRUE(state.frame.rebuildPending);
 }
 
 // The functions read the multipliers at every call; the products are taken in
@@ -98,8 +103,8 @@ TEST_F(CurveTypes, FunctionsFollowTheirFormulasWithTheCurrentMultipliers) {
   };
   const double multipliers[][2] = {{1.0, 1.0}, {1.5, 2.0 / 3.0}, {0.1 * 3, 7.7}};
   for (const auto& km : multipliers) {
-    curveParams.kappaMultiplier = km[0];
-    curveParams.tauMultiplier = km[1];
+    state.curve.curveParams.kappaMultiplier = km[0];
+    state.curve.curveParams.tauMultiplier = km[1];
     for (double s : {0.02, 0.37699111836 * 7, 12.3}) {
       for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(testing::Message() << "function " << i << " s " << s << " K " << km[0]);
@@ -110,31 +115,31 @@ TEST_F(CurveTypes, FunctionsFollowTheirFormulasWithTheCurrentMultipliers) {
 }
 
 TEST_F(CurveTypes, VortexFirstStep) {
-  applyCurveType(CurveType::Vortex);
-  EXPECT_EQ(curveParams.kappa(0.02), 0.02);
-  EXPECT_EQ(curveParams.tau(0.02), 5.0 / 1.02);
+  applyCurveType(state, CurveType::Vortex);
+  EXPECT_EQ(state.curve.curveParams.kappa(0.02), 0.02);
+  EXPECT_EQ(state.curve.curveParams.tau(0.02), 5.0 / 1.02);
 }
 
 TEST_F(CurveTypes, ResetMultipliersTouchesOnlyTheMultipliers) {
-  applyCurveType(CurveType::PhoneCord);
-  curveParams.steps = 240;
-  curveParams.width = 0.45;
-  curveParams.kappaMultiplier = 1.5;
-  curveParams.tauMultiplier = 0.25;
-  kappaWalk = 5.0;
-  rebuildPending = false;
+  applyCurveType(state, CurveType::PhoneCord);
+  state.curve.curveParams.steps = 240;
+  state.curve.curveParams.width = 0.45;
+  state.curve.curveParams.kappaMultiplier = 1.5;
+  state.curve.curveParams.tauMultiplier = 0.25;
+  state.curve.kappaWalk = 5.0;
+  state.frame.rebuildPending = false;
 
-  resetMultipliers();
+  resetMultipliers(state);
 
-  EXPECT_TRUE(rebuildPending);
-  EXPECT_EQ(curveParams.kappaMultiplier, 1.0);
-  EXPECT_EQ(curveParams.tauMultiplier, 1.0);
-  EXPECT_EQ(curveParams.steps, 240);
-  EXPECT_EQ(curveParams.width, 0.45);
-  EXPECT_EQ(curveParams.stepSize, 0.1);
-  EXPECT_EQ(curveParams.kappa, phoneCordKappa);
-  EXPECT_EQ(curveParams.tau, phoneCordTau);
-  EXPECT_EQ(kappaWalk, 5.0);
+  EXPECT_TRUE(state.frame.rebuildPending);
+  EXPECT_EQ(state.curve.curveParams.kappaMultiplier, 1.0);
+  EXPECT_EQ(state.curve.curveParams.tauMultiplier, 1.0);
+  EXPECT_EQ(state.curve.curveParams.steps, 240);
+  EXPECT_EQ(state.curve.curveParams.width, 0.45);
+  EXPECT_EQ(state.curve.curveParams.stepSize, 0.1);
+  EXPECT_EQ(state.curve.curveParams.kappa, phoneCordKappa);
+  EXPECT_EQ(state.curve.curveParams.tau, phoneCordTau);
+  EXPECT_EQ(state.curve.kappaWalk, 5.0);
 }
 
 // The catalogue is the one list of types: its rows are the specified
@@ -180,11 +185,11 @@ TEST_F(CurveTypes, TheCatalogueHoldsEveryTypeOnceAndTheHelpPageShowsIt) {
 }
 
 TEST_F(CurveTypes, UnknownTypeIndexKeepsTheCurrentCurve) {
-  applyCurveType(CurveType::Ruffle);
-  applyCurveType(static_cast<CurveType>(curveTypeCount));
-  applyCurveType(static_cast<CurveType>(-1));
-  EXPECT_EQ(curveParams.kappa, ruffleKappa);
-  EXPECT_EQ(curveParams.steps, 100);
+  applyCurveType(state, CurveType::Ruffle);
+  applyCurveType(state, static_cast<CurveType>(curveTypeCount));
+  applyCurveType(state, static_cast<CurveType>(-1));
+  EXPECT_EQ(state.curve.curveParams.kappa, ruffleKappa);
+  EXPECT_EQ(state.curve.curveParams.steps, 100);
 }
 
 }  // namespace

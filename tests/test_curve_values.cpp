@@ -18,6 +18,7 @@
 #include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
@@ -44,9 +45,9 @@ class CurveValues : public testing::Test {
 
   void open(CurveType type, Integrator integrator) {
     command(window, curveTypeRow(type).menuId);
-    if (ribbonIntegrator != integrator) command(window, IDM_ACCURATE_INTEGRATOR);
+    if (program().curve.integrator != integrator) command(window, IDM_ACCURATE_INTEGRATOR);
     frameStep(window);
-    ASSERT_EQ(stationCount(), curveParams.steps);
+    ASSERT_EQ(stationCount(), program().curve.curveParams.steps);
   }
 
   HWND window = nullptr;
@@ -81,7 +82,7 @@ TEST_F(CurveValues, TheReadoutIsTheCurveAtEveryStationWithEitherIntegrator) {
     for (const Case& c : cases) {
       open(c.type, integrator);
       const int n = stationCount();
-      const double h = curveParams.stepSize;
+      const double h = program().curve.curveParams.stepSize;
       SCOPED_TRACE(std::string(curveTypeRow(c.type).name) +
                    (integrator == Integrator::accurate ? ", accurate" : ", specified"));
       for (int i = 0; i < n; ++i) {
@@ -136,7 +137,7 @@ TEST_F(CurveValues, RandomShowsTheWalksTheBuildDrew) {
   for (Integrator integrator : {Integrator::specified, Integrator::accurate}) {
     open(CurveType::Random, integrator);
     SCOPED_TRACE(integrator == Integrator::accurate ? "accurate" : "specified");
-    randomGenerator = generatorAtLastBuild;
+    program().curve.randomGenerator = program().window.generatorAtLastBuild;
     double kw = 1.0, tw = 1.0;
     auto draw = [](double& walk) { return walk += randomBelow(2) != 0 ? 0.4 : -0.4; };
     std::vector<double> kappa, tau;
@@ -285,7 +286,7 @@ TEST_F(CurveValues, SamplesAreDrawnOverTheirRangeEverywhere) {
     command(window, IDM_OPEN_CURVE_DATA);
     standin::setOpenFileHandler(nullptr);
     frameStep(window);
-    EXPECT_EQ(curveParams.steps, covering);
+    EXPECT_EQ(program().curve.curveParams.steps, covering);
     EXPECT_EQ(stationCount(), covering);
 
     ProgramOptions o;
@@ -294,18 +295,18 @@ TEST_F(CurveValues, SamplesAreDrawnOverTheirRangeEverywhere) {
                                     problem))
         << problem;
     applyProgramOptions(o);
-    EXPECT_EQ(curveParams.steps, covering);
+    EXPECT_EQ(program().curve.curveParams.steps, covering);
     // Steps given are kept.
     ASSERT_TRUE(parseProgramOptions({"--curve", file.string(), "--steps", "7"}, o, problem));
     applyProgramOptions(o);
-    EXPECT_EQ(curveParams.steps, 7);
+    EXPECT_EQ(program().curve.curveParams.steps, 7);
 
     // The renderer, run in this process, draws on a canvas of its own and
     // leaves none behind: the window's is kept for its teardown.
-    Canvas* const windowsCanvas = canvas;
+    Canvas* const windowsCanvas = program().window.canvas;
     const ToolRun r = runTool({"--type", row.optionName, "--curve", file.string(), "--table",
                                table.string()});
-    canvas = windowsCanvas;
+    program().window.canvas = windowsCanvas;
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(csvRows(table.string()).size(), static_cast<std::size_t>(covering) + 1);
   }

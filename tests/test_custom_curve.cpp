@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/build_ribbon.h"
+#include "app/program_context.h"
 #include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
@@ -39,6 +40,7 @@ bool sameStation(const RibbonStation& a, const RibbonStation& b) {
 
 class CustomCurve : public testing::Test {
  protected:
+  OwnedProgram context;  // a fresh program for every test
   void SetUp() override {
     standin::resetWindows();
     standin::setMessageBoxHandler([](const standin::MessageBoxRecord&) { return IDOK; });
@@ -49,7 +51,7 @@ class CustomCurve : public testing::Test {
     window = CreateWindowExA(0, "CustomCurveTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr,
                              nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
-    curveParams = CurveParams{};
+    program().curve.curveParams = CurveParams{};
     resetCustomCurve();
   }
   void TearDown() override {
@@ -60,7 +62,7 @@ class CustomCurve : public testing::Test {
 
   // The stations of a build from the current parameters.
   std::vector<RibbonStation> build() {
-    const CurveParams& p = curveParams;
+    const CurveParams& p = program().curve.curveParams;
     EXPECT_TRUE(buildRibbon(window, p.steps, p.stepSize, p.width, p.kappa, p.tau));
     return std::vector<RibbonStation>(ribbon, ribbon + p.steps);
   }
@@ -75,8 +77,8 @@ TEST_F(CustomCurve, FormulasBuildTheSameRibbonsAsTheTypesWrittenInCpp) {
   for (const CurveTypeRow& row : curveCatalogue) {
     if (!row.kappaFormula || !row.tauFormula) continue;
     SCOPED_TRACE(row.kappaFormula + std::string(" / ") + row.tauFormula);
-    applyCurveType(row.type);
-    curveParams.steps = 2000;  // far round, where any difference would have grown
+    applyCurveType(program(), row.type);
+    program().curve.curveParams.steps = 2000;  // far round, where any difference would have grown
     const std::vector<RibbonStation> preset = build();
     useFormulas(compiled(row.kappaFormula), compiled(row.tauFormula));
     const std::vector<RibbonStation> typed = build();
@@ -105,8 +107,8 @@ TEST_F(CustomCurve, TheTrefoilKnotBuildsAsItsSamplesReadFromAFile) {
   ASSERT_TRUE(readCurveSamples(text, read, error)) << error;
   for (Integrator integrator : {Integrator::specified, Integrator::accurate}) {
     SCOPED_TRACE(static_cast<int>(integrator));
-    applyCurveType(CurveType::TrefoilKnot);
-    ribbonIntegrator = integrator;
+    applyCurveType(program(), CurveType::TrefoilKnot);
+    program().curve.integrator = integrator;
     const std::vector<RibbonStation> typed = build();
     useSamples(read, "trefoil.csv");
     const std::vector<RibbonStation> fromFile = build();
@@ -114,13 +116,13 @@ TEST_F(CustomCurve, TheTrefoilKnotBuildsAsItsSamplesReadFromAFile) {
     for (std::size_t i = 0; i < typed.size(); ++i) differing += !sameStation(typed[i], fromFile[i]);
     EXPECT_EQ(differing, 0);
   }
-  ribbonIntegrator = Integrator::specified;
+  program().curve.integrator = Integrator::specified;
 }
 
 TEST_F(CustomCurve, TheMultipliersScaleTheUsersFunctionsAsEveryTypes) {
-  curveParams.kappaMultiplier = 1.5;
-  curveParams.tauMultiplier = 0.6666666666666666;
-  applyCurveType(CurveType::Helix);
+  program().curve.curveParams.kappaMultiplier = 1.5;
+  program().curve.curveParams.tauMultiplier = 0.6666666666666666;
+  applyCurveType(program(), CurveType::Helix);
   const std::vector<RibbonStation> helix = build();
   useFormulas(compiled("1"), compiled("1"));
   EXPECT_EQ(formulaKappa(7.0), 1.5);
@@ -163,8 +165,9 @@ TEST_F(CustomCurve, ConstantCurvatureAndTorsionConvergeToTheHelixAtFirstOrder) {
     useFormulas(compiled(c.kappa), compiled(c.tau));
     double previous = 0;
     for (double h : {0.02, 0.01, 0.005, 0.0025}) {
-      curveParams.stepSize = h;
-      curveParams.steps = static_cast<int>(std::lround(10.0 / h)) + 1;  // arc length 10
+      program().curve.curveParams.stepSize = h;
+      program().curve.curveParams.steps =
+          static_cast<int>(std::lround(10.0 / h)) + 1;  // arc length 10
       const std::vector<RibbonStation> stations = build();
       double worst = 0;
       for (std::size_t i = 0; i < stations.size(); ++i) {
@@ -183,29 +186,30 @@ TEST_F(CustomCurve, ConstantCurvatureAndTorsionConvergeToTheHelixAtFirstOrder) {
 }
 
 TEST_F(CustomCurve, DescribesTheUsersCurveForTheParameterReport) {
-  applyCurveType(CurveType::Vortex);
-  EXPECT_FALSE(isCustomCurve(curveParams));
-  EXPECT_EQ(customCurveDescription(curveParams), "");
+  applyCurveType(program(), CurveType::Vortex);
+  EXPECT_FALSE(isCustomCurve(program().curve.curveParams));
+  EXPECT_EQ(customCurveDescription(program().curve.curveParams), "");
   EXPECT_EQ(currentKappaText(), "1");
   EXPECT_EQ(currentTauText(), "0");
 
   useFormulas(compiled("2 + sin(3*s)"), compiled("s"));
-  EXPECT_EQ(curveParams.steps, 200);  // the type's presets stay
-  EXPECT_TRUE(isCustomCurve(curveParams));
-  EXPECT_EQ(customCurveDescription(curveParams), "Kappa = 2 + sin(3*s), Tau = s");
+  EXPECT_EQ(program().curve.curveParams.steps, 200);  // the type's presets stay
+  EXPECT_TRUE(isCustomCurve(program().curve.curveParams));
+  EXPECT_EQ(customCurveDescription(program().curve.curveParams), "Kappa = 2 + sin(3*s), Tau = s");
   EXPECT_EQ(currentKappaText(), "2 + sin(3*s)");
   EXPECT_EQ(currentTauText(), "s");
 
-  applyCurveType(CurveType::Helix);
+  applyCurveType(program(), CurveType::Helix);
   useTauFormula(compiled("s/2"));
-  EXPECT_EQ(customCurveDescription(curveParams), "Tau = s/2");
+  EXPECT_EQ(customCurveDescription(program().curve.curveParams), "Tau = s/2");
   EXPECT_EQ(currentKappaText(), "1");
 
   CurveSamples samples;
   std::string error;
   ASSERT_TRUE(readCurveSamples("s,kappa,tau\n0,1,0\n", samples, error));
   useSamples(samples, "C:\\data\\wire.csv");
-  EXPECT_EQ(customCurveDescription(curveParams), "Curvature and torsion from wire.csv");
+  EXPECT_EQ(customCurveDescription(program().curve.curveParams),
+            "Curvature and torsion from wire.csv");
   EXPECT_EQ(currentKappaText(), "1");
   EXPECT_EQ(currentTauText(), "0");
 }

@@ -13,6 +13,7 @@
 #include "app/build_ribbon.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "fuzz/program_driver.h"
 #include "platform/qt/qt_testing.h"
@@ -103,7 +104,7 @@ const Reference& reference() {
     command(window, IDM_RESET_PARAMS);
     driver::frame(window);
     made.picture = standin::clientImage(window);
-    made.viewer = viewer;
+    made.viewer = program().view.viewer;
     driver::finish();
     return made;
   }();
@@ -115,7 +116,7 @@ const Reference& reference() {
 struct Extreme {
   const char* name;
   UINT id;
-  double* value;
+  double CurveParams::*value;  // of the program's curveParams
 };
 void PrintTo(const Extreme& c, std::ostream* os) {
   *os << c.name;
@@ -131,14 +132,14 @@ TEST_P(ParameterExtreme, RepeatedUntilItSettlesThenRecovers) {
   const Reference& expected = reference();
   HWND window = startStill();
 
-  double previous = *e.value;
+  double previous = program().curve.curveParams.*e.value;
   int presses = 0;
   bool settled = false;
   while (!settled && presses < 5000) {
     command(window, e.id);
     driver::frame(window);
     ++presses;
-    const double now = *e.value;
+    const double now = program().curve.curveParams.*e.value;
     settled = now == previous || std::isinf(now) || now == 0.0 || std::isnan(now);
     previous = now;
   }
@@ -156,7 +157,7 @@ TEST_P(ParameterExtreme, RepeatedUntilItSettlesThenRecovers) {
   command(window, IDM_TYPE_PSEUDOBASEBALL);
   command(window, IDM_RESET_PARAMS);
   driver::frame(window);
-  expectSameViewer(viewer, expected.viewer);
+  expectSameViewer(program().view.viewer, expected.viewer);
   EXPECT_TRUE(standin::clientImage(window) == expected.picture) << e.name;
   EXPECT_EQ(driver::close(window), 0);
   driver::finish();
@@ -164,14 +165,14 @@ TEST_P(ParameterExtreme, RepeatedUntilItSettlesThenRecovers) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachParameter, ParameterExtreme,
-    testing::Values(Extreme{"WidthIncrease", IDM_WIDTH_INCREASE, &curveParams.width},
-                    Extreme{"WidthDecrease", IDM_WIDTH_DECREASE, &curveParams.width},
-                    Extreme{"StepSizeIncrease", IDM_STEP_SIZE_INCREASE, &curveParams.stepSize},
-                    Extreme{"StepSizeDecrease", IDM_STEP_SIZE_DECREASE, &curveParams.stepSize},
-                    Extreme{"KappaIncrease", IDM_KAPPA_INCREASE, &curveParams.kappaMultiplier},
-                    Extreme{"KappaDecrease", IDM_KAPPA_DECREASE, &curveParams.kappaMultiplier},
-                    Extreme{"TauIncrease", IDM_TAU_INCREASE, &curveParams.tauMultiplier},
-                    Extreme{"TauDecrease", IDM_TAU_DECREASE, &curveParams.tauMultiplier}),
+    testing::Values(Extreme{"WidthIncrease", IDM_WIDTH_INCREASE, &CurveParams::width},
+                    Extreme{"WidthDecrease", IDM_WIDTH_DECREASE, &CurveParams::width},
+                    Extreme{"StepSizeIncrease", IDM_STEP_SIZE_INCREASE, &CurveParams::stepSize},
+                    Extreme{"StepSizeDecrease", IDM_STEP_SIZE_DECREASE, &CurveParams::stepSize},
+                    Extreme{"KappaIncrease", IDM_KAPPA_INCREASE, &CurveParams::kappaMultiplier},
+                    Extreme{"KappaDecrease", IDM_KAPPA_DECREASE, &CurveParams::kappaMultiplier},
+                    Extreme{"TauIncrease", IDM_TAU_INCREASE, &CurveParams::tauMultiplier},
+                    Extreme{"TauDecrease", IDM_TAU_DECREASE, &CurveParams::tauMultiplier}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The lens stops at its clamps, from the menu and from the keys.
@@ -193,8 +194,8 @@ TEST(LensExtreme, EachLensCommandStopsAtItsClamp) {
       }
       driver::frame(window);
     }
-    EXPECT_EQ(viewer.fieldOfView, lens.limit);
-    expectFiniteViewer(viewer);
+    EXPECT_EQ(program().view.viewer.fieldOfView, lens.limit);
+    expectFiniteViewer(program().view.viewer);
     EXPECT_EQ(driver::close(window), 0);
     driver::finish();
   }
@@ -206,7 +207,7 @@ TEST(StepsExtreme, DecreaseStopsAtTen) {
     command(window, IDM_STEPS_DECREASE);
     driver::frame(window);
   }
-  EXPECT_EQ(curveParams.steps, 10);
+  EXPECT_EQ(program().curve.curveParams.steps, 10);
   ASSERT_NE(ladder, nullptr);
   EXPECT_EQ(ladder->length, 9);
   EXPECT_EQ(driver::close(window), 0);
@@ -236,24 +237,24 @@ TEST(StepsExtreme, IncreasePastIntSaturatesAndTheBuildFailsCleanly) {
 #endif
   HWND window = startStill();
   int presses = 0;
-  int previous = curveParams.steps;
+  int previous = program().curve.curveParams.steps;
   for (;;) {
     command(window, IDM_STEPS_INCREASE);
     ++presses;
     // Frames while a build is quick; beyond that only the presses.
-    if (curveParams.steps <= 20000) driver::frame(window);
-    if (curveParams.steps == previous) break;
-    ASSERT_GT(curveParams.steps, previous);
-    previous = curveParams.steps;
+    if (program().curve.curveParams.steps <= 20000) driver::frame(window);
+    if (program().curve.curveParams.steps == previous) break;
+    ASSERT_GT(program().curve.curveParams.steps, previous);
+    previous = program().curve.curveParams.steps;
     ASSERT_LT(presses, 100);
   }
-  EXPECT_EQ(curveParams.steps, INT_MAX);
+  EXPECT_EQ(program().curve.curveParams.steps, INT_MAX);
   standin::clearMessageBoxes();
-  countedKappa = curveParams.kappa;
+  countedKappa = program().curve.curveParams.kappa;
   kappaReads = 0;
-  curveParams.kappa = countingKappa;
+  program().curve.curveParams.kappa = countingKappa;
   driver::frame(window);
-  curveParams.kappa = countedKappa;
+  program().curve.curveParams.kappa = countedKappa;
   EXPECT_EQ(kappaReads, 0);
   ASSERT_EQ(standin::messageBoxes().size(), 1u);
   EXPECT_EQ(standin::messageBoxes()[0].text, "Failure in Ribbon Allocation!");
@@ -297,14 +298,14 @@ TEST(ClientAreaExtreme, DegenerateAndHugeSizesThenNormalAgain) {
 
   size(window, 640, 480);
   SendMessageA(window, WM_LBUTTONDOWN, 0, 0);  // recomputes focal
-  expectFiniteViewer(viewer);
-  EXPECT_EQ(viewer.windowWidth, 640);
-  EXPECT_EQ(viewer.scaleX, 320);
-  EXPECT_EQ(viewer.centreY, 240);
+  expectFiniteViewer(program().view.viewer);
+  EXPECT_EQ(program().view.viewer.windowWidth, 640);
+  EXPECT_EQ(program().view.viewer.scaleX, 320);
+  EXPECT_EQ(program().view.viewer.centreY, 240);
 
   command(window, IDM_RESET_PARAMS);
   driver::frame(window);
-  expectSameViewer(viewer, expected.viewer);
+  expectSameViewer(program().view.viewer, expected.viewer);
   EXPECT_TRUE(standin::clientImage(window) == expected.picture);
   EXPECT_EQ(driver::close(window), 0);
   driver::finish();
@@ -343,10 +344,10 @@ TEST(ClientAreaExtreme, RealResizesThenNormalAgain) {
       command(window, IDM_WIDTH_DECREASE);
     }
     resize(window, 640, 480);
-    expectFiniteViewer(viewer);
+    expectFiniteViewer(program().view.viewer);
     command(window, IDM_TYPE_PSEUDOBASEBALL);
     driver::frame(window);
-    const Viewer seen = viewer;
+    const Viewer seen = program().view.viewer;
     const standin::Image picture = standin::clientImage(window);
     EXPECT_FALSE(driver::ended());
     EXPECT_EQ(driver::close(window), 0);

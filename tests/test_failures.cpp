@@ -11,6 +11,7 @@
 #include "app/build_ribbon.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "fuzz/program_driver.h"
 #include "platform/testing.h"
 #include "state/program_state.h"
@@ -91,7 +92,7 @@ TEST_P(AllocationFailure, IsReportedAndEndsTheProgram) {
   EXPECT_EQ(destroysBeforeBox, 0);
   EXPECT_EQ(record.destroys, 1);
   EXPECT_TRUE(record.destroyParamsZero);
-  EXPECT_EQ(canvas == nullptr, c.what != Failing::bitmap)
+  EXPECT_EQ(program().window.canvas == nullptr, c.what != Failing::bitmap)
       << "the Canvas is released unless it was still being made";
   if (c.what == Failing::ladder || c.what == Failing::cornerBlock) {
     EXPECT_EQ(ladder, nullptr);

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "app/build_ribbon.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "render/canvas.h"
 #include "state/program_state.h"
@@ -55,22 +56,28 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-using FrameAllocation = CanvasWindow;
+class FrameAllocation : public CanvasWindow {
+ protected:
+  OwnedProgram context;  // a fresh program for every test
+};
 
 TEST_F(FrameAllocation, FramesObtainNoMemory) {
   Canvas canvas;
   canvas.create(window);
-  viewer.resize(96, 96, width, height);
-  applyCurveType(CurveType::Pseudobaseball);
-  ASSERT_TRUE(buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
-                          curveParams.kappa, curveParams.tau));
+  program().view.viewer.resize(96, 96, width, height);
+  applyCurveType(program(), CurveType::Pseudobaseball);
+  ASSERT_TRUE(buildRibbon(window, program().curve.curveParams.steps,
+                          program().curve.curveParams.stepSize, program().curve.curveParams.width,
+                          program().curve.curveParams.kappa, program().curve.curveParams.tau));
   for (bool two : {false, true}) {
     canvas.twoColour = two;
-    canvas.renderFrame(viewer, light, ribbon, ladder->panels, curveParams.steps);  // warm up
+    canvas.renderFrame(program().view.viewer, program().view.light, ribbon, ladder->panels,
+                       program().curve.curveParams.steps);  // warm up
     const long before = allocations;
     for (int i = 0; i < 10; ++i) {
-      viewer.rotate(0.0, 0.05, 0.0);
-      canvas.renderFrame(viewer, light, ribbon, ladder->panels, curveParams.steps);
+      program().view.viewer.rotate(0.0, 0.05, 0.0);
+      canvas.renderFrame(program().view.viewer, program().view.light, ribbon, ladder->panels,
+                         program().curve.curveParams.steps);
     }
     EXPECT_EQ(allocations - before, 0) << (two ? "two colours" : "one colour");
   }

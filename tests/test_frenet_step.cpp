@@ -57,9 +57,9 @@ TEST(FrenetStep, TheSpecifiedStepIsTheBuildsOwnArithmeticBitForBit) {
                         {CurveType::Ruffle, 0.1, -3.0},        {CurveType::Random, 0.1, 1.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
-    curveState = CurveState{};
+    boundCurveState() = CurveState{};
     installCurveType(c.type);
-    curveParams.kappaMultiplier = c.kappaMultiplier;
+    boundCurveState().curveParams.kappaMultiplier = c.kappaMultiplier;
     const int steps = 300;
     // The same generator for both runs of the Random type.
     resetRandomWalks();
@@ -73,11 +73,13 @@ TEST(FrenetStep, TheSpecifiedStepIsTheBuildsOwnArithmeticBitForBit) {
     Reference all[300];
     for (int i = 0; i < steps; ++i) {
       all[i] = r;
-      referenceStep(r, c.stepSize, curveParams.kappa, curveParams.tau);
+      referenceStep(r, c.stepSize, boundCurveState().curveParams.kappa,
+                    boundCurveState().curveParams.tau);
     }
     resetRandomWalks();
     seedRandomFromTime(77);
-    ASSERT_EQ(makeRibbon(steps, c.stepSize, 0.3, curveParams.kappa, curveParams.tau, anyMemory)
+    ASSERT_EQ(makeRibbon(steps, c.stepSize, 0.3, boundCurveState().curveParams.kappa,
+                         boundCurveState().curveParams.tau, anyMemory)
                   .failure,
               RibbonFailure::none);
     for (int i = 0; i < steps; ++i) {
@@ -90,12 +92,12 @@ TEST(FrenetStep, TheSpecifiedStepIsTheBuildsOwnArithmeticBitForBit) {
 }
 
 TEST(FrenetStep, TheAccurateBuildIsTheAccurateStepperStationByStation) {
-  curveState = CurveState{};
+  boundCurveState() = CurveState{};
   installCurveType(CurveType::Pseudobaseball);
   const int steps = 125;
   const double h = 0.1;
-  ASSERT_EQ(makeRibbon(steps, h, 0.3, curveParams.kappa, curveParams.tau, anyMemory,
-                       tracerOf(Integrator::accurate))
+  ASSERT_EQ(makeRibbon(steps, h, 0.3, boundCurveState().curveParams.kappa,
+                       boundCurveState().curveParams.tau, anyMemory, tracerOf(Integrator::accurate))
                 .failure,
             RibbonFailure::none);
   FrenetFrame f = startFrame();
@@ -103,7 +105,8 @@ TEST(FrenetStep, TheAccurateBuildIsTheAccurateStepperStationByStation) {
   for (int i = 0; i < steps; ++i) {
     ASSERT_TRUE(sameBits(ribbon[i].centre, f.position)) << i;
     ASSERT_TRUE(sameBits(ribbon[i].normal, f.binormal)) << i;
-    f = accurateStep(f, s, h, curveParams.kappa, curveParams.tau);
+    f = accurateStep(f, s, h, boundCurveState().curveParams.kappa,
+                     boundCurveState().curveParams.tau);
     s = s + h;
   }
   releaseRibbon();

@@ -13,6 +13,7 @@
 #include "app/build_ribbon.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "fuzz/program_driver.h"
 #include "platform/qt/qt_testing.h"
 #include "platform/standin/window.h"
@@ -111,8 +112,8 @@ TEST_P(NoAllocationPerFrame, AThousandTumblingFrames) {
   // The first frames build the ribbon and settle whatever is made once.
   for (int i = 0; i < 3; ++i) driver::frame(window);
   ASSERT_NE(ladder, nullptr);
-  ASSERT_TRUE(tumbling);
-  ASSERT_EQ(canvas->twoColour, mode.twoColour);
+  ASSERT_TRUE(program().frame.tumbling);
+  ASSERT_EQ(program().window.canvas->twoColour, mode.twoColour);
 
   watchedThread = pthread_self();
   allocations = 0;
@@ -154,7 +155,7 @@ TEST(CleanExit, ClosingTheWindowLeavesNoLeak) {
   driver::frame(window);
 
   EXPECT_EQ(driver::close(window), 0);
-  EXPECT_EQ(canvas, nullptr);
+  EXPECT_EQ(program().window.canvas, nullptr);
   driver::finish();
   EXPECT_EQ(ribbon, nullptr);
   EXPECT_EQ(ladder, nullptr);

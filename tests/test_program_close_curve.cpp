@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "curve/formula.h"
@@ -46,7 +47,7 @@ class CloseCurveCommand : public testing::Test {
     ASSERT_TRUE(compileFormula("1 + 1.8*cos(s)", kappa, error));
     ASSERT_TRUE(compileFormula("1.4", tau, error));
     useFormulas(kappa, tau);
-    rebuildPending = false;
+    program().frame.rebuildPending = false;
   }
   // Chooses Parameters > Close the Curve... and lets `work` do what the
   // user does; whether the dialog opened.
@@ -65,13 +66,13 @@ class CloseCurveCommand : public testing::Test {
   }
   // Nothing of the curve changed since `before`.
   void expectUnchanged(const CurveParams& before) {
-    EXPECT_EQ(curveParams.kappaMultiplier, before.kappaMultiplier);
-    EXPECT_EQ(curveParams.tauMultiplier, before.tauMultiplier);
-    EXPECT_EQ(curveParams.steps, before.steps);
-    EXPECT_EQ(curveParams.stepSize, before.stepSize);
-    EXPECT_EQ(ribbonIntegrator, Integrator::specified);
+    EXPECT_EQ(program().curve.curveParams.kappaMultiplier, before.kappaMultiplier);
+    EXPECT_EQ(program().curve.curveParams.tauMultiplier, before.tauMultiplier);
+    EXPECT_EQ(program().curve.curveParams.steps, before.steps);
+    EXPECT_EQ(program().curve.curveParams.stepSize, before.stepSize);
+    EXPECT_EQ(program().curve.integrator, Integrator::specified);
     EXPECT_FALSE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
-    EXPECT_FALSE(rebuildPending);
+    EXPECT_FALSE(program().frame.rebuildPending);
   }
   HWND window = nullptr;
 };
@@ -87,13 +88,13 @@ TEST_F(CloseCurveCommand, TheDialogFindsTheMultipliersAndTheCurveIsDrawnClosed) 
     d.press(IDOK);
     EXPECT_TRUE(d.ended());
   }));
-  EXPECT_NEAR(curveParams.kappaMultiplier, closingKappa, 1e-10);
-  EXPECT_NEAR(curveParams.tauMultiplier, closingTau, 1e-10);
-  EXPECT_EQ(curveParams.steps, 4 * 63 + 1);
-  EXPECT_DOUBLE_EQ(curveParams.stepSize, 2 * pi / 63);
-  EXPECT_EQ(ribbonIntegrator, Integrator::accurate);
+  EXPECT_NEAR(program().curve.curveParams.kappaMultiplier, closingKappa, 1e-10);
+  EXPECT_NEAR(program().curve.curveParams.tauMultiplier, closingTau, 1e-10);
+  EXPECT_EQ(program().curve.curveParams.steps, 4 * 63 + 1);
+  EXPECT_DOUBLE_EQ(program().curve.curveParams.stepSize, 2 * pi / 63);
+  EXPECT_EQ(program().curve.integrator, Integrator::accurate);
   EXPECT_TRUE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
-  EXPECT_TRUE(rebuildPending);
+  EXPECT_TRUE(program().frame.rebuildPending);
   EXPECT_EQ(lastBox().rfind("The curve closes after 4 periods of 6.28319, each turning 1/4 of a "
                             "turn:\nKappa Multiplier = 0.88278747819",
                             0),
@@ -101,9 +102,9 @@ TEST_F(CloseCurveCommand, TheDialogFindsTheMultipliersAndTheCurveIsDrawnClosed) 
       << lastBox();
 
   ASSERT_TRUE(rebuildAndDraw(window, nullptr));
-  const CurveParams& p = curveParams;
+  const CurveParams& p = program().curve.curveParams;
   const CurveFacts facts =
-      curveFacts(ribbon, p.steps, p.stepSize, p.width, p.kappa, p.tau, ribbonIntegrator);
+      curveFacts(ribbon, p.steps, p.stepSize, p.width, p.kappa, p.tau, program().curve.integrator);
   EXPECT_LE(facts.endGap, 1e-9);
   EXPECT_LE(facts.frameAngle, 1e-9);
   EXPECT_TRUE(facts.closed);
@@ -117,7 +118,7 @@ TEST_F(CloseCurveCommand, TheDialogFindsTheMultipliersAndTheCurveIsDrawnClosed) 
 
 TEST_F(CloseCurveCommand, MistakesInTheFieldsAreShownAndCancelChangesNothing) {
   useWobblyCurve();
-  const CurveParams before = curveParams;
+  const CurveParams before = program().curve.curveParams;
   const struct {
     const char* period;
     const char* repeats;
@@ -155,8 +156,8 @@ TEST_F(CloseCurveCommand, MistakesInTheFieldsAreShownAndCancelChangesNothing) {
 TEST_F(CloseCurveCommand, ACurveThatCannotBeClosedIsSaidSoAndNothingChanges) {
   // The Random type: said at once, without the dialog.
   command(window, IDM_TYPE_RANDOM);
-  rebuildPending = false;
-  CurveParams before = curveParams;
+  program().frame.rebuildPending = false;
+  CurveParams before = program().curve.curveParams;
   EXPECT_FALSE(closeCurve([](standin::DialogDriver& d) { d.press(IDOK); }));
   EXPECT_NE(lastBox().find("Random type draws its curvature and torsion afresh"), std::string::npos)
       << lastBox();
@@ -164,10 +165,10 @@ TEST_F(CloseCurveCommand, ACurveThatCannotBeClosedIsSaidSoAndNothingChanges) {
 
   // A helix closes with no multipliers.
   command(window, IDM_TYPE_HELIX);
-  ribbonIntegrator = Integrator::specified;
+  program().curve.integrator = Integrator::specified;
   CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR, MF_BYCOMMAND | MF_UNCHECKED);
-  rebuildPending = false;
-  before = curveParams;
+  program().frame.rebuildPending = false;
+  before = program().curve.curveParams;
   EXPECT_TRUE(closeCurve([](standin::DialogDriver& d) { d.press(IDOK); }));
   EXPECT_EQ(lastBox(),
             "The curve was not closed: no multipliers within a factor 2 of 1 and 1 "
@@ -182,8 +183,8 @@ TEST_F(CloseCurveCommand, TheWindowsCommandLineClosesTheCurveItNames) {
       {"--kappa", "1 + 1.8*cos(s)", "--tau", "1.4", "--close", "2*pi,4"}, o, problem))
       << problem;
   useOptionsInWindow(window, o);
-  EXPECT_NEAR(curveParams.kappaMultiplier, closingKappa, 1e-10);
-  EXPECT_NEAR(curveParams.tauMultiplier, closingTau, 1e-10);
+  EXPECT_NEAR(program().curve.curveParams.kappaMultiplier, closingKappa, 1e-10);
+  EXPECT_NEAR(program().curve.curveParams.tauMultiplier, closingTau, 1e-10);
   EXPECT_TRUE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
   EXPECT_TRUE(standin::messageBoxes().empty());  // what was asked for, done
 
@@ -191,7 +192,7 @@ TEST_F(CloseCurveCommand, TheWindowsCommandLineClosesTheCurveItNames) {
   window = startProgram();
   ASSERT_TRUE(parseProgramOptions({"--type", "helix", "--close", "2*pi,4"}, o, problem));
   useOptionsInWindow(window, o);
-  EXPECT_EQ(curveParams.kappaMultiplier, 1.0);
+  EXPECT_EQ(program().curve.curveParams.kappaMultiplier, 1.0);
   EXPECT_NE(lastBox().find("The curve was not closed"), std::string::npos);
   EXPECT_FALSE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
 }

@@ -12,6 +12,7 @@
 #include "app/lesson_link.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "platform/memory.h"
@@ -102,19 +103,19 @@ class ProgramCommandLine : public testing::Test {
 TEST_F(ProgramCommandLine, TheWindowOpensOnTheCurveGiven) {
   useCommandLine(window, "--kappa \"2 + sin(3*s)\"");
   EXPECT_TRUE(standin::messageBoxes().empty());
-  EXPECT_EQ(curveParams.kappa, formulaKappa);
-  EXPECT_EQ(curveParams.tau, formulaTau);
-  EXPECT_EQ(kappaFormula.text(), "2 + sin(3*s)");
-  EXPECT_EQ(tauFormula.text(), "sin(s)");  // the default curve's torsion
-  EXPECT_EQ(curveParams.steps, 125);
-  EXPECT_TRUE(rebuildPending);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_EQ(program().curve.curveParams.kappa, formulaKappa);
+  EXPECT_EQ(program().curve.curveParams.tau, formulaTau);
+  EXPECT_EQ(program().curve.kappaFormula.text(), "2 + sin(3*s)");
+  EXPECT_EQ(program().curve.tauFormula.text(), "sin(s)");  // the default curve's torsion
+  EXPECT_EQ(program().curve.curveParams.steps, 125);
+  EXPECT_TRUE(program().frame.rebuildPending);
+  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_CUSTOM);
   EXPECT_FALSE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
 
   // A type chosen afterwards is that type, as ever.
   command(window, IDM_TYPE_HELIX);
-  EXPECT_EQ(curveParams.kappa, helixKappa);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_HELIX);
+  EXPECT_EQ(program().curve.curveParams.kappa, helixKappa);
+  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_HELIX);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_HELIX));
 }
 
@@ -123,10 +124,10 @@ TEST_F(ProgramCommandLine, ACurveFileIsReadAndNamed) {
   std::ofstream(path) << "s,kappa,tau\n0,1,0\n10,2,1\n";
   useCommandLine(window, joinCommandLine({"--curve", path}).c_str());
   EXPECT_TRUE(standin::messageBoxes().empty());
-  EXPECT_EQ(curveParams.kappa, sampledKappa);
-  EXPECT_EQ(curveSamples.kappaAt(5.0), 1.5);
-  EXPECT_EQ(curveSampleName, "spirelle-wire.csv");
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_EQ(program().curve.curveParams.kappa, sampledKappa);
+  EXPECT_EQ(program().curve.curveSamples.kappaAt(5.0), 1.5);
+  EXPECT_EQ(program().curve.curveSampleName, "spirelle-wire.csv");
+  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_CUSTOM);
   std::remove(path.c_str());
 }
 
@@ -153,9 +154,9 @@ TEST_F(ProgramCommandLine, AMistakeIsShownAndTheDefaultCurveStays) {
     EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
     EXPECT_EQ(box.text,
               std::string(c.problem) + "\n\nSpirelle opens on its default curve instead.");
-    EXPECT_EQ(curveParams.kappa, pseudobaseballKappa);
-    EXPECT_EQ(curveParams.tau, pseudobaseballTau);
-    EXPECT_EQ(markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+    EXPECT_EQ(program().curve.curveParams.kappa, pseudobaseballKappa);
+    EXPECT_EQ(program().curve.curveParams.tau, pseudobaseballTau);
+    EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
     EXPECT_TRUE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
   }
 }
@@ -164,8 +165,8 @@ TEST_F(ProgramCommandLine, NoOptionsIsTheDefaultCurve) {
   useCommandLine(window, "");
   useCommandLine(window, nullptr);
   EXPECT_TRUE(standin::messageBoxes().empty());
-  EXPECT_EQ(curveParams.kappa, pseudobaseballKappa);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+  EXPECT_EQ(program().curve.curveParams.kappa, pseudobaseballKappa);
+  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
 }
 
 }  // namespace
@@ -189,8 +190,8 @@ TEST_F(ProgramCommandLine, SamplesBeyondTheMemoryLeftAreRefusedWithAMessage) {
             "--curve: " + path +
                 ", line 1026: not enough memory for more than 1024 samples (1 MiB more needed)"
                 "\n\nSpirelle opens on its default curve instead.");
-  EXPECT_EQ(curveParams.kappa, pseudobaseballKappa);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+  EXPECT_EQ(program().curve.curveParams.kappa, pseudobaseballKappa);
+  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
   std::remove(path.c_str());
 }
 
@@ -259,25 +260,26 @@ struct Shown {
 
 Shown shownNow(HWND window) {
   Shown s;
-  const CurveParams& p = curveParams;
-  s.type = std::to_string(markedTypeItem);
-  s.kappa = p.kappa == formulaKappa ? kappaFormula.text() : "";
-  s.tau = p.tau == formulaTau ? tauFormula.text() : "";
-  if (p.kappa == sampledKappa) s.kappa = curveSamplePath;
+  const CurveParams& p = program().curve.curveParams;
+  s.type = std::to_string(program().window.markedTypeItem);
+  s.kappa = p.kappa == formulaKappa ? program().curve.kappaFormula.text() : "";
+  s.tau = p.tau == formulaTau ? program().curve.tauFormula.text() : "";
+  if (p.kappa == sampledKappa) s.kappa = program().curve.curveSamplePath;
   s.steps = p.steps;
   s.stepSize = p.stepSize;
   s.width = p.width;
   s.kappaMultiplier = p.kappaMultiplier;
   s.tauMultiplier = p.tauMultiplier;
-  s.generator = generatorAtLastBuild.state << 16 | generatorAtLastBuild.counter;
-  s.integrator = static_cast<int>(ribbonIntegrator);
-  s.frame = static_cast<int>(ribbonFrame);
-  s.view = viewerStateText(viewer);
-  s.lightBelow = light.y < 0;
-  s.twoColour = canvas->twoColour;
-  s.outlines = canvas->outlines;
-  s.shading = shadingMode;
-  s.tumbles = tumbling;
+  s.generator = program().window.generatorAtLastBuild.state << 16 |
+                program().window.generatorAtLastBuild.counter;
+  s.integrator = static_cast<int>(program().curve.integrator);
+  s.frame = static_cast<int>(program().curve.frame);
+  s.view = viewerStateText(program().view.viewer);
+  s.lightBelow = program().view.light.y < 0;
+  s.twoColour = program().window.canvas->twoColour;
+  s.outlines = program().window.canvas->outlines;
+  s.shading = program().window.shadingMode;
+  s.tumbles = program().frame.tumbling;
   s.query = lessonQuery(window);
   s.picture = standin::clientImage(window);
   return s;
@@ -286,11 +288,11 @@ Shown shownNow(HWND window) {
 // A frame drawn without the tumbling's turn, which would differ from one
 // window to the other.
 void drawStill(HWND window) {
-  const bool tumbles = tumbling;
-  tumbling = false;
-  redrawPending = true;
+  const bool tumbles = program().frame.tumbling;
+  program().frame.tumbling = false;
+  program().frame.redrawPending = true;
   frameStep(window);
-  tumbling = tumbles;
+  program().frame.tumbling = tumbles;
 }
 
 // Each field the link carries, set as the user sets it: the link written,

@@ -3,23 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "app/view_command.h"
 #include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
-#include "ribbon/ribbon_core.h"
 #include "platform/standin/toolkit.h"
 #include "platform/testing.h"
+#include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
 #include "test_program_support.h"
 
@@ -54,8 +54,8 @@ class Commands : public testing::Test {
 
   // What a frame step would do to the flags, without building or drawing.
   static void settle() {
-    rebuildPending = false;
-    redrawPending = false;
+    program().frame.rebuildPending = false;
+    program().frame.redrawPending = false;
   }
 
   HWND window = nullptr;
@@ -75,7 +75,7 @@ TEST_F(Commands, StepsDecreaseFloorsAtTenAndIncreaseTruncates) {
   };
   for (const Run& run : runs) {
     for (bool byKey : {true, false}) {
-      curveParams.steps = run.start;
+      program().curve.curveParams.steps = run.start;
       for (int want : run.expected) {
         settle();
         if (byKey) {
@@ -83,9 +83,10 @@ TEST_F(Commands, StepsDecreaseFloorsAtTenAndIncreaseTruncates) {
         } else {
           command(window, run.id);
         }
-        EXPECT_EQ(curveParams.steps, want) << run.start << (byKey ? " key " : " menu ") << run.key;
-        EXPECT_TRUE(rebuildPending);
-        EXPECT_FALSE(redrawPending);
+        EXPECT_EQ(program().curve.curveParams.steps, want)
+            << run.start << (byKey ? " key " : " menu ") << run.key;
+        EXPECT_TRUE(program().frame.rebuildPending);
+        EXPECT_FALSE(program().frame.redrawPending);
       }
     }
   }
@@ -120,7 +121,7 @@ TEST_F(Commands, ParameterCommandsScaleOneValueAndAskForARebuild) {
   };
   for (const Case& c : cases) {
     for (bool byKey : {false, true}) {
-      curveParams = CurveParams{};
+      program().curve.curveParams = CurveParams{};
       settle();
       if (byKey) {
         typeKey(window, c.key);
@@ -129,13 +130,13 @@ TEST_F(Commands, ParameterCommandsScaleOneValueAndAskForARebuild) {
       }
       CurveParams expected{};
       expected.*c.field = expected.*c.field * c.factor;
-      EXPECT_EQ(curveParams.width, expected.width) << c.key;
-      EXPECT_EQ(curveParams.stepSize, expected.stepSize) << c.key;
-      EXPECT_EQ(curveParams.kappaMultiplier, expected.kappaMultiplier) << c.key;
-      EXPECT_EQ(curveParams.tauMultiplier, expected.tauMultiplier) << c.key;
-      EXPECT_EQ(curveParams.steps, 125) << c.key;
-      EXPECT_TRUE(rebuildPending) << c.key;
-      EXPECT_FALSE(redrawPending) << c.key;
+      EXPECT_EQ(program().curve.curveParams.width, expected.width) << c.key;
+      EXPECT_EQ(program().curve.curveParams.stepSize, expected.stepSize) << c.key;
+      EXPECT_EQ(program().curve.curveParams.kappaMultiplier, expected.kappaMultiplier) << c.key;
+      EXPECT_EQ(program().curve.curveParams.tauMultiplier, expected.tauMultiplier) << c.key;
+      EXPECT_EQ(program().curve.curveParams.steps, 125) << c.key;
+      EXPECT_TRUE(program().frame.rebuildPending) << c.key;
+      EXPECT_FALSE(program().frame.redrawPending) << c.key;
     }
   }
 }
@@ -148,13 +149,13 @@ TEST_F(Commands, ResetParamsTouchesOnlyTheMultipliers) {
   typeKey(window, 't');
   settle();
   command(window, IDM_RESET_PARAMS);
-  EXPECT_EQ(curveParams.kappaMultiplier, 1.0);
-  EXPECT_EQ(curveParams.tauMultiplier, 1.0);
-  EXPECT_EQ(curveParams.steps, 300);
-  EXPECT_EQ(curveParams.width, 0.1 * 1.5);
-  EXPECT_EQ(curveParams.stepSize, 0.02);
-  EXPECT_EQ(curveParams.kappa, &vortexKappa);
-  EXPECT_TRUE(rebuildPending);
+  EXPECT_EQ(program().curve.curveParams.kappaMultiplier, 1.0);
+  EXPECT_EQ(program().curve.curveParams.tauMultiplier, 1.0);
+  EXPECT_EQ(program().curve.curveParams.steps, 300);
+  EXPECT_EQ(program().curve.curveParams.width, 0.1 * 1.5);
+  EXPECT_EQ(program().curve.curveParams.stepSize, 0.02);
+  EXPECT_EQ(program().curve.curveParams.kappa, &vortexKappa);
+  EXPECT_TRUE(program().frame.rebuildPending);
 }
 
 TEST_F(Commands, TheResetBringsBackEveryStartUpValue) {
@@ -173,27 +174,27 @@ TEST_F(Commands, TheResetBringsBackEveryStartUpValue) {
   command(window, IDM_FAST_SHADING);
   command(window, IDM_TUMBLE);
   frameStep(window);  // the Random ribbon draws from the walks
-  redrawPending = true;
-  ASSERT_NE(randomGenerator.counter, atStart.generator.counter);
-  ASSERT_NE(hScrollPos, atStart.hPos);
-  ASSERT_NE(vScrollPos, atStart.vPos);
-  ASSERT_NE(middleDragging, atStart.dragging);
-  ASSERT_NE(shadingMode, atStart.shading);
+  program().frame.redrawPending = true;
+  ASSERT_NE(program().curve.randomGenerator.counter, atStart.generator.counter);
+  ASSERT_NE(program().window.hScrollPos, atStart.hPos);
+  ASSERT_NE(program().window.vScrollPos, atStart.vPos);
+  ASSERT_NE(program().window.middleDragging, atStart.dragging);
+  ASSERT_NE(program().window.shadingMode, atStart.shading);
 
-  resetProgramValues();
-  EXPECT_EQ(markedTypeItem, atStart.typeItem);
-  EXPECT_EQ(lightOnTop, atStart.lightMark);
-  EXPECT_EQ(hScrollPos, atStart.hPos);
-  EXPECT_EQ(vScrollPos, atStart.vPos);
-  EXPECT_EQ(middleDragging, atStart.dragging);
-  EXPECT_EQ(shadingMode, atStart.shading);
-  EXPECT_EQ(kappaWalk, atStart.kappaWalkValue);
-  EXPECT_EQ(tauWalk, atStart.tauWalkValue);
-  EXPECT_EQ(randomGenerator.state, atStart.generator.state);
-  EXPECT_EQ(randomGenerator.counter, atStart.generator.counter);
-  EXPECT_EQ(rebuildPending, atStart.rebuild);
-  EXPECT_EQ(redrawPending, atStart.redraw);
-  EXPECT_EQ(tumbling, atStart.tumble);
+  OwnedProgram fresh;  // the reset: a fresh context
+  EXPECT_EQ(program().window.markedTypeItem, atStart.typeItem);
+  EXPECT_EQ(program().window.lightOnTop, atStart.lightMark);
+  EXPECT_EQ(program().window.hScrollPos, atStart.hPos);
+  EXPECT_EQ(program().window.vScrollPos, atStart.vPos);
+  EXPECT_EQ(program().window.middleDragging, atStart.dragging);
+  EXPECT_EQ(program().window.shadingMode, atStart.shading);
+  EXPECT_EQ(program().curve.kappaWalk, atStart.kappaWalkValue);
+  EXPECT_EQ(program().curve.tauWalk, atStart.tauWalkValue);
+  EXPECT_EQ(program().curve.randomGenerator.state, atStart.generator.state);
+  EXPECT_EQ(program().curve.randomGenerator.counter, atStart.generator.counter);
+  EXPECT_EQ(program().frame.rebuildPending, atStart.rebuild);
+  EXPECT_EQ(program().frame.redrawPending, atStart.redraw);
+  EXPECT_EQ(program().frame.tumbling, atStart.tumble);
 }
 
 TEST_F(Commands, MenuStartsWithTheMarksOfTheInitialState) {
@@ -205,55 +206,55 @@ TEST_F(Commands, MenuStartsWithTheMarksOfTheInitialState) {
 
 TEST_F(Commands, TypesMoveTheMarkByMenuAndByKey) {
   command(window, IDM_TYPE_VORTEX);
-  EXPECT_EQ(curveParams.kappa, &vortexKappa);
-  EXPECT_EQ(curveParams.steps, 200);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_VORTEX);
+  EXPECT_EQ(program().curve.curveParams.kappa, &vortexKappa);
+  EXPECT_EQ(program().curve.curveParams.steps, 200);
+  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_VORTEX);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_VORTEX));
   EXPECT_FALSE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
-  EXPECT_TRUE(rebuildPending);
+  EXPECT_TRUE(program().frame.rebuildPending);
 
   settle();
   typeKey(window, '6');
-  EXPECT_EQ(curveParams.kappa, &randomKappa);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_RANDOM);
+  EXPECT_EQ(program().curve.curveParams.kappa, &randomKappa);
+  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_RANDOM);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_RANDOM));
   EXPECT_FALSE(isChecked(window, IDM_TYPE_VORTEX));
-  EXPECT_TRUE(rebuildPending);
+  EXPECT_TRUE(program().frame.rebuildPending);
 
   // The marked type again: its presets come back and the curve is rebuilt.
   typeKey(window, 'N');
   settle();
   typeKey(window, '6');
-  EXPECT_EQ(curveParams.steps, 125);
-  EXPECT_TRUE(rebuildPending);
+  EXPECT_EQ(program().curve.curveParams.steps, 125);
+  EXPECT_TRUE(program().frame.rebuildPending);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_RANDOM));
 }
 
 TEST_F(Commands, ShadingAndTwoColourMarks) {
   command(window, IDM_TWO_COLOR);
-  EXPECT_TRUE(canvas->twoColour);
+  EXPECT_TRUE(program().window.canvas->twoColour);
   EXPECT_TRUE(isChecked(window, IDM_TWO_COLOR));
-  EXPECT_TRUE(redrawPending);
+  EXPECT_TRUE(program().frame.redrawPending);
   command(window, IDM_TWO_COLOR);
-  EXPECT_FALSE(canvas->twoColour);
+  EXPECT_FALSE(program().window.canvas->twoColour);
   EXPECT_FALSE(isChecked(window, IDM_TWO_COLOR));
 
   settle();
   command(window, IDM_FAST_SHADING);
   EXPECT_TRUE(isChecked(window, IDM_FAST_SHADING));
   EXPECT_FALSE(isChecked(window, IDM_PRETTY_SHADING));
-  EXPECT_TRUE(redrawPending);
+  EXPECT_TRUE(program().frame.redrawPending);
 
   // The keys move the marks exactly as the menu items do.
   settle();
   typeKey(window, 'O');
-  EXPECT_TRUE(redrawPending);
+  EXPECT_TRUE(program().frame.redrawPending);
   EXPECT_FALSE(isChecked(window, IDM_FAST_SHADING));
   EXPECT_TRUE(isChecked(window, IDM_PRETTY_SHADING));
 
   settle();
   typeKey(window, 'o');
-  EXPECT_TRUE(redrawPending);
+  EXPECT_TRUE(program().frame.redrawPending);
   EXPECT_TRUE(isChecked(window, IDM_FAST_SHADING));
   EXPECT_FALSE(isChecked(window, IDM_PRETTY_SHADING));
 
@@ -267,48 +268,48 @@ TEST_F(Commands, ShadingAndTwoColourMarks) {
 }
 
 TEST_F(Commands, CanvasCommandsDoNothingWithoutACanvas) {
-  Canvas* kept = canvas;
-  canvas = nullptr;
+  Canvas* kept = program().window.canvas;
+  program().window.canvas = nullptr;
   command(window, IDM_TWO_COLOR);
   command(window, IDM_FAST_SHADING);
   typeKey(window, 'o');
   typeKey(window, 'O');
-  EXPECT_FALSE(redrawPending);
+  EXPECT_FALSE(program().frame.redrawPending);
   EXPECT_FALSE(isChecked(window, IDM_TWO_COLOR));
   EXPECT_TRUE(isChecked(window, IDM_PRETTY_SHADING));
-  canvas = kept;
+  program().window.canvas = kept;
 }
 
 TEST_F(Commands, TumbleTogglesFlagAndMarkButAsksForNoFrame) {
   command(window, IDM_TUMBLE);
-  EXPECT_FALSE(tumbling);
+  EXPECT_FALSE(program().frame.tumbling);
   EXPECT_FALSE(isChecked(window, IDM_TUMBLE));
   typeKey(window, ' ');
-  EXPECT_TRUE(tumbling);
+  EXPECT_TRUE(program().frame.tumbling);
   EXPECT_TRUE(isChecked(window, IDM_TUMBLE));
-  EXPECT_FALSE(redrawPending);
-  EXPECT_FALSE(rebuildPending);
+  EXPECT_FALSE(program().frame.redrawPending);
+  EXPECT_FALSE(program().frame.rebuildPending);
 }
 
 // u, o and O in a row leave every mark showing the state it names.
 TEST_F(Commands, KeyUDoesWhatLightOnTopDoes) {
   typeKey(window, 'u');
-  EXPECT_EQ(light.y, -1.0);
-  EXPECT_FALSE(lightOnTop);
+  EXPECT_EQ(program().view.light.y, -1.0);
+  EXPECT_FALSE(program().window.lightOnTop);
   EXPECT_FALSE(isChecked(window, IDM_LIGHT_ON_TOP));
-  EXPECT_TRUE(redrawPending);
+  EXPECT_TRUE(program().frame.redrawPending);
 
   command(window, IDM_LIGHT_ON_TOP);
-  EXPECT_EQ(light.x, 0.0);
-  EXPECT_EQ(light.y, 1.0);
-  EXPECT_EQ(light.z, 0.0);
-  EXPECT_TRUE(lightOnTop);
+  EXPECT_EQ(program().view.light.x, 0.0);
+  EXPECT_EQ(program().view.light.y, 1.0);
+  EXPECT_EQ(program().view.light.z, 0.0);
+  EXPECT_TRUE(program().window.lightOnTop);
   EXPECT_TRUE(isChecked(window, IDM_LIGHT_ON_TOP));
 
   for (char key : {'u', 'o', 'u', 'O', 'u', 'o'}) typeKey(window, key);
-  EXPECT_EQ(light.y, -1.0);
-  EXPECT_EQ(isChecked(window, IDM_LIGHT_ON_TOP), light.y > 0.0);
-  EXPECT_EQ(lightOnTop, light.y > 0.0);
+  EXPECT_EQ(program().view.light.y, -1.0);
+  EXPECT_EQ(isChecked(window, IDM_LIGHT_ON_TOP), program().view.light.y > 0.0);
+  EXPECT_EQ(program().window.lightOnTop, program().view.light.y > 0.0);
   EXPECT_TRUE(isChecked(window, IDM_FAST_SHADING));
   EXPECT_FALSE(isChecked(window, IDM_PRETTY_SHADING));
 }
@@ -322,21 +323,21 @@ struct Effect {
   double fieldOfView;
   COLORREF grey10;
   std::vector<bool> marks;
-  int textStep = ::textStep;
-  bool fullScreen = ::fullScreen;
-  Vector3 eye = viewer.eye;
+  int textStep = ::program().window.textStep;
+  bool fullScreen = ::program().window.fullScreen;
+  Vector3 eye = program().view.viewer.eye;
 
   static Effect of(HWND window) {
-    Effect e{curveParams,
-             ::light,
-             ::lightOnTop,
-             ::tumbling,
-             rebuildPending,
-             redrawPending,
-             canvas->twoColour,
-             markedTypeItem,
-             viewer.fieldOfView,
-             canvas->ramps[0][10],
+    Effect e{program().curve.curveParams,
+             ::program().view.light,
+             ::program().window.lightOnTop,
+             ::program().frame.tumbling,
+             program().frame.rebuildPending,
+             program().frame.redrawPending,
+             program().window.canvas->twoColour,
+             program().window.markedTypeItem,
+             program().view.viewer.fieldOfView,
+             program().window.canvas->ramps[0][10],
              {}};
     for (const auto& [id, text] : menuItemTexts(window)) e.marks.push_back(isChecked(window, id));
     return e;
@@ -425,32 +426,32 @@ TEST_F(Commands, EveryKeyShownInTheMenuDoesWhatItsItemDoes) {
 }
 
 TEST_F(Commands, LensCommandsStopAtTheClamps) {
-  const double initial = viewer.fieldOfView;
+  const double initial = program().view.viewer.fieldOfView;
   EXPECT_EQ(initial, 1.047197551);
   command(window, IDM_WIDE_ANGLE);
-  EXPECT_EQ(viewer.fieldOfView, initial * 1.5);
+  EXPECT_EQ(program().view.viewer.fieldOfView, initial * 1.5);
   command(window, IDM_WIDE_ANGLE);
-  EXPECT_EQ(viewer.fieldOfView, initial * 1.5 * 1.5);
+  EXPECT_EQ(program().view.viewer.fieldOfView, initial * 1.5 * 1.5);
   command(window, IDM_WIDE_ANGLE);
-  EXPECT_EQ(viewer.fieldOfView, 2.8274333877);
-  EXPECT_TRUE(redrawPending);
+  EXPECT_EQ(program().view.viewer.fieldOfView, 2.8274333877);
+  EXPECT_TRUE(program().frame.redrawPending);
 
-  viewer.setFieldOfView(initial);
+  program().view.viewer.setFieldOfView(initial);
   double expected = initial;
   for (int i = 0; i < 4; ++i) {
     command(window, IDM_TELEPHOTO);
     expected = expected * 0.6666666666666666;
-    EXPECT_EQ(viewer.fieldOfView, expected);
+    EXPECT_EQ(program().view.viewer.fieldOfView, expected);
   }
   command(window, IDM_TELEPHOTO);
-  EXPECT_EQ(viewer.fieldOfView, 0.1963495408125);
+  EXPECT_EQ(program().view.viewer.fieldOfView, 0.1963495408125);
 
-  viewer.setFieldOfView(initial);
+  program().view.viewer.setFieldOfView(initial);
   typeKey(window, 'L');
-  EXPECT_EQ(viewer.fieldOfView, initial * 1.3);
+  EXPECT_EQ(program().view.viewer.fieldOfView, initial * 1.3);
   typeKey(window, 'l');
-  EXPECT_EQ(viewer.fieldOfView, initial * 1.3 * 0.7692307692307692);
-  EXPECT_FALSE(rebuildPending);
+  EXPECT_EQ(program().view.viewer.fieldOfView, initial * 1.3 * 0.7692307692307692);
+  EXPECT_FALSE(program().frame.rebuildPending);
 }
 
 // Each view command must move the viewer exactly as the operation it names.
@@ -478,42 +479,42 @@ TEST_F(Commands, ViewCommandsMoveTheViewerOnly) {
        [](Viewer& v) { v.dolly(0.5); }},
   };
   for (const Case& c : cases) {
-    Viewer expected = viewer;
+    Viewer expected = program().view.viewer;
     c.expect(expected);
     settle();
     c.send(window);
-    EXPECT_EQ(viewer.target.x, expected.target.x) << c.name;
-    EXPECT_EQ(viewer.target.y, expected.target.y) << c.name;
-    EXPECT_EQ(viewer.target.z, expected.target.z) << c.name;
-    EXPECT_EQ(viewer.eye.x, expected.eye.x) << c.name;
-    EXPECT_EQ(viewer.eye.y, expected.eye.y) << c.name;
-    EXPECT_EQ(viewer.eye.z, expected.eye.z) << c.name;
-    EXPECT_EQ(viewer.distance, expected.distance) << c.name;
-    EXPECT_EQ(viewer.orientation.Z.y, expected.orientation.Z.y) << c.name;
-    EXPECT_EQ(viewer.orientation.X.z, expected.orientation.X.z) << c.name;
-    EXPECT_TRUE(redrawPending) << c.name;
-    EXPECT_FALSE(rebuildPending) << c.name;
-    EXPECT_EQ(hScrollPos, 0) << c.name;
-    EXPECT_EQ(vScrollPos, 0) << c.name;
+    EXPECT_EQ(program().view.viewer.target.x, expected.target.x) << c.name;
+    EXPECT_EQ(program().view.viewer.target.y, expected.target.y) << c.name;
+    EXPECT_EQ(program().view.viewer.target.z, expected.target.z) << c.name;
+    EXPECT_EQ(program().view.viewer.eye.x, expected.eye.x) << c.name;
+    EXPECT_EQ(program().view.viewer.eye.y, expected.eye.y) << c.name;
+    EXPECT_EQ(program().view.viewer.eye.z, expected.eye.z) << c.name;
+    EXPECT_EQ(program().view.viewer.distance, expected.distance) << c.name;
+    EXPECT_EQ(program().view.viewer.orientation.Z.y, expected.orientation.Z.y) << c.name;
+    EXPECT_EQ(program().view.viewer.orientation.X.z, expected.orientation.X.z) << c.name;
+    EXPECT_TRUE(program().frame.redrawPending) << c.name;
+    EXPECT_FALSE(program().frame.rebuildPending) << c.name;
+    EXPECT_EQ(program().window.hScrollPos, 0) << c.name;
+    EXPECT_EQ(program().window.vScrollPos, 0) << c.name;
     EXPECT_EQ(GetScrollPos(window, SB_HORZ), 0) << c.name;
   }
 }
 
 TEST_F(Commands, UnknownIdsAndCharactersAreIgnored) {
-  const CurveParams before = curveParams;
-  const Vector3 target = viewer.target;
+  const CurveParams before = program().curve.curveParams;
+  const Vector3 target = program().view.viewer.target;
   command(window, 110);
   command(window, 9999);
   for (char c : {'x', 'Q', '#', '!', 'U', '\r'}) typeKey(window, c);
-  EXPECT_FALSE(rebuildPending);
-  EXPECT_FALSE(redrawPending);
-  EXPECT_EQ(curveParams.steps, before.steps);
-  EXPECT_EQ(viewer.target.x, target.x);
+  EXPECT_FALSE(program().frame.rebuildPending);
+  EXPECT_FALSE(program().frame.redrawPending);
+  EXPECT_EQ(program().curve.curveParams.steps, before.steps);
+  EXPECT_EQ(program().view.viewer.target.x, target.x);
   EXPECT_TRUE(standin::messageBoxes().empty());
 }
 
 TEST_F(Commands, ParameterReportText) {
-  EXPECT_EQ(parameterReport(curveParams),
+  EXPECT_EQ(parameterReport(program().curve.curveParams),
             "Number of Steps = 125, Width =  0.300, Step Size =  0.100, Kappa Multiplier =  "
             "1.000, Tau Multiplier =  1.000");
 
@@ -527,7 +528,7 @@ TEST_F(Commands, ParameterReportText) {
   EXPECT_EQ(box.caption, "Spirelle");
   EXPECT_EQ(box.owner, window);
   EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
-  EXPECT_FALSE(rebuildPending && redrawPending);
+  EXPECT_FALSE(program().frame.rebuildPending && program().frame.redrawPending);
 }
 
 TEST_F(Commands, TheAccurateIntegratorIsACheckedItemAndNamedUnderTheParameters) {
@@ -537,7 +538,7 @@ TEST_F(Commands, TheAccurateIntegratorIsACheckedItemAndNamedUnderTheParameters) 
   EXPECT_FALSE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
   command(window, IDM_ACCURATE_INTEGRATOR);
   EXPECT_TRUE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
-  EXPECT_TRUE(rebuildPending);
+  EXPECT_TRUE(program().frame.rebuildPending);
   frameStep(window);
   // The same curve, its true stations: the Helix's last one moves by 0.42.
   EXPECT_NEAR(length(subtract(ribbon[124].centre, specified)), 0.416, 0.001);
@@ -584,7 +585,7 @@ TEST_F(Commands, TheAccurateIntegratorIsACheckedItemAndNamedUnderTheParameters) 
 TEST_F(Commands, TheRotationMinimisingRibbonIsACheckedItemAndCurveFactsNamesItsNumbers) {
   typeKey(window, 'e');
   frameStep(window);
-  const int last = curveParams.steps - 1;
+  const int last = program().curve.curveParams.steps - 1;
   const RibbonStation frenetLast = ribbon[last];
   EXPECT_FALSE(isChecked(window, IDM_BISHOP_RIBBON));
   struct Step {
@@ -601,7 +602,7 @@ TEST_F(Commands, TheRotationMinimisingRibbonIsACheckedItemAndCurveFactsNamesItsN
   };
   for (const Step& st : steps) {
     command(window, st.id);
-    EXPECT_TRUE(rebuildPending);
+    EXPECT_TRUE(program().frame.rebuildPending);
     frameStep(window);
     EXPECT_EQ(isChecked(window, IDM_BISHOP_RIBBON), st.bishop);
     EXPECT_EQ(isChecked(window, IDM_CLOSE_RIBBON), st.closed);
@@ -627,7 +628,7 @@ TEST_F(Commands, TheAccurateTrefoilKnotInTheWindowIsSplitAtItsSamples) {
   typeKey(window, 'e');  // opens with the accurate integrator
   ASSERT_TRUE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
   frameStep(window);
-  const CurveParams& p = curveParams;
+  const CurveParams& p = program().curve.curveParams;
   ASSERT_EQ(p.kappa, trefoilKappa);
   std::vector<RibbonStation> direct(static_cast<std::size_t>(p.steps));
   traceAccurateStations(direct.data(), p.steps, p.stepSize, p.width, trefoilKappa, trefoilTau);
@@ -679,7 +680,7 @@ TEST_F(Commands, EachTypeOpensWithItsIntegratorAndCurveFactsNamesIt) {
       typeKey(window, before);
       typeKey(window, row.key);
       EXPECT_EQ(isChecked(window, IDM_ACCURATE_INTEGRATOR), c.accurate);
-      EXPECT_EQ(ribbonIntegrator == Integrator::accurate, c.accurate);
+      EXPECT_EQ(program().curve.integrator == Integrator::accurate, c.accurate);
       frameStep(window);
       standin::clearMessageBoxes();
       command(window, IDM_CURVE_FACTS);
@@ -718,7 +719,7 @@ TEST_F(Commands, CopyViewKeepsTheTypesOtherFunctionBesideAFormula) {
     ASSERT_TRUE(parseProgramOptions(c.args, o, problem)) << problem;
     useOptionsInWindow(window, o);
     frameStep(window);
-    const std::vector<RibbonStation> shown(ribbon, ribbon + curveParams.steps);
+    const std::vector<RibbonStation> shown(ribbon, ribbon + program().curve.curveParams.steps);
     std::string words;
     const std::vector<std::string> command = viewCommandWords(window, true);
     for (const std::string& w : command) words += w + " ";
@@ -730,9 +731,9 @@ TEST_F(Commands, CopyViewKeepsTheTypesOtherFunctionBesideAFormula) {
     ASSERT_TRUE(parseProgramOptions(again, o, problem)) << problem;
     useOptionsInWindow(window, o);
     frameStep(window);
-    ASSERT_EQ(curveParams.steps, static_cast<int>(shown.size()));
+    ASSERT_EQ(program().curve.curveParams.steps, static_cast<int>(shown.size()));
     int differing = 0;
-    for (int i = 0; i < curveParams.steps; ++i)
+    for (int i = 0; i < program().curve.curveParams.steps; ++i)
       differing += ribbon[i].centre.x != shown[static_cast<std::size_t>(i)].centre.x;
     EXPECT_EQ(differing, 0) << words;
   }
@@ -744,7 +745,7 @@ TEST_F(Commands, CurveFactsBeforeTheRebuildReadsOnlyTheBuiltStations) {
   typeKey(window, '2');
   frameStep(window);
   for (int i = 0; i < 40; ++i) command(window, IDM_STEPS_INCREASE);
-  ASSERT_GT(curveParams.steps, 125);
+  ASSERT_GT(program().curve.curveParams.steps, 125);
   EXPECT_EQ(definedStationCount(), 125);
   command(window, IDM_CURVE_FACTS);
   ASSERT_EQ(standin::messageBoxes().size(), 1u);
@@ -762,7 +763,7 @@ TEST_F(Commands, ACurveMadeUndefinedIsSaidOnceAndDrawnWhereDefined) {
   applyProgramOptions(o);
   frameStep(window);
   EXPECT_TRUE(standin::messageBoxes().empty());
-  EXPECT_EQ(definedStations, 0);
+  EXPECT_EQ(program().window.definedStations, 0);
   typeKey(window, 'N');  // 187 steps reach s = 18.6
   frameStep(window);
   ASSERT_EQ(standin::messageBoxes().size(), 1u);
@@ -770,8 +771,8 @@ TEST_F(Commands, ACurveMadeUndefinedIsSaidOnceAndDrawnWhereDefined) {
             "tau is not a finite number at s = 15.1 (and at 35 more steps, to the end).\n\nThe "
             "ribbon is drawn up to s = 15, where the curve is still defined.");
   EXPECT_EQ(standin::messageBoxes()[0].type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
-  EXPECT_EQ(definedStations, 151);
-  for (int i = 0; i < definedStations; ++i) {
+  EXPECT_EQ(program().window.definedStations, 151);
+  for (int i = 0; i < program().window.definedStations; ++i) {
     ASSERT_TRUE(std::isfinite(ribbon[i].edge.x) && std::isfinite(ribbon[i].normal.x)) << i;
   }
   // Other changes of the same curve say nothing more.
@@ -782,7 +783,7 @@ TEST_F(Commands, ACurveMadeUndefinedIsSaidOnceAndDrawnWhereDefined) {
   // over 15): said again.
   typeKey(window, 'n');
   frameStep(window);
-  EXPECT_EQ(definedStations, 0);
+  EXPECT_EQ(program().window.definedStations, 0);
   typeKey(window, 'S');
   frameStep(window);
   ASSERT_EQ(standin::messageBoxes().size(), 2u);
@@ -793,6 +794,7 @@ TEST_F(Commands, ACurveMadeUndefinedIsSaidOnceAndDrawnWhereDefined) {
 }
 
 TEST(ParameterReport, HugeValuesPrintInFull) {
+  OwnedProgram context;  // the report names the program's integrator
   CurveParams p;
   p.steps = INT_MIN;
   p.width = 1e300;
@@ -817,7 +819,7 @@ TEST_F(Commands, AboutAndExit) {
 
   command(window, IDM_EXIT);
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(canvas, nullptr);
+  EXPECT_EQ(program().window.canvas, nullptr);
 }
 
 }  // namespace

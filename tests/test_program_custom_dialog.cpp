@@ -10,6 +10,7 @@
 #include "app/commands.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "curve/formula.h"
@@ -25,7 +26,7 @@ class CustomDialog : public testing::Test {
   void SetUp() override {
     window = startProgram();
     ASSERT_NE(window, nullptr);
-    rebuildPending = false;
+    program().frame.rebuildPending = false;
   }
   void TearDown() override {
     standin::setDialogHandler(nullptr);
@@ -46,7 +47,7 @@ class CustomDialog : public testing::Test {
 };
 
 TEST_F(CustomDialog, TwoGoodFormulasAndOkInstallTheCurve) {
-  curveParams.steps = 300;
+  program().curve.curveParams.steps = 300;
   custom([](standin::DialogDriver& d) {
     EXPECT_EQ(d.caption(), "Custom Curve");
     EXPECT_EQ(d.text(IDC_KAPPA), "1");  // a type is on
@@ -58,16 +59,17 @@ TEST_F(CustomDialog, TwoGoodFormulasAndOkInstallTheCurve) {
     d.press(IDOK);
     EXPECT_TRUE(d.ended());
   });
-  EXPECT_EQ(curveParams.kappa, formulaKappa);
-  EXPECT_EQ(curveParams.tau, formulaTau);
-  EXPECT_EQ(kappaFormula.text(), "2 + sin(3*s)");
-  EXPECT_EQ(tauFormula.text(), "s");
-  EXPECT_EQ(curveParams.steps, 300);  // the parameters stay
-  EXPECT_TRUE(rebuildPending);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_EQ(program().curve.curveParams.kappa, formulaKappa);
+  EXPECT_EQ(program().curve.curveParams.tau, formulaTau);
+  EXPECT_EQ(program().curve.kappaFormula.text(), "2 + sin(3*s)");
+  EXPECT_EQ(program().curve.tauFormula.text(), "s");
+  EXPECT_EQ(program().curve.curveParams.steps, 300);  // the parameters stay
+  EXPECT_TRUE(program().frame.rebuildPending);
+  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_CUSTOM);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_CUSTOM));
   EXPECT_FALSE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
-  EXPECT_EQ(parameterReport(curveParams).substr(parameterReport(curveParams).find('\n')),
+  EXPECT_EQ(parameterReport(program().curve.curveParams)
+                .substr(parameterReport(program().curve.curveParams).find('\n')),
             "\nKappa = 2 + sin(3*s), Tau = s");
 
   // Opened again, it shows the formulas in use.
@@ -79,7 +81,7 @@ TEST_F(CustomDialog, TwoGoodFormulasAndOkInstallTheCurve) {
 
   // A type chosen afterwards works as before, and the dialog offers 1 and 0.
   command(window, IDM_TYPE_VORTEX);
-  EXPECT_EQ(curveParams.kappa, vortexKappa);
+  EXPECT_EQ(program().curve.curveParams.kappa, vortexKappa);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_VORTEX));
   EXPECT_FALSE(isChecked(window, IDM_TYPE_CUSTOM));
   custom([](standin::DialogDriver& d) {
@@ -112,10 +114,10 @@ TEST_F(CustomDialog, AMistakeIsShownBesideItsFieldAndOkWaits) {
     EXPECT_TRUE(d.ended());
   });
   // Nothing changed.
-  EXPECT_EQ(curveParams.kappa, pseudobaseballKappa);
-  EXPECT_EQ(curveParams.tau, pseudobaseballTau);
-  EXPECT_FALSE(rebuildPending);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+  EXPECT_EQ(program().curve.curveParams.kappa, pseudobaseballKappa);
+  EXPECT_EQ(program().curve.curveParams.tau, pseudobaseballTau);
+  EXPECT_FALSE(program().frame.rebuildPending);
+  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
 }
 
@@ -157,7 +159,7 @@ TEST_F(CustomDialog, ATypedCharacterIsShownAsTypedAndAsOnTheCommandLine) {
 }
 
 TEST_F(CustomDialog, AFormulaThatIsNotAFiniteNumberAtAStationIsAMistake) {
-  curveParams.tauMultiplier = 1e300;
+  program().curve.curveParams.tauMultiplier = 1e300;
   custom([](standin::DialogDriver& d) {
     d.type(IDC_KAPPA, "log(s-5)");
     EXPECT_EQ(d.text(IDC_KAPPA_ERROR),
@@ -178,8 +180,8 @@ TEST_F(CustomDialog, AFormulaThatIsNotAFiniteNumberAtAStationIsAMistake) {
     d.press(IDCANCEL);
   });
   // Only the current steps count.
-  curveParams.tauMultiplier = 1.0;
-  curveParams.steps = 10;
+  program().curve.curveParams.tauMultiplier = 1.0;
+  program().curve.curveParams.steps = 10;
   custom([](standin::DialogDriver& d) {
     d.type(IDC_TAU, "sqrt(0.95-s)");
     EXPECT_EQ(d.text(IDC_TAU_ERROR), "");  // defined up to s = 0.9, the last station
@@ -196,8 +198,8 @@ TEST_F(CustomDialog, TheCurveFromTheCommandLineIsWhatTheDialogShows) {
     EXPECT_EQ(d.text(IDC_TAU), "cos(s)/2");
     d.press(IDOK);
   });
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_CUSTOM);
-  EXPECT_EQ(tauFormula.text(), "cos(s)/2");
+  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_EQ(program().curve.tauFormula.text(), "cos(s)/2");
 }
 
 }  // namespace
@@ -255,20 +257,21 @@ TEST_F(CustomDialog, TheParametricDialogInstallsACurveGivenAsRofT) {
     d.press(IDOK);
     EXPECT_TRUE(d.ended());
   });
-  EXPECT_EQ(curveParams.kappaSource, CurveSource::parametric);
-  EXPECT_EQ(ribbonIntegrator, Integrator::accurate);
+  EXPECT_EQ(program().curve.curveParams.kappaSource, CurveSource::parametric);
+  EXPECT_EQ(program().curve.integrator, Integrator::accurate);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_PARAMETRIC));
   EXPECT_TRUE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
   EXPECT_FALSE(isChecked(window, IDM_TYPE_CUSTOM));
-  EXPECT_TRUE(rebuildPending);
+  EXPECT_TRUE(program().frame.rebuildPending);
   // s = t + t^3/6 = 2 + 8/6 at t = 2: the steps of 0.1 that cover it.
-  EXPECT_EQ(curveParams.steps, static_cast<int>((2.0 + 8.0 / 6.0) / 0.1) + 1);
-  EXPECT_NEAR(curveParams.kappa(1.0 + 1.0 / 6.0), 1.0 / (1.5 * 1.5), 1e-12);  // at t = 1
+  EXPECT_EQ(program().curve.curveParams.steps, static_cast<int>((2.0 + 8.0 / 6.0) / 0.1) + 1);
+  EXPECT_NEAR(program().curve.curveParams.kappa(1.0 + 1.0 / 6.0), 1.0 / (1.5 * 1.5),
+              1e-12);  // at t = 1
   // Opened again, it shows the curve in use; Cancel changes nothing.
   parametric([](standin::DialogDriver& d) {
     EXPECT_EQ(d.text(IDC_Z), "t^3/6");
     EXPECT_EQ(d.text(IDC_T_TO), "2");
     d.press(IDCANCEL);
   });
-  EXPECT_EQ(parametricCurve.z.text(), "t^3/6");
+  EXPECT_EQ(program().curve.parametricCurve.z.text(), "t^3/6");
 }

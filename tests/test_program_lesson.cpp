@@ -11,16 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "app/build_ribbon.h"
 #include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "curve/formula.h"
 #include "curve/random_walk.h"
 #include "platform/standin/toolkit.h"
 #include "platform/testing.h"
-#include "app/build_ribbon.h"
 #include "state/program_state.h"
 #include "test_program_support.h"
 
@@ -47,46 +48,48 @@ class Lesson : public testing::Test {
 // Every step of the fake clock is capped at 0.1 s: 20 steps are 2 s of the
 // 8, a quarter of the 124 stations' way.
 TEST_F(Lesson, GrowDrawsOnlyTheStationsUpToSStarAtItsTime) {
-  tumbling = true;
+  program().frame.tumbling = true;
   typeKey(window, 'g');
   EXPECT_TRUE(isChecked(window, IDM_GROW));
   EXPECT_EQ(currentStation(), 0);
   steps(20);
   EXPECT_EQ(currentStation(), 31);
-  EXPECT_EQ(drawnStations(curveParams.steps), 32);
+  EXPECT_EQ(drawnStations(program().curve.curveParams.steps), 32);
   const standin::Image grown = standin::clientImage(window);
   // The same view with 32 stations drawn by hand, then the whole ribbon.
-  canvas->renderFrame(viewer, light, ribbon, ladder->panels, 32);
+  program().window.canvas->renderFrame(program().view.viewer, program().view.light, ribbon,
+                                       ladder->panels, 32);
   EXPECT_EQ(standin::clientImage(window).pixels, grown.pixels);
-  canvas->renderFrame(viewer, light, ribbon, ladder->panels, curveParams.steps);
+  program().window.canvas->renderFrame(program().view.viewer, program().view.light, ribbon,
+                                       ladder->panels, program().curve.curveParams.steps);
   EXPECT_NE(standin::clientImage(window).pixels, grown.pixels);
 
   // Space pauses the growth with the tumbling; the keys step meanwhile.
   typeKey(window, ' ');
-  EXPECT_FALSE(tumbling);
+  EXPECT_FALSE(program().frame.tumbling);
   steps(5);
   EXPECT_EQ(currentStation(), 31);
   typeKey(window, '>');
   EXPECT_EQ(currentStation(), 41);
   typeKey(window, ' ');
-  EXPECT_TRUE(tumbling);
+  EXPECT_TRUE(program().frame.tumbling);
   EXPECT_TRUE(isChecked(window, IDM_TUMBLE));
 
   // On to the end: the whole ribbon, and Grow is over.
   steps(80);
-  EXPECT_FALSE(growing);
+  EXPECT_FALSE(program().lesson.growing);
   EXPECT_FALSE(isChecked(window, IDM_GROW));
   EXPECT_EQ(currentStation(), 124);
-  EXPECT_EQ(drawnStations(curveParams.steps), 125);
+  EXPECT_EQ(drawnStations(program().curve.curveParams.steps), 125);
 }
 
 // The lesson's order: Space first to stop the tumbling, then g. The ribbon
 // grows on its own with the view still; Space pauses and resumes the growth
 // and leaves the tumbling stopped; once grown, Space tumbles again.
 TEST_F(Lesson, GrowingRunsWhileTheTumblingIsStopped) {
-  tumbling = true;
+  program().frame.tumbling = true;
   typeKey(window, ' ');
-  EXPECT_FALSE(tumbling);
+  EXPECT_FALSE(program().frame.tumbling);
   typeKey(window, 'g');
   EXPECT_TRUE(frameStepHasWork());
   steps(20);
@@ -96,31 +99,32 @@ TEST_F(Lesson, GrowingRunsWhileTheTumblingIsStopped) {
   EXPECT_EQ(currentStation(), 31);
   EXPECT_FALSE(frameStepHasWork());
   typeKey(window, ' ');
-  EXPECT_FALSE(tumbling);
+  EXPECT_FALSE(program().frame.tumbling);
   steps(20);
   EXPECT_EQ(currentStation(), 62);
   steps(60);
-  EXPECT_FALSE(growing);
+  EXPECT_FALSE(program().lesson.growing);
   EXPECT_FALSE(frameStepHasWork());
   typeKey(window, ' ');
-  EXPECT_TRUE(tumbling);
+  EXPECT_TRUE(program().frame.tumbling);
 }
 
 // The Random type reads its walks at every call: what the lesson view keeps
 // must not call them once more, nor change a bit of the stations.
 TEST_F(Lesson, KeepingTheValuesLeavesTheStationsBitwise) {
   command(window, IDM_TYPE_RANDOM);
-  const RandomGenerator generator = randomGenerator;
-  const double kw = kappaWalk, tw = tauWalk;
+  const RandomGenerator generator = program().curve.randomGenerator;
+  const double kw = program().curve.kappaWalk, tw = program().curve.tauWalk;
   frameStep(window);
-  const int n = curveParams.steps;
+  const int n = program().curve.curveParams.steps;
   const std::vector<RibbonStation> kept(ribbon, ribbon + n);
   const std::vector<double> keptKappa = stationKappa();
-  randomGenerator = generator;
-  kappaWalk = kw;
-  tauWalk = tw;
-  ASSERT_TRUE(buildRibbon(window, n, curveParams.stepSize, curveParams.width, curveParams.kappa,
-                          curveParams.tau));
+  program().curve.randomGenerator = generator;
+  program().curve.kappaWalk = kw;
+  program().curve.tauWalk = tw;
+  ASSERT_TRUE(buildRibbon(window, n, program().curve.curveParams.stepSize,
+                          program().curve.curveParams.width, program().curve.curveParams.kappa,
+                          program().curve.curveParams.tau));
   EXPECT_EQ(std::memcmp(kept.data(), ribbon, sizeof(RibbonStation) * n), 0);
   ASSERT_EQ(keptKappa.size(), static_cast<std::size_t>(n));
   EXPECT_EQ(stationCount(), n);
@@ -130,17 +134,17 @@ TEST_F(Lesson, KeepingTheValuesLeavesTheStationsBitwise) {
 // stations' values. The accurate integrator follows the curve between the
 // stations: the graphs get the functions sampled eight times finer.
 TEST_F(Lesson, GraphsSampleFinelyWhenTheBuildReadsBetweenStations) {
-  const int n = curveParams.steps;
-  EXPECT_EQ(graphStep(), curveParams.stepSize);
+  const int n = program().curve.curveParams.steps;
+  EXPECT_EQ(graphStep(), program().curve.curveParams.stepSize);
   EXPECT_EQ(graphKappa().size(), static_cast<std::size_t>(n));
   EXPECT_EQ(graphTau()[10], stationTau()[10]);
 
   command(window, IDM_ACCURATE_INTEGRATOR);
   frameStep(window);
-  const double length = (n - 1) * curveParams.stepSize;
+  const double length = (n - 1) * program().curve.curveParams.stepSize;
   ASSERT_EQ(graphKappa().size(), static_cast<std::size_t>(8 * (n - 1) + 1));
   EXPECT_DOUBLE_EQ(graphStep(), length / (8 * (n - 1)));
-  EXPECT_EQ(graphTau()[80], curveParams.tau(80 * graphStep()));
+  EXPECT_EQ(graphTau()[80], program().curve.curveParams.tau(80 * graphStep()));
   EXPECT_EQ(stationCount(), n);
 }
 
@@ -248,9 +252,9 @@ TEST_F(Lesson, OsculatingCircleFollowsSStarAndShowsItsRadius) {
   EXPECT_TRUE(isChecked(window, IDM_OSCULATING_CIRCLE));
   EXPECT_FALSE(frameShown());
   frameStep(window);
-  EXPECT_FALSE(redrawPending);
+  EXPECT_FALSE(program().frame.redrawPending);
   stepCurrentStation(10);
-  EXPECT_TRUE(redrawPending);
+  EXPECT_TRUE(program().frame.redrawPending);
   setCurrentStation(0);
   EXPECT_NE(readout(), plain);
   typeKey(window, 'C');
@@ -277,13 +281,14 @@ bool wholeInView(HWND window, int& nearest) {
   bool all = true;
   for (int i = 0; i < definedStationCount(); ++i)
     for (const Vector3& p : {ribbon[i].centre, ribbon[i].edge}) {
-      const Vector3 v = viewer.toView(p);
+      const Vector3 v = program().view.viewer.toView(p);
       int x = 0, y = 0;
-      all = all && viewer.project(v.x, v.y, v.z, x, y) == ClipCode::inside && inside(x, y);
+      all = all && program().view.viewer.project(v.x, v.y, v.z, x, y) == ClipCode::inside &&
+            inside(x, y);
     }
   POINT arrows[4];
   if (frameShown()) {
-    all = all && frameArrowPoints(viewer, currentStation(), arrows);
+    all = all && frameArrowPoints(program().view.viewer, currentStation(), arrows);
     for (const POINT& a : arrows) all = all && inside(a.x, a.y);
   }
   return all;
@@ -311,7 +316,7 @@ TEST_F(Lesson, ResetViewAndTheOpeningViewsShowTheWholeCurve) {
                                         << (c.byReset ? " after r" : " opening")
                                         << (arrows ? " with the arrows" : ""));
         standin::feed::clientResized(window, size.width, size.height, false);
-        if (showFrameChecked != arrows) typeKey(window, 'f');
+        if (program().lesson.showFrame != arrows) typeKey(window, 'f');
         setCurrentStation(80);  // of every curve here
         if (c.type) {
           typeKey(window, c.type);
@@ -322,13 +327,13 @@ TEST_F(Lesson, ResetViewAndTheOpeningViewsShowTheWholeCurve) {
           ASSERT_TRUE(compileFormula("s", tau, error));
           useKappaFormula(kappa);
           useTauFormula(tau);
-          rebuildPending = true;
+          program().frame.rebuildPending = true;
         }
-        tumbling = false;
+        program().frame.tumbling = false;
         frameStep(window);
         ASSERT_EQ(currentStation(), 80);
         if (c.byReset) {
-          viewer.rotate(0.4, 1.1, 0.2);  // as tumbling leaves it
+          program().view.viewer.rotate(0.4, 1.1, 0.2);  // as tumbling leaves it
           typeKey(window, 'r');
         }
         int nearest = 0;
@@ -361,7 +366,7 @@ TEST_F(Lesson, ShowFrameIsCheckedWheneverTheArrowsShow) {
     EXPECT_EQ(curvatureWindow != nullptr, std::count(c.keys, c.keys + std::strlen(c.keys), 'c') % 2 == 1);
     // Back to neither.
     if (curvatureWindow) typeKey(window, 'c');
-    if (showFrameChecked) typeKey(window, 'f');
+    if (program().lesson.showFrame) typeKey(window, 'f');
     ASSERT_FALSE(isChecked(window, IDM_SHOW_FRAME));
   }
 }
@@ -461,12 +466,12 @@ TEST_F(Lesson, TheGraphsTextScalesWithTheResolutionTheWindowAndTheTextSize) {
 // The frame's arrows are at least two pixels wide at 96 dpi, and wider at
 // a higher resolution.
 TEST_F(Lesson, TheArrowsAreAtLeastTwoPixelsWideAndScale) {
-  tumbling = false;
+  program().frame.tumbling = false;
   typeKey(window, 'f');
   setCurrentStation(40);
   const auto widest = [this](int dpi) {
     standin::setDeviceResolution(dpi, dpi);
-    redrawPending = true;
+    program().frame.redrawPending = true;
     frameStep(window);
     const standin::Image image = standin::clientImage(window);
     const std::uint32_t red = standin::rgbPixel(GetRValue(frameArrowColours[0]),
@@ -475,7 +480,7 @@ TEST_F(Lesson, TheArrowsAreAtLeastTwoPixelsWideAndScale) {
     // The longest run of T's colour across a row or down a column, at the
     // middle of the shaft.
     POINT a[4];
-    EXPECT_TRUE(frameArrowPoints(viewer, 40, a));
+    EXPECT_TRUE(frameArrowPoints(program().view.viewer, 40, a));
     const int mx = (a[0].x + a[1].x) / 2, my = (a[0].y + a[1].y) / 2;
     int across = 0, down = 0;
     for (int x = mx - 12; x <= mx + 12; ++x)
@@ -495,7 +500,7 @@ TEST_F(Lesson, TheArrowsAreAtLeastTwoPixelsWideAndScale) {
 // across the ribbon to its edge, and T x M, the ribbon's normal: on the
 // Trefoil Knot halfway round they are no longer N and B.
 TEST_F(Lesson, TheArrowsShowTheFrameTheRibbonUses) {
-  tumbling = false;
+  program().frame.tumbling = false;
   typeKey(window, 'e');
   typeKey(window, 'f');
   command(window, IDM_BISHOP_RIBBON);
@@ -503,18 +508,18 @@ TEST_F(Lesson, TheArrowsShowTheFrameTheRibbonUses) {
   const int station = 150;
   setCurrentStation(station);
   POINT a[4];
-  ASSERT_TRUE(frameArrowPoints(viewer, station, a));
+  ASSERT_TRUE(frameArrowPoints(program().view.viewer, station, a));
   StationFrame f;
   ASSERT_TRUE(stationFrame(station, f));
   const RibbonStation& st = ribbon[station];
-  const double l = frameArrowLength(viewer);
+  const double l = frameArrowLength(program().view.viewer);
   const auto at = [](const Vector3& p) {
-    const Vector3 v = viewer.toView(p);
+    const Vector3 v = program().view.viewer.toView(p);
     int x = 0, y = 0;
-    viewer.project(v.x, v.y, v.z, x, y);
+    program().view.viewer.project(v.x, v.y, v.z, x, y);
     return POINT{x, y};
   };
-  const Vector3 M = scale(1.0 / curveParams.width, subtract(st.edge, st.centre));
+  const Vector3 M = scale(1.0 / program().curve.curveParams.width, subtract(st.edge, st.centre));
   const POINT m = at(add(f.point, scale(l, M))), tm = at(add(f.point, scale(l, st.normal)));
   const POINT n = at(add(f.point, scale(l, f.N)));
   EXPECT_EQ(a[2].x, m.x);

@@ -9,6 +9,7 @@
 #include "app/build_ribbon.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "platform/testing.h"
 #include "state/program_state.h"
 #include "test_program_support.h"
@@ -51,16 +52,16 @@ class Loop : public testing::Test {
 };
 
 TEST_F(Loop, FirstStepBuildsAndDrawsAlsoWithoutTumbling) {
-  tumbling = false;
-  redrawPending = false;  // the rebuild alone must bring a frame
+  program().frame.tumbling = false;
+  program().frame.redrawPending = false;  // the rebuild alone must bring a frame
   paintMarker();
   frameStep(window);
   ASSERT_NE(ribbon, nullptr);
   ASSERT_NE(ladder, nullptr);
   EXPECT_EQ(ladder->length, 124);
   EXPECT_FALSE(markerShown());
-  EXPECT_FALSE(rebuildPending);
-  EXPECT_FALSE(redrawPending);
+  EXPECT_FALSE(program().frame.rebuildPending);
+  EXPECT_FALSE(program().frame.redrawPending);
 
   // Nothing changed: the next steps draw nothing and build nothing.
   const RibbonStation* built = ribbon;
@@ -72,7 +73,7 @@ TEST_F(Loop, FirstStepBuildsAndDrawsAlsoWithoutTumbling) {
 }
 
 TEST_F(Loop, SeveralChangesCostOneRebuildAndOneFrame) {
-  tumbling = false;
+  program().frame.tumbling = false;
   frameStep(window);
 
   typeKey(window, 'N');
@@ -86,13 +87,14 @@ TEST_F(Loop, SeveralChangesCostOneRebuildAndOneFrame) {
   ASSERT_NE(ladder, nullptr);
   EXPECT_EQ(ladder->length, 186);  // built with the new steps before drawing
   // The rebuild came after the pan and re-aimed the viewer, undoing it.
-  const Vector3 target = viewer.target;
-  ASSERT_TRUE(buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
-                          curveParams.kappa, curveParams.tau));
-  EXPECT_EQ(viewer.target.x, target.x);
-  EXPECT_EQ(viewer.target.y, target.y);
-  EXPECT_FALSE(rebuildPending);
-  EXPECT_FALSE(redrawPending);
+  const Vector3 target = program().view.viewer.target;
+  ASSERT_TRUE(buildRibbon(window, program().curve.curveParams.steps,
+                          program().curve.curveParams.stepSize, program().curve.curveParams.width,
+                          program().curve.curveParams.kappa, program().curve.curveParams.tau));
+  EXPECT_EQ(program().view.viewer.target.x, target.x);
+  EXPECT_EQ(program().view.viewer.target.y, target.y);
+  EXPECT_FALSE(program().frame.rebuildPending);
+  EXPECT_FALSE(program().frame.redrawPending);
 
   const RibbonStation* built = ribbon;
   paintMarker();
@@ -102,7 +104,7 @@ TEST_F(Loop, SeveralChangesCostOneRebuildAndOneFrame) {
 }
 
 TEST_F(Loop, ViewChangesRedrawWithoutRebuilding) {
-  tumbling = false;
+  program().frame.tumbling = false;
   frameStep(window);
   const RibbonStation* built = ribbon;
   for (auto change : {+[](HWND w) { typeKey(w, 'q'); },
@@ -119,15 +121,15 @@ TEST_F(Loop, ViewChangesRedrawWithoutRebuilding) {
 TEST_F(Loop, TumblingTurnsByTheCappedStepAndDraws) {
   frameStep(window);
   for (int i = 0; i < 2; ++i) {
-    Viewer expected = viewer;
+    Viewer expected = program().view.viewer;
     expected.rotate(0.0, 0.1 * tumbleRate, 0.0);
     paintMarker();
     frameStep(window);
     EXPECT_FALSE(markerShown());
-    EXPECT_EQ(viewer.orientation.Z.x, expected.orientation.Z.x);
-    EXPECT_EQ(viewer.orientation.Z.z, expected.orientation.Z.z);
-    EXPECT_EQ(viewer.orientation.X.x, expected.orientation.X.x);
-    EXPECT_FALSE(redrawPending);
+    EXPECT_EQ(program().view.viewer.orientation.Z.x, expected.orientation.Z.x);
+    EXPECT_EQ(program().view.viewer.orientation.Z.z, expected.orientation.Z.z);
+    EXPECT_EQ(program().view.viewer.orientation.X.x, expected.orientation.X.x);
+    EXPECT_FALSE(program().frame.redrawPending);
   }
 }
 
@@ -188,7 +190,7 @@ TEST_F(Loop, TheLoopWaitsOnlyWhenThereIsNothingToDo) {
     standin::setWaitHandler([&] {
       ++waits;
       // Nothing was left to draw: the redraw came before the wait.
-      steppedBeforeWaiting = !redrawPending && !rebuildPending;
+      steppedBeforeWaiting = !program().frame.redrawPending && !program().frame.rebuildPending;
       PostMessageA(window, WM_CLOSE, 0, 0);
     });
     // Tumbling never waits: after three decisions, each a frame step, the
@@ -218,7 +220,7 @@ TEST_F(Loop, AfterAWaitTheNextTumblingStepIsShort) {
   resetFrameTimer();
   command(window, IDM_TUMBLE);
   frameStep(window);  // the first build and frame
-  const Viewer before = viewer;
+  const Viewer before = program().view.viewer;
   standin::setWaitHandler([&] {
     t.counter += 5 * oneSecond;  // five seconds asleep
     typeKey(window, ' ');        // tumbling on again
@@ -233,9 +235,9 @@ TEST_F(Loop, AfterAWaitTheNextTumblingStepIsShort) {
 
   Viewer expected = before;
   expected.rotate(0.0, 0.001 * tumbleRate, 0.0);
-  EXPECT_EQ(viewer.orientation.Z.x, expected.orientation.Z.x);
-  EXPECT_EQ(viewer.orientation.Z.z, expected.orientation.Z.z);
-  EXPECT_EQ(viewer.orientation.X.x, expected.orientation.X.x);
+  EXPECT_EQ(program().view.viewer.orientation.Z.x, expected.orientation.Z.x);
+  EXPECT_EQ(program().view.viewer.orientation.Z.z, expected.orientation.Z.z);
+  EXPECT_EQ(program().view.viewer.orientation.X.x, expected.orientation.X.x);
 }
 
 // Tumbling, the loop draws once for each refresh of the display and no
@@ -248,10 +250,10 @@ TEST_F(Loop, TumblingFramesFollowTheDisplaysRefreshes) {
   t.counterStep = 10;  // 10 us a read
   resetFrameTimer();
   standin::forgetRefreshes();
-  tumbling = false;
+  program().frame.tumbling = false;
   frameStep(window);  // the first build and frame
-  tumbling = true;
-  const Viewer before = viewer;
+  program().frame.tumbling = true;
+  const Viewer before = program().view.viewer;
   const LONGLONG started = t.counter;
 
   constexpr int refreshes = 120;  // two seconds of a 60 Hz display
@@ -264,7 +266,7 @@ TEST_F(Loop, TumblingFramesFollowTheDisplaysRefreshes) {
   // second step would have spun out the minimum frame time in reads of the
   // clock.
   int seen = 0;
-  double previous = angle(viewer);
+  double previous = angle(program().view.viewer);
   double smallestTurn = 1.0;
   double largestTurn = 0.0;
   int readsAtRefresh = t.counterReads;
@@ -277,8 +279,8 @@ TEST_F(Loop, TumblingFramesFollowTheDisplaysRefreshes) {
     }
     paintMarker();
     readsAtRefresh = t.counterReads;
-    const double turn = std::remainder(angle(viewer) - previous, 2.0 * M_PI);
-    previous = angle(viewer);
+    const double turn = std::remainder(angle(program().view.viewer) - previous, 2.0 * M_PI);
+    previous = angle(program().view.viewer);
     if (seen >= 2) {
       smallestTurn = std::min(smallestTurn, std::abs(turn));
       largestTurn = std::max(largestTurn, std::abs(turn));
@@ -316,8 +318,8 @@ TEST_F(Loop, TumblingFramesFollowTheDisplaysRefreshes) {
     expected.rotate(0.0, dt * tumbleRate, 0.0);
     left -= dt;
   }
-  EXPECT_NEAR(angle(viewer), angle(expected), period * tumbleRate);
-  EXPECT_GT(std::abs(angle(viewer) - angle(before)), 1.0);
+  EXPECT_NEAR(angle(program().view.viewer), angle(expected), period * tumbleRate);
+  EXPECT_GT(std::abs(angle(program().view.viewer) - angle(before)), 1.0);
 }
 
 // The display's refreshes keep one rhythm from the first wait. A frame
@@ -378,7 +380,7 @@ TEST_F(Loop, ExitAndCloseEndTheLoopWithZero) {
     PostMessageA(window, message, message == WM_COMMAND ? IDM_EXIT : 0, 0);
     EXPECT_EQ(runMessageLoop(window), 0);
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_EQ(canvas, nullptr);
+    EXPECT_EQ(program().window.canvas, nullptr);
   }
 }
 
@@ -402,7 +404,7 @@ TEST_F(Loop, RibbonAllocationFailureEndsTheLoopAfterItsMessage) {
     EXPECT_EQ(box.caption, "Memory Problems!");
     EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
     EXPECT_EQ(box.owner, window);
-    EXPECT_EQ(canvas, nullptr);
+    EXPECT_EQ(program().window.canvas, nullptr);
     EXPECT_TRUE(markerShown()) << "no frame after a failed rebuild";
   }
 }

@@ -19,6 +19,7 @@
 #include "app/lesson_link.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "app/save_picture.h"
 #include "app/view_command.h"
 #include "curve/curve_catalogue.h"
@@ -192,7 +193,7 @@ TEST_F(Picture, TheCopiedCommandDrawsWhatTheWindowShows) {
     standin::clearMessageBoxes();
     useCommandLine(window, joinCommandLine(words).c_str());
     EXPECT_TRUE(standin::messageBoxes().empty()) << joinCommandLine(words);
-    rebuildAndDraw(window, canvas);
+    rebuildAndDraw(window, program().window.canvas);
     EXPECT_TRUE(standin::clientImage(window) == shown) << joinCommandLine(words);
   }
 }
@@ -207,7 +208,7 @@ TEST_F(Picture, AGalleryTypeOpensWithItsViewAndResetViewBringsItBack) {
   command(window, IDM_X_ROTATE);
   frameStep(window);
   const auto axes = [] {
-    const Basis& b = viewer.orientation;
+    const Basis& b = program().view.viewer.orientation;
     return std::vector<double>{b.X.x, b.X.y, b.X.z, b.Y.x, b.Y.y, b.Y.z, b.Z.x, b.Z.y, b.Z.z};
   };
   const std::vector<double> turned = axes();
@@ -312,7 +313,7 @@ TEST_F(Picture, EveryPictureShowsTheLessonAsTheWindowDoes) {
   for (int i = 0; i < 5; ++i) typeKey(window, '>');
   frameStep(window);
   ASSERT_EQ(currentStation(), 50);
-  ASSERT_EQ(drawnStations(curveParams.steps), 51);
+  ASSERT_EQ(drawnStations(program().curve.curveParams.steps), 51);
   const standin::Image shown = standin::clientImage(window);
   const std::uint32_t red = standin::rgbPixel(220, 0, 0);
   ASSERT_NE(std::count(shown.pixels.begin(), shown.pixels.end(), red), 0);
@@ -344,7 +345,7 @@ TEST_F(Picture, EveryPictureShowsTheLessonAsTheWindowDoes) {
   // The renderer draws its letters in its own small font (it has no
   // toolkit's): every other pixel is the window's.
   POINT tips[4];
-  ASSERT_TRUE(frameArrowPoints(viewer, currentStation(), tips));
+  ASSERT_TRUE(frameArrowPoints(program().view.viewer, currentStation(), tips));
   const standin::Image copied = runCopiedCommand();
   ASSERT_EQ(copied.pixels.size(), shown.pixels.size());
   std::size_t elsewhere = 0, nearLetters = 0;
@@ -477,8 +478,8 @@ TEST_F(Picture, TheLessonsAddressOpensTheSameLessonPixelForPixel) {
     for (int i = 0; i < 8; ++i) typeKey(window, '>');
     if (turned) {
       command(window, IDM_X_ROTATE);
-      curveParams.width = 0.1;  // 0.10000000000000001 in 17 digits
-      rebuildPending = true;
+      program().curve.curveParams.width = 0.1;  // 0.10000000000000001 in 17 digits
+      program().frame.rebuildPending = true;
     }
     frameStep(window);
     const standin::Image shown = standin::clientImage(window);
@@ -531,9 +532,9 @@ TEST_F(Picture, TheLessonsAddressHoldsShowFrameGrowingAndTheIntegrator) {
   useCommandLine(window, joinCommandLine(addressArguments(query)).c_str());
   EXPECT_TRUE(standin::messageBoxes().empty())
       << query << "\n" << (standin::messageBoxes().empty() ? "" : standin::messageBoxes()[0].text);
-  EXPECT_TRUE(showFrameChecked);
+  EXPECT_TRUE(program().lesson.showFrame);
   EXPECT_TRUE(isChecked(window, IDM_SHOW_FRAME));
-  EXPECT_TRUE(growing);
+  EXPECT_TRUE(program().lesson.growing);
   EXPECT_TRUE(isChecked(window, IDM_GROW));
   frameStep(window);
   EXPECT_GE(currentStation(), 30);
@@ -658,9 +659,9 @@ TEST_F(Picture, SaveAnimationWritesTheFramesTheWindowWouldShow) {
   // Frame 3: three frame steps of 0.04 s.
   command(window, IDM_TUMBLE);
   for (int i = 0; i < 3; ++i) {
-    viewer.rotate(0.0, (1.0 / 25) * tumbleRate, 0.0);
-    redrawPending = true;
-    rebuildAndDraw(window, canvas);
+    program().view.viewer.rotate(0.0, (1.0 / 25) * tumbleRate, 0.0);
+    program().frame.redrawPending = true;
+    rebuildAndDraw(window, program().window.canvas);
   }
   EXPECT_TRUE(frames[3] == standin::clientImage(window));
 
@@ -676,8 +677,8 @@ TEST_F(Picture, SaveAnimationWritesTheFramesTheWindowWouldShow) {
   // window with the frame shown at the last station.
   EXPECT_FALSE(grown.back() == standin::clientImage(window));
   typeKey(window, 'f');
-  setCurrentStation(curveParams.steps - 1);
-  rebuildAndDraw(window, canvas);
+  setCurrentStation(program().curve.curveParams.steps - 1);
+  rebuildAndDraw(window, program().window.canvas);
   EXPECT_TRUE(grown.back() == standin::clientImage(window));
 
   EXPECT_FALSE(writeAnimation(window, (dir / "turn.png").string(), AnimationKind::turn, problem));
@@ -698,7 +699,7 @@ TEST_F(Picture, TheFilesOfACurveUndefinedFurtherOnEndWhereTheWindowDoes) {
   typeKey(window, 'N');
   frameStep(window);
   ASSERT_EQ(standin::messageBoxes().size(), 1u);
-  ASSERT_EQ(definedStations, 151);
+  ASSERT_EQ(program().window.definedStations, 151);
   ASSERT_EQ(definedStationCount(), 151);
   const standin::Image shown = standin::clientImage(window);
 
@@ -723,13 +724,13 @@ TEST_F(Picture, TheFilesOfACurveUndefinedFurtherOnEndWhereTheWindowDoes) {
   {
     // Its last frame carries the frame at the last defined station.
     FrameAtStation riding(150);
-    redrawPending = true;
-    rebuildAndDraw(window, canvas);
+    program().frame.redrawPending = true;
+    rebuildAndDraw(window, program().window.canvas);
     EXPECT_TRUE(testsupport::readGifFrames((dir / "grow.gif").string()).back() ==
                 standin::clientImage(window));
   }
-  redrawPending = true;
-  rebuildAndDraw(window, canvas);
+  program().frame.redrawPending = true;
+  rebuildAndDraw(window, program().window.canvas);
 
   ASSERT_TRUE(writePicture(window, (dir / "picture.svg").string(), problem)) << problem;
   const std::string svg = slurp(dir / "picture.svg");

@@ -11,6 +11,7 @@
 #include "app/long_work.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/curve_state.h"
 #include "platform/testing.h"
 #include "ribbon/ribbon_core.h"
@@ -30,7 +31,7 @@ class Progress : public testing::Test {
     standin::useFakeTime(t);
     window = startProgram();
     ASSERT_NE(window, nullptr);
-    tumbling = false;
+    program().frame.tumbling = false;
     frameStep(window);
     ASSERT_NE(ladder, nullptr);
   }
@@ -58,16 +59,16 @@ TEST_F(Progress, AStoppedBuildKeepsTheCurveAndTheRibbonShown) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.answer));
-    const int oldSteps = curveParams.steps;
-    const double oldStepSize = curveParams.stepSize;
+    const int oldSteps = program().curve.curveParams.steps;
+    const double oldStepSize = program().curve.curveParams.stepSize;
     const RibbonStation* shown = ribbon;
     const std::vector<RibbonStation> before(ribbon, ribbon + oldSteps);
-    const UINT oldType = markedTypeItem;
+    const UINT oldType = program().window.markedTypeItem;
 
     command(window, IDM_TYPE_HELIX);
-    ASSERT_NE(markedTypeItem, oldType);
+    ASSERT_NE(program().window.markedTypeItem, oldType);
     const int newSteps = 20000;
-    curveParams.steps = newSteps;
+    program().curve.curveParams.steps = newSteps;
     setLongWorkDelay(-1);  // half a second, as the program has it
     std::vector<std::string> texts;
     standin::setIdleHandler([&] {
@@ -88,7 +89,7 @@ TEST_F(Progress, AStoppedBuildKeepsTheCurveAndTheRibbonShown) {
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), "Building the ribbon: 30 % done.");
     EXPECT_TRUE(standin::openDialogs().empty());
-    EXPECT_FALSE(rebuildPending);
+    EXPECT_FALSE(program().frame.rebuildPending);
     if (!c.stopped) {
       EXPECT_GT(texts.size(), 1u);
       EXPECT_EQ(texts.back(), "Building the ribbon: 97 % done.");
@@ -102,9 +103,9 @@ TEST_F(Progress, AStoppedBuildKeepsTheCurveAndTheRibbonShown) {
       continue;
     }
     // The curve, its mark, its ribbon and the lesson's stations as before.
-    EXPECT_EQ(curveParams.steps, oldSteps);
-    EXPECT_EQ(curveParams.stepSize, oldStepSize);
-    EXPECT_EQ(markedTypeItem, oldType);
+    EXPECT_EQ(program().curve.curveParams.steps, oldSteps);
+    EXPECT_EQ(program().curve.curveParams.stepSize, oldStepSize);
+    EXPECT_EQ(program().window.markedTypeItem, oldType);
     EXPECT_TRUE(isChecked(window, oldType));
     EXPECT_FALSE(isChecked(window, IDM_TYPE_HELIX));
     ASSERT_EQ(ribbon, shown);
@@ -126,8 +127,8 @@ TEST_F(Progress, AStoppedBuildKeepsTheCurveAndTheRibbonShown) {
 // Curve Facts on a long curve shows the same box; Cancel leaves the facts
 // unsaid, and the curve and its ribbon are untouched.
 TEST_F(Progress, CancelledCurveFactsSayNothing) {
-  curveParams.steps = 20000;
-  rebuildPending = true;
+  program().curve.curveParams.steps = 20000;
+  program().frame.rebuildPending = true;
   frameStep(window);
   ASSERT_EQ(ladder->length, 19999);
   const RibbonStation* shown = ribbon;
@@ -151,7 +152,7 @@ TEST_F(Progress, CancelledCurveFactsSayNothing) {
     const auto& boxes = standin::messageBoxes();
     const bool said = !boxes.empty() && boxes.back().caption == "Curve Facts";
     EXPECT_EQ(said, !cancel);
-    EXPECT_EQ(curveParams.steps, 20000);
+    EXPECT_EQ(program().curve.curveParams.steps, 20000);
     EXPECT_EQ(ribbon, shown);
   }
 }

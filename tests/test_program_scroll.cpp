@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
+#include "app/program_context.h"
 #include "state/program_state.h"
 #include "test_program_support.h"
 
@@ -14,8 +15,8 @@ class Scrolling : public testing::Test {
   void SetUp() override {
     window = startProgram();
     ASSERT_NE(window, nullptr);
-    hScrollRange = 785;
-    vScrollRange = 547;
+    program().window.hScrollRange = 785;
+    program().window.vScrollRange = 547;
     SetScrollRange(window, SB_HORZ, -392, 392, FALSE);
     SetScrollRange(window, SB_VERT, -273, 273, FALSE);
   }
@@ -49,47 +50,48 @@ TEST_F(Scrolling, RequestsMoveThumbAndPan) {
       {SB_VERT, -5, SB_TOP, -5, 0, 0},
   };
   for (const Case& c : cases) {
-    (c.bar == SB_HORZ ? hScrollPos : vScrollPos) = static_cast<std::int16_t>(c.start);
+    (c.bar == SB_HORZ ? program().window.hScrollPos : program().window.vScrollPos) =
+        static_cast<std::int16_t>(c.start);
     SetScrollPos(window, c.bar, c.start, TRUE);
-    redrawPending = false;
-    Viewer expected = viewer;
+    program().frame.redrawPending = false;
+    Viewer expected = program().view.viewer;
     expected.pan(c.panX, c.panY);
 
     SendMessageA(window, c.bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, c.request, 0);
 
-    const int pos = c.bar == SB_HORZ ? hScrollPos : vScrollPos;
+    const int pos = c.bar == SB_HORZ ? program().window.hScrollPos : program().window.vScrollPos;
     SCOPED_TRACE(testing::Message()
                  << "bar " << c.bar << " from " << c.start << " request " << c.request);
     EXPECT_EQ(pos, c.position);
     EXPECT_EQ(GetScrollPos(window, c.bar), c.position);
-    EXPECT_EQ(viewer.target.x, expected.target.x);
-    EXPECT_EQ(viewer.target.y, expected.target.y);
-    EXPECT_EQ(redrawPending, c.panX != 0 || c.panY != 0);
+    EXPECT_EQ(program().view.viewer.target.x, expected.target.x);
+    EXPECT_EQ(program().view.viewer.target.y, expected.target.y);
+    EXPECT_EQ(program().frame.redrawPending, c.panX != 0 || c.panY != 0);
   }
 }
 
 TEST_F(Scrolling, ResizingKeepsTheRangesAndAsksForAFrame) {
-  redrawPending = false;
+  program().frame.redrawPending = false;
   SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(640, 480));
-  EXPECT_EQ(viewer.windowWidth, 640);
-  EXPECT_EQ(viewer.windowHeight, 480);
-  EXPECT_TRUE(redrawPending);
-  EXPECT_EQ(hScrollRange, 785);
-  EXPECT_EQ(vScrollRange, 547);
+  EXPECT_EQ(program().view.viewer.windowWidth, 640);
+  EXPECT_EQ(program().view.viewer.windowHeight, 480);
+  EXPECT_TRUE(program().frame.redrawPending);
+  EXPECT_EQ(program().window.hScrollRange, 785);
+  EXPECT_EQ(program().window.vScrollRange, 547);
 }
 
 TEST(ScrollSetup, RangesComeFromTheScreenAndThumbsStartInTheMiddle) {
   HWND window = startProgram();
   ASSERT_NE(window, nullptr);
-  EXPECT_GT(hScrollRange, 100);
-  EXPECT_GT(vScrollRange, 100);
+  EXPECT_GT(program().window.hScrollRange, 100);
+  EXPECT_GT(program().window.vScrollRange, 100);
   EXPECT_EQ(GetScrollPos(window, SB_HORZ), 0);
   EXPECT_EQ(GetScrollPos(window, SB_VERT), 0);
   // Paging stops at the ends of a range symmetric about 0.
   for (int i = 0; i < 20; ++i) SendMessageA(window, WM_HSCROLL, SB_PAGERIGHT, 0);
-  EXPECT_EQ(GetScrollPos(window, SB_HORZ), hScrollRange / 2);
+  EXPECT_EQ(GetScrollPos(window, SB_HORZ), program().window.hScrollRange / 2);
   for (int i = 0; i < 40; ++i) SendMessageA(window, WM_VSCROLL, SB_PAGEUP, 0);
-  EXPECT_EQ(GetScrollPos(window, SB_VERT), -(vScrollRange / 2));
+  EXPECT_EQ(GetScrollPos(window, SB_VERT), -(program().window.vScrollRange / 2));
   resetProgram();
 }
 

@@ -1,19 +1,31 @@
 #include "test_program_support.h"
 
+#include <optional>
+
 #include "app/build_ribbon.h"
 #include "app/long_work.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
 #include "platform/standin/menu_model.h"
 #include "platform/testing.h"
 #include "state/program_state.h"
 
+namespace {
+
+// The program the tests drive: a fresh one for every test.
+std::optional<OwnedProgram> context;
+
+}  // namespace
+
 void resetProgram() {
-  if (canvas) {
-    canvas->destroy();
-    delete canvas;
-    canvas = nullptr;
+  // What the last test left is released by its own program.
+  if (!context) context.emplace();
+  if (program().window.canvas) {
+    program().window.canvas->destroy();
+    delete program().window.canvas;
+    program().window.canvas = nullptr;
   }
   releaseRibbon();
   standin::resetWindows();
@@ -26,6 +38,8 @@ void resetProgram() {
   standin::setDialogHandler([](standin::DialogDriver& d) { d.press(IDCANCEL); });
 
   resetProgramValues();
+  context.reset();
+  context.emplace();
   // No build stops to show its progress unless a test asks for the box.
   setLongWorkDelay(longWorkNever);
 }

@@ -6,7 +6,7 @@
 
 #include "platform/win32.h"
 
-// Puts every program-wide value back to its start-up state and forgets every
+// Makes a fresh program current (the one before released) and forgets every
 // window, so that each test starts from a program that has not run yet.
 // Message boxes are answered with OK and dialogs cancelled.
 void resetProgram();

@@ -10,16 +10,21 @@ namespace {
 
 class RandomWalk : public testing::Test {
  protected:
+  // A fresh state, its curve the one the curve's functions read.
   void SetUp() override {
-    randomGenerator = RandomGenerator{};
-    curveParams = CurveParams{};
-    kappaWalk = 1.0;
-    tauWalk = 1.0;
+    before_ = bindCurveState(&state.curve);
+    state.curve.randomGenerator = RandomGenerator{};
+    state.curve.curveParams = CurveParams{};
+    state.curve.kappaWalk = 1.0;
+    state.curve.tauWalk = 1.0;
   }
-  static void seedWith(std::uint16_t seed) {
-    randomGenerator.state = seed;
-    randomGenerator.counter = 0;
+  void seedWith(std::uint16_t seed) {
+    state.curve.randomGenerator.state = seed;
+    state.curve.randomGenerator.counter = 0;
   }
+  void TearDown() override { bindCurveState(before_); }
+  ProgramState state;
+  CurveState* before_ = nullptr;
 };
 
 TEST_F(RandomWalk, SequenceFromSeedOne) {
@@ -27,7 +32,7 @@ TEST_F(RandomWalk, SequenceFromSeedOne) {
   std::vector<int> draws;
   for (int i = 0; i < 8; ++i) draws.push_back(nextRandom());
   EXPECT_EQ(draws, (std::vector<int>{3, 7, 14, 26, 55, 97, 213, 402}));
-  EXPECT_EQ(randomGenerator.counter, 8);
+  EXPECT_EQ(state.curve.randomGenerator.counter, 8);
 }
 
 TEST_F(RandomWalk, UnseededFirstDraw) {
@@ -35,18 +40,18 @@ TEST_F(RandomWalk, UnseededFirstDraw) {
 }
 
 TEST_F(RandomWalk, TopBitIsLostAndCounterWraps) {
-  randomGenerator.state = 0x8000;
-  randomGenerator.counter = 0xFFFF;
+  state.curve.randomGenerator.state = 0x8000;
+  state.curve.randomGenerator.counter = 0xFFFF;
   // (0x0000 | 0x8000) ^ 0xFFFF ^ 0x4000
   EXPECT_EQ(nextRandom(), 0x3FFF);
-  EXPECT_EQ(randomGenerator.counter, 0);
+  EXPECT_EQ(state.curve.randomGenerator.counter, 0);
 }
 
 TEST_F(RandomWalk, RandomBelowZeroDoesNotDraw) {
   seedWith(1);
   EXPECT_EQ(randomBelow(0), 0);
-  EXPECT_EQ(randomGenerator.state, 1);
-  EXPECT_EQ(randomGenerator.counter, 0);
+  EXPECT_EQ(state.curve.randomGenerator.state, 1);
+  EXPECT_EQ(state.curve.randomGenerator.counter, 0);
   EXPECT_EQ(randomBelow(2), 1);     // 3
   EXPECT_EQ(randomBelow(5), 2);     // 7
   EXPECT_EQ(randomBelow(100), 14);  // 14
@@ -57,15 +62,15 @@ TEST_F(RandomWalk, SeedingFromTheTimeOfDay) {
   nextRandom();
   nextRandom();
   seedRandomFromTime(0x5A0001);  // low 16 bits 1
-  EXPECT_EQ(randomGenerator.state, 1);
-  EXPECT_EQ(randomGenerator.counter, 0);
+  EXPECT_EQ(state.curve.randomGenerator.state, 1);
+  EXPECT_EQ(state.curve.randomGenerator.counter, 0);
 
   // Low 16 bits 0: no seeding, one draw instead, the counter goes on.
   seedWith(1);
   nextRandom();
   seedRandomFromTime(0x30000);
-  EXPECT_EQ(randomGenerator.state, 7);
-  EXPECT_EQ(randomGenerator.counter, 2);
+  EXPECT_EQ(state.curve.randomGenerator.state, 7);
+  EXPECT_EQ(state.curve.randomGenerator.counter, 2);
 }
 
 TEST_F(RandomWalk, SeedRandomUsesTheClock) {
@@ -74,31 +79,31 @@ TEST_F(RandomWalk, SeedRandomUsesTheClock) {
   std::time_t after = std::time(nullptr);
   auto low = [](std::time_t t) { return static_cast<std::uint16_t>(t & 0xFFFF); };
   if (low(before) != 0 && before == after) {
-    EXPECT_EQ(randomGenerator.state, low(before));
-    EXPECT_EQ(randomGenerator.counter, 0);
+    EXPECT_EQ(state.curve.randomGenerator.state, low(before));
+    EXPECT_EQ(state.curve.randomGenerator.counter, 0);
   }
 }
 
 // The build's call order: kappa, kappa, tau at every step, the first at s == h.
 TEST_F(RandomWalk, FirstTwoStepsFromSeedOne) {
-  applyCurveType(CurveType::Random);
+  applyCurveType(state, CurveType::Random);
   seedWith(1);
-  const double h = curveParams.stepSize;
-  EXPECT_DOUBLE_EQ(curveParams.kappa(h), 1.4);
-  EXPECT_DOUBLE_EQ(curveParams.kappa(h), 1.4);
-  EXPECT_DOUBLE_EQ(curveParams.tau(h), 0.6);
+  const double h = state.curve.curveParams.stepSize;
+  EXPECT_DOUBLE_EQ(state.curve.curveParams.kappa(h), 1.4);
+  EXPECT_DOUBLE_EQ(state.curve.curveParams.kappa(h), 1.4);
+  EXPECT_DOUBLE_EQ(state.curve.curveParams.tau(h), 0.6);
   double s = h + h;
-  EXPECT_NEAR(curveParams.kappa(s), 1.0, 1e-12);
-  EXPECT_NEAR(curveParams.kappa(s), 1.4, 1e-12);
-  EXPECT_NEAR(curveParams.tau(s), 1.0, 1e-12);
+  EXPECT_NEAR(state.curve.curveParams.kappa(s), 1.0, 1e-12);
+  EXPECT_NEAR(state.curve.curveParams.kappa(s), 1.4, 1e-12);
+  EXPECT_NEAR(state.curve.curveParams.tau(s), 1.0, 1e-12);
 }
 
 TEST_F(RandomWalk, WalksRestartOnlyAtTheFirstStepAndScaleByMultiplier) {
-  applyCurveType(CurveType::Random);
-  curveParams.kappaMultiplier = 2.0;
-  curveParams.tauMultiplier = -1.0;
-  kappaWalk = 7.0;
-  tauWalk = 7.0;
+  applyCurveType(state, CurveType::Random);
+  state.curve.curveParams.kappaMultiplier = 2.0;
+  state.curve.curveParams.tauMultiplier = -1.0;
+  state.curve.kappaWalk = 7.0;
+  state.curve.tauWalk = 7.0;
   seedWith(1);
   // Not at the first step: the walks go on from where they were.
   EXPECT_EQ(randomKappa(0.3), 2.0 * (7.0 + 0.4));  // draw 3

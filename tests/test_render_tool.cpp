@@ -1,7 +1,9 @@
 // spirelle-render, run in this process: its options, its outputs and its
 // failures.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,10 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "app/build_ribbon.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "platform/testing.h"
 #include "render/canvas.h"
@@ -45,6 +45,7 @@ std::string slurp(const fs::path& p) {
 
 class RenderTool : public testing::Test {
  protected:
+  OwnedProgram context;  // a fresh program for every test
   void SetUp() override {
     standin::resetWindows();
     dir =
@@ -119,9 +120,10 @@ TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineThatPointsToTheHelp) {
 TEST_F(RenderTool, StationsAreWrittenWithEveryBitOfTheirNumbers) {
   ASSERT_EQ(run({"--type", "vortex", "--steps", "7", "--stations", csv}).status, 0);
   // The same build, made here directly.
-  applyCurveType(CurveType::Vortex);
-  ASSERT_TRUE(buildRibbon(nullptr, 7, curveParams.stepSize, curveParams.width, curveParams.kappa,
-                          curveParams.tau));
+  applyCurveType(program(), CurveType::Vortex);
+  ASSERT_TRUE(buildRibbon(nullptr, 7, program().curve.curveParams.stepSize,
+                          program().curve.curveParams.width, program().curve.curveParams.kappa,
+                          program().curve.curveParams.tau));
   std::istringstream lines(slurp(csv));
   std::string line;
   std::getline(lines, line);
@@ -298,14 +300,15 @@ TEST_F(RenderTool, EveryTimedFrameReachesTheWindow) {
   Canvas canvas;
   canvas.create(window);
   ASSERT_NE(canvas.bitmap, nullptr);
-  resetProgramState();
-  viewer.resize(96, 96, width, height);
-  applyCurveType(CurveType::Pseudobaseball);
-  ASSERT_TRUE(buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
-                          curveParams.kappa, curveParams.tau));
+  OwnedProgram context;  // the program as at start-up
+  program().view.viewer.resize(96, 96, width, height);
+  applyCurveType(program(), CurveType::Pseudobaseball);
+  ASSERT_TRUE(buildRibbon(window, program().curve.curveParams.steps,
+                          program().curve.curveParams.stepSize, program().curve.curveParams.width,
+                          program().curve.curveParams.kappa, program().curve.curveParams.tau));
   ASSERT_TRUE(showForTiming(window));
   for (const int frames : {1, 4}) {
-    EXPECT_EQ(timeFrames(canvas, curveParams.steps, frames).frames, frames);
+    EXPECT_EQ(timeFrames(canvas, program().curve.curveParams.steps, frames).frames, frames);
     // The window shows the last frame the surface holds.
     const standin::Image shown = standin::clientImage(window);
     ASSERT_FALSE(shown.isNull()) << frames;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/build_ribbon.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
 #include "platform/memory.h"
@@ -35,6 +36,7 @@ bool sameVector(const Vector3& a, const Vector3& b) {
 
 class RibbonBuild : public testing::Test {
  protected:
+  OwnedProgram context;  // a fresh program for every test
   void SetUp() override {
     standin::resetWindows();
     standin::clearMessageBoxes();
@@ -52,8 +54,8 @@ class RibbonBuild : public testing::Test {
     ASSERT_NE(window, nullptr);
     events.clear();
     releaseRibbon();
-    curveParams = CurveParams{};
-    randomGenerator = RandomGenerator{};
+    program().curve.curveParams = CurveParams{};
+    program().curve.randomGenerator = RandomGenerator{};
   }
   void TearDown() override {
     releaseRibbon();
@@ -61,8 +63,9 @@ class RibbonBuild : public testing::Test {
   }
 
   bool build() {
-    return buildRibbon(window, curveParams.steps, curveParams.stepSize, curveParams.width,
-                       curveParams.kappa, curveParams.tau);
+    return buildRibbon(window, program().curve.curveParams.steps,
+                       program().curve.curveParams.stepSize, program().curve.curveParams.width,
+                       program().curve.curveParams.kappa, program().curve.curveParams.tau);
   }
 
   HWND window = nullptr;
@@ -75,18 +78,18 @@ TEST_F(RibbonBuild, FirstTwoStationsAreTheSameForEveryType) {
   const double r3 = std::sqrt(3.0), r6 = std::sqrt(6.0), r2 = std::sqrt(2.0);
   for (CurveType type : allTypes) {
     SCOPED_TRACE(static_cast<int>(type));
-    applyCurveType(type);
-    curveParams.kappaMultiplier = 2.5;
-    curveParams.tauMultiplier = -0.7;
+    applyCurveType(program(), type);
+    program().curve.curveParams.kappaMultiplier = 2.5;
+    program().curve.curveParams.tauMultiplier = -0.7;
     ASSERT_TRUE(build());
-    const double h = curveParams.stepSize, w = curveParams.width;
+    const double h = program().curve.curveParams.stepSize, w = program().curve.curveParams.width;
     expectVector(ribbon[0].centre, {0, 0, 0});
     expectVector(ribbon[0].edge, {-w / r6, -w / r6, 2 * w / r6});
     expectVector(ribbon[0].normal, {1 / r2, -1 / r2, 0});
     expectVector(ribbon[1].centre, {h / r3, h / r3, h / r3});
 
     ASSERT_NE(ladder, nullptr);
-    ASSERT_EQ(ladder->length, curveParams.steps - 1);
+    ASSERT_EQ(ladder->length, program().curve.curveParams.steps - 1);
     for (int i = 0; i < ladder->length; ++i) {
       const Panel& p = ladder->panels[i];
       ASSERT_NE(p.corners, nullptr);
@@ -105,12 +108,12 @@ TEST_F(RibbonBuild, HelixStationsLieOnACircularHelix) {
   const double multipliers[][2] = {{1.0, 1.0}, {1.5, 1.0}};
   for (const auto& km : multipliers) {
     SCOPED_TRACE(km[0]);
-    applyCurveType(CurveType::Helix);
-    curveParams.kappaMultiplier = km[0];
-    curveParams.tauMultiplier = km[1];
+    applyCurveType(program(), CurveType::Helix);
+    program().curve.curveParams.kappaMultiplier = km[0];
+    program().curve.curveParams.tauMultiplier = km[1];
     ASSERT_TRUE(build());
-    const double k = km[0], t = km[1], w = curveParams.width;
-    const int n = curveParams.steps;
+    const double k = km[0], t = km[1], w = program().curve.curveParams.width;
+    const int n = program().curve.curveParams.steps;
 
     auto tangent = [&](int i) {
       Vector3 N = scale(1 / w, subtract(ribbon[i].edge, ribbon[i].centre));
@@ -144,7 +147,7 @@ TEST_F(RibbonBuild, HelixStationsLieOnACircularHelix) {
     // way the curve climbs it.
     EXPECT_GT(dot(cross(tangent(0), tangent(1)), axis) * rise, 0.0);
     // A turn and a half: the mean is off the axis but well inside the helix.
-    EXPECT_LT(length(subtract(flatten(viewer.target), centre)), 0.5 * radius);
+    EXPECT_LT(length(subtract(flatten(program().view.viewer.target), centre)), 0.5 * radius);
   }
 }
 
@@ -206,19 +209,20 @@ TEST_F(RibbonBuild, FirstCurvatureTurnsTheTangentSecondTheNormal) {
 
 TEST_F(RibbonBuild, RebuildsRepeatExceptForTheRandomType) {
   for (CurveType type : {CurveType::Vortex, CurveType::Random}) {
-    applyCurveType(type);
+    applyCurveType(program(), type);
     ASSERT_TRUE(build());
-    std::vector<RibbonStation> first(ribbon, ribbon + curveParams.steps);
-    const std::uint16_t counter = randomGenerator.counter;
+    std::vector<RibbonStation> first(ribbon, ribbon + program().curve.curveParams.steps);
+    const std::uint16_t counter = program().curve.randomGenerator.counter;
     ASSERT_TRUE(build());
     bool same = true;
-    for (int i = 0; i < curveParams.steps; ++i)
+    for (int i = 0; i < program().curve.curveParams.steps; ++i)
       same = same && sameVector(first[i].centre, ribbon[i].centre) &&
              sameVector(first[i].edge, ribbon[i].edge) &&
              sameVector(first[i].normal, ribbon[i].normal);
     if (type == CurveType::Random) {
       EXPECT_FALSE(same);
-      EXPECT_EQ(randomGenerator.counter, static_cast<std::uint16_t>(counter + 3 * 125));
+      EXPECT_EQ(program().curve.randomGenerator.counter,
+                static_cast<std::uint16_t>(counter + 3 * 125));
     } else {
       EXPECT_TRUE(same);
     }
@@ -226,15 +230,15 @@ TEST_F(RibbonBuild, RebuildsRepeatExceptForTheRandomType) {
 }
 
 TEST_F(RibbonBuild, OneStationFitsAPointAtTheOrigin) {
-  viewer.aim({5, 5, 5});
-  viewer.setExtent(9.0);
+  program().view.viewer.aim({5, 5, 5});
+  program().view.viewer.setExtent(9.0);
   ASSERT_TRUE(buildRibbon(window, 1, 0.1, 0.3, helixKappa, helixTau));
   ASSERT_NE(ribbon, nullptr);
   expectVector(ribbon[0].centre, {0, 0, 0});
   ASSERT_NE(ladder, nullptr);
   EXPECT_EQ(ladder->length, 0);
-  EXPECT_TRUE(sameVector(viewer.target, {0, 0, 0}));
-  EXPECT_EQ(viewer.extent, 0.0);
+  EXPECT_TRUE(sameVector(program().view.viewer.target, {0, 0, 0}));
+  EXPECT_EQ(program().view.viewer.extent, 0.0);
   EXPECT_TRUE(standin::messageBoxes().empty());
 }
 
@@ -243,9 +247,9 @@ TEST_F(RibbonBuild, OneStationFitsAPointAtTheOrigin) {
 TEST_F(RibbonBuild, ViewerFitComesFromTheCentresOnly) {
   for (CurveType type : {CurveType::Ruffle, CurveType::Vortex}) {
     SCOPED_TRACE(static_cast<int>(type));
-    applyCurveType(type);
+    applyCurveType(program(), type);
     ASSERT_TRUE(build());
-    const int n = curveParams.steps;
+    const int n = program().curve.curveParams.steps;
     Vector3 sum, low, high;
     for (int i = 0; i < n; ++i) {
       const Vector3& p = ribbon[i].centre;
@@ -259,8 +263,8 @@ TEST_F(RibbonBuild, ViewerFitComesFromTheCentresOnly) {
       for (double y : {low.y, high.y})
         for (double z : {low.z, high.z})
           radius = std::fmax(radius, length(subtract(mean, Vector3(x, y, z))));
-    EXPECT_TRUE(sameVector(viewer.target, mean));
-    EXPECT_EQ(viewer.extent, radius);
+    EXPECT_TRUE(sameVector(program().view.viewer.target, mean));
+    EXPECT_EQ(program().view.viewer.extent, radius);
 
     int edgesOutsideBox = 0;
     double farthestEdge = 0.0;
@@ -317,8 +321,8 @@ TEST_F(RibbonBuild, AllocationFailuresAreReportedAndEndTheProgram) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(buildRibbon(window, 30, 0.1, 0.3, helixKappa, helixTau));
     Ladder* previousLadder = ladder;
-    viewer.aim({1, 2, 3});
-    viewer.setExtent(7.0);
+    program().view.viewer.aim({1, 2, 3});
+    program().view.viewer.setExtent(7.0);
     standin::clearMessageBoxes();
     events.clear();
 
@@ -335,8 +339,8 @@ TEST_F(RibbonBuild, AllocationFailuresAreReportedAndEndTheProgram) {
     EXPECT_EQ(box.type, static_cast<UINT>(MB_ICONWARNING | MB_OK));
     EXPECT_EQ(events, (std::vector<std::string>{"box", "destroy 0 0"}));
 
-    EXPECT_TRUE(sameVector(viewer.target, {1, 2, 3}));
-    EXPECT_EQ(viewer.extent, 7.0);
+    EXPECT_TRUE(sameVector(program().view.viewer.target, {1, 2, 3}));
+    EXPECT_EQ(program().view.viewer.extent, 7.0);
     if (std::string(c.text) == "Failure in Ribbon Allocation!") {
       EXPECT_EQ(ribbon, nullptr);
       EXPECT_EQ(ladder, previousLadder);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "curve/curve_params.h"
+#include "curve/curve_state.h"
 #include "ribbon/build_observer.h"
 #include "ribbon/ribbon_core.h"
 
@@ -64,7 +65,7 @@ TEST(RibbonCore, TheMemoryCheckDecidesAndTheFailureIsNamed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refuse);
     releaseRibbon();
-    curveParams = CurveParams{};
+    boundCurveState().curveParams = CurveParams{};
     asked.clear();
     refuseRequest = c.refuse;
     const RibbonBuild made = makeRibbon(steps, 0.1, 0.3, helixKappa, helixTau, recordingCheck);
@@ -134,7 +135,7 @@ TEST(RibbonCore, AStoppedBuildLeavesTheRibbonBeforeIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kept);
     releaseRibbon();
-    curveParams = CurveParams{};
+    boundCurveState().curveParams = CurveParams{};
     ASSERT_EQ(makeRibbon(oldSteps, 0.1, 0.3, curveOf(helixKappa, helixTau), allowAll,
                          Integrator::specified)
                   .failure,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/build_ribbon.h"
+#include "app/program_context.h"
 #include "platform/win32.h"
 #include "state/program_state.h"
 
@@ -20,10 +21,10 @@ FrameTimes timeFrames(Canvas& canvas, int steps, int frames) {
   const double msPerTick = frequency.QuadPart > 0 ? 1000.0 / frequency.QuadPart : 0.0;
   std::vector<double> ms(static_cast<std::size_t>(frames));
   for (double& t : ms) {
-    viewer.rotate(0.0, turnPerFrame, 0.0);
+    program().view.viewer.rotate(0.0, turnPerFrame, 0.0);
     LARGE_INTEGER start{}, end{};
     QueryPerformanceCounter(&start);
-    canvas.renderFrame(viewer, light, ribbon, ladder->panels, steps);
+    canvas.renderFrame(program().view.viewer, program().view.light, ribbon, ladder->panels, steps);
     GdiFlush();  // the frame is on the surface and in the window, not queued
     QueryPerformanceCounter(&end);
     t = static_cast<double>(end.QuadPart - start.QuadPart) * msPerTick;

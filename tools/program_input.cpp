@@ -5,6 +5,7 @@
 #include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "platform/console_text.h"
 #include "state/program_state.h"
@@ -15,18 +16,18 @@ void startProgramInput() {
   // Everything the program keeps for a whole run is as at start-up, but
   // nothing tumbles, and nothing waits for a frame step.
   resetProgramValues();
-  tumbling = false;
-  rebuildPending = false;
-  redrawPending = false;
+  program().frame.tumbling = false;
+  program().frame.rebuildPending = false;
+  program().frame.redrawPending = false;
 }
 
 bool runProgramInput(HWND window, Canvas& toolCanvas, const std::vector<ProgramInput>& inputs,
                      std::FILE* out) {
   // The commands reach the Canvas through the main window's pointer.
-  canvas = &toolCanvas;
+  program().window.canvas = &toolCanvas;
   // The frame step that made the first build cleared both flags.
-  rebuildPending = false;
-  redrawPending = false;
+  program().frame.rebuildPending = false;
+  program().frame.redrawPending = false;
   bool built = true;
   for (const ProgramInput& in : inputs) {
     if (in.typed)
@@ -34,7 +35,7 @@ bool runProgramInput(HWND window, Canvas& toolCanvas, const std::vector<ProgramI
     else if (in.command == 0)
       setCurrentStation(stationNearest(in.at));
     else if (in.command == IDM_SHOW_PARAMS)
-      printText(out, "Spirelle: %s\n", parameterReport(curveParams).c_str());
+      printText(out, "Spirelle: %s\n", parameterReport(program().curve.curveParams).c_str());
     else if (in.command == IDM_ABOUT)
       printText(out, "Spirelle: %s\n", aboutText);
     else
@@ -43,6 +44,6 @@ bool runProgramInput(HWND window, Canvas& toolCanvas, const std::vector<ProgramI
     built = rebuildAndDraw(window, &toolCanvas, reportObserver());
     if (!built) break;
   }
-  canvas = nullptr;
+  program().window.canvas = nullptr;
   return built;
 }

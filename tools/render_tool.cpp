@@ -15,14 +15,15 @@
 #include "app/close_the_curve.h"
 #include "app/lesson.h"
 #include "app/options.h"
+#include "app/program_context.h"
 #include "app/save_picture.h"
-#include "output/gif_writer.h"
-#include "output/jpeg_writer.h"
-#include "output/picture_files.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "curve/random_walk.h"
+#include "output/gif_writer.h"
+#include "output/jpeg_writer.h"
 #include "output/output_set.h"
+#include "output/picture_files.h"
 #include "output/png_writer.h"
 #include "output/ribbon_files.h"
 #include "platform/console_text.h"
@@ -53,7 +54,7 @@ std::string undefinedCurveMessage(const CurveParams& p) {
   const NonFiniteSteps k = findNonFinite(p.kappa, p.steps, p.stepSize);
   const NonFiniteSteps t = findNonFinite(p.tau, p.steps, p.stepSize);
   const int first = k.found() && (!t.found() || k.first <= t.first) ? k.first : t.first;
-  return m + " (from " + curveSamples.linesAt(first * p.stepSize) + ")";
+  return m + " (from " + program().curve.curveSamples.linesAt(first * p.stepSize) + ")";
 }
 
 // The usage: what the renderer is, its options from the option table
@@ -165,7 +166,7 @@ void startAsTheProgramDoes() {
 // last is the one the other outputs take. False when a frame cannot be read
 // (the file not failed) or the file failed.
 bool writeAnimation(const Options& o, HWND window, OutputFile& file, std::FILE* err) {
-  const int steps = curveParams.steps;
+  const int steps = program().curve.curveParams.steps;
   const int frames = animationFrameCount(o.animate, o.fps);
   const double dt = 1.0 / o.fps;
   GifWriter gif;
@@ -177,11 +178,12 @@ bool writeAnimation(const Options& o, HWND window, OutputFile& file, std::FILE* 
     if (o.grow)
       stations = grownStations(k, frames, steps);
     else if (k > 0)
-      viewer.rotate(0.0, dt * tumbleRate, 0.0);
+      program().view.viewer.rotate(0.0, dt * tumbleRate, 0.0);
     // The growing ribbon carries the frame at its end.
     std::optional<FrameAtStation> riding;
     if (o.grow) riding.emplace(stations - 1);
-    toolCanvas.renderFrame(viewer, light, ribbon, ladder->panels, stations);
+    toolCanvas.renderFrame(program().view.viewer, program().view.light, ribbon, ladder->panels,
+                           stations);
     PictureRow rows;
     if (!clientRows(window, toolCanvas, o.windowWidth, o.windowHeight, rows)) return false;
     if (!gif.addFrame(rows, gifFrameDelay(k, o.fps))) return false;
@@ -204,7 +206,7 @@ void useTransparentBackground(Canvas& c) {
 // Writes every output of the frame just drawn and puts them all in place;
 // on any failure none replaces its target. Returns the exit status.
 int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
-  const int steps = curveParams.steps;
+  const int steps = program().curve.curveParams.steps;
   bool written = true;
   if (!o.output.empty() && o.animate > 0) {
     written = writeAnimation(o, window, outputs.picture, err);
@@ -213,8 +215,9 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
       return 1;
     }
   } else if (!o.output.empty() && o.format == PictureFormat::svg) {
-    written = writeSvg(outputs.picture, toolCanvas, viewer, ladder->panels,
-                       drawnStations(steps) - 1, !o.transparent, frameArrowsSvg(viewer));
+    written =
+        writeSvg(outputs.picture, toolCanvas, program().view.viewer, ladder->panels,
+                 drawnStations(steps) - 1, !o.transparent, frameArrowsSvg(program().view.viewer));
   } else if (!o.output.empty()) {
     PictureRow rows;
     if (!clientRows(window, toolCanvas, o.windowWidth, o.windowHeight, rows)) {
@@ -228,8 +231,9 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
   if (written && !o.obj.empty()) written = writeObj(outputs.mesh, ribbon, steps);
   if (written && !o.table.empty()) written = writeStationTable(outputs.table, steps);
   if (written && !o.svg.empty())
-    written = writeSvg(outputs.vector, toolCanvas, viewer, ladder->panels,
-                       drawnStations(steps) - 1, !o.transparent, frameArrowsSvg(viewer));
+    written =
+        writeSvg(outputs.vector, toolCanvas, program().view.viewer, ladder->panels,
+                 drawnStations(steps) - 1, !o.transparent, frameArrowsSvg(program().view.viewer));
   std::string problem;
   if (written && !o.graphs.empty()) {
     written = writeGraphs(window, outputs.graphs, o.graphsFormat, o.graphsWidth, o.graphsHeight,
@@ -262,21 +266,21 @@ bool writeReport(const std::string& text, std::FILE* out, std::FILE* err) {
 
 // Draws the frame and writes it; returns the exit status.
 int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
-  viewer.resize(o.dpiX, o.dpiY, o.windowWidth, o.windowHeight);
-  applyCurveType(o.type);
-  if (o.hasSteps) curveParams.steps = o.steps;
-  if (o.hasStepSize) curveParams.stepSize = o.stepSize;
-  if (o.hasWidth) curveParams.width = o.width;
-  if (o.hasKappaMultiplier) curveParams.kappaMultiplier = o.kappaMultiplier;
-  if (o.hasTauMultiplier) curveParams.tauMultiplier = o.tauMultiplier;
+  program().view.viewer.resize(o.dpiX, o.dpiY, o.windowWidth, o.windowHeight);
+  applyCurveType(program(), o.type);
+  if (o.hasSteps) program().curve.curveParams.steps = o.steps;
+  if (o.hasStepSize) program().curve.curveParams.stepSize = o.stepSize;
+  if (o.hasWidth) program().curve.curveParams.width = o.width;
+  if (o.hasKappaMultiplier) program().curve.curveParams.kappaMultiplier = o.kappaMultiplier;
+  if (o.hasTauMultiplier) program().curve.curveParams.tauMultiplier = o.tauMultiplier;
   if (o.seeded) seedRandomFromTime(static_cast<std::time_t>(o.seed));
-  if (o.hasRandomState) randomGenerator = o.randomState;
+  if (o.hasRandomState) program().curve.randomGenerator = o.randomState;
   if (o.hasCurve) useSamples(o.samples, o.curvePath);
   if (o.hasKappa) useKappaFormula(o.kappa);
   if (o.hasTau) useTauFormula(o.tau);
   // The type's own unless one is given.
-  if (o.hasIntegrator) ribbonIntegrator = o.integrator;
-  if (o.hasFrame) ribbonFrame = o.frame;
+  if (o.hasIntegrator) program().curve.integrator = o.integrator;
+  if (o.hasFrame) program().curve.frame = o.frame;
   // A file's curve is as long as its samples unless the steps are given.
   if (o.hasCurve && !o.hasSteps) coverSamplesWithSteps(o.samples);
   if (o.parametric()) {
@@ -284,7 +288,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     useParametric(o.parametricCurve(), why);
     if (!o.hasSteps) coverParametricWithSteps();
     // Laid on the curve it came from, the ribbon is held to the true curve.
-    if (!o.hasIntegrator) ribbonIntegrator = Integrator::accurate;
+    if (!o.hasIntegrator) program().curve.integrator = Integrator::accurate;
   }
   // Closing sets the multipliers, the steps and the integrator, or nothing.
   ClosingPlan closing;
@@ -298,7 +302,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   }
   recordCurveValues(o.report != Options::Report::none);
 
-  const CurveParams& p = curveParams;
+  const CurveParams& p = program().curve.curveParams;
   // A curve undefined somewhere is no picture of it: refused before
   // anything is drawn or written.
   std::string undefined = undefinedCurveMessage(p);
@@ -320,10 +324,10 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     printText(err, "spirelle-render: %s\n", shownText(lastFailure()).c_str());
     return 1;
   }
-  rememberFittedView(viewer);
-  applyViewSteps(o, viewer);
+  rememberFittedView(program().view.viewer);
+  applyViewSteps(o, program().view.viewer);
 
-  if (o.lightBelow) light = Vector3(0.0, -1.0, 0.0);
+  if (o.lightBelow) program().view.light = Vector3(0.0, -1.0, 0.0);
   toolCanvas.twoColour = o.twoColour;
   if (o.fastShading) toolCanvas.setShading(0);
   toolCanvas.outlines = o.outlines;
@@ -342,7 +346,8 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     printText(stdout, "frame: median %.3f ms, min %.3f ms, max %.3f ms over %d frames\n",
               t.medianMs, t.minMs, t.maxMs, t.frames);
   } else {
-    toolCanvas.renderFrame(viewer, light, ribbon, ladder->panels, drawnStations(p.steps));
+    toolCanvas.renderFrame(program().view.viewer, program().view.light, ribbon, ladder->panels,
+                           drawnStations(p.steps));
   }
 
   // Keys may have made it undefined since.
@@ -357,8 +362,8 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     bool measured = false;
     {
       ProgressWatch progress(err, "measuring the ribbon");
-      measured = reportRibbon(ribbon, p.steps, p.stepSize, p.width, report, ribbonIntegrator,
-                              p.kappa, p.tau, &progress);
+      measured = reportRibbon(ribbon, p.steps, p.stepSize, p.width, report,
+                              program().curve.integrator, p.kappa, p.tau, &progress);
     }
     if (!measured) {
       printText(err, "spirelle-render: the ribbon could not be measured\n");
@@ -451,6 +456,8 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
     return refused;
   }
 
+  // The run's own program, as at start-up, for as long as the run lasts.
+  OwnedProgram context;
   startAsTheProgramDoes();
   startProgramInput();
   catchFailureMessages();

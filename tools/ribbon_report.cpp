@@ -171,23 +171,26 @@ bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, dou
   const double gap = length(subtract(stations[steps - 1].centre, stations[0].centre));
   r.closureError = r.length > 0 ? gap / r.length : 0.0;
   const CurveSamples* samples = curveOf(kappa, tau).samples;
-  if (curveParams.kappaSource == CurveSource::parametric) {
+  if (boundCurveState().curveParams.kappaSource == CurveSource::parametric) {
     r.parametric = true;
-    r.parametricStopped = parametricArc.stopped();
+    r.parametricStopped = boundCurveState().parametricArc.stopped();
     const FrenetFrame start = startFrame();
-    const ParametricPlacement place = placeParametric(
-        parametricCurve, start.position, start.tangent, start.normal, start.binormal);
+    const ParametricPlacement place =
+        placeParametric(boundCurveState().parametricCurve, start.position, start.tangent,
+                        start.normal, start.binormal);
     double largest = 0.0;
     for (int i = 0; i < steps; ++i) {
       const double s = i * h;
-      if (s > parametricArc.length()) break;
-      const Vector3 on = place.apply(parametricPoint(parametricCurve, parametricArc.tAt(s)).r);
+      if (s > boundCurveState().parametricArc.length()) break;
+      const Vector3 on = place.apply(
+          parametricPoint(boundCurveState().parametricCurve, boundCurveState().parametricArc.tAt(s))
+              .r);
       const double d = length(subtract(stations[i].centre, on));
       if (!(d <= largest)) largest = d;
     }
     r.parametricDistance = largest;
   }
-  if (samples == &curveSamples && samples->s.size() > 1) {
+  if (samples == &boundCurveState().curveSamples && samples->s.size() > 1) {
     r.sampled = true;
     r.samplesEnd = samples->s.back();
   }

@@ -16,6 +16,7 @@
 #include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
@@ -106,7 +107,8 @@ Pixels graphs(int width, int height) {
 }
 
 Pixels frame() {
-  return read(canvas->memoryDC, viewer.windowWidth, viewer.windowHeight);
+  return read(program().window.canvas->memoryDC, program().view.viewer.windowWidth,
+              program().view.viewer.windowHeight);
 }
 
 struct Spot {
@@ -282,18 +284,20 @@ char letterOf(const std::vector<Spot>& ink) {
 // tip.
 void checkArrows(int station, const char* view) {
   const RibbonStation& here = ribbon[station];
-  const Vector3 N = scale(1.0 / curveParams.width, subtract(here.edge, here.centre));
+  const Vector3 N =
+      scale(1.0 / program().curve.curveParams.width, subtract(here.edge, here.centre));
   const Vector3 B = here.normal;
   const Vector3 T = cross(N, B);
   const Vector3 axes[3] = {T, N, B};
   int bx = 0, by = 0;
-  const Vector3 c = viewer.toView(here.centre);
-  viewer.project(c.x, c.y, c.z, bx, by);
+  const Vector3 c = program().view.viewer.toView(here.centre);
+  program().view.viewer.project(c.x, c.y, c.z, bx, by);
   double expected[3], shown[3];
   for (int k = 0; k < 3; ++k) {
-    const Vector3 end = viewer.toView(add(here.centre, scale(viewer.extent, axes[k])));
+    const Vector3 end = program().view.viewer.toView(
+        add(here.centre, scale(program().view.viewer.extent, axes[k])));
     int x = 0, y = 0;
-    viewer.project(end.x, end.y, end.z, x, y);
+    program().view.viewer.project(end.x, end.y, end.z, x, y);
     expected[k] = std::atan2(y - by, x - bx);
     shown[k] = std::hypot(x - bx, y - by);
   }
@@ -306,9 +310,10 @@ void checkArrows(int station, const char* view) {
   };
   // The way to the next station is T's.
   const Vector3 step = subtract(ribbon[station + 1].centre, here.centre);
-  const Vector3 next = viewer.toView(add(here.centre, scale(viewer.extent / length(step), step)));
+  const Vector3 next = program().view.viewer.toView(
+      add(here.centre, scale(program().view.viewer.extent / length(step), step)));
   int nx = 0, ny = 0;
-  viewer.project(next.x, next.y, next.z, nx, ny);
+  program().view.viewer.project(next.x, next.y, next.z, nx, ny);
   const bool fixture = apart(expected[0], expected[1]) > 25 &&
                        apart(expected[1], expected[2]) > 25 && apart(expected[0], expected[2]) > 25;
   std::printf(
@@ -408,6 +413,7 @@ void checkText() {
 }  // namespace
 
 int main() {
+  OwnedProgram context;  // the probe owns the program it drives
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   registerMainWindowClass(instance);
   const HWND window = createMainWindow(instance, SW_HIDE);
@@ -417,12 +423,12 @@ int main() {
   }
   // The window stays hidden; the view gets a size of its own.
   SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(640, 480));
-  tumbling = false;
-  curveParams.kappa = one;
-  curveParams.tau = rising;
-  curveParams.steps = 101;
-  curveParams.stepSize = 0.05;
-  rebuildPending = true;
+  program().frame.tumbling = false;
+  program().curve.curveParams.kappa = one;
+  program().curve.curveParams.tau = rising;
+  program().curve.curveParams.steps = 101;
+  program().curve.curveParams.stepSize = 0.05;
+  program().frame.rebuildPending = true;
   frameStep(window);
   std::printf("stations %d, length %g\n", stationCount(), drawnLength());
   // The readout's values are the curve's at every station, its frame
@@ -510,7 +516,7 @@ int main() {
   drain();
 
   // The arrows at stations along the curve, in the fitted view and turned.
-  const Viewer fittedView = viewer;
+  const Viewer fittedView = program().view.viewer;
   const struct {
     int station;
     double turnX, turnY;  // the view's turn from the fitted one
@@ -521,13 +527,13 @@ int main() {
                     {70, 0.7, 1.1, "turned view"}};
   for (const auto& c : arrowCases) {
     setCurrentStation(c.station);
-    viewer = fittedView;
-    viewer.rotate(c.turnX, c.turnY, 0.0);
-    redrawPending = true;
+    program().view.viewer = fittedView;
+    program().view.viewer.rotate(c.turnX, c.turnY, 0.0);
+    program().frame.redrawPending = true;
     frameStep(window);
     checkArrows(c.station, c.name);
   }
-  viewer = fittedView;
+  program().view.viewer = fittedView;
 
   // Closing, reopening, closing the main window.
   SendMessageA(graphsWindow, WM_CLOSE, 0, 0);
@@ -541,22 +547,23 @@ int main() {
   std::printf("reopened: %s\n", yes(reopened && IsWindow(reopened)));
 
   // Grow: s* advances over the length in eight seconds while tumbling.
-  tumbling = true;
+  program().frame.tumbling = true;
   type(window, 'g');
   advanceGrowth(window, 2.0);
   std::printf("grow after 2 s: station %d, %d stations drawn\n", currentStation(),
-              drawnStations(curveParams.steps));
+              drawnStations(program().curve.curveParams.steps));
   advanceGrowth(window, 6.5);
   std::printf("grow after 8.5 s: station %d, %d stations drawn, still growing %s\n",
-              currentStation(), drawnStations(curveParams.steps), yes(growing));
-  tumbling = false;
+              currentStation(), drawnStations(program().curve.curveParams.steps),
+              yes(program().lesson.growing));
+  program().frame.tumbling = false;
 
   // Reset View after seven wheel notches and two clicks.
-  const double fitted = viewer.distance;
+  const double fitted = program().view.viewer.distance;
   for (int i = 0; i < 7; ++i) SendMessageA(window, WM_MOUSEWHEEL, MAKELONG(0, 120), 0);
   SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, 0);
   SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-  const bool moved = viewer.distance != fitted;
+  const bool moved = program().view.viewer.distance != fitted;
   type(window, 'r');
   // The whole ribbon inside the window, and near its edge on some side: the
   // view comes as close as the curve allows.
@@ -564,11 +571,11 @@ int main() {
   GetClientRect(window, &mainClient);
   bool inside = true;
   int nearest = mainClient.right + mainClient.bottom;
-  for (int i = 0; i < curveParams.steps; ++i)
+  for (int i = 0; i < program().curve.curveParams.steps; ++i)
     for (const Vector3& point : {ribbon[i].centre, ribbon[i].edge}) {
-      const Vector3 v = viewer.toView(point);
+      const Vector3 v = program().view.viewer.toView(point);
       int x = 0, y = 0;
-      inside = inside && viewer.project(v.x, v.y, v.z, x, y) == ClipCode::inside;
+      inside = inside && program().view.viewer.project(v.x, v.y, v.z, x, y) == ClipCode::inside;
       nearest = std::min({nearest, x, y, static_cast<int>(mainClient.right) - x,
                           static_cast<int>(mainClient.bottom) - y});
     }

@@ -8,6 +8,7 @@
 
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "app/view_command.h"
 #include "state/program_state.h"
 
@@ -25,8 +26,8 @@ const char* mark(HMENU menu, UINT id) {
 void report(HWND window, const char* after) {
   const HMENU menu = GetMenu(window);
   std::printf("%s: light %s, Light on Top %s; shading %s, Fast %s, Pretty %s\n", after,
-              light.y > 0 ? "on top" : "below", mark(menu, IDM_LIGHT_ON_TOP),
-              shadingMode == 1 ? "pretty" : "fast", mark(menu, IDM_FAST_SHADING),
+              program().view.light.y > 0 ? "on top" : "below", mark(menu, IDM_LIGHT_ON_TOP),
+              program().window.shadingMode == 1 ? "pretty" : "fast", mark(menu, IDM_FAST_SHADING),
               mark(menu, IDM_PRETTY_SHADING));
 }
 
@@ -54,6 +55,7 @@ void choose(HWND window, UINT id, const char* after) {
 }  // namespace
 
 int main() {
+  OwnedProgram context;  // the probe owns the program it drives
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   registerMainWindowClass(instance);
   const HWND window = createMainWindow(instance, SW_HIDE);

@@ -18,6 +18,7 @@
 #include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
@@ -96,9 +97,9 @@ std::vector<Spot> spotsOf(const Pixels& p, COLORREF colour) {
 }
 
 bool projectHere(const Vector3& world, Spot& out) {
-  const Vector3 v = viewer.toView(world);
+  const Vector3 v = program().view.viewer.toView(world);
   int x = 0, y = 0;
-  if (viewer.project(v.x, v.y, v.z, x, y) == ClipCode::rejected) return false;
+  if (program().view.viewer.project(v.x, v.y, v.z, x, y) == ClipCode::rejected) return false;
   out = {double(x), double(y)};
   return true;
 }
@@ -113,9 +114,9 @@ Expected expectedAt(int station) {
   const RibbonStation& here = ribbon[station];
   Expected e;
   e.P = here.centre;
-  e.N = scale(1.0 / curveParams.width, subtract(here.edge, here.centre));
+  e.N = scale(1.0 / program().curve.curveParams.width, subtract(here.edge, here.centre));
   e.T = cross(e.N, here.normal);
-  e.kappa = curveParams.kappa(station * curveParams.stepSize);
+  e.kappa = program().curve.curveParams.kappa(station * program().curve.curveParams.stepSize);
   e.radius = 1.0 / std::fabs(e.kappa);
   e.centre = add(e.P, scale(1.0 / e.kappa, e.N));
   return e;
@@ -144,18 +145,19 @@ double nearest(const std::vector<Spot>& among, Spot to) {
 }
 
 void draw(HWND window) {
-  redrawPending = true;
+  program().frame.redrawPending = true;
   frameStep(window);
 }
 
 Pixels frame() {
-  return read(canvas->memoryDC, viewer.windowWidth, viewer.windowHeight);
+  return read(program().window.canvas->memoryDC, program().view.viewer.windowWidth,
+              program().view.viewer.windowHeight);
 }
 
 void build(HWND window, double (*kappa)(double)) {
-  curveParams.kappa = kappa;
-  curveParams.tau = twisting;
-  rebuildPending = true;
+  program().curve.curveParams.kappa = kappa;
+  program().curve.curveParams.tau = twisting;
+  program().frame.rebuildPending = true;
   frameStep(window);
 }
 
@@ -166,17 +168,17 @@ void build(HWND window, double (*kappa)(double)) {
 // along -T at s*: the circle runs behind it.
 void checkCircle(HWND window, int station, double turnX, double turnY, double reach,
                  const char* name, bool eyeInside = false) {
-  const Viewer fitted = viewer;
+  const Viewer fitted = program().view.viewer;
   const Expected e = expectedAt(station);
   if (eyeInside) {
-    viewer.orientation.X = e.N;
-    viewer.orientation.Y = cross(e.T, e.N);
-    viewer.orientation.Z = e.T;
-    viewer.setDistance(0.5 * e.radius);
+    program().view.viewer.orientation.X = e.N;
+    program().view.viewer.orientation.Y = cross(e.T, e.N);
+    program().view.viewer.orientation.Z = e.T;
+    program().view.viewer.setDistance(0.5 * e.radius);
   }
   // Turned about s*, which stays in the middle of the window.
-  viewer.rotate(turnX, turnY, 0.0);
-  viewer.target = e.P;
+  program().view.viewer.rotate(turnX, turnY, 0.0);
+  program().view.viewer.target = e.P;
   setCurrentStation(station);
   draw(window);
   const std::vector<Spot> ink = spotsOf(frame(), osculatingCircleColour);
@@ -186,7 +188,8 @@ void checkCircle(HWND window, int station, double turnX, double turnY, double re
   bool whole = !drawn.empty();
   for (std::size_t i = 0; i < drawn.size(); i += 50) {
     const Spot& s = drawn[i];
-    if (s.x < 2 || s.y < 2 || s.x > viewer.windowWidth - 3 || s.y > viewer.windowHeight - 3)
+    if (s.x < 2 || s.y < 2 || s.x > program().view.viewer.windowWidth - 3 ||
+        s.y > program().view.viewer.windowHeight - 3)
       continue;
     whole = whole && nearest(ink, s) <= 2.5;
   }
@@ -194,7 +197,7 @@ void checkCircle(HWND window, int station, double turnX, double turnY, double re
   // of T as the view projects it.
   Spot p{}, t{};
   projectHere(e.P, p);
-  projectHere(add(e.P, scale(0.2 * viewer.extent, e.T)), t);
+  projectHere(add(e.P, scale(0.2 * program().view.viewer.extent, e.T)), t);
   const double tx = t.x - p.x, ty = t.y - p.y, tl = std::hypot(tx, ty);
   double across = 0.0;
   int nearby = 0;
@@ -209,12 +212,13 @@ void checkCircle(HWND window, int station, double turnX, double turnY, double re
       "through s* %s, along T there %s\n",
       name, station, e.kappa, yes(onIt), yes(whole), yes(nearest(ink, p) <= 2.0),
       yes(nearby >= 8 && across <= 2.5));
-  viewer = fitted;
+  program().view.viewer = fitted;
 }
 
 }  // namespace
 
 int main() {
+  OwnedProgram context;  // the probe owns the program it drives
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   registerMainWindowClass(instance);
   const HWND window = createMainWindow(instance, SW_HIDE);
@@ -223,9 +227,9 @@ int main() {
     return 1;
   }
   SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(640, 480));
-  tumbling = false;
-  curveParams.steps = 101;
-  curveParams.stepSize = 0.05;
+  program().frame.tumbling = false;
+  program().curve.curveParams.steps = 101;
+  program().curve.curveParams.stepSize = 0.05;
   build(window, falling);
 
   // Off by default; Shift+C and the menu item turn it on and off.
@@ -233,9 +237,9 @@ int main() {
   draw(window);
   const bool noneAtFirst = spotsOf(frame(), osculatingCircleColour).empty();
   SendMessageA(window, WM_CHAR, 'C', 1);
-  const bool byKey = osculatingCircleChecked;
+  const bool byKey = program().lesson.osculatingCircle;
   SendMessageA(window, WM_COMMAND, IDM_OSCULATING_CIRCLE, 0);
-  const bool offByMenu = !osculatingCircleChecked;
+  const bool offByMenu = !program().lesson.osculatingCircle;
   SendMessageA(window, WM_COMMAND, IDM_OSCULATING_CIRCLE, 0);
   std::printf("off at first %s, on by Shift+C %s, off by the menu %s\n", yes(noneAtFirst),
               yes(byKey), yes(offByMenu));
@@ -243,13 +247,13 @@ int main() {
   // Face on, the view's axes T, N, B about the centre: a true circle of the
   // radius the projection gives 1/|kappa| there.
   {
-    const Viewer fitted = viewer;
+    const Viewer fitted = program().view.viewer;
     const int station = 20;  // kappa = 1.5
     const Expected e = expectedAt(station);
-    viewer.orientation.X = e.T;
-    viewer.orientation.Y = e.N;
-    viewer.orientation.Z = cross(e.T, e.N);
-    viewer.target = e.centre;
+    program().view.viewer.orientation.X = e.T;
+    program().view.viewer.orientation.Y = e.N;
+    program().view.viewer.orientation.Z = cross(e.T, e.N);
+    program().view.viewer.target = e.centre;
     draw(window);
     const Pixels p = frame();
     const std::vector<Spot> ink = spotsOf(p, osculatingCircleColour);
@@ -273,7 +277,7 @@ int main() {
         "centre %s, the plane a faint hatch inside it %s\n",
         e.kappa, yes(!ink.empty() && shown > 40 && low >= shown - 2.5 && high <= shown + 2.5),
         yes(share > 0.005 && share < 0.05 && inside == static_cast<int>(hatch.size())));
-    viewer = fitted;
+    program().view.viewer = fitted;
   }
 
   // Turned views: the circle an ellipse, kappa of either sign.

@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "app/program.h"
+#include "app/program_context.h"
 #include "platform/qt/qt_testing.h"
 #include "platform/testing.h"
 #include "state/program_state.h"
@@ -32,7 +33,7 @@ class HighDpi : public testing::Test {
     useOneSecondFakeClock();
     window = startProgram();
     ASSERT_NE(window, nullptr);
-    tumbling = false;
+    program().frame.tumbling = false;
     frameStep(window);
     standin::runPlatformEvents();
   }
@@ -57,8 +58,8 @@ TEST_F(HighDpi, TheProgramSeesDevicePixelsAndTheRealResolution) {
   GetClientRect(window, &r);
   EXPECT_EQ(r.right, 2 * client->width());
   EXPECT_EQ(r.bottom, 2 * client->height());
-  EXPECT_EQ(viewer.windowWidth, r.right);
-  EXPECT_EQ(viewer.windowHeight, r.bottom);
+  EXPECT_EQ(program().view.viewer.windowWidth, r.right);
+  EXPECT_EQ(program().view.viewer.windowHeight, r.bottom);
 }
 
 // What the screen shows of the client area is the program's own pixels, one
@@ -98,13 +99,13 @@ TEST_F(HighDpi, ThePointerMovesInDevicePixels) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   };
-  Viewer expected = viewer;
+  Viewer expected = program().view.viewer;
   expected.turnInView(-0.0, -0.01 * 40);
   send(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, QPointF(30, 30));
   send(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, QPointF(50, 30));
   send(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, QPointF(50, 30));
-  EXPECT_EQ(viewer.orientation.Z.x, expected.orientation.Z.x);
-  EXPECT_EQ(viewer.orientation.Z.z, expected.orientation.Z.z);
+  EXPECT_EQ(program().view.viewer.orientation.Z.x, expected.orientation.Z.x);
+  EXPECT_EQ(program().view.viewer.orientation.Z.z, expected.orientation.Z.z);
 }
 
 }  // namespace

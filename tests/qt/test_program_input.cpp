@@ -19,6 +19,7 @@
 #include "app/build_ribbon.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "platform/qt/qt_testing.h"
 #include "platform/testing.h"
@@ -34,7 +35,7 @@ class Input : public testing::Test {
     window = startProgram();
     ASSERT_NE(window, nullptr);
     ASSERT_NE(standin::windowWidget(window), nullptr);
-    tumbling = false;
+    program().frame.tumbling = false;
     frameStep(window);
   }
   void TearDown() override { resetProgram(); }
@@ -99,24 +100,24 @@ class Input : public testing::Test {
 
 TEST_F(Input, TypedKeysAreCaseSensitiveAndTheKeypadCounts) {
   type(Qt::Key_N, "N", Qt::ShiftModifier);
-  EXPECT_EQ(curveParams.steps, 187);
+  EXPECT_EQ(program().curve.curveParams.steps, 187);
   type(Qt::Key_N, "n");
-  EXPECT_EQ(curveParams.steps, 124);
+  EXPECT_EQ(program().curve.curveParams.steps, 124);
 
-  Viewer expected = viewer;
+  Viewer expected = program().view.viewer;
   expected.pan(-50, 0);
   type(Qt::Key_Plus, "+", Qt::KeypadModifier);
-  EXPECT_EQ(viewer.target.x, expected.target.x);
+  EXPECT_EQ(program().view.viewer.target.x, expected.target.x);
   expected.pan(0, -50);
   type(Qt::Key_Asterisk, "*", Qt::KeypadModifier);
-  EXPECT_EQ(viewer.target.y, expected.target.y);
+  EXPECT_EQ(program().view.viewer.target.y, expected.target.y);
 
   type(Qt::Key_3, "3");
-  EXPECT_EQ(curveParams.kappa, &vortexKappa);
+  EXPECT_EQ(program().curve.curveParams.kappa, &vortexKappa);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_VORTEX));
 
   type(Qt::Key_Space, " ");
-  EXPECT_TRUE(tumbling);
+  EXPECT_TRUE(program().frame.tumbling);
 }
 
 TEST_F(Input, KeyChangesTheCurveAndTheNextStepThePicture) {
@@ -126,13 +127,13 @@ TEST_F(Input, KeyChangesTheCurveAndTheNextStepThePicture) {
   deliver();
   const standin::Image after = standin::clientImage(window);
   EXPECT_NE(before, after);
-  EXPECT_EQ(curveParams.kappa, &helixKappa);
+  EXPECT_EQ(program().curve.curveParams.kappa, &helixKappa);
 }
 
 TEST_F(Input, MenuActionsRunTheirCommands) {
   ASSERT_TRUE(standin::triggerMenuItem(window, IDM_TYPE_RUFFLE));
   deliver();
-  EXPECT_EQ(curveParams.kappa, &ruffleKappa);
+  EXPECT_EQ(program().curve.curveParams.kappa, &ruffleKappa);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_RUFFLE));
   EXPECT_FALSE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
 
@@ -166,54 +167,54 @@ TEST_F(Input, HelpContentsOpensTheShippedDocument) {
 TEST_F(Input, ScrollBarActionsPanAndMoveTheThumb) {
   QScrollBar* bar = scrollBar(Qt::Horizontal);
   ASSERT_NE(bar, nullptr);
-  Viewer expected = viewer;
-  expected.pan(hScrollRange / 32, 0);
+  Viewer expected = program().view.viewer;
+  expected.pan(program().window.hScrollRange / 32, 0);
   bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   deliver();
-  EXPECT_EQ(hScrollPos, hScrollRange / 32);
-  EXPECT_EQ(bar->value(), hScrollRange / 32);
-  EXPECT_EQ(viewer.target.x, expected.target.x);
+  EXPECT_EQ(program().window.hScrollPos, program().window.hScrollRange / 32);
+  EXPECT_EQ(bar->value(), program().window.hScrollRange / 32);
+  EXPECT_EQ(program().view.viewer.target.x, expected.target.x);
 
   // A drag moves nothing until the thumb is let go.
   QScrollBar* vertical = scrollBar(Qt::Vertical);
   ASSERT_NE(vertical, nullptr);
-  const Vector3 target = viewer.target;
+  const Vector3 target = program().view.viewer.target;
   vertical->setSliderDown(true);
   vertical->setSliderPosition(40);
   deliver();
-  EXPECT_EQ(vScrollPos, 0);
-  EXPECT_EQ(viewer.target.y, target.y);
-  expected = viewer;
+  EXPECT_EQ(program().window.vScrollPos, 0);
+  EXPECT_EQ(program().view.viewer.target.y, target.y);
+  expected = program().view.viewer;
   expected.pan(0, -40);
   vertical->setSliderDown(false);
   deliver();
-  EXPECT_EQ(vScrollPos, 40);
+  EXPECT_EQ(program().window.vScrollPos, 40);
   EXPECT_EQ(vertical->value(), 40);
-  EXPECT_EQ(viewer.target.y, expected.target.y);
+  EXPECT_EQ(program().view.viewer.target.y, expected.target.y);
 }
 
 TEST_F(Input, MouseButtonsDollyWhereverTheyPress) {
-  const double distance = viewer.distance;
+  const double distance = program().view.viewer.distance;
   click(Qt::LeftButton, QPoint(3, 4));
-  EXPECT_EQ(viewer.distance, distance - 0.5);
+  EXPECT_EQ(program().view.viewer.distance, distance - 0.5);
   click(Qt::RightButton, QPoint(200, 100));
   click(Qt::RightButton, QPoint(10, 300));
-  EXPECT_EQ(viewer.distance, distance - 0.5 + 0.5 + 0.5);
-  EXPECT_TRUE(redrawPending);
+  EXPECT_EQ(program().view.viewer.distance, distance - 0.5 + 0.5 + 0.5);
+  EXPECT_TRUE(program().frame.redrawPending);
 }
 
 // A notch is a click's worth: up nearer, down farther; parts of a notch (a
 // fine wheel, a touchpad) move their share.
 TEST_F(Input, TheWheelMovesNearerAndFartherANotchAClick) {
-  const double distance = viewer.distance;
-  redrawPending = false;
+  const double distance = program().view.viewer.distance;
+  program().frame.redrawPending = false;
   wheel(120);
-  EXPECT_EQ(viewer.distance, distance - 0.5);
-  EXPECT_TRUE(redrawPending);
+  EXPECT_EQ(program().view.viewer.distance, distance - 0.5);
+  EXPECT_TRUE(program().frame.redrawPending);
   wheel(-240);
-  EXPECT_EQ(viewer.distance, distance - 0.5 + 1.0);
+  EXPECT_EQ(program().view.viewer.distance, distance - 0.5 + 1.0);
   for (int i = 0; i < 4; ++i) wheel(30);
-  EXPECT_DOUBLE_EQ(viewer.distance, distance);
+  EXPECT_DOUBLE_EQ(program().view.viewer.distance, distance);
 }
 
 // Dragging with the middle button turns the view by the distance dragged,
@@ -221,37 +222,38 @@ TEST_F(Input, TheWheelMovesNearerAndFartherANotchAClick) {
 // horizontal one, also where the drag leaves the window; the left and right
 // buttons only dolly, and a move without the middle button turns nothing.
 TEST_F(Input, AMiddleButtonDragTurnsTheViewAboutTheWindowsAxes) {
-  viewer.rotate(0.4, 0.9, 0.0);  // away from the world's axes
-  const Viewer start = viewer;
+  program().view.viewer.rotate(0.4, 0.9, 0.0);  // away from the world's axes
+  const Viewer start = program().view.viewer;
   Viewer expected = start;
   expected.turnInView(0.0, -0.01 * 40);
   expected.turnInView(-0.01 * 25, -0.01 * -60);
 
   mouse(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, QPoint(50, 60));
-  EXPECT_EQ(viewer.orientation.Z.x, start.orientation.Z.x);
+  EXPECT_EQ(program().view.viewer.orientation.Z.x, start.orientation.Z.x);
   mouse(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, QPoint(90, 60));
-  EXPECT_NE(viewer.orientation.Z.x, start.orientation.Z.x);
+  EXPECT_NE(program().view.viewer.orientation.Z.x, start.orientation.Z.x);
   // Up is still up on the screen: a sideways drag keeps the view's Y axis.
-  EXPECT_DOUBLE_EQ(viewer.orientation.Y.y, start.orientation.Y.y);
+  EXPECT_DOUBLE_EQ(program().view.viewer.orientation.Y.y, start.orientation.Y.y);
   mouse(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, QPoint(30, 85));
   mouse(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, QPoint(30, 85));
-  for (const auto& [got, want] : {std::pair{viewer.orientation.X, expected.orientation.X},
-                                  std::pair{viewer.orientation.Y, expected.orientation.Y},
-                                  std::pair{viewer.orientation.Z, expected.orientation.Z},
-                                  std::pair{viewer.eye, expected.eye}}) {
+  for (const auto& [got, want] :
+       {std::pair{program().view.viewer.orientation.X, expected.orientation.X},
+        std::pair{program().view.viewer.orientation.Y, expected.orientation.Y},
+        std::pair{program().view.viewer.orientation.Z, expected.orientation.Z},
+        std::pair{program().view.viewer.eye, expected.eye}}) {
     EXPECT_EQ(got.x, want.x);
     EXPECT_EQ(got.y, want.y);
     EXPECT_EQ(got.z, want.z);
   }
-  EXPECT_EQ(viewer.distance, start.distance);
-  EXPECT_TRUE(redrawPending);
+  EXPECT_EQ(program().view.viewer.distance, start.distance);
+  EXPECT_TRUE(program().frame.redrawPending);
   EXPECT_EQ(GetCapture(), nullptr);
 
   // After the release, moves turn nothing.
-  const Viewer released = viewer;
+  const Viewer released = program().view.viewer;
   mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(200, 200));
   mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(10, 10));
-  EXPECT_EQ(viewer.orientation.Z.x, released.orientation.Z.x);
+  EXPECT_EQ(program().view.viewer.orientation.Z.x, released.orientation.Z.x);
 
   // A drag out of the window to the left and above still counts.
   mouse(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, QPoint(5, 5));
@@ -259,22 +261,22 @@ TEST_F(Input, AMiddleButtonDragTurnsTheViewAboutTheWindowsAxes) {
   mouse(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, QPoint(-20, -10));
   Viewer outside = released;
   outside.turnInView(-0.01 * -15, -0.01 * -25);
-  EXPECT_EQ(viewer.orientation.Z.x, outside.orientation.Z.x);
-  EXPECT_EQ(viewer.orientation.Z.y, outside.orientation.Z.y);
+  EXPECT_EQ(program().view.viewer.orientation.Z.x, outside.orientation.Z.x);
+  EXPECT_EQ(program().view.viewer.orientation.Z.y, outside.orientation.Z.y);
   mouse(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, QPoint(-20, -10));
 }
 
 TEST_F(Input, ResizeReachesTheViewerAndAsksForAFrame) {
-  const int hRange = hScrollRange;
-  redrawPending = false;
+  const int hRange = program().window.hScrollRange;
+  program().frame.redrawPending = false;
   standin::windowWidget(window)->resize(520, 410);
   deliver();
   QWidget* client = standin::clientWidget(window);
-  EXPECT_EQ(viewer.windowWidth, client->width());
-  EXPECT_EQ(viewer.windowHeight, client->height());
+  EXPECT_EQ(program().view.viewer.windowWidth, client->width());
+  EXPECT_EQ(program().view.viewer.windowHeight, client->height());
   EXPECT_LT(client->width(), 520);
-  EXPECT_TRUE(redrawPending);
-  EXPECT_EQ(hScrollRange, hRange);
+  EXPECT_TRUE(program().frame.redrawPending);
+  EXPECT_EQ(program().window.hScrollRange, hRange);
 }
 
 // A file dragged onto the window is accepted and opens as Open Curve Data...
@@ -303,7 +305,7 @@ TEST_F(Input, AFileDroppedOnTheWindowOpensItsCurve) {
   drop({QUrl::fromLocalFile(SPIRELLE_SOURCE_DIR "/docs/curves/wire.csv")});
   EXPECT_EQ(standin::messageBoxes().size(), 1u);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_CUSTOM));
-  EXPECT_EQ(curveSamplePath, SPIRELLE_SOURCE_DIR "/docs/curves/wire.csv");
+  EXPECT_EQ(program().curve.curveSamplePath, SPIRELLE_SOURCE_DIR "/docs/curves/wire.csv");
   standin::setMessageBoxHandler(nullptr);
 }
 

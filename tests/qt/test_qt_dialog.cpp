@@ -15,6 +15,7 @@
 
 #include "app/menu_ids.h"
 #include "app/program.h"
+#include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
 #include "platform/testing.h"
@@ -75,7 +76,7 @@ class QtDialog : public testing::Test {
   void SetUp() override {
     window = startProgram();
     ASSERT_NE(window, nullptr);
-    rebuildPending = false;
+    program().frame.rebuildPending = false;
     standin::setDialogHandler(nullptr);  // the Qt layer shows the dialog
   }
   void TearDown() override { resetProgram(); }
@@ -104,11 +105,11 @@ TEST_F(QtDialog, TypingTwoFormulasAndPressingEnterInstallsThem) {
   });
   command(window, IDM_TYPE_CUSTOM);
   EXPECT_TRUE(checked);
-  EXPECT_EQ(curveParams.kappa, formulaKappa);
-  EXPECT_EQ(kappaFormula.text(), "2 + sin(3*s)");
-  EXPECT_EQ(tauFormula.text(), "s");
-  EXPECT_TRUE(rebuildPending);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_EQ(program().curve.curveParams.kappa, formulaKappa);
+  EXPECT_EQ(program().curve.kappaFormula.text(), "2 + sin(3*s)");
+  EXPECT_EQ(program().curve.tauFormula.text(), "s");
+  EXPECT_TRUE(program().frame.rebuildPending);
+  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_CUSTOM);
 }
 
 TEST_F(QtDialog, ACharacterBeyondAsciiIsShownAsTyped) {
@@ -148,9 +149,9 @@ TEST_F(QtDialog, EscapeAndCancelChangeNothing) {
         w.cancel->click();
     });
     command(window, IDM_TYPE_CUSTOM);
-    EXPECT_EQ(curveParams.kappa, pseudobaseballKappa) << escape;
-    EXPECT_FALSE(rebuildPending);
-    EXPECT_EQ(markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+    EXPECT_EQ(program().curve.curveParams.kappa, pseudobaseballKappa) << escape;
+    EXPECT_FALSE(program().frame.rebuildPending);
+    EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
   }
 }
 
