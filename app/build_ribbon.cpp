@@ -31,7 +31,7 @@ bool buildRibbon(HWND window, int steps, double stepSize, double width, CurveFun
 bool buildRibbon(HWND window, int steps, double stepSize, double width, const BoundCurve& curve,
                  BuildObserver* observer) {
   setBlockAdvice(adviseLargeBlock);
-  const RibbonBuild made = makeRibbon(steps, stepSize, width, curve, memoryAllows,
+  const RibbonBuild made = makeRibbon(program().built, steps, stepSize, width, curve, memoryAllows,
                                       program().curve.integrator, observer, program().curve.frame);
   switch (made.failure) {
     case RibbonFailure::ribbon:

@@ -254,7 +254,7 @@ void showParams(HWND window) {
 // The numbers of the curve drawn: of its defined stations where it is not a
 // finite number everywhere.
 void showCurveFacts(HWND window) {
-  if (!ribbon) return;
+  if (!program().built.ribbon) return;
   const CurveParams& p = program().curve.curveParams;
   const int count = definedStationCount();
   if (count == 0) return;
@@ -263,8 +263,8 @@ void showCurveFacts(HWND window) {
     // Long on a long curve: the box shows how far it has come, and Cancel
     // leaves the facts unsaid.
     BuildProgress progress(window, "Working out the curve's facts");
-    facts = curveFacts(ribbon, count, p.stepSize, p.width, p.kappa, p.tau,
-                       program().curve.integrator, ribbonTurn, &progress);
+    facts = curveFacts(program().built.ribbon, count, p.stepSize, p.width, p.kappa, p.tau,
+                       program().curve.integrator, program().built.ribbonTurn, &progress);
   }
   if (facts.stopped) return;
   const std::string text = curveFactsText(facts, program().curve.integrator);

@@ -34,10 +34,10 @@ const char* const* arrowNamesNow() {
 // rotation-minimising ribbon T, M and T x M, read off the station itself
 // (its edge is along M, its normal T x M).
 void ribbonAxes(int station, StationFrame& f) {
-  if (program().curve.frame == RibbonFrame::frenet || !ribbon || !ladder || station < 0 ||
-      station > ladder->length)
+  if (program().curve.frame == RibbonFrame::frenet || !program().built.ribbon ||
+      !program().built.ladder || station < 0 || station > program().built.ladder->length)
     return;
-  const RibbonStation& st = ribbon[station];
+  const RibbonStation& st = program().built.ribbon[station];
   const Vector3 across = subtract(st.edge, st.centre);
   const double l = length(across);
   if (!(l > 0.0)) return;

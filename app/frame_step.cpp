@@ -98,7 +98,8 @@ void resetFrameTimer() {
 int definedStationCount() {
   // The ribbon as built: a command may change the steps before the next
   // frame step builds it again.
-  const int built = ribbon && ladder ? ladder->length + 1 : 0;
+  const int built =
+      program().built.ribbon && program().built.ladder ? program().built.ladder->length + 1 : 0;
   const int wanted = program().window.definedStations > 0 &&
                              program().window.definedStations < program().curve.curveParams.steps
                          ? program().window.definedStations
@@ -143,7 +144,7 @@ bool rebuildAndDraw(HWND window, Canvas* target, BuildObserver* observer) {
     if (progress.cancelled()) {
       restoreBuiltCurve(window, warningBefore, definedBefore);
       program().window.generatorAtLastBuild = generatorBefore;
-      built = ribbon && ladder;
+      built = program().built.ribbon && program().built.ladder;
       // Where memory could not hold the old ribbon beside the new one, the
       // old one is built again.
       buildAgain = !built && builtCurve.known;
@@ -151,18 +152,18 @@ bool rebuildAndDraw(HWND window, Canvas* target, BuildObserver* observer) {
       if (built && !scanFirst) noteUndefinedCurve(window);
       // A type's opening view shows the frame's arrows whole too.
       if (built && opening && frameShown())
-        fitWholeCurve(ribbon, definedStationCount(), currentStation(),
+        fitWholeCurve(program().built.ribbon, definedStationCount(), currentStation(),
                       frameArrowLength(program().view.viewer));
       if (built) rememberFittedView(program().view.viewer);
       if (built) rememberBuiltCurve();
     }
   }
-  const bool ready = built && ribbon && ladder;
+  const bool ready = built && program().built.ribbon && program().built.ladder;
   if (ready && (program().frame.rebuildPending || program().frame.redrawPending) && target) {
     // Up to the last defined station of a curve undefined further on, and
     // while growing only up to s*.
-    target->renderFrame(program().view.viewer, program().view.light, ribbon, ladder->panels,
-                        drawnStations(definedStationCount()));
+    target->renderFrame(program().view.viewer, program().view.light, program().built.ribbon,
+                        program().built.ladder->panels, drawnStations(definedStationCount()));
   }
   program().frame.rebuildPending = buildAgain;
   program().frame.redrawPending = false;

@@ -12,7 +12,8 @@
 const COLORREF givenCurveColour = RGB(255, 128, 0);
 
 void drawGivenCurve(HDC dc, const Viewer& viewer) {
-  if (program().curve.curveParams.kappaSource != CurveSource::parametric || !ribbon) return;
+  if (program().curve.curveParams.kappaSource != CurveSource::parametric || !program().built.ribbon)
+    return;
   const int drawn = drawnStations(stationCount());
   if (drawn < 2) return;
   const FrenetFrame start = startFrame();

@@ -81,7 +81,7 @@ class StationKeeper : public BuildObserver {
   }
   void finished(bool built) override {
     // A stopped build left the ribbon before it, and so its stations.
-    if (!built && ribbon && ladder) {
+    if (!built && program().built.ribbon && program().built.ladder) {
       fresh_ = Stations{};
       return;
     }
@@ -89,7 +89,7 @@ class StationKeeper : public BuildObserver {
     fresh_ = Stations{};
     // Without room for the values the lesson view shows no curve.
     const int kept = static_cast<int>(stations.s.size());
-    stations.count = built && ribbon && kept > 0 ? kept : 0;
+    stations.count = built && program().built.ribbon && kept > 0 ? kept : 0;
     stations.graphKappa.clear();
     stations.graphTau.clear();
     stations.graphStep = 0.0;
@@ -169,15 +169,15 @@ double graphStep() {
 }
 
 bool stationFrame(int i, StationFrame& f) {
-  if (!ribbon || i < 0 || i >= stations.count) return false;
+  if (!program().built.ribbon || i < 0 || i >= stations.count) return false;
   const std::size_t k = static_cast<std::size_t>(i);
   f.s = stations.s[k];
   f.kappa = stations.kappa[k];
   f.tau = stations.tau[k];
-  f.point = ribbon[i].centre;
+  f.point = program().built.ribbon[i].centre;
   f.T = stations.T[k];
   f.N = stations.N[k];
-  f.B = ribbon[i].normal;
+  f.B = program().built.ribbon[i].normal;
   return true;
 }
 
@@ -342,7 +342,8 @@ bool resetView() {
   program().view.viewer.aim(program().lesson.fittedTarget);
   program().view.viewer.setExtent(program().lesson.fittedExtent);
   applyOpeningView(true);
-  fitWholeCurve(ribbon, definedStationCount(), frameShown() ? program().lesson.currentStation : -1,
+  fitWholeCurve(program().built.ribbon, definedStationCount(),
+                frameShown() ? program().lesson.currentStation : -1,
                 frameArrowLength(program().view.viewer));
   program().frame.redrawPending = true;
   return true;

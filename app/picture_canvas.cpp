@@ -41,11 +41,12 @@ PictureCanvas::~PictureCanvas() {
 }
 
 bool PictureCanvas::draw(Viewer view, int stations, std::vector<std::uint32_t>& pixels) {
-  if (!made_ || !ribbon || !ladder) return false;
+  if (!made_ || !program().built.ribbon || !program().built.ladder) return false;
   if (view.windowWidth != width_ || view.windowHeight != height_)
     view.resize(dpiX_, dpiY_, width_, height_);
-  canvas_.drawFrame(view, program().view.light, ribbon, ladder->panels,
-                    std::min(stations, ladder->length + 1));
+  canvas_.drawFrame(view, program().view.light, program().built.ribbon,
+                    program().built.ladder->panels,
+                    std::min(stations, program().built.ladder->length + 1));
 
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

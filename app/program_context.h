@@ -6,9 +6,12 @@
 // window procedure and the commands reach it through program(). A fresh
 // context is the program at start-up.
 
+#include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
 
-struct Program : ProgramState {};
+struct Program : ProgramState {
+  BuiltRibbon built;  // the Ribbon and Ladder of the last build
+};
 
 // The current context. Only while an owner has made one current (a
 // CurrentProgram lives).

@@ -219,7 +219,7 @@ bool writePicture(HWND window, const std::string& path, std::string& problem) {
 
 bool writePicture(HWND window, const std::string& path, const PictureOptions& options,
                   std::string& problem) {
-  if (!program().window.canvas || !program().window.canvas->bitmap || !ladder) {
+  if (!program().window.canvas || !program().window.canvas->bitmap || !program().built.ladder) {
     problem = "nothing has been drawn yet";
     return false;
   }
@@ -234,12 +234,13 @@ bool writePicture(HWND window, const std::string& path, const PictureOptions& op
     problem = file.problem();
     return false;
   }
-  const bool written =
-      format == PictureFormat::svg
-          ? writeSvg(file, *program().window.canvas, program().view.viewer, ladder->panels,
-                     std::min(ladder->length, drawnStations(definedStationCount()) - 1),
-                     !options.transparent, frameArrowsSvg(program().view.viewer))
-          : writeRaster(window, file, format, options, problem);
+  const bool written = format == PictureFormat::svg
+                           ? writeSvg(file, *program().window.canvas, program().view.viewer,
+                                      program().built.ladder->panels,
+                                      std::min(program().built.ladder->length,
+                                               drawnStations(definedStationCount()) - 1),
+                                      !options.transparent, frameArrowsSvg(program().view.viewer))
+                           : writeRaster(window, file, format, options, problem);
   return keepIfWhole(file, written, problem, "");
 }
 
@@ -255,7 +256,8 @@ void savePicture(HWND window) {
 
 bool writeAnimation(HWND window, const std::string& path, AnimationKind kind,
                     std::string& problem, double seconds) {
-  if (!program().window.canvas || !program().window.canvas->bitmap || !ladder || !ribbon) {
+  if (!program().window.canvas || !program().window.canvas->bitmap || !program().built.ladder ||
+      !program().built.ribbon) {
     problem = "nothing has been drawn yet";
     return false;
   }
@@ -423,7 +425,7 @@ bool writeStationTable(OutputFile& file, int count) {
 
 bool writeTable(const std::string& path, std::string& problem) {
   const int count = std::min(definedStationCount(), stationCount());
-  if (!ribbon || count <= 0) {
+  if (!program().built.ribbon || count <= 0) {
     problem = "nothing has been drawn yet";
     return false;
   }

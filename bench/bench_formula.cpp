@@ -14,6 +14,9 @@
 
 namespace {
 
+// The program the benchmarks here run in.
+OwnedProgram context;
+
 Formula compiled(const char* text) {
   Formula f;
   std::string error;
@@ -58,9 +61,9 @@ void BM_buildRibbon_formulas(benchmark::State& state) {
     buildRibbon(nullptr, steps, program().curve.curveParams.stepSize,
                 program().curve.curveParams.width, program().curve.curveParams.kappa,
                 program().curve.curveParams.tau);
-    benchmark::DoNotOptimize(ribbon);
+    benchmark::DoNotOptimize(program().built.ribbon);
   }
-  releaseRibbon();
+  releaseRibbon(program().built);
   state.SetItemsProcessed(state.iterations() * steps);
 }
 

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The program the benchmarks here run in.
+OwnedProgram context;
+
 // Opens a type as the program does; with `formulas`, its kappa and tau are
 // then its catalogue formulas, run by the formula reader (the same stations,
 // at the cost of a custom curve).
@@ -44,11 +47,11 @@ void buildWith(benchmark::State& state, CurveType type, Integrator integrator) {
       state.SkipWithError("buildRibbon failed");
       break;
     }
-    benchmark::DoNotOptimize(ribbon);
+    benchmark::DoNotOptimize(program().built.ribbon);
     benchmark::ClobberMemory();
   }
   program().curve.integrator = Integrator::specified;
-  releaseRibbon();
+  releaseRibbon(program().built);
   state.SetItemsProcessed(state.iterations() * steps);
 }
 

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The program the benchmarks here run in.
+OwnedProgram context;
+
 void buildFor(benchmark::State& state, CurveType type) {
   applyCurveType(program(), type);
   resetMultipliers(program());
@@ -22,10 +25,10 @@ void buildFor(benchmark::State& state, CurveType type) {
       state.SkipWithError("buildRibbon failed");
       break;
     }
-    benchmark::DoNotOptimize(ribbon);
+    benchmark::DoNotOptimize(program().built.ribbon);
     benchmark::ClobberMemory();
   }
-  releaseRibbon();
+  releaseRibbon(program().built);
   state.SetItemsProcessed(state.iterations() * steps);
 }
 

@@ -102,7 +102,8 @@ void BM_storeFloor(benchmark::State& state) {
   for (int i = 0; i < scene.stations - 1; ++i) {
     POINT points[4];
     COLORREF fill = 0;
-    if (!scene.canvas.panelPolygon(program().view.viewer, ladder->panels[i], points, fill))
+    if (!scene.canvas.panelPolygon(program().view.viewer, program().built.ladder->panels[i], points,
+                                   fill))
       continue;
     addPolygon(stores, points, standin::pixelOf(fill), standin::pixelOf(scene.canvas.outlineColour));
   }

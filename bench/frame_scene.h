@@ -61,12 +61,12 @@ struct FrameScene {
   // What one tumbling frame step draws: the view turned a little.
   void frame() {
     program().view.viewer.rotate(0.0, 0.0078539816325, 0.0);
-    canvas.renderFrame(program().view.viewer, program().view.light, ribbon, ladder->panels,
-                       stations);
+    canvas.renderFrame(program().view.viewer, program().view.light, program().built.ribbon,
+                       program().built.ladder->panels, stations);
   }
 
   void close() {
-    releaseRibbon();
+    releaseRibbon(program().built);
     canvas.destroy();
     DestroyWindow(window);
     standin::setScreenSize(0, 0);

@@ -126,7 +126,7 @@ void finish() {
     delete program().window.canvas;
     program().window.canvas = nullptr;
   }
-  releaseRibbon();
+  releaseRibbon(program().built);
   observer = nullptr;
   standin::resetWindows();
   standin::useRealTime();

@@ -12,10 +12,6 @@
 #include "ribbon/curve_facts.h"
 #include "ribbon/frenet_step.h"
 
-RibbonStation* ribbon = nullptr;
-Ladder* ladder = nullptr;
-RibbonTurn ribbonTurn;
-
 namespace {
 
 // Pending test failures, one per kind of allocation: the allocation after
@@ -384,7 +380,9 @@ namespace {
 
 // The Ribbon and the Ladder of a build of `steps` stations, the old ones
 // released; false with `made.failure` set when one cannot be obtained.
-bool obtainBuild(int steps, MemoryCheck allows, RibbonBuild& made) {
+bool obtainBuild(BuiltRibbon& built, int steps, MemoryCheck allows, RibbonBuild& made) {
+  RibbonStation*& ribbon = built.ribbon;
+  Ladder*& ladder = built.ladder;
   releaseArray(ribbon);
   ribbon = obtainRibbon(steps, allows);
   if (!ribbon) {
@@ -404,13 +402,14 @@ bool obtainBuild(int steps, MemoryCheck allows, RibbonBuild& made) {
 
 }  // namespace
 
-RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
-                       CurveFunction tau, MemoryCheck allows, StationTracer trace) {
+RibbonBuild makeRibbon(BuiltRibbon& built, int steps, double stepSize, double width,
+                       CurveFunction kappa, CurveFunction tau, MemoryCheck allows,
+                       StationTracer trace) {
   RibbonBuild made;
-  ribbonTurn = RibbonTurn{};  // a tracer's edge follows N
-  if (!obtainBuild(steps, allows, made)) return made;
-  made.fit = trace(ribbon, steps, stepSize, width, kappa, tau);
-  made.stations = ribbon;
+  built.ribbonTurn = RibbonTurn{};  // a tracer's edge follows N
+  if (!obtainBuild(built, steps, allows, made)) return made;
+  made.fit = trace(built.ribbon, steps, stepSize, width, kappa, tau);
+  made.stations = built.ribbon;
   made.count = steps;
   return made;
 }
@@ -427,9 +426,11 @@ std::uint64_t buildBytes(int steps) {
 // The build beside the Ribbon and Ladder there are, which stay until the new
 // ones are traced whole: a stopped build leaves them as they were. The
 // allocations fail as the old build's would (obtainBuild).
-RibbonBuild makeBeside(int steps, double stepSize, double width, const BoundCurve& curve,
-                       MemoryCheck allows, Integrator integrator, BuildObserver* observer,
-                       RibbonFrame frame, RibbonTurn* turn) {
+RibbonBuild makeBeside(BuiltRibbon& built, int steps, double stepSize, double width,
+                       const BoundCurve& curve, MemoryCheck allows, Integrator integrator,
+                       BuildObserver* observer, RibbonFrame frame, RibbonTurn* turn) {
+  RibbonStation*& ribbon = built.ribbon;
+  Ladder*& ladder = built.ladder;
   RibbonBuild made;
   RibbonStation* fresh = obtainRibbon(steps, allows);
   if (!fresh) {
@@ -471,9 +472,12 @@ RibbonBuild makeBeside(int steps, double stepSize, double width, const BoundCurv
 
 }  // namespace
 
-RibbonBuild makeRibbon(int steps, double stepSize, double width, const BoundCurve& curve,
-                       MemoryCheck allows, Integrator integrator, BuildObserver* observer,
-                       RibbonFrame frame) {
+RibbonBuild makeRibbon(BuiltRibbon& built, int steps, double stepSize, double width,
+                       const BoundCurve& curve, MemoryCheck allows, Integrator integrator,
+                       BuildObserver* observer, RibbonFrame frame) {
+  RibbonStation*& ribbon = built.ribbon;
+  Ladder*& ladder = built.ladder;
+  RibbonTurn& ribbonTurn = built.ribbonTurn;
   RibbonBuild made;
   // A stopped build keeps the old ribbon, and with it how its edge turned.
   const RibbonTurn before = ribbonTurn;
@@ -484,13 +488,13 @@ RibbonBuild makeRibbon(int steps, double stepSize, double width, const BoundCurv
   // where memory holds both.
   if (observer && ribbon && ladder && steps > 1 && countFits(steps, sizeof(RibbonStation)) &&
       allows(buildBytes(steps))) {
-    made = makeBeside(steps, stepSize, width, curve, allows, integrator, observer, frame,
+    made = makeBeside(built, steps, stepSize, width, curve, allows, integrator, observer, frame,
                       &ribbonTurn);
     if (made.stopped) ribbonTurn = before;
     if (observer) observer->finished(made.failure == RibbonFailure::none && !made.stopped);
     return made;
   }
-  if (!obtainBuild(steps, allows, made)) {
+  if (!obtainBuild(built, steps, allows, made)) {
     if (observer) observer->finished(false);
     return made;
   }
@@ -499,7 +503,7 @@ RibbonBuild makeRibbon(int steps, double stepSize, double width, const BoundCurv
                            &ribbonTurn, &stopped);
   if (stopped) {
     // Nothing of the old ribbon is left to keep.
-    releaseRibbon();
+    releaseRibbon(built);
     made = RibbonBuild{};
     made.stopped = true;
     if (observer) observer->finished(false);
@@ -511,12 +515,12 @@ RibbonBuild makeRibbon(int steps, double stepSize, double width, const BoundCurv
   return made;
 }
 
-void releaseRibbon() {
-  releaseArray(ribbon);
-  ribbon = nullptr;
-  ribbonTurn = RibbonTurn{};
-  releaseLadder(ladder);
-  ladder = nullptr;
+void releaseRibbon(BuiltRibbon& built) {
+  releaseArray(built.ribbon);
+  built.ribbon = nullptr;
+  built.ribbonTurn = RibbonTurn{};
+  releaseLadder(built.ladder);
+  built.ladder = nullptr;
 }
 
 void setBlockAdvice(BlockAdvice advice) {

@@ -39,11 +39,6 @@ struct Ladder {
   Vector3* corners = nullptr;  // 4 x length, owned
 };
 
-// The current Ribbon (an array of `steps` stations) and Ladder, or null
-// before the first build and after a failed one.
-extern RibbonStation* ribbon;
-extern Ladder* ladder;
-
 // How the current Ribbon's edge is turned from the curve's principal normal:
 // by theta(s) = -(integral of tau) on a rotation-minimising ribbon, at the
 // last station endTheta. On a closed curve (its point and Frenet frame at the
@@ -58,7 +53,16 @@ struct RibbonTurn {
   double holonomy = 0;        // in [-pi, pi]; 0 where the curve is not closed
   bool ribbonClosed = false;  // the holonomy was taken back along the ribbon
 };
-extern RibbonTurn ribbonTurn;
+
+// What a build replaces: the current Ribbon (an array of `steps` stations)
+// and Ladder, or null before the first build and after a failed one, and how
+// the Ribbon's edge turned. The program's is a field of its context; its
+// owner releases it (releaseRibbon).
+struct BuiltRibbon {
+  RibbonStation* ribbon = nullptr;
+  Ladder* ladder = nullptr;
+  RibbonTurn ribbonTurn;
+};
 
 // "frenet", "bishop" or "bishop-closed", as --frame and the page's address
 // write it; and back, false for any other name.
@@ -68,8 +72,8 @@ bool readFrameName(const char* name, RibbonFrame& frame);
 // The nearest angle to `theta` in [-pi, pi] that differs from it by whole turns.
 double wrappedAngle(double theta);
 
-// Releases the current Ribbon and Ladder (at the end of the program).
-void releaseRibbon();
+// Releases the Ribbon and Ladder (at the end of the program).
+void releaseRibbon(BuiltRibbon& built);
 
 // Test seam: the next allocation of this kind fails as if memory ran out;
 // with `skip`, that many more succeed first.
@@ -144,8 +148,8 @@ using MemoryCheck = bool (*)(std::uint64_t bytes);
 // default.
 using BlockAdvice = void (*)(void* block, std::size_t bytes);
 void setBlockAdvice(BlockAdvice advice);
-RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction kappa,
-                       CurveFunction tau, MemoryCheck memoryAllows,
+RibbonBuild makeRibbon(BuiltRibbon& built, int steps, double stepSize, double width,
+                       CurveFunction kappa, CurveFunction tau, MemoryCheck memoryAllows,
                        StationTracer trace = traceFrenetStations);
 // Whether the Ribbon of `steps` stations passes the first check its build
 // makes (the count and the memory); where it does not, the build fails
@@ -153,8 +157,7 @@ RibbonBuild makeRibbon(int steps, double stepSize, double width, CurveFunction k
 bool ribbonCanBeObtained(int steps, MemoryCheck memoryAllows);
 // The same build of a curve value by `integrator`, watched by `observer`
 // (started, then every station, then finished) when there is one.
-// Its edge follows `frame`; ribbonTurn says how it was turned.
-RibbonBuild makeRibbon(int steps, double stepSize, double width, const BoundCurve& curve,
-                       MemoryCheck memoryAllows, Integrator integrator,
-                       BuildObserver* observer = nullptr,
-                       RibbonFrame frame = RibbonFrame::frenet);
+// Its edge follows `frame`; built.ribbonTurn says how it was turned.
+RibbonBuild makeRibbon(BuiltRibbon& built, int steps, double stepSize, double width,
+                       const BoundCurve& curve, MemoryCheck memoryAllows, Integrator integrator,
+                       BuildObserver* observer = nullptr, RibbonFrame frame = RibbonFrame::frenet);

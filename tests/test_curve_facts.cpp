@@ -20,6 +20,9 @@
 
 namespace {
 
+// The ribbon the builds here replace.
+BuiltRibbon built;
+
 using namespace closed_form;
 
 double logOfSMinus5(double s) { return std::log(s - 5.0); }
@@ -72,11 +75,11 @@ bool anyMemory(std::uint64_t) { return true; }
 CurveFacts precessionFacts(Integrator integrator, int n) {
   boundCurveState() = CurveState{};
   const double h = 2.0 * pi / n;
-  EXPECT_EQ(makeRibbon(n + 1, h, 0.01, precessionKappa, precessionTau, anyMemory,
+  EXPECT_EQ(makeRibbon(built, n + 1, h, 0.01, precessionKappa, precessionTau, anyMemory,
                        tracerOf(integrator))
                 .failure,
             RibbonFailure::none);
-  return curveFacts(ribbon, n + 1, h, 0.01, precessionKappa, precessionTau, integrator);
+  return curveFacts(built.ribbon, n + 1, h, 0.01, precessionKappa, precessionTau, integrator);
 }
 
 // Gauss's linking number of two closed polygons, pair of segments by pair.
@@ -115,15 +118,15 @@ TEST(CurveFacts, TheClosedPrecessionClosesAndItsLinkingNumberIsAnInteger) {
   // polygons (the edge one ribbon width along N).
   std::vector<Vector3> centres, edges;
   for (int i = 0; i <= n; ++i) {
-    centres.push_back(ribbon[i].centre);
-    edges.push_back(ribbon[i].edge);
+    centres.push_back(built.ribbon[i].centre);
+    edges.push_back(built.ribbon[i].edge);
   }
   centres.back() = centres.front();
   edges.back() = edges.front();
   EXPECT_NEAR(linkingOf(centres, edges), std::round(c.linking), 1e-6);
   // The specified stepping does not close it.
   EXPECT_FALSE(precessionFacts(Integrator::specified, n).closed);
-  releaseRibbon();
+  releaseRibbon(built);
 }
 
 // Closed means both: the ends meet and so do the frames (the help page: the
@@ -135,7 +138,7 @@ TEST(CurveFacts, EndsThatMeetWithTheFramesTurnedApartAreNotClosed) {
   const int n = 400;
   ASSERT_TRUE(precessionFacts(Integrator::accurate, n).closed);
   const double width = 0.01;
-  const RibbonStation last = ribbon[n];
+  const RibbonStation last = built.ribbon[n];
   const Vector3 N = scale(1.0 / width, subtract(last.edge, last.centre)), B = last.normal;
   const Vector3 T = cross(N, B);
   const struct {
@@ -153,9 +156,9 @@ TEST(CurveFacts, EndsThatMeetWithTheFramesTurnedApartAreNotClosed) {
     const Vector3 newN = c.aboutTangent ? add(scale(co, N), scale(si, B)) : N;
     const Vector3 newB =
         c.aboutTangent ? add(scale(-si, N), scale(co, B)) : add(scale(co, B), scale(si, T));
-    ribbon[n].edge = add(last.centre, scale(width, newN));
-    ribbon[n].normal = newB;
-    const CurveFacts f = curveFacts(ribbon, n + 1, 2.0 * pi / n, width, precessionKappa,
+    built.ribbon[n].edge = add(last.centre, scale(width, newN));
+    built.ribbon[n].normal = newB;
+    const CurveFacts f = curveFacts(built.ribbon, n + 1, 2.0 * pi / n, width, precessionKappa,
                                     precessionTau, Integrator::accurate);
     EXPECT_LT(f.endGap, 1e-9);
     EXPECT_NEAR(f.frameAngle, c.angle, 1e-9);
@@ -164,7 +167,7 @@ TEST(CurveFacts, EndsThatMeetWithTheFramesTurnedApartAreNotClosed) {
     EXPECT_EQ(text.find("linking number") != std::string::npos, c.closed) << text;
     EXPECT_EQ(text.find("Closed") != std::string::npos, c.closed) << text;
   }
-  releaseRibbon();
+  releaseRibbon(built);
 }
 
 TEST(CurveFacts, TwistAndWritheAddUpToTheLinkingOfTheRibbonsEdges) {
@@ -224,12 +227,12 @@ TEST(CurveFacts, TheGallerysClosedCurvesClose) {
     boundCurveState() = CurveState{};
     installCurveType(c.type);
     const CurveParams& p = boundCurveState().curveParams;
-    ASSERT_EQ(makeRibbon(p.steps, p.stepSize, p.width, p.kappa, p.tau, anyMemory,
+    ASSERT_EQ(makeRibbon(built, p.steps, p.stepSize, p.width, p.kappa, p.tau, anyMemory,
                          tracerOf(Integrator::accurate))
                   .failure,
               RibbonFailure::none);
-    const CurveFacts f =
-        curveFacts(ribbon, p.steps, p.stepSize, p.width, p.kappa, p.tau, Integrator::accurate);
+    const CurveFacts f = curveFacts(built.ribbon, p.steps, p.stepSize, p.width, p.kappa, p.tau,
+                                    Integrator::accurate);
     EXPECT_NEAR(f.length, c.length, 1e-12);
     EXPECT_EQ(f.closed, c.closed);
     if (c.closed) {
@@ -239,7 +242,7 @@ TEST(CurveFacts, TheGallerysClosedCurvesClose) {
       EXPECT_GE(f.totalCurvature, 2 * pi - 1e-9);  // Fenchel
     }
   }
-  releaseRibbon();
+  releaseRibbon(built);
 }
 
 // The linking number of two closed polygons, the edges of the ribbon (the
@@ -303,12 +306,12 @@ TEST(CurveFacts, TheTrefoilKnotFromItsSamplesClosesAsAKnot) {
   } cases[] = {{Integrator::accurate, true}, {Integrator::specified, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.integrator));
-    ASSERT_EQ(makeRibbon(p.steps, p.stepSize, p.width, p.kappa, p.tau, anyMemory,
+    ASSERT_EQ(makeRibbon(built, p.steps, p.stepSize, p.width, p.kappa, p.tau, anyMemory,
                          tracerOf(c.integrator))
                   .failure,
               RibbonFailure::none);
     const CurveFacts f =
-        curveFacts(ribbon, p.steps, p.stepSize, p.width, p.kappa, p.tau, c.integrator);
+        curveFacts(built.ribbon, p.steps, p.stepSize, p.width, p.kappa, p.tau, c.integrator);
     EXPECT_NEAR(f.length, length, 1e-12);
     EXPECT_EQ(f.closed, c.closed) << f.endGap << " " << f.frameAngle;
     EXPECT_GT(f.totalCurvature, 4 * pi);  // Fary-Milnor
@@ -320,12 +323,12 @@ TEST(CurveFacts, TheTrefoilKnotFromItsSamplesClosesAsAKnot) {
       ASSERT_TRUE(f.writheKnown);
       // Twist plus writhe is the linking number: a whole number, up to the
       // polygon's writhe against the curve's.
-      EXPECT_NEAR(f.linking, edgesLinking(ribbon, p.steps), 1e-4);
+      EXPECT_NEAR(f.linking, edgesLinking(built.ribbon, p.steps), 1e-4);
       EXPECT_EQ(std::round(f.linking), -3.0);
       EXPECT_NEAR(f.linking, -3.0, 1e-4);
     }
   }
-  releaseRibbon();
+  releaseRibbon(built);
 }
 
 // The estimate of the distance from the true curve, against the measured one.
@@ -346,23 +349,24 @@ TEST(CurveFacts, TheErrorEstimateIsWithinAFactorThreeOfTheMeasuredError) {
       const int steps = 126;
       const double h = 0.1;
       boundCurveState() = CurveState{};
-      ASSERT_EQ(makeRibbon(steps, h, 0.3, c.kappa, c.tau, anyMemory, tracerOf(integrator)).failure,
-                RibbonFailure::none);
+      ASSERT_EQ(
+          makeRibbon(built, steps, h, 0.3, c.kappa, c.tau, anyMemory, tracerOf(integrator)).failure,
+          RibbonFailure::none);
       const FrenetFrame start = startFrame();
       double measured = 0;
       for (int i = 0; i < steps; ++i) {
         const Vector3 e = c.exact(i * h);
         const Vector3 truth = add(add(scale(e.x, start.tangent), scale(e.y, start.normal)),
                                   scale(e.z, start.binormal));
-        measured = std::fmax(measured, length(subtract(ribbon[i].centre, truth)));
+        measured = std::fmax(measured, length(subtract(built.ribbon[i].centre, truth)));
       }
-      const CurveFacts f = curveFacts(ribbon, steps, h, 0.3, c.kappa, c.tau, integrator);
+      const CurveFacts f = curveFacts(built.ribbon, steps, h, 0.3, c.kappa, c.tau, integrator);
       ASSERT_TRUE(f.errorKnown);
       // Above it by the rounding of the reference's many pieces at most.
       EXPECT_LE(f.errorEstimate, 3.0 * measured + 1e-11) << measured;
       EXPECT_GE(f.errorEstimate, measured / 3.0) << measured;
     }
-  releaseRibbon();
+  releaseRibbon(built);
 }
 
 // The user's formulas as the curve.
@@ -377,9 +381,10 @@ void useFormulaTexts(const char* kappa, const char* tau) {
 
 CurveFacts factsOfBuild(int steps, double h, Integrator integrator) {
   const CurveParams& p = boundCurveState().curveParams;
-  EXPECT_EQ(makeRibbon(steps, h, 0.1, p.kappa, p.tau, anyMemory, tracerOf(integrator)).failure,
-            RibbonFailure::none);
-  return curveFacts(ribbon, steps, h, 0.1, p.kappa, p.tau, integrator);
+  EXPECT_EQ(
+      makeRibbon(built, steps, h, 0.1, p.kappa, p.tau, anyMemory, tracerOf(integrator)).failure,
+      RibbonFailure::none);
+  return curveFacts(built.ribbon, steps, h, 0.1, p.kappa, p.tau, integrator);
 }
 
 TEST(CurveFacts, SaysWhereAFormulaIsNotSmoothAndThatTheEstimateThenDoesNotHold) {
@@ -401,7 +406,7 @@ TEST(CurveFacts, SaysWhereAFormulaIsNotSmoothAndThatTheEstimateThenDoesNotHold) 
     EXPECT_EQ(f.unsmooth, c.place);
     EXPECT_EQ(f.estimateHolds, *c.place == 0);
   }
-  releaseRibbon();
+  releaseRibbon(built);
 }
 
 // A narrow bump between the nodes of every step: the totals, the turn and
@@ -417,7 +422,7 @@ TEST(CurveFacts, TheTotalsTheTurnAndTheEstimateSeeWhatLiesBetweenTheStations) {
     // The build misses the bump: it is 0.35 from the true curve.
     EXPECT_GT(f.errorEstimate, 0.1);
   }
-  releaseRibbon();
+  releaseRibbon(built);
 }
 
 // The estimate is against a run that shares none of the build's nodes: at
@@ -437,7 +442,7 @@ TEST(CurveFacts, TheEstimateIsNeverTheRunItChecks) {
     EXPECT_GE(f.errorEstimate, c.low);
     EXPECT_LE(f.errorEstimate, c.high);
   }
-  releaseRibbon();
+  releaseRibbon(built);
 }
 
 // The linking number of the ribbon's two closed polygons, even where the
@@ -470,8 +475,8 @@ TEST(CurveFacts, TheLinkingNumberIsThatOfTheRibbonsTwoPolygons) {
     ASSERT_TRUE(f.closed) << f.endGap;
     std::vector<Vector3> centres, edges;
     for (int i = 0; i < c.steps; ++i) {
-      centres.push_back(ribbon[i].centre);
-      edges.push_back(ribbon[i].edge);
+      centres.push_back(built.ribbon[i].centre);
+      edges.push_back(built.ribbon[i].edge);
     }
     centres.back() = centres.front();
     edges.back() = edges.front();
@@ -485,7 +490,7 @@ TEST(CurveFacts, TheLinkingNumberIsThatOfTheRibbonsTwoPolygons) {
     EXPECT_EQ(text.find("-0 "), std::string::npos) << text;
     EXPECT_EQ(text.find("-0)"), std::string::npos) << text;
   }
-  releaseRibbon();
+  releaseRibbon(built);
 }
 
 TEST(CurveFacts, AValueBelowItsOwnUncertaintyIsPrintedAsZeroWithTheBound) {
@@ -510,7 +515,7 @@ TEST(CurveFacts, AValueBelowItsOwnUncertaintyIsPrintedAsZeroWithTheBound) {
   EXPECT_LT(f.torsionBound, 1e-14);
   EXPECT_NE(curveFactsText(f, Integrator::accurate).find("Total torsion = 0 (below 1e-1"),
             std::string::npos);
-  releaseRibbon();
+  releaseRibbon(built);
 }
 
 }  // namespace

@@ -93,18 +93,20 @@ TEST_F(CurveValues, TheReadoutIsTheCurveAtEveryStationWithEitherIntegrator) {
         EXPECT_NEAR(f.kappa, k, 1e-12 * (1.0 + std::fabs(k))) << "station " << i;
         EXPECT_NEAR(f.tau, t, 1e-12 * (1.0 + std::fabs(t))) << "station " << i;
         expectOrthonormal(f, i);
-        EXPECT_EQ(f.point.x, ribbon[i].centre.x);
+        EXPECT_EQ(f.point.x, program().built.ribbon[i].centre.x);
         if (i == 0 || i + 1 == n) continue;
         if (integrator == Integrator::specified) {
           // The specified step moves each point along its own tangent.
-          Vector3 chord = subtract(ribbon[i + 1].centre, ribbon[i].centre);
+          Vector3 chord =
+              subtract(program().built.ribbon[i + 1].centre, program().built.ribbon[i].centre);
           normalise(chord);
           EXPECT_LE(length(subtract(chord, f.T)), 1e-12) << "station " << i;
           continue;
         }
         // The tangent against the stations' central difference, which is
         // off by about kappa^2 h^2 / 6 (a chord by kappa h / 2).
-        Vector3 d = subtract(ribbon[i + 1].centre, ribbon[i - 1].centre);
+        Vector3 d =
+            subtract(program().built.ribbon[i + 1].centre, program().built.ribbon[i - 1].centre);
         normalise(d);
         const double rate = std::fabs(k) + std::fabs(t) + 1.0;
         EXPECT_LE(length(subtract(d, f.T)), 0.5 * rate * rate * h * h) << "station " << i;

@@ -55,7 +55,7 @@ class CustomCurve : public testing::Test {
     resetCustomCurve();
   }
   void TearDown() override {
-    releaseRibbon();
+    releaseRibbon(program().built);
     resetCustomCurve();
     standin::setMessageBoxHandler(nullptr);
   }
@@ -64,7 +64,7 @@ class CustomCurve : public testing::Test {
   std::vector<RibbonStation> build() {
     const CurveParams& p = program().curve.curveParams;
     EXPECT_TRUE(buildRibbon(window, p.steps, p.stepSize, p.width, p.kappa, p.tau));
-    return std::vector<RibbonStation>(ribbon, ribbon + p.steps);
+    return std::vector<RibbonStation>(program().built.ribbon, program().built.ribbon + p.steps);
   }
 
   HWND window = nullptr;

@@ -208,8 +208,8 @@ TEST(StepsExtreme, DecreaseStopsAtTen) {
     driver::frame(window);
   }
   EXPECT_EQ(program().curve.curveParams.steps, 10);
-  ASSERT_NE(ladder, nullptr);
-  EXPECT_EQ(ladder->length, 9);
+  ASSERT_NE(program().built.ladder, nullptr);
+  EXPECT_EQ(program().built.ladder->length, 9);
   EXPECT_EQ(driver::close(window), 0);
   driver::finish();
 }

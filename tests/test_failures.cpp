@@ -71,7 +71,7 @@ TEST_P(AllocationFailure, IsReportedAndEndsTheProgram) {
   if (c.what != Failing::bitmap) {
     if (c.onRebuild) {
       for (int i = 0; i < 3; ++i) driver::frame(window);
-      ASSERT_NE(ladder, nullptr);
+      ASSERT_NE(program().built.ladder, nullptr);
       SendMessageA(window, WM_CHAR, 'W', 0);  // a wider ribbon: a rebuild
     }
     standin::clearMessageBoxes();
@@ -95,10 +95,10 @@ TEST_P(AllocationFailure, IsReportedAndEndsTheProgram) {
   EXPECT_EQ(program().window.canvas == nullptr, c.what != Failing::bitmap)
       << "the Canvas is released unless it was still being made";
   if (c.what == Failing::ladder || c.what == Failing::cornerBlock) {
-    EXPECT_EQ(ladder, nullptr);
+    EXPECT_EQ(program().built.ladder, nullptr);
   }
   if (c.what == Failing::ribbon) {
-    EXPECT_EQ(ribbon, nullptr);
+    EXPECT_EQ(program().built.ribbon, nullptr);
   }
 
   // The loop takes the quit message next: no frame step, nothing drawn.
@@ -110,7 +110,7 @@ TEST_P(AllocationFailure, IsReportedAndEndsTheProgram) {
     EXPECT_TRUE(standin::clientImage(window) == record.atDestroy) << "drawn after WM_DESTROY";
   }
   if (c.what == Failing::bitmap) {
-    EXPECT_EQ(ribbon, nullptr) << "no ribbon is ever built";
+    EXPECT_EQ(program().built.ribbon, nullptr) << "no ribbon is ever built";
   }
   for (std::size_t i = seen; i < record.messages.size(); ++i)
     EXPECT_NE(record.messages[i], WM_DESTROY);

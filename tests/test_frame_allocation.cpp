@@ -71,17 +71,18 @@ TEST_F(FrameAllocation, FramesObtainNoMemory) {
                           program().curve.curveParams.kappa, program().curve.curveParams.tau));
   for (bool two : {false, true}) {
     canvas.twoColour = two;
-    canvas.renderFrame(program().view.viewer, program().view.light, ribbon, ladder->panels,
+    canvas.renderFrame(program().view.viewer, program().view.light, program().built.ribbon,
+                       program().built.ladder->panels,
                        program().curve.curveParams.steps);  // warm up
     const long before = allocations;
     for (int i = 0; i < 10; ++i) {
       program().view.viewer.rotate(0.0, 0.05, 0.0);
-      canvas.renderFrame(program().view.viewer, program().view.light, ribbon, ladder->panels,
-                         program().curve.curveParams.steps);
+      canvas.renderFrame(program().view.viewer, program().view.light, program().built.ribbon,
+                         program().built.ladder->panels, program().curve.curveParams.steps);
     }
     EXPECT_EQ(allocations - before, 0) << (two ? "two colours" : "one colour");
   }
-  releaseRibbon();
+  releaseRibbon(program().built);
   canvas.destroy();
 }
 

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The ribbon the builds here replace.
+BuiltRibbon built;
+
 bool sameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool anyMemory(std::uint64_t) { return true; }
@@ -78,17 +81,17 @@ TEST(FrenetStep, TheSpecifiedStepIsTheBuildsOwnArithmeticBitForBit) {
     }
     resetRandomWalks();
     seedRandomFromTime(77);
-    ASSERT_EQ(makeRibbon(steps, c.stepSize, 0.3, boundCurveState().curveParams.kappa,
+    ASSERT_EQ(makeRibbon(built, steps, c.stepSize, 0.3, boundCurveState().curveParams.kappa,
                          boundCurveState().curveParams.tau, anyMemory)
                   .failure,
               RibbonFailure::none);
     for (int i = 0; i < steps; ++i) {
-      ASSERT_TRUE(sameBits(ribbon[i].centre, all[i].P)) << i;
-      ASSERT_TRUE(sameBits(ribbon[i].normal, all[i].B)) << i;
-      ASSERT_TRUE(sameBits(ribbon[i].edge, add(all[i].P, scale(0.3, all[i].N)))) << i;
+      ASSERT_TRUE(sameBits(built.ribbon[i].centre, all[i].P)) << i;
+      ASSERT_TRUE(sameBits(built.ribbon[i].normal, all[i].B)) << i;
+      ASSERT_TRUE(sameBits(built.ribbon[i].edge, add(all[i].P, scale(0.3, all[i].N)))) << i;
     }
   }
-  releaseRibbon();
+  releaseRibbon(built);
 }
 
 TEST(FrenetStep, TheAccurateBuildIsTheAccurateStepperStationByStation) {
@@ -96,20 +99,20 @@ TEST(FrenetStep, TheAccurateBuildIsTheAccurateStepperStationByStation) {
   installCurveType(CurveType::Pseudobaseball);
   const int steps = 125;
   const double h = 0.1;
-  ASSERT_EQ(makeRibbon(steps, h, 0.3, boundCurveState().curveParams.kappa,
+  ASSERT_EQ(makeRibbon(built, steps, h, 0.3, boundCurveState().curveParams.kappa,
                        boundCurveState().curveParams.tau, anyMemory, tracerOf(Integrator::accurate))
                 .failure,
             RibbonFailure::none);
   FrenetFrame f = startFrame();
   double s = 0.0;
   for (int i = 0; i < steps; ++i) {
-    ASSERT_TRUE(sameBits(ribbon[i].centre, f.position)) << i;
-    ASSERT_TRUE(sameBits(ribbon[i].normal, f.binormal)) << i;
+    ASSERT_TRUE(sameBits(built.ribbon[i].centre, f.position)) << i;
+    ASSERT_TRUE(sameBits(built.ribbon[i].normal, f.binormal)) << i;
     f = accurateStep(f, s, h, boundCurveState().curveParams.kappa,
                      boundCurveState().curveParams.tau);
     s = s + h;
   }
-  releaseRibbon();
+  releaseRibbon(built);
 }
 
 TEST(RigidMotion, TheExponentialIsARotationForSmallAndLargeTurns) {

@@ -111,7 +111,7 @@ TEST_P(NoAllocationPerFrame, AThousandTumblingFrames) {
   SendMessageA(window, WM_COMMAND, mode.shading, 0);
   // The first frames build the ribbon and settle whatever is made once.
   for (int i = 0; i < 3; ++i) driver::frame(window);
-  ASSERT_NE(ladder, nullptr);
+  ASSERT_NE(program().built.ladder, nullptr);
   ASSERT_TRUE(program().frame.tumbling);
   ASSERT_EQ(program().window.canvas->twoColour, mode.twoColour);
 
@@ -157,8 +157,8 @@ TEST(CleanExit, ClosingTheWindowLeavesNoLeak) {
   EXPECT_EQ(driver::close(window), 0);
   EXPECT_EQ(program().window.canvas, nullptr);
   driver::finish();
-  EXPECT_EQ(ribbon, nullptr);
-  EXPECT_EQ(ladder, nullptr);
+  EXPECT_EQ(program().built.ribbon, nullptr);
+  EXPECT_EQ(program().built.ladder, nullptr);
 #ifdef SPIRELLE_ASAN
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 #endif

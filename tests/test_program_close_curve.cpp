@@ -103,8 +103,8 @@ TEST_F(CloseCurveCommand, TheDialogFindsTheMultipliersAndTheCurveIsDrawnClosed) 
 
   ASSERT_TRUE(rebuildAndDraw(window, nullptr));
   const CurveParams& p = program().curve.curveParams;
-  const CurveFacts facts =
-      curveFacts(ribbon, p.steps, p.stepSize, p.width, p.kappa, p.tau, program().curve.integrator);
+  const CurveFacts facts = curveFacts(program().built.ribbon, p.steps, p.stepSize, p.width, p.kappa,
+                                      p.tau, program().curve.integrator);
   EXPECT_LE(facts.endGap, 1e-9);
   EXPECT_LE(facts.frameAngle, 1e-9);
   EXPECT_TRUE(facts.closed);

@@ -534,14 +534,14 @@ TEST_F(Commands, ParameterReportText) {
 TEST_F(Commands, TheAccurateIntegratorIsACheckedItemAndNamedUnderTheParameters) {
   typeKey(window, '2');
   frameStep(window);
-  const Vector3 specified = ribbon[124].centre;
+  const Vector3 specified = program().built.ribbon[124].centre;
   EXPECT_FALSE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
   command(window, IDM_ACCURATE_INTEGRATOR);
   EXPECT_TRUE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
   EXPECT_TRUE(program().frame.rebuildPending);
   frameStep(window);
   // The same curve, its true stations: the Helix's last one moves by 0.42.
-  EXPECT_NEAR(length(subtract(ribbon[124].centre, specified)), 0.416, 0.001);
+  EXPECT_NEAR(length(subtract(program().built.ribbon[124].centre, specified)), 0.416, 0.001);
   command(window, IDM_SHOW_PARAMS);
   ASSERT_EQ(standin::messageBoxes().size(), 1u);
   EXPECT_EQ(standin::messageBoxes()[0].text,
@@ -575,7 +575,7 @@ TEST_F(Commands, TheAccurateIntegratorIsACheckedItemAndNamedUnderTheParameters) 
   typeKey(window, 'a');
   EXPECT_FALSE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
   frameStep(window);
-  EXPECT_EQ(ribbon[124].centre.x, specified.x);
+  EXPECT_EQ(program().built.ribbon[124].centre.x, specified.x);
 }
 
 // View > Rotation-Minimising Ribbon turns the edge off N, leaving the curve
@@ -586,7 +586,7 @@ TEST_F(Commands, TheRotationMinimisingRibbonIsACheckedItemAndCurveFactsNamesItsN
   typeKey(window, 'e');
   frameStep(window);
   const int last = program().curve.curveParams.steps - 1;
-  const RibbonStation frenetLast = ribbon[last];
+  const RibbonStation frenetLast = program().built.ribbon[last];
   EXPECT_FALSE(isChecked(window, IDM_BISHOP_RIBBON));
   struct Step {
     unsigned id;
@@ -606,13 +606,14 @@ TEST_F(Commands, TheRotationMinimisingRibbonIsACheckedItemAndCurveFactsNamesItsN
     frameStep(window);
     EXPECT_EQ(isChecked(window, IDM_BISHOP_RIBBON), st.bishop);
     EXPECT_EQ(isChecked(window, IDM_CLOSE_RIBBON), st.closed);
-    EXPECT_EQ(ribbon[last].centre.x, frenetLast.centre.x);
-    const double gap = length(subtract(ribbon[last].edge, ribbon[0].edge));
+    EXPECT_EQ(program().built.ribbon[last].centre.x, frenetLast.centre.x);
+    const double gap =
+        length(subtract(program().built.ribbon[last].edge, program().built.ribbon[0].edge));
     if (st.bishop && !st.closed)
       EXPECT_GT(gap, 0.1);
     else
       EXPECT_LT(gap, 1e-6);
-    if (!st.bishop) EXPECT_EQ(ribbon[last].edge.y, frenetLast.edge.y);
+    if (!st.bishop) EXPECT_EQ(program().built.ribbon[last].edge.y, frenetLast.edge.y);
     standin::clearMessageBoxes();
     command(window, IDM_CURVE_FACTS);
     ASSERT_EQ(standin::messageBoxes().size(), 1u);
@@ -634,7 +635,8 @@ TEST_F(Commands, TheAccurateTrefoilKnotInTheWindowIsSplitAtItsSamples) {
   traceAccurateStations(direct.data(), p.steps, p.stepSize, p.width, trefoilKappa, trefoilTau);
   int differing = 0;
   for (int i = 0; i < p.steps; ++i) {
-    const Vector3 a = ribbon[i].centre, b = direct[static_cast<std::size_t>(i)].centre;
+    const Vector3 a = program().built.ribbon[i].centre,
+                  b = direct[static_cast<std::size_t>(i)].centre;
     differing += a.x != b.x || a.y != b.y || a.z != b.z;
   }
   EXPECT_EQ(differing, 0);
@@ -719,7 +721,8 @@ TEST_F(Commands, CopyViewKeepsTheTypesOtherFunctionBesideAFormula) {
     ASSERT_TRUE(parseProgramOptions(c.args, o, problem)) << problem;
     useOptionsInWindow(window, o);
     frameStep(window);
-    const std::vector<RibbonStation> shown(ribbon, ribbon + program().curve.curveParams.steps);
+    const std::vector<RibbonStation> shown(
+        program().built.ribbon, program().built.ribbon + program().curve.curveParams.steps);
     std::string words;
     const std::vector<std::string> command = viewCommandWords(window, true);
     for (const std::string& w : command) words += w + " ";
@@ -734,7 +737,8 @@ TEST_F(Commands, CopyViewKeepsTheTypesOtherFunctionBesideAFormula) {
     ASSERT_EQ(program().curve.curveParams.steps, static_cast<int>(shown.size()));
     int differing = 0;
     for (int i = 0; i < program().curve.curveParams.steps; ++i)
-      differing += ribbon[i].centre.x != shown[static_cast<std::size_t>(i)].centre.x;
+      differing +=
+          program().built.ribbon[i].centre.x != shown[static_cast<std::size_t>(i)].centre.x;
     EXPECT_EQ(differing, 0) << words;
   }
 }
@@ -773,7 +777,9 @@ TEST_F(Commands, ACurveMadeUndefinedIsSaidOnceAndDrawnWhereDefined) {
   EXPECT_EQ(standin::messageBoxes()[0].type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
   EXPECT_EQ(program().window.definedStations, 151);
   for (int i = 0; i < program().window.definedStations; ++i) {
-    ASSERT_TRUE(std::isfinite(ribbon[i].edge.x) && std::isfinite(ribbon[i].normal.x)) << i;
+    ASSERT_TRUE(std::isfinite(program().built.ribbon[i].edge.x) &&
+                std::isfinite(program().built.ribbon[i].normal.x))
+        << i;
   }
   // Other changes of the same curve say nothing more.
   typeKey(window, 'W');

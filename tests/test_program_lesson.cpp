@@ -34,7 +34,7 @@ class Lesson : public testing::Test {
     window = startProgram();
     ASSERT_NE(window, nullptr);
     frameStep(window);  // the first build
-    ASSERT_NE(ribbon, nullptr);
+    ASSERT_NE(program().built.ribbon, nullptr);
   }
   void TearDown() override { resetProgram(); }
 
@@ -57,11 +57,12 @@ TEST_F(Lesson, GrowDrawsOnlyTheStationsUpToSStarAtItsTime) {
   EXPECT_EQ(drawnStations(program().curve.curveParams.steps), 32);
   const standin::Image grown = standin::clientImage(window);
   // The same view with 32 stations drawn by hand, then the whole ribbon.
-  program().window.canvas->renderFrame(program().view.viewer, program().view.light, ribbon,
-                                       ladder->panels, 32);
+  program().window.canvas->renderFrame(program().view.viewer, program().view.light,
+                                       program().built.ribbon, program().built.ladder->panels, 32);
   EXPECT_EQ(standin::clientImage(window).pixels, grown.pixels);
-  program().window.canvas->renderFrame(program().view.viewer, program().view.light, ribbon,
-                                       ladder->panels, program().curve.curveParams.steps);
+  program().window.canvas->renderFrame(program().view.viewer, program().view.light,
+                                       program().built.ribbon, program().built.ladder->panels,
+                                       program().curve.curveParams.steps);
   EXPECT_NE(standin::clientImage(window).pixels, grown.pixels);
 
   // Space pauses the growth with the tumbling; the keys step meanwhile.
@@ -117,7 +118,7 @@ TEST_F(Lesson, KeepingTheValuesLeavesTheStationsBitwise) {
   const double kw = program().curve.kappaWalk, tw = program().curve.tauWalk;
   frameStep(window);
   const int n = program().curve.curveParams.steps;
-  const std::vector<RibbonStation> kept(ribbon, ribbon + n);
+  const std::vector<RibbonStation> kept(program().built.ribbon, program().built.ribbon + n);
   const std::vector<double> keptKappa = stationKappa();
   program().curve.randomGenerator = generator;
   program().curve.kappaWalk = kw;
@@ -125,7 +126,7 @@ TEST_F(Lesson, KeepingTheValuesLeavesTheStationsBitwise) {
   ASSERT_TRUE(buildRibbon(window, n, program().curve.curveParams.stepSize,
                           program().curve.curveParams.width, program().curve.curveParams.kappa,
                           program().curve.curveParams.tau));
-  EXPECT_EQ(std::memcmp(kept.data(), ribbon, sizeof(RibbonStation) * n), 0);
+  EXPECT_EQ(std::memcmp(kept.data(), program().built.ribbon, sizeof(RibbonStation) * n), 0);
   ASSERT_EQ(keptKappa.size(), static_cast<std::size_t>(n));
   EXPECT_EQ(stationCount(), n);
 }
@@ -280,7 +281,7 @@ bool wholeInView(HWND window, int& nearest) {
   };
   bool all = true;
   for (int i = 0; i < definedStationCount(); ++i)
-    for (const Vector3& p : {ribbon[i].centre, ribbon[i].edge}) {
+    for (const Vector3& p : {program().built.ribbon[i].centre, program().built.ribbon[i].edge}) {
       const Vector3 v = program().view.viewer.toView(p);
       int x = 0, y = 0;
       all = all && program().view.viewer.project(v.x, v.y, v.z, x, y) == ClipCode::inside &&
@@ -511,7 +512,7 @@ TEST_F(Lesson, TheArrowsShowTheFrameTheRibbonUses) {
   ASSERT_TRUE(frameArrowPoints(program().view.viewer, station, a));
   StationFrame f;
   ASSERT_TRUE(stationFrame(station, f));
-  const RibbonStation& st = ribbon[station];
+  const RibbonStation& st = program().built.ribbon[station];
   const double l = frameArrowLength(program().view.viewer);
   const auto at = [](const Vector3& p) {
     const Vector3 v = program().view.viewer.toView(p);

@@ -56,20 +56,20 @@ TEST_F(Loop, FirstStepBuildsAndDrawsAlsoWithoutTumbling) {
   program().frame.redrawPending = false;  // the rebuild alone must bring a frame
   paintMarker();
   frameStep(window);
-  ASSERT_NE(ribbon, nullptr);
-  ASSERT_NE(ladder, nullptr);
-  EXPECT_EQ(ladder->length, 124);
+  ASSERT_NE(program().built.ribbon, nullptr);
+  ASSERT_NE(program().built.ladder, nullptr);
+  EXPECT_EQ(program().built.ladder->length, 124);
   EXPECT_FALSE(markerShown());
   EXPECT_FALSE(program().frame.rebuildPending);
   EXPECT_FALSE(program().frame.redrawPending);
 
   // Nothing changed: the next steps draw nothing and build nothing.
-  const RibbonStation* built = ribbon;
+  const RibbonStation* built = program().built.ribbon;
   paintMarker();
   frameStep(window);
   frameStep(window);
   EXPECT_TRUE(markerShown());
-  EXPECT_EQ(ribbon, built);
+  EXPECT_EQ(program().built.ribbon, built);
 }
 
 TEST_F(Loop, SeveralChangesCostOneRebuildAndOneFrame) {
@@ -84,8 +84,8 @@ TEST_F(Loop, SeveralChangesCostOneRebuildAndOneFrame) {
   paintMarker();
   frameStep(window);
   EXPECT_FALSE(markerShown());
-  ASSERT_NE(ladder, nullptr);
-  EXPECT_EQ(ladder->length, 186);  // built with the new steps before drawing
+  ASSERT_NE(program().built.ladder, nullptr);
+  EXPECT_EQ(program().built.ladder->length, 186);  // built with the new steps before drawing
   // The rebuild came after the pan and re-aimed the viewer, undoing it.
   const Vector3 target = program().view.viewer.target;
   ASSERT_TRUE(buildRibbon(window, program().curve.curveParams.steps,
@@ -96,17 +96,17 @@ TEST_F(Loop, SeveralChangesCostOneRebuildAndOneFrame) {
   EXPECT_FALSE(program().frame.rebuildPending);
   EXPECT_FALSE(program().frame.redrawPending);
 
-  const RibbonStation* built = ribbon;
+  const RibbonStation* built = program().built.ribbon;
   paintMarker();
   frameStep(window);
   EXPECT_TRUE(markerShown());
-  EXPECT_EQ(ribbon, built);
+  EXPECT_EQ(program().built.ribbon, built);
 }
 
 TEST_F(Loop, ViewChangesRedrawWithoutRebuilding) {
   program().frame.tumbling = false;
   frameStep(window);
-  const RibbonStation* built = ribbon;
+  const RibbonStation* built = program().built.ribbon;
   for (auto change : {+[](HWND w) { typeKey(w, 'q'); },
                       +[](HWND w) { SendMessageA(w, WM_SIZE, 0, MAKELPARAM(500, 400)); },
                       +[](HWND w) { SendMessageA(w, WM_HSCROLL, SB_PAGERIGHT, 0); }}) {
@@ -114,7 +114,7 @@ TEST_F(Loop, ViewChangesRedrawWithoutRebuilding) {
     paintMarker();
     frameStep(window);
     EXPECT_FALSE(markerShown());
-    EXPECT_EQ(ribbon, built);
+    EXPECT_EQ(program().built.ribbon, built);
   }
 }
 
@@ -186,7 +186,7 @@ TEST_F(Loop, TheLoopWaitsOnlyWhenThereIsNothingToDo) {
     int waits = 0;
     int decisions = 0;  // the loop found its queue empty and chose
     bool steppedBeforeWaiting = false;
-    const RibbonStation* built = ribbon;
+    const RibbonStation* built = program().built.ribbon;
     standin::setWaitHandler([&] {
       ++waits;
       // Nothing was left to draw: the redraw came before the wait.
@@ -204,7 +204,7 @@ TEST_F(Loop, TheLoopWaitsOnlyWhenThereIsNothingToDo) {
     if (c.waits) {
       EXPECT_TRUE(steppedBeforeWaiting);
     }
-    EXPECT_EQ(ribbon, built);
+    EXPECT_EQ(program().built.ribbon, built);
     standin::setWaitHandler(nullptr);
     standin::setIdleHandler(nullptr);
   }
@@ -416,7 +416,7 @@ TEST_F(Loop, BitmapFailureEndsTheProgramBeforeAnyRibbon) {
   ASSERT_EQ(standin::messageBoxes().size(), 1u);
   EXPECT_EQ(standin::messageBoxes()[0].text, "Failure in Bitmap Allocation!");
   EXPECT_EQ(standin::messageBoxes()[0].caption, "Memory Problems!");
-  EXPECT_EQ(ribbon, nullptr);
+  EXPECT_EQ(program().built.ribbon, nullptr);
 }
 
 }  // namespace

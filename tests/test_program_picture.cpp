@@ -297,7 +297,7 @@ TEST_F(Picture, SavePictureWritesTheClientAreaAsPngOrSvg) {
        at = svg.find("<polygon", at + 1))
     ++polygons;
   EXPECT_GT(polygons, 50u);
-  EXPECT_LE(polygons, static_cast<std::size_t>(ladder->length));
+  EXPECT_LE(polygons, static_cast<std::size_t>(program().built.ladder->length));
   EXPECT_TRUE(standin::messageBoxes().empty());
 }
 

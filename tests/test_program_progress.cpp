@@ -33,7 +33,7 @@ class Progress : public testing::Test {
     ASSERT_NE(window, nullptr);
     program().frame.tumbling = false;
     frameStep(window);
-    ASSERT_NE(ladder, nullptr);
+    ASSERT_NE(program().built.ladder, nullptr);
   }
   void TearDown() override {
     standin::setIdleHandler(nullptr);
@@ -61,8 +61,9 @@ TEST_F(Progress, AStoppedBuildKeepsTheCurveAndTheRibbonShown) {
     SCOPED_TRACE(static_cast<int>(c.answer));
     const int oldSteps = program().curve.curveParams.steps;
     const double oldStepSize = program().curve.curveParams.stepSize;
-    const RibbonStation* shown = ribbon;
-    const std::vector<RibbonStation> before(ribbon, ribbon + oldSteps);
+    const RibbonStation* shown = program().built.ribbon;
+    const std::vector<RibbonStation> before(program().built.ribbon,
+                                            program().built.ribbon + oldSteps);
     const UINT oldType = program().window.markedTypeItem;
 
     command(window, IDM_TYPE_HELIX);
@@ -93,8 +94,8 @@ TEST_F(Progress, AStoppedBuildKeepsTheCurveAndTheRibbonShown) {
     if (!c.stopped) {
       EXPECT_GT(texts.size(), 1u);
       EXPECT_EQ(texts.back(), "Building the ribbon: 97 % done.");
-      ASSERT_NE(ladder, nullptr);
-      EXPECT_EQ(ladder->length, newSteps - 1);
+      ASSERT_NE(program().built.ladder, nullptr);
+      EXPECT_EQ(program().built.ladder->length, newSteps - 1);
       EXPECT_EQ(stationCount(), newSteps);
       EXPECT_TRUE(isChecked(window, IDM_TYPE_HELIX));
       // Back to the curve before, for the next case.
@@ -108,10 +109,11 @@ TEST_F(Progress, AStoppedBuildKeepsTheCurveAndTheRibbonShown) {
     EXPECT_EQ(program().window.markedTypeItem, oldType);
     EXPECT_TRUE(isChecked(window, oldType));
     EXPECT_FALSE(isChecked(window, IDM_TYPE_HELIX));
-    ASSERT_EQ(ribbon, shown);
-    ASSERT_NE(ladder, nullptr);
-    EXPECT_EQ(ladder->length, oldSteps - 1);
-    EXPECT_EQ(std::memcmp(before.data(), ribbon, sizeof(RibbonStation) * oldSteps), 0);
+    ASSERT_EQ(program().built.ribbon, shown);
+    ASSERT_NE(program().built.ladder, nullptr);
+    EXPECT_EQ(program().built.ladder->length, oldSteps - 1);
+    EXPECT_EQ(std::memcmp(before.data(), program().built.ribbon, sizeof(RibbonStation) * oldSteps),
+              0);
     EXPECT_EQ(stationCount(), oldSteps);
     // A close asked meanwhile comes once the build has stopped.
     MSG msg;
@@ -120,7 +122,7 @@ TEST_F(Progress, AStoppedBuildKeepsTheCurveAndTheRibbonShown) {
     EXPECT_EQ(closeWaits, c.answer == Answer::close);
     // Nothing is left to build.
     frameStep(window);
-    EXPECT_EQ(ribbon, shown);
+    EXPECT_EQ(program().built.ribbon, shown);
   }
 }
 
@@ -130,8 +132,8 @@ TEST_F(Progress, CancelledCurveFactsSayNothing) {
   program().curve.curveParams.steps = 20000;
   program().frame.rebuildPending = true;
   frameStep(window);
-  ASSERT_EQ(ladder->length, 19999);
-  const RibbonStation* shown = ribbon;
+  ASSERT_EQ(program().built.ladder->length, 19999);
+  const RibbonStation* shown = program().built.ribbon;
   for (bool cancel : {false, true}) {
     SCOPED_TRACE(cancel);
     standin::clearMessageBoxes();
@@ -153,7 +155,7 @@ TEST_F(Progress, CancelledCurveFactsSayNothing) {
     const bool said = !boxes.empty() && boxes.back().caption == "Curve Facts";
     EXPECT_EQ(said, !cancel);
     EXPECT_EQ(program().curve.curveParams.steps, 20000);
-    EXPECT_EQ(ribbon, shown);
+    EXPECT_EQ(program().built.ribbon, shown);
   }
 }
 

@@ -27,7 +27,7 @@ void resetProgram() {
     delete program().window.canvas;
     program().window.canvas = nullptr;
   }
-  releaseRibbon();
+  releaseRibbon(program().built);
   standin::resetWindows();
   standin::clearMessageBoxes();
   standin::setMessageBoxHandler([](const standin::MessageBoxRecord&) { return IDOK; });

@@ -139,13 +139,13 @@ TEST_F(RenderTool, StationsAreWrittenWithEveryBitOfTheirNumbers) {
     EXPECT_EQ(f, std::to_string(i));
     while (std::getline(fields, f, ',')) v.push_back(std::strtod(f.c_str(), nullptr));
     ASSERT_EQ(v.size(), 9u);
-    const RibbonStation& s = ribbon[i];
+    const RibbonStation& s = program().built.ribbon[i];
     const double expected[] = {s.centre.x, s.centre.y, s.centre.z, s.edge.x,  s.edge.y,
                                s.edge.z,   s.normal.x, s.normal.y, s.normal.z};
     for (int k = 0; k < 9; ++k) EXPECT_EQ(v[k], expected[k]) << "station " << i << " field " << k;
   }
   EXPECT_EQ(i, 7);
-  releaseRibbon();
+  releaseRibbon(program().built);
 }
 
 TEST_F(RenderTool, TheRandomCurveIsReproducibleAndFollowsTheSeed) {
@@ -324,7 +324,7 @@ TEST_F(RenderTool, EveryTimedFrameReachesTheWindow) {
     EXPECT_EQ(differing, 0) << frames;
     EXPECT_GT(ribbonPixels, width * height / 50) << frames;
   }
-  releaseRibbon();
+  releaseRibbon(program().built);
   canvas.destroy();
   DestroyWindow(window);
   standin::setScreenSize(0, 0);

@@ -53,12 +53,12 @@ class RibbonBuild : public testing::Test {
                              nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     events.clear();
-    releaseRibbon();
+    releaseRibbon(program().built);
     program().curve.curveParams = CurveParams{};
     program().curve.randomGenerator = RandomGenerator{};
   }
   void TearDown() override {
-    releaseRibbon();
+    releaseRibbon(program().built);
     standin::setMessageBoxHandler(nullptr);
   }
 
@@ -83,15 +83,15 @@ TEST_F(RibbonBuild, FirstTwoStationsAreTheSameForEveryType) {
     program().curve.curveParams.tauMultiplier = -0.7;
     ASSERT_TRUE(build());
     const double h = program().curve.curveParams.stepSize, w = program().curve.curveParams.width;
-    expectVector(ribbon[0].centre, {0, 0, 0});
-    expectVector(ribbon[0].edge, {-w / r6, -w / r6, 2 * w / r6});
-    expectVector(ribbon[0].normal, {1 / r2, -1 / r2, 0});
-    expectVector(ribbon[1].centre, {h / r3, h / r3, h / r3});
+    expectVector(program().built.ribbon[0].centre, {0, 0, 0});
+    expectVector(program().built.ribbon[0].edge, {-w / r6, -w / r6, 2 * w / r6});
+    expectVector(program().built.ribbon[0].normal, {1 / r2, -1 / r2, 0});
+    expectVector(program().built.ribbon[1].centre, {h / r3, h / r3, h / r3});
 
-    ASSERT_NE(ladder, nullptr);
-    ASSERT_EQ(ladder->length, program().curve.curveParams.steps - 1);
-    for (int i = 0; i < ladder->length; ++i) {
-      const Panel& p = ladder->panels[i];
+    ASSERT_NE(program().built.ladder, nullptr);
+    ASSERT_EQ(program().built.ladder->length, program().curve.curveParams.steps - 1);
+    for (int i = 0; i < program().built.ladder->length; ++i) {
+      const Panel& p = program().built.ladder->panels[i];
       ASSERT_NE(p.corners, nullptr);
       for (int c = 0; c < 4; ++c) EXPECT_TRUE(sameVector(p.corners[c], {0, 0, 0}));
       EXPECT_TRUE(sameVector(p.centre, {0, 0, 0}));
@@ -116,19 +116,22 @@ TEST_F(RibbonBuild, HelixStationsLieOnACircularHelix) {
     const int n = program().curve.curveParams.steps;
 
     auto tangent = [&](int i) {
-      Vector3 N = scale(1 / w, subtract(ribbon[i].edge, ribbon[i].centre));
-      return cross(N, ribbon[i].normal);
+      Vector3 N =
+          scale(1 / w, subtract(program().built.ribbon[i].edge, program().built.ribbon[i].centre));
+      return cross(N, program().built.ribbon[i].normal);
     };
-    auto across = [&](int i) { return subtract(ribbon[i].edge, ribbon[i].centre); };
+    auto across = [&](int i) {
+      return subtract(program().built.ribbon[i].edge, program().built.ribbon[i].centre);
+    };
     // A turn moves every vector perpendicular to its axis.
     Vector3 axis = cross(subtract(tangent(1), tangent(0)), subtract(across(1), across(0)));
     normalise(axis);
     auto flatten = [&](const Vector3& p) { return subtract(p, scale(dot(p, axis), axis)); };
 
     // The axis passes through the circumcentre of three flattened centres.
-    const Vector3 c0 = flatten(ribbon[0].centre);
-    const Vector3 a = subtract(flatten(ribbon[1].centre), c0);
-    const Vector3 b = subtract(flatten(ribbon[2].centre), c0);
+    const Vector3 c0 = flatten(program().built.ribbon[0].centre);
+    const Vector3 a = subtract(flatten(program().built.ribbon[1].centre), c0);
+    const Vector3 b = subtract(flatten(program().built.ribbon[2].centre), c0);
     const Vector3 ab = cross(a, b);
     const Vector3 centre =
         add(c0, scale(1 / (2 * dot(ab, ab)),
@@ -136,11 +139,16 @@ TEST_F(RibbonBuild, HelixStationsLieOnACircularHelix) {
     const double radius = length(subtract(c0, centre));
 
     EXPECT_NEAR(radius, k / (k * k + t * t), 0.05 * radius);
-    const double rise = dot(ribbon[1].centre, axis) - dot(ribbon[0].centre, axis);
+    const double rise =
+        dot(program().built.ribbon[1].centre, axis) - dot(program().built.ribbon[0].centre, axis);
     for (int i = 0; i < n; ++i) {
-      EXPECT_NEAR(length(subtract(flatten(ribbon[i].centre), centre)), radius, 1e-9) << i;
+      EXPECT_NEAR(length(subtract(flatten(program().built.ribbon[i].centre), centre)), radius, 1e-9)
+          << i;
       if (i > 0) {
-        EXPECT_NEAR(dot(ribbon[i].centre, axis) - dot(ribbon[i - 1].centre, axis), rise, 1e-9) << i;
+        EXPECT_NEAR(dot(program().built.ribbon[i].centre, axis) -
+                        dot(program().built.ribbon[i - 1].centre, axis),
+                    rise, 1e-9)
+            << i;
       }
     }
     // Positive torsion winds right-handed: the frame turns about the axis the
@@ -200,25 +208,27 @@ TEST_F(RibbonBuild, FirstCurvatureTurnsTheTangentSecondTheNormal) {
   normalise(N);
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    expectVector(ribbon[i].centre, scale(i * h, T));
+    expectVector(program().built.ribbon[i].centre, scale(i * h, T));
   }
   Vector3 turned = subtract(N, scale(2.0 * h, T));
   normalise(turned);
-  expectVector(subtract(ribbon[1].edge, ribbon[1].centre), scale(w, turned));
+  expectVector(subtract(program().built.ribbon[1].edge, program().built.ribbon[1].centre),
+               scale(w, turned));
 }
 
 TEST_F(RibbonBuild, RebuildsRepeatExceptForTheRandomType) {
   for (CurveType type : {CurveType::Vortex, CurveType::Random}) {
     applyCurveType(program(), type);
     ASSERT_TRUE(build());
-    std::vector<RibbonStation> first(ribbon, ribbon + program().curve.curveParams.steps);
+    std::vector<RibbonStation> first(program().built.ribbon,
+                                     program().built.ribbon + program().curve.curveParams.steps);
     const std::uint16_t counter = program().curve.randomGenerator.counter;
     ASSERT_TRUE(build());
     bool same = true;
     for (int i = 0; i < program().curve.curveParams.steps; ++i)
-      same = same && sameVector(first[i].centre, ribbon[i].centre) &&
-             sameVector(first[i].edge, ribbon[i].edge) &&
-             sameVector(first[i].normal, ribbon[i].normal);
+      same = same && sameVector(first[i].centre, program().built.ribbon[i].centre) &&
+             sameVector(first[i].edge, program().built.ribbon[i].edge) &&
+             sameVector(first[i].normal, program().built.ribbon[i].normal);
     if (type == CurveType::Random) {
       EXPECT_FALSE(same);
       EXPECT_EQ(program().curve.randomGenerator.counter,
@@ -233,10 +243,10 @@ TEST_F(RibbonBuild, OneStationFitsAPointAtTheOrigin) {
   program().view.viewer.aim({5, 5, 5});
   program().view.viewer.setExtent(9.0);
   ASSERT_TRUE(buildRibbon(window, 1, 0.1, 0.3, helixKappa, helixTau));
-  ASSERT_NE(ribbon, nullptr);
-  expectVector(ribbon[0].centre, {0, 0, 0});
-  ASSERT_NE(ladder, nullptr);
-  EXPECT_EQ(ladder->length, 0);
+  ASSERT_NE(program().built.ribbon, nullptr);
+  expectVector(program().built.ribbon[0].centre, {0, 0, 0});
+  ASSERT_NE(program().built.ladder, nullptr);
+  EXPECT_EQ(program().built.ladder->length, 0);
   EXPECT_TRUE(sameVector(program().view.viewer.target, {0, 0, 0}));
   EXPECT_EQ(program().view.viewer.extent, 0.0);
   EXPECT_TRUE(standin::messageBoxes().empty());
@@ -252,7 +262,7 @@ TEST_F(RibbonBuild, ViewerFitComesFromTheCentresOnly) {
     const int n = program().curve.curveParams.steps;
     Vector3 sum, low, high;
     for (int i = 0; i < n; ++i) {
-      const Vector3& p = ribbon[i].centre;
+      const Vector3& p = program().built.ribbon[i].centre;
       sum = add(sum, p);
       low = {std::fmin(low.x, p.x), std::fmin(low.y, p.y), std::fmin(low.z, p.z)};
       high = {std::fmax(high.x, p.x), std::fmax(high.y, p.y), std::fmax(high.z, p.z)};
@@ -269,7 +279,7 @@ TEST_F(RibbonBuild, ViewerFitComesFromTheCentresOnly) {
     int edgesOutsideBox = 0;
     double farthestEdge = 0.0;
     for (int i = 0; i < n; ++i) {
-      const Vector3& e = ribbon[i].edge;
+      const Vector3& e = program().built.ribbon[i].edge;
       edgesOutsideBox +=
           e.x < low.x || e.x > high.x || e.y < low.y || e.y > high.y || e.z < low.z || e.z > high.z;
       farthestEdge = std::fmax(farthestEdge, length(subtract(e, mean)));
@@ -320,7 +330,7 @@ TEST_F(RibbonBuild, AllocationFailuresAreReportedAndEndTheProgram) {
   for (const FailureCase& c : failureCases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(buildRibbon(window, 30, 0.1, 0.3, helixKappa, helixTau));
-    Ladder* previousLadder = ladder;
+    Ladder* previousLadder = program().built.ladder;
     program().view.viewer.aim({1, 2, 3});
     program().view.viewer.setExtent(7.0);
     standin::clearMessageBoxes();
@@ -342,15 +352,15 @@ TEST_F(RibbonBuild, AllocationFailuresAreReportedAndEndTheProgram) {
     EXPECT_TRUE(sameVector(program().view.viewer.target, {1, 2, 3}));
     EXPECT_EQ(program().view.viewer.extent, 7.0);
     if (std::string(c.text) == "Failure in Ribbon Allocation!") {
-      EXPECT_EQ(ribbon, nullptr);
-      EXPECT_EQ(ladder, previousLadder);
+      EXPECT_EQ(program().built.ribbon, nullptr);
+      EXPECT_EQ(program().built.ladder, previousLadder);
     } else {
-      EXPECT_EQ(ladder, nullptr);
-      ASSERT_NE(ribbon, nullptr);
+      EXPECT_EQ(program().built.ladder, nullptr);
+      ASSERT_NE(program().built.ribbon, nullptr);
       for (int i = 0; i < c.steps; ++i) {
-        EXPECT_TRUE(sameVector(ribbon[i].centre, {0, 0, 0}));
-        EXPECT_TRUE(sameVector(ribbon[i].edge, {0, 0, 0}));
-        EXPECT_TRUE(sameVector(ribbon[i].normal, {0, 0, 0}));
+        EXPECT_TRUE(sameVector(program().built.ribbon[i].centre, {0, 0, 0}));
+        EXPECT_TRUE(sameVector(program().built.ribbon[i].edge, {0, 0, 0}));
+        EXPECT_TRUE(sameVector(program().built.ribbon[i].normal, {0, 0, 0}));
       }
     }
   }

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The ribbon the builds here replace.
+BuiltRibbon built;
+
 std::vector<std::uint64_t> asked;
 int refuseRequest = -1;  // the request (counted from 0) that is refused; -1: none
 
@@ -64,14 +67,15 @@ TEST(RibbonCore, TheMemoryCheckDecidesAndTheFailureIsNamed) {
   const int steps = 40;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refuse);
-    releaseRibbon();
+    releaseRibbon(built);
     boundCurveState().curveParams = CurveParams{};
     asked.clear();
     refuseRequest = c.refuse;
-    const RibbonBuild made = makeRibbon(steps, 0.1, 0.3, helixKappa, helixTau, recordingCheck);
+    const RibbonBuild made =
+        makeRibbon(built, steps, 0.1, 0.3, helixKappa, helixTau, recordingCheck);
     EXPECT_EQ(made.failure, c.failure);
-    EXPECT_EQ(ribbon != nullptr, c.ribbonMade);
-    EXPECT_EQ(ladder != nullptr, c.ladderMade);
+    EXPECT_EQ(built.ribbon != nullptr, c.ribbonMade);
+    EXPECT_EQ(built.ladder != nullptr, c.ladderMade);
     // The stations are asked for first, then the Panels with their corners.
     ASSERT_GE(asked.size(), 1u);
     EXPECT_EQ(asked[0], steps * sizeof(RibbonStation));
@@ -79,12 +83,12 @@ TEST(RibbonCore, TheMemoryCheckDecidesAndTheFailureIsNamed) {
       EXPECT_GT(asked[1], (steps - 1) * (sizeof(Panel) + 4 * sizeof(Vector3)));
     }
     if (c.ladderMade) {
-      EXPECT_EQ(ladder->length, steps - 1);
+      EXPECT_EQ(built.ladder->length, steps - 1);
       // The stations made, and their fit: the mean point and the radius
       // of the stations' own bounding box.
-      ASSERT_EQ(made.stations, ribbon);
+      ASSERT_EQ(made.stations, built.ribbon);
       EXPECT_EQ(made.count, steps);
-      const Fit fit = fitOf(ribbon, steps);
+      const Fit fit = fitOf(built.ribbon, steps);
       EXPECT_NEAR(made.fit.centre.x, fit.x, 1e-12);
       EXPECT_NEAR(made.fit.centre.y, fit.y, 1e-12);
       EXPECT_NEAR(made.fit.centre.z, fit.z, 1e-12);
@@ -95,7 +99,7 @@ TEST(RibbonCore, TheMemoryCheckDecidesAndTheFailureIsNamed) {
       EXPECT_EQ(made.count, 0);
     }
   }
-  releaseRibbon();
+  releaseRibbon(built);
 }
 
 // Stops the build it watches once `stopAt` stations are traced.
@@ -134,18 +138,18 @@ TEST(RibbonCore, AStoppedBuildLeavesTheRibbonBeforeIt) {
   roomSteps = newSteps;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kept);
-    releaseRibbon();
+    releaseRibbon(built);
     boundCurveState().curveParams = CurveParams{};
-    ASSERT_EQ(makeRibbon(oldSteps, 0.1, 0.3, curveOf(helixKappa, helixTau), allowAll,
+    ASSERT_EQ(makeRibbon(built, oldSteps, 0.1, 0.3, curveOf(helixKappa, helixTau), allowAll,
                          Integrator::specified)
                   .failure,
               RibbonFailure::none);
-    const RibbonStation* oldRibbon = ribbon;
-    const Ladder* oldLadder = ladder;
-    const std::vector<RibbonStation> before(ribbon, ribbon + oldSteps);
+    const RibbonStation* oldRibbon = built.ribbon;
+    const Ladder* oldLadder = built.ladder;
+    const std::vector<RibbonStation> before(built.ribbon, built.ribbon + oldSteps);
 
     Stopper stopper(newSteps / 2);
-    const RibbonBuild made = makeRibbon(newSteps, 0.01, 0.2, curveOf(vortexKappa, vortexTau),
+    const RibbonBuild made = makeRibbon(built, newSteps, 0.01, 0.2, curveOf(vortexKappa, vortexTau),
                                         c.allows, Integrator::specified, &stopper);
     EXPECT_TRUE(made.stopped);
     EXPECT_EQ(made.failure, RibbonFailure::none);
@@ -153,28 +157,28 @@ TEST(RibbonCore, AStoppedBuildLeavesTheRibbonBeforeIt) {
     // No station past the stop was traced.
     EXPECT_LT(stopper.last, newSteps / 2 + stationsBetweenAsks);
     if (c.kept) {
-      ASSERT_EQ(ribbon, oldRibbon);
-      ASSERT_EQ(ladder, oldLadder);
-      EXPECT_EQ(ladder->length, oldSteps - 1);
+      ASSERT_EQ(built.ribbon, oldRibbon);
+      ASSERT_EQ(built.ladder, oldLadder);
+      EXPECT_EQ(built.ladder->length, oldSteps - 1);
       EXPECT_EQ(made.stations, oldRibbon);
       EXPECT_EQ(made.count, oldSteps);
-      EXPECT_EQ(std::memcmp(before.data(), ribbon, sizeof(RibbonStation) * oldSteps), 0);
+      EXPECT_EQ(std::memcmp(before.data(), built.ribbon, sizeof(RibbonStation) * oldSteps), 0);
     } else {
-      EXPECT_EQ(ribbon, nullptr);
-      EXPECT_EQ(ladder, nullptr);
+      EXPECT_EQ(built.ribbon, nullptr);
+      EXPECT_EQ(built.ladder, nullptr);
       EXPECT_EQ(made.count, 0);
     }
   }
   // Let run, the same build replaces the old ribbon.
   Stopper never(newSteps + 1);
-  const RibbonBuild whole = makeRibbon(newSteps, 0.01, 0.2, curveOf(vortexKappa, vortexTau),
+  const RibbonBuild whole = makeRibbon(built, newSteps, 0.01, 0.2, curveOf(vortexKappa, vortexTau),
                                        allowAll, Integrator::specified, &never);
   EXPECT_FALSE(whole.stopped);
   EXPECT_TRUE(never.finishedBuilt);
   EXPECT_EQ(never.last, newSteps - 1);
-  ASSERT_NE(ladder, nullptr);
-  EXPECT_EQ(ladder->length, newSteps - 1);
-  releaseRibbon();
+  ASSERT_NE(built.ladder, nullptr);
+  EXPECT_EQ(built.ladder->length, newSteps - 1);
+  releaseRibbon(built);
 }
 
 }  // namespace

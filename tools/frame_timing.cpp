@@ -24,7 +24,8 @@ FrameTimes timeFrames(Canvas& canvas, int steps, int frames) {
     program().view.viewer.rotate(0.0, turnPerFrame, 0.0);
     LARGE_INTEGER start{}, end{};
     QueryPerformanceCounter(&start);
-    canvas.renderFrame(program().view.viewer, program().view.light, ribbon, ladder->panels, steps);
+    canvas.renderFrame(program().view.viewer, program().view.light, program().built.ribbon,
+                       program().built.ladder->panels, steps);
     GdiFlush();  // the frame is on the surface and in the window, not queued
     QueryPerformanceCounter(&end);
     t = static_cast<double>(end.QuadPart - start.QuadPart) * msPerTick;

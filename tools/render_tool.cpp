@@ -182,8 +182,8 @@ bool writeAnimation(const Options& o, HWND window, OutputFile& file, std::FILE* 
     // The growing ribbon carries the frame at its end.
     std::optional<FrameAtStation> riding;
     if (o.grow) riding.emplace(stations - 1);
-    toolCanvas.renderFrame(program().view.viewer, program().view.light, ribbon, ladder->panels,
-                           stations);
+    toolCanvas.renderFrame(program().view.viewer, program().view.light, program().built.ribbon,
+                           program().built.ladder->panels, stations);
     PictureRow rows;
     if (!clientRows(window, toolCanvas, o.windowWidth, o.windowHeight, rows)) return false;
     if (!gif.addFrame(rows, gifFrameDelay(k, o.fps))) return false;
@@ -216,7 +216,7 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
     }
   } else if (!o.output.empty() && o.format == PictureFormat::svg) {
     written =
-        writeSvg(outputs.picture, toolCanvas, program().view.viewer, ladder->panels,
+        writeSvg(outputs.picture, toolCanvas, program().view.viewer, program().built.ladder->panels,
                  drawnStations(steps) - 1, !o.transparent, frameArrowsSvg(program().view.viewer));
   } else if (!o.output.empty()) {
     PictureRow rows;
@@ -227,12 +227,13 @@ int writeOutputs(const Options& o, HWND window, RunOutputs& outputs, std::FILE* 
     written =
         writeFrame(outputs.picture, o.format, o.windowWidth, o.windowHeight, rows, o.transparent);
   }
-  if (written && !o.stations.empty()) written = writeStations(outputs.stations, ribbon, steps);
-  if (written && !o.obj.empty()) written = writeObj(outputs.mesh, ribbon, steps);
+  if (written && !o.stations.empty())
+    written = writeStations(outputs.stations, program().built.ribbon, steps);
+  if (written && !o.obj.empty()) written = writeObj(outputs.mesh, program().built.ribbon, steps);
   if (written && !o.table.empty()) written = writeStationTable(outputs.table, steps);
   if (written && !o.svg.empty())
     written =
-        writeSvg(outputs.vector, toolCanvas, program().view.viewer, ladder->panels,
+        writeSvg(outputs.vector, toolCanvas, program().view.viewer, program().built.ladder->panels,
                  drawnStations(steps) - 1, !o.transparent, frameArrowsSvg(program().view.viewer));
   std::string problem;
   if (written && !o.graphs.empty()) {
@@ -318,7 +319,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     BothObservers others(reportObserver(), &progress);
     BothObservers watching(&lessonObserver(), &others);
     built = buildRibbon(window, p.steps, p.stepSize, p.width, currentCurve(), &watching) &&
-            ribbon && ladder;
+            program().built.ribbon && program().built.ladder;
   }
   if (!built) {
     printText(err, "spirelle-render: %s\n", shownText(lastFailure()).c_str());
@@ -346,8 +347,8 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     printText(stdout, "frame: median %.3f ms, min %.3f ms, max %.3f ms over %d frames\n",
               t.medianMs, t.minMs, t.maxMs, t.frames);
   } else {
-    toolCanvas.renderFrame(program().view.viewer, program().view.light, ribbon, ladder->panels,
-                           drawnStations(p.steps));
+    toolCanvas.renderFrame(program().view.viewer, program().view.light, program().built.ribbon,
+                           program().built.ladder->panels, drawnStations(p.steps));
   }
 
   // Keys may have made it undefined since.
@@ -362,7 +363,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     bool measured = false;
     {
       ProgressWatch progress(err, "measuring the ribbon");
-      measured = reportRibbon(ribbon, p.steps, p.stepSize, p.width, report,
+      measured = reportRibbon(program().built, p.steps, p.stepSize, p.width, report,
                               program().curve.integrator, p.kappa, p.tau, &progress);
     }
     if (!measured) {
@@ -491,7 +492,7 @@ int runRenderTool(int argc, char** argv, std::FILE* err) {
     status = render(o, window, outputs, err);
   }
 
-  releaseRibbon();
+  releaseRibbon(program().built);
   if (canvasMade) toolCanvas.destroy();
   canvasMade = false;
   if (window) DestroyWindow(window);

@@ -113,9 +113,11 @@ void countValues(RibbonReport& r, double s, double h, double k1, double k2, doub
 
 }  // namespace
 
-bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, double width,
+bool reportRibbon(const BuiltRibbon& built, int steps, double stepSize, double width,
                   RibbonReport& r, Integrator integrator, CurveFunction kappa, CurveFunction tau,
                   BuildObserver* watch) {
+  const RibbonStation* const stations = built.ribbon;
+  const RibbonTurn& ribbonTurn = built.ribbonTurn;
   if (steps <= 0) return false;
   const bool replayed = integrator == Integrator::specified;
   if (replayed && (buildSteps != steps || !buildComplete())) return false;

@@ -55,14 +55,15 @@ constexpr double accurateTrustLimit = 1e-6;
 void recordCurveValues(bool on);
 BuildObserver* reportObserver();
 
-// The report of the last build, whose stations are `stations` (`steps` of
-// them, from steps, stepSize and width, by `integrator` from kappa and tau).
+// The report of the last build, `built` (its `steps` stations from steps,
+// stepSize and width, by `integrator` from kappa and tau, and how its edge
+// turned).
 // For the specified integrator the frames are stepped again from the
 // recorded values through the same step; false when no whole build was
 // recorded or the stations are not its own.
 // `watch`, when given, hears how far the curve's facts have come
 // (curveFacts).
-bool reportRibbon(const RibbonStation* stations, int steps, double stepSize, double width,
+bool reportRibbon(const BuiltRibbon& built, int steps, double stepSize, double width,
                   RibbonReport& report, Integrator integrator = Integrator::specified,
                   CurveFunction kappa = nullptr, CurveFunction tau = nullptr,
                   BuildObserver* watch = nullptr);

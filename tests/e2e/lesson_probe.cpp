@@ -283,7 +283,7 @@ char letterOf(const std::vector<Spot>& ink) {
 // along its vector as the view projects it, and has its letter beyond its
 // tip.
 void checkArrows(int station, const char* view) {
-  const RibbonStation& here = ribbon[station];
+  const RibbonStation& here = program().built.ribbon[station];
   const Vector3 N =
       scale(1.0 / program().curve.curveParams.width, subtract(here.edge, here.centre));
   const Vector3 B = here.normal;
@@ -309,7 +309,7 @@ void checkArrows(int station, const char* view) {
     return std::fabs(std::remainder(a - b, 2.0 * pi)) * 180.0 / pi;
   };
   // The way to the next station is T's.
-  const Vector3 step = subtract(ribbon[station + 1].centre, here.centre);
+  const Vector3 step = subtract(program().built.ribbon[station + 1].centre, here.centre);
   const Vector3 next = program().view.viewer.toView(
       add(here.centre, scale(program().view.viewer.extent / length(step), step)));
   int nx = 0, ny = 0;
@@ -572,7 +572,8 @@ int main() {
   bool inside = true;
   int nearest = mainClient.right + mainClient.bottom;
   for (int i = 0; i < program().curve.curveParams.steps; ++i)
-    for (const Vector3& point : {ribbon[i].centre, ribbon[i].edge}) {
+    for (const Vector3& point :
+         {program().built.ribbon[i].centre, program().built.ribbon[i].edge}) {
       const Vector3 v = program().view.viewer.toView(point);
       int x = 0, y = 0;
       inside = inside && program().view.viewer.project(v.x, v.y, v.z, x, y) == ClipCode::inside;

@@ -111,7 +111,7 @@ struct Expected {
 };
 
 Expected expectedAt(int station) {
-  const RibbonStation& here = ribbon[station];
+  const RibbonStation& here = program().built.ribbon[station];
   Expected e;
   e.P = here.centre;
   e.N = scale(1.0 / program().curve.curveParams.width, subtract(here.edge, here.centre));
