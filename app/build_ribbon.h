@@ -5,7 +5,7 @@
 #include "ribbon/ribbon_core.h"
 
 // The program's ribbon build: makeRibbon (ribbon/ribbon_core.h) with the
-// program's memory check, then the program-wide viewer fitted to the new
+// program's memory check, then the program's viewer fitted to the new
 // ribbon (aimed at the mean curve point, its extent from the bounding box).
 // On an allocation failure it reports it in a message box owned by
 // `window`, sends WM_DESTROY to the window and returns false; the viewer is

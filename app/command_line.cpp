@@ -2,7 +2,6 @@
 
 #include <ctime>
 
-#include "app/address_options.h"
 #include "app/close_dialog.h"
 #include "app/commands.h"
 #include "app/lesson.h"
@@ -228,7 +227,7 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
 
 void useCommandLine(HWND window, const char* commandLine) {
   ProgramOptions options;
-  std::string problem = addressProblem;
+  std::string problem = program().addressProblem;
   if (!problem.empty() || !parseProgramOptions(splitCommandLine(commandLine), options, problem)) {
     const std::string text =
         shownText(problem) + "\n\nSpirelle opens on its default curve instead.";

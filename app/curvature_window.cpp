@@ -18,16 +18,11 @@
 
 const char curvatureWindowClass[] = "SpirelleCurvature";
 const char curvatureWindowCaption[] = "Curvature and Torsion";
-HWND curvatureWindow = nullptr;
 const COLORREF kappaGraphColour = RGB(20, 70, 200);
 const COLORREF tauGraphColour = RGB(210, 100, 0);
 const COLORREF cursorLineColour = RGB(0, 150, 60);
 
 namespace {
-
-HWND ownerWindow = nullptr;
-bool classRegistered = false;
-bool dragging = false;
 
 // The colours on white, and on black (View > Dark Background): lighter
 // lines, light text, a dim grid.
@@ -464,36 +459,36 @@ LRESULT CALLBACK curvatureWindowProc(HWND window, UINT message, WPARAM wParam, L
       InvalidateRect(window, nullptr, FALSE);
       return 0;
     case WM_LBUTTONDOWN:
-      dragging = true;
+      program().graphs.dragging = true;
       SetCapture(window);
       pointAt(window, signedX(lParam));
       return 0;
     case WM_MOUSEMOVE:
-      if (dragging && (wParam & MK_LBUTTON)) pointAt(window, signedX(lParam));
+      if (program().graphs.dragging && (wParam & MK_LBUTTON)) pointAt(window, signedX(lParam));
       return 0;
     case WM_LBUTTONUP:
-      if (dragging) {
-        dragging = false;
+      if (program().graphs.dragging) {
+        program().graphs.dragging = false;
         ReleaseCapture();
       }
       return 0;
     case WM_CAPTURECHANGED:
-      dragging = false;
+      program().graphs.dragging = false;
       return 0;
     case WM_CHAR:
       // The keys work here as in the main window.
-      if (ownerWindow) onChar(ownerWindow, wParam);
+      if (program().graphs.ownerWindow) onChar(program().graphs.ownerWindow, wParam);
       return 0;
     case WM_KEYDOWN:
       // F11, Escape, Ctrl+Plus and Ctrl+Minus too.
-      if (ownerWindow && onKeyDown(ownerWindow, wParam)) return 0;
+      if (program().graphs.ownerWindow && onKeyDown(program().graphs.ownerWindow, wParam)) return 0;
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_DESTROY:
-      if (curvatureWindow == window) {
-        curvatureWindow = nullptr;
-        dragging = false;
+      if (program().graphs.curvatureWindow == window) {
+        program().graphs.curvatureWindow = nullptr;
+        program().graphs.dragging = false;
         // The arrows go with the window unless Show Frame keeps them.
-        showFrameWithGraphs(ownerWindow, false);
+        showFrameWithGraphs(program().graphs.ownerWindow, false);
       }
       return 0;
     default:
@@ -562,13 +557,13 @@ RECT placeBeside(const RECT& owner, int width, int height, int screenWidth, int 
 }
 
 void openCurvatureWindow(HWND mainWindow) {
-  if (curvatureWindow) {
-    ShowWindow(curvatureWindow, SW_SHOWNORMAL);
-    SetWindowPos(curvatureWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  if (program().graphs.curvatureWindow) {
+    ShowWindow(program().graphs.curvatureWindow, SW_SHOWNORMAL);
+    SetWindowPos(program().graphs.curvatureWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     return;
   }
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  if (!classRegistered) {
+  if (!program().graphs.classRegistered) {
     WNDCLASSA wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = curvatureWindowProc;
@@ -577,10 +572,10 @@ void openCurvatureWindow(HWND mainWindow) {
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = CreateSolidBrush(RGB(255, 255, 255));
     wc.lpszClassName = curvatureWindowClass;
-    classRegistered = RegisterClassA(&wc) != 0;
-    if (!classRegistered) return;
+    program().graphs.classRegistered = RegisterClassA(&wc) != 0;
+    if (!program().graphs.classRegistered) return;
   }
-  ownerWindow = mainWindow;
+  program().graphs.ownerWindow = mainWindow;
   // Beside the main window, not over it: without a window manager the
   // default place is over it.
   // 640 x 420 at 96 dpi, as many inches on a display of more dots.
@@ -612,31 +607,28 @@ void openCurvatureWindow(HWND mainWindow) {
                 curvatureWindowCaption, MB_OK | MB_ICONWARNING);
     return;
   }
-  curvatureWindow = window;
+  program().graphs.curvatureWindow = window;
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
   showFrameWithGraphs(mainWindow, true);  // the arrows come with it
 }
 
 void toggleCurvatureWindow(HWND mainWindow) {
-  if (curvatureWindow)
+  if (program().graphs.curvatureWindow)
     closeCurvatureWindow();
   else
     openCurvatureWindow(mainWindow);
 }
 
 void closeCurvatureWindow() {
-  if (curvatureWindow) DestroyWindow(curvatureWindow);
-  curvatureWindow = nullptr;
-  dragging = false;
-}
-
-void forgetCurvatureWindowClass() {
-  classRegistered = false;
+  if (program().graphs.curvatureWindow) DestroyWindow(program().graphs.curvatureWindow);
+  program().graphs.curvatureWindow = nullptr;
+  program().graphs.dragging = false;
 }
 
 void curvatureWindowChanged() {
-  if (curvatureWindow) InvalidateRect(curvatureWindow, nullptr, FALSE);
+  if (program().graphs.curvatureWindow)
+    InvalidateRect(program().graphs.curvatureWindow, nullptr, FALSE);
 }
 
 double textScale(int width, int height, int baseWidth, int baseHeight) {

@@ -25,15 +25,12 @@
 
 namespace {
 
-// Started on the first step, not at start-up, so the first interval is short.
-std::optional<FrameTimer> timer;
-
 FrameTimer& frameTimer() {
-  if (!timer) {
-    timer.emplace();
-    timer->start();
+  if (!program().frameSteps.timer) {
+    program().frameSteps.timer.emplace();
+    program().frameSteps.timer->start();
   }
-  return *timer;
+  return *program().frameSteps.timer;
 }
 
 // A curve that is not a finite number somewhere, after a change that made it
@@ -53,22 +50,10 @@ void noteUndefinedCurve(HWND window) {
                            std::string(upTo) + ", where the curve is still defined.";
   MessageBoxA(window, text.c_str(), "Spirelle", MB_OK | MB_ICONWARNING);
 }
-// Whether the lesson's address has the tumbling as it is.
-bool tumblingPublished = true;
-
-// The curve of the ribbon shown, with its Types mark: a build the user
-// stops puts them back.
-struct BuiltCurve {
-  bool known = false;
-  CurveState curve;
-  std::uint16_t typeItem = 0;
-};
-BuiltCurve builtCurve;
-
 void rememberBuiltCurve() {
-  builtCurve.known = true;
-  builtCurve.curve = program().curve;
-  builtCurve.typeItem = program().window.markedTypeItem;
+  program().frameSteps.builtCurve.known = true;
+  program().frameSteps.builtCurve.curve = program().curve;
+  program().frameSteps.builtCurve.typeItem = program().window.markedTypeItem;
 }
 
 // Back to the curve whose ribbon is shown, its undefined stations as they
@@ -76,11 +61,11 @@ void rememberBuiltCurve() {
 void restoreBuiltCurve(HWND window, const std::string& warning, int defined) {
   program().window.undefinedWarning = warning;
   program().window.definedStations = defined;
-  if (!builtCurve.known) return;
-  program().curve = builtCurve.curve;
+  if (!program().frameSteps.builtCurve.known) return;
+  program().curve = program().frameSteps.builtCurve.curve;
   HMENU menu = GetMenu(window);
   CheckMenuItem(menu, program().window.markedTypeItem, MF_BYCOMMAND | MF_UNCHECKED);
-  program().window.markedTypeItem = builtCurve.typeItem;
+  program().window.markedTypeItem = program().frameSteps.builtCurve.typeItem;
   CheckMenuItem(menu, program().window.markedTypeItem, MF_BYCOMMAND | MF_CHECKED);
   CheckMenuItem(menu, IDM_ACCURATE_INTEGRATOR,
                 MF_BYCOMMAND | (program().curve.integrator == Integrator::accurate ? MF_CHECKED
@@ -88,12 +73,6 @@ void restoreBuiltCurve(HWND window, const std::string& warning, int defined) {
 }
 
 }  // namespace
-
-void resetFrameTimer() {
-  timer.reset();
-  tumblingPublished = true;
-  builtCurve = BuiltCurve{};
-}
 
 int definedStationCount() {
   // The ribbon as built: a command may change the steps before the next
@@ -110,7 +89,7 @@ int definedStationCount() {
 bool frameStepHasWork() {
   return program().frame.tumbling || growthMoving() || program().frame.rebuildPending ||
          program().frame.redrawPending || program().window.viewCommandPending ||
-         program().frame.tumbling != tumblingPublished;
+         program().frame.tumbling != program().frameSteps.tumblingPublished;
 }
 
 void restartFrameTimer() {
@@ -147,7 +126,7 @@ bool rebuildAndDraw(HWND window, Canvas* target, BuildObserver* observer) {
       built = program().built.ribbon && program().built.ladder;
       // Where memory could not hold the old ribbon beside the new one, the
       // old one is built again.
-      buildAgain = !built && builtCurve.known;
+      buildAgain = !built && program().frameSteps.builtCurve.known;
     } else {
       if (built && !scanFirst) noteUndefinedCurve(window);
       // A type's opening view shows the frame's arrows whole too.
@@ -174,7 +153,7 @@ void frameStep(HWND window) {
   // What the user changed (not the tumbling's own turn) goes into the
   // lesson's address once it is drawn.
   const bool changed = program().frame.rebuildPending || program().frame.redrawPending ||
-                       program().frame.tumbling != tumblingPublished;
+                       program().frame.tumbling != program().frameSteps.tumblingPublished;
   const double dt = frameTimer().tick();
   if (program().frame.tumbling) {
     program().view.viewer.rotate(0.0, dt * tumbleRate, 0.0);
@@ -183,7 +162,7 @@ void frameStep(HWND window) {
   advanceGrowth(window, dt);
   const bool drawn = rebuildAndDraw(window, program().window.canvas);
   if (drawn && changed) {
-    tumblingPublished = program().frame.tumbling;
+    program().frameSteps.tumblingPublished = program().frame.tumbling;
     publishLesson(window);
   }
   if (program().window.viewCommandPending) {

@@ -111,7 +111,6 @@ bool resetView();
 // --- the window ---------------------------------------------------------------
 extern const char curvatureWindowClass[];
 extern const char curvatureWindowCaption[];
-extern HWND curvatureWindow;  // null while closed
 LRESULT CALLBACK curvatureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Opens the window (or brings the one open to the top) owned by the main
 // window, beside it (placeBeside); `c` opens it or closes the one open.
@@ -128,8 +127,6 @@ constexpr int smallestGraphsWidth = 400, smallestGraphsHeight = 280;
 RECT placeBeside(const RECT& owner, int width, int height, int screenWidth, int screenHeight,
                  int ownerBand = 0);
 void closeCurvatureWindow();
-// The window class must be registered again (the windows were reset).
-void forgetCurvatureWindowClass();
 // The curve or s* changed: the graphs are painted again.
 void curvatureWindowChanged();
 
@@ -202,9 +199,6 @@ void drawOsculatingCircle(HDC memoryDC, const Viewer& viewer);
 void toggleOsculatingCircle(HWND mainWindow);
 extern const COLORREF osculatingCircleColour;
 extern const COLORREF osculatingPlaneColour;
-
-// Everything back to how the program starts (tests and the fuzzer).
-void resetLesson();
 
 // The keys and commands of the lesson view, for the command tables.
 void toggleShowFrame(HWND mainWindow);

@@ -23,22 +23,6 @@
 
 namespace {
 
-// The last build's curve at its stations, as the build carried it there.
-struct Stations {
-  int count = 0;
-  double stepSize = 0.0;
-  std::vector<double> s;
-  std::vector<double> kappa;
-  std::vector<double> tau;
-  std::vector<Vector3> T;
-  std::vector<Vector3> N;
-  // The graphs' samples, when they are not the stations' values.
-  double graphStep = 0.0;
-  std::vector<double> graphKappa;
-  std::vector<double> graphTau;
-};
-Stations stations;
-
 // Room for the values kept of a build of `steps` stations, when memory
 // allows it; none otherwise, and the build is built as ever.
 bool roomFor(long long steps) {
@@ -61,7 +45,7 @@ class StationKeeper : public BuildObserver {
     curve_ = curve;
     integrator_ = integrator;
     const long long n = roomFor(steps) ? steps : 0;
-    Stations fresh;
+    LessonStations fresh;
     fresh.stepSize = stepSize;
     reserve(fresh.s, n);
     reserve(fresh.kappa, n);
@@ -82,35 +66,36 @@ class StationKeeper : public BuildObserver {
   void finished(bool built) override {
     // A stopped build left the ribbon before it, and so its stations.
     if (!built && program().built.ribbon && program().built.ladder) {
-      fresh_ = Stations{};
+      fresh_ = LessonStations{};
       return;
     }
-    stations = std::move(fresh_);
-    fresh_ = Stations{};
+    program().stations = std::move(fresh_);
+    fresh_ = LessonStations{};
     // Without room for the values the lesson view shows no curve.
-    const int kept = static_cast<int>(stations.s.size());
-    stations.count = built && program().built.ribbon && kept > 0 ? kept : 0;
-    stations.graphKappa.clear();
-    stations.graphTau.clear();
-    stations.graphStep = 0.0;
+    const int kept = static_cast<int>(program().stations.s.size());
+    program().stations.count = built && program().built.ribbon && kept > 0 ? kept : 0;
+    program().stations.graphKappa.clear();
+    program().stations.graphTau.clear();
+    program().stations.graphStep = 0.0;
     // The accurate integrator follows the curve between its stations: the
     // graphs show the functions themselves there, sampled finely (a pure
     // curve may be read again).
-    if (stations.count > 1 && integrator_ == Integrator::accurate && curve_.pure() &&
+    if (program().stations.count > 1 && integrator_ == Integrator::accurate && curve_.pure() &&
         curve_.whole()) {
       // Eight samples a station, up to 8000 in all.
-      const int samples = static_cast<int>(std::min<long long>(8LL * (stations.count - 1), 8000));
-      const double length = (stations.count - 1) * stations.stepSize;
-      stations.graphStep = length / samples;
+      const int samples =
+          static_cast<int>(std::min<long long>(8LL * (program().stations.count - 1), 8000));
+      const double length = (program().stations.count - 1) * program().stations.stepSize;
+      program().stations.graphStep = length / samples;
       for (int i = 0; i <= samples; ++i) {
-        const double s = i * stations.graphStep;
-        stations.graphKappa.push_back(curve_.kappa(s));
-        stations.graphTau.push_back(curve_.tau(s));
+        const double s = i * program().stations.graphStep;
+        program().stations.graphKappa.push_back(curve_.kappa(s));
+        program().stations.graphTau.push_back(curve_.tau(s));
       }
     }
-    if (stations.count > 0)
+    if (program().stations.count > 0)
       program().lesson.currentStation =
-          std::min(program().lesson.currentStation, stations.count - 1);
+          std::min(program().lesson.currentStation, program().stations.count - 1);
     // s* asked for before the build (--at, the address) goes where it asked.
     if (built && program().lesson.pendingAt >= 0.0) {
       const double at = program().lesson.pendingAt;
@@ -121,7 +106,7 @@ class StationKeeper : public BuildObserver {
   }
 
  private:
-  Stations fresh_;  // those of the build under way
+  LessonStations fresh_;  // those of the build under way
   BoundCurve curve_;
   Integrator integrator_ = Integrator::specified;
 };
@@ -141,42 +126,45 @@ BuildObserver& lessonObserver() {
 }
 
 int stationCount() {
-  return stations.count;
+  return program().stations.count;
 }
 
 double drawnLength() {
-  return stations.count > 1 ? (stations.count - 1) * stations.stepSize : 0.0;
+  return program().stations.count > 1 ? (program().stations.count - 1) * program().stations.stepSize
+                                      : 0.0;
 }
 
 const std::vector<double>& stationKappa() {
-  return stations.kappa;
+  return program().stations.kappa;
 }
 
 const std::vector<double>& stationTau() {
-  return stations.tau;
+  return program().stations.tau;
 }
 
 const std::vector<double>& graphKappa() {
-  return stations.graphStep > 0.0 ? stations.graphKappa : stations.kappa;
+  return program().stations.graphStep > 0.0 ? program().stations.graphKappa
+                                            : program().stations.kappa;
 }
 
 const std::vector<double>& graphTau() {
-  return stations.graphStep > 0.0 ? stations.graphTau : stations.tau;
+  return program().stations.graphStep > 0.0 ? program().stations.graphTau : program().stations.tau;
 }
 
 double graphStep() {
-  return stations.graphStep > 0.0 ? stations.graphStep : stations.stepSize;
+  return program().stations.graphStep > 0.0 ? program().stations.graphStep
+                                            : program().stations.stepSize;
 }
 
 bool stationFrame(int i, StationFrame& f) {
-  if (!program().built.ribbon || i < 0 || i >= stations.count) return false;
+  if (!program().built.ribbon || i < 0 || i >= program().stations.count) return false;
   const std::size_t k = static_cast<std::size_t>(i);
-  f.s = stations.s[k];
-  f.kappa = stations.kappa[k];
-  f.tau = stations.tau[k];
+  f.s = program().stations.s[k];
+  f.kappa = program().stations.kappa[k];
+  f.tau = program().stations.tau[k];
   f.point = program().built.ribbon[i].centre;
-  f.T = stations.T[k];
-  f.N = stations.N[k];
+  f.T = program().stations.T[k];
+  f.N = program().stations.N[k];
   f.B = program().built.ribbon[i].normal;
   return true;
 }
@@ -201,7 +189,7 @@ int currentStation() {
 }
 
 void setCurrentStation(int station) {
-  const int last = std::max(stations.count - 1, 0);
+  const int last = std::max(program().stations.count - 1, 0);
   const int next = std::clamp(station, 0, last);
   if (next == program().lesson.currentStation) return;
   program().lesson.currentStation = next;
@@ -258,7 +246,7 @@ void stopGrowing() {
 void advanceGrowth(HWND mainWindow, double dt) {
   // Growing runs whether or not the view tumbles; Space pauses it.
   if (!growthMoving() || !(dt > 0.0)) return;
-  const int last = std::max(stations.count - 1, 0);
+  const int last = std::max(program().stations.count - 1, 0);
   program().lesson.growTime += dt;
   const double share = program().lesson.growSeconds > 0.0
                            ? program().lesson.growTime / program().lesson.growSeconds
@@ -277,14 +265,14 @@ void advanceGrowth(HWND mainWindow, double dt) {
 }
 
 int stationNearest(double s) {
-  const int last = std::max(stations.count - 1, 0);
-  if (!(stations.stepSize > 0.0) || !(s > 0.0)) return 0;
-  const double at = std::round(s / stations.stepSize);
+  const int last = std::max(program().stations.count - 1, 0);
+  if (!(program().stations.stepSize > 0.0) || !(s > 0.0)) return 0;
+  const double at = std::round(s / program().stations.stepSize);
   return at >= last ? last : static_cast<int>(at);
 }
 
 void putCurrentStationAt(double s) {
-  if (stations.count > 0 && !program().frame.rebuildPending) {
+  if (program().stations.count > 0 && !program().frame.rebuildPending) {
     setCurrentStation(stationNearest(s));
     return;
   }
@@ -293,7 +281,8 @@ void putCurrentStationAt(double s) {
 
 FrameAtStation::FrameAtStation(int station)
     : keptStation_(program().lesson.currentStation), keptShowFrame_(program().lesson.showFrame) {
-  program().lesson.currentStation = std::clamp(station, 0, std::max(stations.count - 1, 0));
+  program().lesson.currentStation =
+      std::clamp(station, 0, std::max(program().stations.count - 1, 0));
   program().lesson.showFrame = true;
 }
 
@@ -364,11 +353,4 @@ void toggleGrowing(HWND mainWindow) {
     startGrowing();
   CheckMenuItem(GetMenu(mainWindow), IDM_GROW,
                 MF_BYCOMMAND | (program().lesson.growing ? MF_CHECKED : MF_UNCHECKED));
-}
-
-void resetLesson() {
-  closeCurvatureWindow();
-  curvatureWindow = nullptr;
-  forgetCurvatureWindowClass();
-  stations = Stations{};
 }

@@ -127,7 +127,7 @@ std::string lessonQuery(HWND window) {
     field(name, valued ? &value : nullptr);
   }
   // The lesson view: the graphs open, the frame, growing (s* came as --at).
-  if (curvatureWindow) field("show-graphs", nullptr);
+  if (program().graphs.curvatureWindow) field("show-graphs", nullptr);
   if (program().lesson.showFrame) field("show-frame", nullptr);
   if (program().lesson.growing) field("grow", nullptr);
   if (!program().frame.tumbling) query += std::string(query.empty() ? "?" : "&") + "tumble=off";

@@ -187,9 +187,7 @@ int runMessageLoop(HWND window) {
 
 namespace {
 
-int runProgram(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showMode) {
-  // Everything the program knows, for as long as it runs.
-  OwnedProgram context;
+int runWindow(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showMode) {
   if (answerCommandLine(commandLine)) return 0;
   if (!previousInstance) registerMainWindowClass(instance);
   HWND window = createMainWindow(instance, showMode);
@@ -205,10 +203,11 @@ int runProgram(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
-                   int showMode) {
+int runProgram(Program& context, HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
+               int showMode) {
+  const CurrentProgram current(context);
   try {
-    return runProgram(instance, previousInstance, commandLine, showMode);
+    return runWindow(instance, previousInstance, commandLine, showMode);
   } catch (const std::bad_alloc&) {
     // Every large block is checked before it is had; this is a small one
     // the system refused all the same.
@@ -216,4 +215,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
                 "needed and has to end.", "Memory Problems!", MB_OK | MB_ICONWARNING);
     return 1;
   }
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
+                   int showMode) {
+  // Everything the program knows, for as long as it runs.
+  Program context;
+  return runProgram(context, instance, previousInstance, commandLine, showMode);
 }

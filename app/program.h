@@ -7,9 +7,8 @@
 #include "render/canvas.h"
 #include "state/program_state.h"
 
-// The program-wide values (the canvas, the scroll ranges, the command state,
-// the viewer, the light, the flags) are fields of the records in
-// state/program_state.h.
+// What the program knows (the canvas, the scroll ranges, the command state,
+// the viewer, the light, the flags) is its context's (app/program_context.h).
 
 extern const char mainWindowClass[];
 extern const char mainWindowCaption[];
@@ -34,9 +33,6 @@ void restartFrameTimer();
 // it too (ribbon/build_observer.h).
 class BuildObserver;
 bool rebuildAndDraw(HWND window, Canvas* target, BuildObserver* observer = nullptr);
-// The frame step's timer starts again at the next step, as at start-up.
-void resetFrameTimer();
-
 // The pieces of WinMain, separately callable so that tests can drive the
 // loop: register the class (a test may put its own procedure in front of
 // mainWindowProc), create and show the window, run the loop until the quit
@@ -45,11 +41,11 @@ void registerMainWindowClass(HINSTANCE instance, WNDPROC procedure = mainWindowP
 HWND createMainWindow(HINSTANCE instance, int showMode);
 int runMessageLoop(HWND window);
 
-// Every program-wide value back to its value at start-up: the records of
-// state/program_state.h (resetProgramState, the curve's included) and the
-// frame step's timer. For tests and the fuzzer, which run the program many
-// times in one process; the Canvas, the Ribbon and the windows are theirs to
-// release first.
-void resetProgramValues();
+// The program proper in `context`, current while it runs: WinMain runs it
+// in a context of its own, the page's entry in the one it prepared (with
+// its address's problem).
+struct Program;
+int runProgram(Program& context, HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
+               int showMode);
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showMode);

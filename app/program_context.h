@@ -6,11 +6,70 @@
 // window procedure and the commands reach it through program(). A fresh
 // context is the program at start-up.
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "curve/curve_state.h"
+#include "math/vector3.h"
+#include "platform/win32.h"
 #include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
+#include "timing/frame_timer.h"
+
+// The "Curvature and Torsion" window (app/curvature_window.cpp).
+struct GraphsWindowState {
+  HWND curvatureWindow = nullptr;  // null while closed
+  HWND ownerWindow = nullptr;      // the main window, which takes its keys
+  bool classRegistered = false;
+  bool dragging = false;  // a drag in the graphs moves s*
+};
+
+// The curve of the ribbon shown, with its Types mark: a build the user
+// stops puts them back (app/frame_step.cpp).
+struct BuiltCurve {
+  bool known = false;
+  CurveState curve;
+  std::uint16_t typeItem = 0;
+};
+
+// The frame step's own values (app/frame_step.cpp).
+struct FrameStepState {
+  // Started on the first step, not at start-up, so the first interval is
+  // short.
+  std::optional<FrameTimer> timer;
+  // Whether the lesson's address has the tumbling as it is.
+  bool tumblingPublished = true;
+  BuiltCurve builtCurve;
+};
+
+// The last build's curve at its stations, as the build carried it there
+// (app/lesson_curve.cpp).
+struct LessonStations {
+  int count = 0;
+  double stepSize = 0.0;
+  std::vector<double> s;
+  std::vector<double> kappa;
+  std::vector<double> tau;
+  std::vector<Vector3> T;
+  std::vector<Vector3> N;
+  // The graphs' samples, when they are not the stations' values.
+  double graphStep = 0.0;
+  std::vector<double> graphKappa;
+  std::vector<double> graphTau;
+};
 
 struct Program : ProgramState {
   BuiltRibbon built;  // the Ribbon and Ladder of the last build
+  LessonStations stations;
+  GraphsWindowState graphs;
+  FrameStepState frameSteps;
+  // A mistake the browser page found in its address before the program
+  // reads it (a control character in a value, "kappa: the value holds a
+  // control character (U+0000)"): shown in place of the options' own check,
+  // which is then not made. Empty elsewhere.
+  std::string addressProblem;
 };
 
 // The current context. Only while an owner has made one current (a

@@ -391,9 +391,9 @@ void saveGraphs(HWND window) {
     return;  // cancelled
   // At the size the graphs' window shows them.
   int width = defaultGraphsWidth, height = defaultGraphsHeight;
-  if (curvatureWindow) {
+  if (program().graphs.curvatureWindow) {
     RECT client{0, 0, 0, 0};
-    GetClientRect(curvatureWindow, &client);
+    GetClientRect(program().graphs.curvatureWindow, &client);
     if (client.right > 0 && client.bottom > 0) {
       width = client.right;
       height = client.bottom;

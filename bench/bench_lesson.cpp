@@ -24,7 +24,7 @@ std::optional<OwnedProgram> context;
 
 HWND openProgram() {
   if (!context) context.emplace();
-  resetProgramValues();
+  closeCurvatureWindow();  // the last run's graphs go with it
   context.reset();
   context.emplace();
   standin::resetWindows();
@@ -42,8 +42,8 @@ HWND openProgram() {
 
 void paintGraphs() {
   MSG message;
-  while (curvatureWindow &&
-         PeekMessageA(&message, curvatureWindow, WM_PAINT, WM_PAINT, PM_REMOVE))
+  while (program().graphs.curvatureWindow &&
+         PeekMessageA(&message, program().graphs.curvatureWindow, WM_PAINT, WM_PAINT, PM_REMOVE))
     DispatchMessageA(&message);
 }
 

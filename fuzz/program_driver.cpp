@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/build_ribbon.h"
+#include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "app/program_context.h"
@@ -68,7 +69,7 @@ void resetProgram() {
   time.counterStep = 2000;  // 2 ms per reading: no frame step ever waits
   standin::useFakeTime(time);
 
-  resetProgramValues();
+  closeCurvatureWindow();  // the last run's graphs go with it
   context.reset();
   context.emplace();
 

@@ -24,7 +24,7 @@ struct StartOptions {
   standin::MessageBoxHandler messageBoxHandler;
 };
 
-// Every program-wide value back to its start-up state, every window, box
+// A fresh program (the one before released), every window, box
 // record and pending failure forgotten, message boxes answered with OK,
 // help requests kept from launching anything, and a fake clock that lets
 // every frame step pass without waiting.

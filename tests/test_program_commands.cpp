@@ -25,9 +25,8 @@
 
 namespace {
 
-// What the program-wide values hold at start-up: the defaults of their
-// records (the records themselves are made before main, in no set order
-// with this file's values).
+// What the program's values hold at start-up: the defaults of their
+// records.
 struct StartValues {
   const WindowState window;
   const FrameFlags frame;

@@ -201,8 +201,8 @@ TEST_F(Lesson, TheGraphsWindowOpensBesideTheMainWindowNotOverIt) {
   RECT main{}, graphs{};
   ASSERT_TRUE(GetWindowRect(window, &main));
   command(window, IDM_CURVATURE_WINDOW);
-  ASSERT_NE(curvatureWindow, nullptr);
-  ASSERT_TRUE(GetWindowRect(curvatureWindow, &graphs));
+  ASSERT_NE(program().graphs.curvatureWindow, nullptr);
+  ASSERT_TRUE(GetWindowRect(program().graphs.curvatureWindow, &graphs));
   EXPECT_FALSE(covers(main, graphs));
   EXPECT_EQ(graphs.left, main.right);
   EXPECT_EQ(graphs.top, main.top);
@@ -211,7 +211,7 @@ TEST_F(Lesson, TheGraphsWindowOpensBesideTheMainWindowNotOverIt) {
 
 TEST_F(Lesson, GraphsWindowResizesRepaintsAndClosesWithTheMainWindow) {
   command(window, IDM_CURVATURE_WINDOW);
-  const HWND graphs = curvatureWindow;
+  const HWND graphs = program().graphs.curvatureWindow;
   ASSERT_NE(graphs, nullptr);
   EXPECT_TRUE(frameShown());
   standin::feed::clientResized(graphs, 320, 240, false);
@@ -234,7 +234,7 @@ TEST_F(Lesson, GraphsWindowResizesRepaintsAndClosesWithTheMainWindow) {
     DispatchMessageA(&message);
   EXPECT_FALSE(IsWindow(window));
   EXPECT_FALSE(IsWindow(graphs));
-  EXPECT_EQ(curvatureWindow, nullptr);
+  EXPECT_EQ(program().graphs.curvatureWindow, nullptr);
 }
 
 // View > Osculating Circle marks its item, is redrawn as s* moves without
@@ -244,7 +244,7 @@ TEST_F(Lesson, OsculatingCircleFollowsSStarAndShowsItsRadius) {
     command(window, IDM_CURVATURE_WINDOW);
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    const standin::Image image = standin::clientImage(curvatureWindow);
+    const standin::Image image = standin::clientImage(program().graphs.curvatureWindow);
     closeCurvatureWindow();
     return image.pixels;
   };
@@ -364,9 +364,10 @@ TEST_F(Lesson, ShowFrameIsCheckedWheneverTheArrowsShow) {
     for (const char* k = c.keys; *k; ++k) typeKey(window, *k);
     EXPECT_EQ(frameShown(), c.shown);
     EXPECT_EQ(isChecked(window, IDM_SHOW_FRAME), c.shown);
-    EXPECT_EQ(curvatureWindow != nullptr, std::count(c.keys, c.keys + std::strlen(c.keys), 'c') % 2 == 1);
+    EXPECT_EQ(program().graphs.curvatureWindow != nullptr,
+              std::count(c.keys, c.keys + std::strlen(c.keys), 'c') % 2 == 1);
     // Back to neither.
-    if (curvatureWindow) typeKey(window, 'c');
+    if (program().graphs.curvatureWindow) typeKey(window, 'c');
     if (program().lesson.showFrame) typeKey(window, 'f');
     ASSERT_FALSE(isChecked(window, IDM_SHOW_FRAME));
   }
@@ -376,7 +377,7 @@ TEST_F(Lesson, ShowFrameIsCheckedWheneverTheArrowsShow) {
 // the place or the size kept where the flags say.
 TEST_F(Lesson, SetWindowPosAndMoveWindowPlaceTheFrame) {
   command(window, IDM_CURVATURE_WINDOW);
-  const HWND graphs = curvatureWindow;
+  const HWND graphs = program().graphs.curvatureWindow;
   ASSERT_NE(graphs, nullptr);
   ASSERT_TRUE(MoveWindow(graphs, 30, 40, 500, 300, TRUE));
   const struct {
@@ -434,7 +435,7 @@ int textRowsBelowThePlot(HWND graphs, int width, int height) {
 // the pixels drawn.
 TEST_F(Lesson, TheGraphsTextScalesWithTheResolutionTheWindowAndTheTextSize) {
   command(window, IDM_CURVATURE_WINDOW);
-  const HWND graphs = curvatureWindow;
+  const HWND graphs = program().graphs.curvatureWindow;
   ASSERT_NE(graphs, nullptr);
   const int base = textRowsBelowThePlot(graphs, 640, 420);
   ASSERT_GT(base, 30);

@@ -217,7 +217,7 @@ TEST_F(Loop, AfterAWaitTheNextTumblingStepIsShort) {
   standin::FakeTime& t = standin::fakeTime();
   const LONGLONG oneSecond = t.counterStep;
   t.counterStep = 100;  // 0.1 ms a read
-  resetFrameTimer();
+  program().frameSteps.timer.reset();  // the frame timer starts again
   command(window, IDM_TUMBLE);
   frameStep(window);  // the first build and frame
   const Viewer before = program().view.viewer;
@@ -248,7 +248,7 @@ TEST_F(Loop, TumblingFramesFollowTheDisplaysRefreshes) {
   const LONGLONG oneSecond = t.frequency;
   const LONGLONG step = t.counterStep;
   t.counterStep = 10;  // 10 us a read
-  resetFrameTimer();
+  program().frameSteps.timer.reset();  // the frame timer starts again
   standin::forgetRefreshes();
   program().frame.tumbling = false;
   frameStep(window);  // the first build and frame

@@ -368,11 +368,11 @@ TEST_F(Picture, SaveGraphsWritesWhatTheGraphsWindowShows) {
   frameStep(window);
   typeKey(window, 'c');
   for (int i = 0; i < 8; ++i) typeKey(window, '>');
-  ASSERT_NE(curvatureWindow, nullptr);
-  standin::feed::clientResized(curvatureWindow, 500, 360, false);
+  ASSERT_NE(program().graphs.curvatureWindow, nullptr);
+  standin::feed::clientResized(program().graphs.curvatureWindow, 500, 360, false);
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-  const standin::Image shown = standin::clientImage(curvatureWindow);
+  const standin::Image shown = standin::clientImage(program().graphs.curvatureWindow);
 
   const auto saveGraphsAs = [this](const std::string& path) {
     standin::setSaveFileHandler([path](const std::string&, const std::string&) { return path; });
@@ -427,7 +427,7 @@ TEST_F(Picture, SaveGraphsWritesWhatTheGraphsWindowShows) {
     EXPECT_NE(svg.find(part), std::string::npos) << part;
 
   closeCurvatureWindow();
-  ASSERT_EQ(curvatureWindow, nullptr);
+  ASSERT_EQ(program().graphs.curvatureWindow, nullptr);
   saveGraphsAs((dir / "closed.png").string());
   const standin::Image closed = testsupport::readPng((dir / "closed.png").string());
   EXPECT_EQ(closed.width, 800);
@@ -507,7 +507,7 @@ TEST_F(Picture, TheLessonsAddressOpensTheSameLessonPixelForPixel) {
     useCommandLine(window, joinCommandLine(args).c_str());
     EXPECT_TRUE(standin::messageBoxes().empty());
     frameStep(window);
-    EXPECT_NE(curvatureWindow, nullptr);
+    EXPECT_NE(program().graphs.curvatureWindow, nullptr);
     EXPECT_EQ(currentStation(), 80);
     EXPECT_TRUE(standin::clientImage(window) == shown) << query;
   }

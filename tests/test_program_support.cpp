@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/build_ribbon.h"
+#include "app/lesson.h"
 #include "app/long_work.h"
 #include "app/program.h"
 #include "app/program_context.h"
@@ -37,7 +38,7 @@ void resetProgram() {
   // A dialog no test works is cancelled, never left waiting for a person.
   standin::setDialogHandler([](standin::DialogDriver& d) { d.press(IDCANCEL); });
 
-  resetProgramValues();
+  closeCurvatureWindow();  // the last run's graphs go with it
   context.reset();
   context.emplace();
   // No build stops to show its progress unless a test asks for the box.

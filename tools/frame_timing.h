@@ -13,5 +13,5 @@ struct FrameTimes {
 };
 
 // Draws `frames` frames of the current ribbon (`steps` stations) with the
-// program-wide viewer and light. `frames` must be at least 1.
+// program's viewer and light. `frames` must be at least 1.
 FrameTimes timeFrames(Canvas& canvas, int steps, int frames);

@@ -13,9 +13,8 @@
 #include "tools/ribbon_report.h"
 
 void startProgramInput() {
-  // Everything the program keeps for a whole run is as at start-up, but
-  // nothing tumbles, and nothing waits for a frame step.
-  resetProgramValues();
+  // The run's program is as at start-up (a fresh context), but nothing
+  // tumbles, and nothing waits for a frame step.
   program().frame.tumbling = false;
   program().frame.rebuildPending = false;
   program().frame.redrawPending = false;

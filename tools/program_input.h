@@ -16,9 +16,9 @@
 // option table).
 #include "app/options.h"
 
-// Every program-wide value as at a fresh start (the viewer, the light, the
-// curve, the walks, Pseudobaseball marked, light on top, scroll bars
-// centred), with tumbling off.
+// The current program, a fresh one (the viewer, the light, the curve, the
+// walks, Pseudobaseball marked, light on top, scroll bars centred), with
+// tumbling off and nothing pending.
 void startProgramInput();
 
 // Runs the inputs in order on `window`, whose Canvas is `canvas`. Show

@@ -475,18 +475,18 @@ int main() {
   // The window, and s* by keys and mouse.
   type(window, 'c');
   drain();
-  const HWND firstGraphs = curvatureWindow;
+  const HWND firstGraphs = program().graphs.curvatureWindow;
   std::printf("open: %s\n", yes(firstGraphs && IsWindow(firstGraphs)));
   type(window, 'c');
   drain();
   std::printf("'c' again: closed %s, arrows gone %s\n",
-              yes(!IsWindow(firstGraphs) && !curvatureWindow), yes(!frameShown()));
+              yes(!IsWindow(firstGraphs) && !program().graphs.curvatureWindow), yes(!frameShown()));
   SendMessageA(window, WM_COMMAND, IDM_CURVATURE_WINDOW, 0);
   drain();
-  const HWND graphsWindow = curvatureWindow;
+  const HWND graphsWindow = program().graphs.curvatureWindow;
   SendMessageA(window, WM_COMMAND, IDM_CURVATURE_WINDOW, 0);
   std::printf("the menu twice: the same window %s, Show Frame checked %s\n",
-              yes(graphsWindow && curvatureWindow == graphsWindow),
+              yes(graphsWindow && program().graphs.curvatureWindow == graphsWindow),
               yes(showFrameMarked(window)));
   type(graphsWindow, '.');
   std::printf("'.': station %d\n", currentStation());
@@ -539,11 +539,11 @@ int main() {
   SendMessageA(graphsWindow, WM_CLOSE, 0, 0);
   drain();
   std::printf("closed: %s, main window still there %s, arrows gone %s\n",
-              yes(!IsWindow(graphsWindow) && !curvatureWindow), yes(IsWindow(window) != 0),
-              yes(!frameShown()));
+              yes(!IsWindow(graphsWindow) && !program().graphs.curvatureWindow),
+              yes(IsWindow(window) != 0), yes(!frameShown()));
   SendMessageA(window, WM_COMMAND, IDM_CURVATURE_WINDOW, 0);
   drain();
-  const HWND reopened = curvatureWindow;
+  const HWND reopened = program().graphs.curvatureWindow;
   std::printf("reopened: %s\n", yes(reopened && IsWindow(reopened)));
 
   // Grow: s* advances over the length in eight seconds while tumbling.
@@ -587,7 +587,7 @@ int main() {
 
   DestroyWindow(window);
   std::printf("main window closed: graphs closed too %s\n",
-              yes(!IsWindow(reopened) && !curvatureWindow));
+              yes(!IsWindow(reopened) && !program().graphs.curvatureWindow));
   drain();
   return 0;
 }

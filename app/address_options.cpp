@@ -1,3 +1,0 @@
-#include "app/address_options.h"
-
-std::string addressProblem;

@@ -1,8 +1,0 @@
-#include "app/lesson.h"
-#include "app/program.h"
-#include "state/program_state.h"
-
-void resetProgramValues() {
-  resetFrameTimer();
-  resetLesson();
-}
