@@ -20,7 +20,7 @@ int main() {
   // Mistakes name the address's fields (kappa), not the options (--kappa).
   nameOptionsAsAddressFields();
   std::vector<std::string> args = web::pageArguments();
-  addressProblem = web::pageAddressProblem();
+  context.addressProblem = web::pageAddressProblem();
   // ?version: the version in a box, and the page goes on.
   const auto version = std::find(args.begin(), args.end(), "--version");
   const bool showVersion = version != args.end();
