@@ -62,7 +62,7 @@ INT_PTR onCommand(HWND dialog, WORD id, WORD notification) {
 // A curve that draws afresh at every step has no period: said before the
 // dialog asks for one.
 bool canBeClosed(HWND window) {
-  if (currentCurve().pure()) return true;
+  if (currentCurve(program().curve).pure()) return true;
   MessageBoxA(window,
               "The Random type draws its curvature and torsion afresh at every step: they repeat "
               "with no period, so the curve cannot be closed.",

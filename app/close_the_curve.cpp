@@ -89,7 +89,7 @@ bool readClosingRequest(const std::string& text, ClosingRequest& request, std::s
 }
 
 bool planClosing(const ClosingRequest& request, ClosingPlan& plan, std::string& why) {
-  const BoundCurve curve = currentCurve();
+  const BoundCurve curve = currentCurve(program().curve);
   if (!curve.whole()) {
     why = "there is no curve to close";
     return false;

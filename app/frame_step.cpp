@@ -119,7 +119,7 @@ bool rebuildAndDraw(HWND window, Canvas* target, BuildObserver* observer) {
     BothObservers watching(&lessonObserver(), &watchers);
     built =
         buildRibbon(window, program().curve.curveParams.steps, program().curve.curveParams.stepSize,
-                    program().curve.curveParams.width, currentCurve(), &watching);
+                    program().curve.curveParams.width, currentCurve(program().curve), &watching);
     if (progress.cancelled()) {
       restoreBuiltCurve(window, warningBefore, definedBefore);
       program().window.generatorAtLastBuild = generatorBefore;

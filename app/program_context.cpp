@@ -2,22 +2,14 @@
 
 #include "curve/curve_state.h"
 
-namespace {
-
-Program* current = nullptr;
-
-}  // namespace
-
-Program& program() {
-  return *current;
-}
+Program* program_context::currentProgram = nullptr;
 
 CurrentProgram::CurrentProgram(Program& context)
-    : before_(current), curveBefore_(bindCurveState(&context.curve)) {
-  current = &context;
+    : before_(program_context::currentProgram), curveBefore_(bindCurveState(&context.curve)) {
+  program_context::currentProgram = &context;
 }
 
 CurrentProgram::~CurrentProgram() {
-  current = before_;
+  program_context::currentProgram = before_;
   bindCurveState(curveBefore_);
 }

@@ -73,8 +73,14 @@ struct Program : ProgramState {
 };
 
 // The current context. Only while an owner has made one current (a
-// CurrentProgram lives).
-Program& program();
+// CurrentProgram lives). `currentProgram` is the one program-wide mutable
+// name in the program's headers; only CurrentProgram sets it.
+namespace program_context {
+extern Program* currentProgram;
+}
+inline Program& program() {
+  return *program_context::currentProgram;
+}
 
 // Makes `context` the current one, and its curve the one the curve's
 // functions read (curve/curve_state.h), until it goes; then the one before

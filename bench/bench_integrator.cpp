@@ -107,7 +107,7 @@ void BM_evaluations(benchmark::State& state) {
   recordedTau = program().curve.curveParams.tau;
   // The curve as it is (its random walks, its samples), read through the
   // counting functions.
-  BoundCurve counted = currentCurve();
+  BoundCurve counted = currentCurve(program().curve);
   counted.kappaFunction = countedKappa;
   counted.tauFunction = countedTau;
   const Integrator integrator = accurate ? Integrator::accurate : Integrator::specified;

@@ -36,8 +36,9 @@ namespace {
 // What one of curveParams' functions is, from where it came: whether it
 // draws, and the samples behind it. False for a function put in place by
 // hand, which curveOf then recognises.
-bool fromSource(CurveSource source, bool& draws, const CurveSamples*& samples) {
-  const CurveParams& p = boundCurveState().curveParams;
+bool fromSource(const CurveState& curve, CurveSource source, bool& draws,
+                const CurveSamples*& samples) {
+  const CurveParams& p = curve.curveParams;
   switch (source) {
     case CurveSource::type:
       draws = p.type == CurveType::Random;
@@ -46,7 +47,7 @@ bool fromSource(CurveSource source, bool& draws, const CurveSamples*& samples) {
     case CurveSource::formula:
       return true;
     case CurveSource::samples:
-      samples = &boundCurveState().curveSamples;
+      samples = &curve.curveSamples;
       return true;
     case CurveSource::parametric:
       return true;
@@ -58,13 +59,13 @@ bool fromSource(CurveSource source, bool& draws, const CurveSamples*& samples) {
 
 }  // namespace
 
-BoundCurve currentCurve() {
-  const CurveParams& p = boundCurveState().curveParams;
+BoundCurve currentCurve(const CurveState& curve) {
+  const CurveParams& p = curve.curveParams;
   BoundCurve c = curveOf(p.kappa, p.tau);
   bool kappaDraws = false, tauDraws = false;
   const CurveSamples *kappaSamples = nullptr, *tauSamples = nullptr;
-  if (fromSource(p.kappaSource, kappaDraws, kappaSamples) &&
-      fromSource(p.tauSource, tauDraws, tauSamples)) {
+  if (fromSource(curve, p.kappaSource, kappaDraws, kappaSamples) &&
+      fromSource(curve, p.tauSource, tauDraws, tauSamples)) {
     c.kappaDraws = kappaDraws;
     c.tauDraws = tauDraws;
     c.samples = kappaSamples ? kappaSamples : tauSamples;

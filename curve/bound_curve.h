@@ -2,7 +2,7 @@
 
 // A curve as one build reads it: its curvature and torsion functions, and
 // what a builder must know of them to read them right. The program's curve
-// is currentCurve(); a caller holding bare functions gets their value from
+// is currentCurve(its curve); a caller holding bare functions gets their value from
 // curveOf. Nothing else asks which functions these are.
 
 #include "curve/curve_params.h"
@@ -38,6 +38,9 @@ BoundCurve curveOf(CurveFunction kappa, CurveFunction tau);
 // Whether one function draws a new value at every call (as BoundCurve's
 // kappaDraws and tauDraws say).
 bool drawsPerStep(CurveFunction f);
-// The curve the program builds now: curveParams' functions, known by where
-// they came from (CurveParams' sources).
-BoundCurve currentCurve();
+// The curve a record builds now (the program's: its context's curve):
+// curveParams' functions, known by where they came from (CurveParams'
+// sources). The functions read the record bound to them
+// (boundCurveState), which for the program's is this one.
+struct CurveState;
+BoundCurve currentCurve(const CurveState& curve);

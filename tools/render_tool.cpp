@@ -318,7 +318,7 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
     ProgressWatch progress(err, "building the ribbon");
     BothObservers others(reportObserver(), &progress);
     BothObservers watching(&lessonObserver(), &others);
-    built = buildRibbon(window, p.steps, p.stepSize, p.width, currentCurve(), &watching) &&
+    built = buildRibbon(window, p.steps, p.stepSize, p.width, currentCurve(program().curve), &watching) &&
             program().built.ribbon && program().built.ladder;
   }
   if (!built) {
