@@ -926,6 +926,43 @@ class Page(unittest.TestCase):
         self.keys(Keys.ENTER)
 
 
+
+    def test_the_custom_dialogs_r_of_t_page_shows_in_its_place_and_back(self):
+        self.stop_tumbling()
+        press = lambda text: self.driver.find_element(
+            By.XPATH, f"//dialog[@id='programdialog']//button[.='{text}']").click()
+        page = lambda n: self.wait_for(
+            lambda: (b := self.custom_dialog()) and len(b["fields"]) == n and b,
+            f"the page of {n} fields")
+        self.click_menu("Types", "Custom...")
+        page(2)
+        self.keys("1 + s")
+        press("Parametric r(t)...")
+        box = page(5)
+        self.assertEqual(box["caption"], "Custom Curve")
+        self.assertEqual(box["fields"], ["cos(t)", "sin(t)", "t/2", "0", "20"])
+        press("Kappa and Tau...")
+        self.assertEqual(page(2)["fields"], ["1 + s", "0"])
+        press("Parametric r(t)...")
+        page(5)
+        fields = self.driver.find_elements(By.CSS_SELECTOR, "#programdialog-body input")
+        for field, text in zip(fields, ("t", "t^2/2", "t^3/6", "-2", "2")):
+            field.clear()
+            field.send_keys(text)
+        self.wait_for(lambda: (b := self.custom_dialog()) and b["ok"]
+                      and b["fields"] == ["t", "t^2/2", "t^3/6", "-2", "2"], "the twisted cubic")
+        press("OK")
+        self.wait_for(lambda: self.custom_dialog() is None, "the dialog to close")
+        self.assertTrue(self.checked("Types", "Parametric r(t)..."))
+        self.assertFalse(self.checked("Types", "Custom..."))
+        self.assertTrue(self.checked("Parameters", "Accurate Integrator"))
+        # With r(t) in use the dialog opens on its page.
+        self.click_menu("Types", "Custom...")
+        self.assertEqual(page(5)["fields"][2], "t^3/6")
+        if os.environ.get("SPIRELLE_SCREENSHOT"):
+            self.driver.save_screenshot(os.environ["SPIRELLE_SCREENSHOT"])
+        self.keys(Keys.ESCAPE)
+        self.wait_for(lambda: self.custom_dialog() is None, "the dialog to close")
     def test_close_the_curve_finds_the_multipliers_and_says_why_it_cannot(self):
         closed = ("Number of Steps = 253, Width =  0.300, Step Size =  0.100, "
                   "Kappa Multiplier =  0.883, Tau Multiplier =  1.056\n"
