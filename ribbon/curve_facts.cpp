@@ -476,8 +476,8 @@ std::string twistMeaning(const CurveFacts& f) {
 
 std::string closedRibbonEnds(const CurveFacts& f) {
   if (f.ribbonEndsApart < seamTolerance)
-    return "its ends meet (" + shown(f.ribbonEndsApart, "%.2g") + " apart)";
-  return "its ends are " + shown(f.ribbonEndsApart, "%.2g") +
+    return "ends meet (" + shown(f.ribbonEndsApart, "%.2g") + " apart)";
+  return "ends are " + shown(f.ribbonEndsApart, "%.2g") +
          " apart (the curve itself closes only that nearly)";
 }
 
@@ -508,7 +508,7 @@ std::string curveFactsText(const CurveFacts& f, Integrator integrator) {
          shown(f.holonomy, "%.6g") + " rad (close the ribbon to spread it along it)\n";
   if (f.closed && f.frame == RibbonFrame::closedBishop && f.ribbonClosed)
     t += "Closed ribbon: the holonomy angle " + shown(f.holonomy, "%.6g") +
-         " rad spread evenly along it; " + closedRibbonEnds(f) + "\n";
+         " rad spread evenly along it\nThe ribbon's " + closedRibbonEnds(f) + "\n";
   if (f.ribbonClosed && f.writheKnown) {
     t += "Closed: linking number " + std::to_string(f.linkingNumber) +
          " (of the ribbon's centre line and edge; twist + writhe = " +

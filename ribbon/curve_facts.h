@@ -160,7 +160,7 @@ double ribbonTwist(double totalTorsion, const RibbonTurn& turn);
 // What the twist of the ribbon they describe is.
 std::string twistMeaning(const CurveFacts& facts);
 
-// How the ends of a closed rotation-minimising ribbon meet: "its ends meet
+// How the ends of a closed rotation-minimising ribbon meet: "ends meet
 // (3.2e-13 apart)", or how far apart they are where the curve itself closes
 // only that nearly.
 std::string closedRibbonEnds(const CurveFacts& facts);

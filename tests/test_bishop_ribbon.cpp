@@ -187,10 +187,18 @@ TEST(BishopRibbon, OnAClosedCurveTheEndsMeetTurnedByTheHolonomy) {
 // 1e-13, the period's gap and frame error brought to zero by least squares).
 constexpr double closing3[] = {0.997570998697963, 0.986815104047450};
 constexpr double closing4[] = {0.882787478190187, 1.056100058483264};
-double kappa3(double s) { return closing3[0] * (1 + 1.8 * std::cos(s)); }
-double tau3(double) { return closing3[1] * 1.4; }
-double kappa4(double s) { return closing4[0] * (1 + 1.8 * std::cos(s)); }
-double tau4(double) { return closing4[1] * 1.4; }
+double kappa3(double s) {
+  return closing3[0] * (1 + 1.8 * std::cos(s));
+}
+double tau3(double) {
+  return closing3[1] * 1.4;
+}
+double kappa4(double s) {
+  return closing4[0] * (1 + 1.8 * std::cos(s));
+}
+double tau4(double) {
+  return closing4[1] * 1.4;
+}
 
 // A closed ribbon meets only as nearly as its curve closes: on a curve that
 // closes to rounding its edge, normal and centre line meet to rounding, and
@@ -207,11 +215,11 @@ TEST(BishopRibbon, AClosedRibbonSaysHowNearlyItsEndsMeet) {
     const char* text;
   } cases[] = {
       {kappa3, tau3, 3 * 63 + 1, 2 * pi / 63,
-       std::remainder(-1.4 * closing3[1] * 3 * 2 * pi, 2 * pi), "; its ends meet ("},
+       std::remainder(-1.4 * closing3[1] * 3 * 2 * pi, 2 * pi), "\nThe ribbon's ends meet ("},
       {kappa4, tau4, 4 * 63 + 1, 2 * pi / 63,
-       std::remainder(-1.4 * closing4[1] * 4 * 2 * pi, 2 * pi), "; its ends meet ("},
+       std::remainder(-1.4 * closing4[1] * 4 * 2 * pi, 2 * pi), "\nThe ribbon's ends meet ("},
       {trefoil.kappa, trefoil.tau, trefoil.steps, trefoil.stepSize, std::nan(""),
-       "; its ends are 2.5e-07 apart (the curve itself closes only that nearly)\n"},
+       "\nThe ribbon's ends are 2.5e-07 apart (the curve itself closes only that nearly)\n"},
   };
   const double w = 0.3;
   for (const auto& c : cases) {

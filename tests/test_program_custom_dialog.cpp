@@ -297,10 +297,10 @@ TEST_F(CustomDialog, ItsTwoWaysInAreTwoPagesThatKeepWhatWasTyped) {
   EXPECT_TRUE(isChecked(window, IDM_TYPE_CUSTOM));
   EXPECT_FALSE(isChecked(window, IDM_TYPE_PARAMETRIC));
   EXPECT_TRUE(session(IDM_TYPE_PARAMETRIC, {[&](standin::DialogDriver& d) {
-                                              parametricPage(d);
-                                              EXPECT_EQ(d.text(IDC_X), "cos(t)");
-                                              d.press(IDCANCEL);
-                                            }}));
+                        parametricPage(d);
+                        EXPECT_EQ(d.text(IDC_X), "cos(t)");
+                        d.press(IDCANCEL);
+                      }}));
 }
 
 // Types > Parametric r(t)...: the helix to start from, each mistake under

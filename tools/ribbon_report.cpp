@@ -259,7 +259,7 @@ std::string factsText(const RibbonReport& r) {
   if (f.closed && f.frame != RibbonFrame::frenet)
     t += "holonomy: the rotation-minimising ribbon's ends meet turned by " +
          number(f.holonomy, "%.9g") + " rad" +
-         (f.ribbonClosed ? ", spread evenly along the ribbon; " + closedRibbonEnds(f) + "\n"
+         (f.ribbonClosed ? ", spread evenly along the ribbon; its " + closedRibbonEnds(f) + "\n"
                          : std::string("\n"));
   if (f.ribbonClosed && f.writheKnown) {
     t += "closed: linking number " + std::to_string(f.linkingNumber) +
