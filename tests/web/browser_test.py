@@ -789,7 +789,9 @@ class Page(unittest.TestCase):
         self.assertEqual(box["text"].split("\n")[1], "Kappa = 2+sin(3*s), Tau = sin(s)")
         self.keys(Keys.ENTER)
         # The rotation-minimising ribbon, closed on the Trefoil Knot: both
-        # items checked, and Curve Facts names its whole linking number.
+        # items checked, and Curve Facts names its whole linking number and
+        # how far apart its ends are, as far as the knot's samples close; on
+        # a curve closed by Close the Curve its ends meet.
         self.open("?type=trefoil-knot&frame=bishop-closed")
         self.assertIsNone(self.dialog())
         self.assertTrue(self.checked("View", "Rotation-Minimising Ribbon"))
@@ -797,7 +799,16 @@ class Page(unittest.TestCase):
         self.click_menu("Parameters", "Curve Facts...")
         box = self.wait_for(self.dialog, "the Curve Facts box")
         self.assertIn("Closed: linking number -3 ", box["text"])
-        self.assertIn("Closed ribbon: the holonomy angle -2.22504 rad", box["text"])
+        self.assertIn("Closed ribbon: the holonomy angle -2.22504 rad spread evenly along it\n"
+                      "The ribbon's ends are 2.5e-07 apart (the curve itself closes only that "
+                      "nearly)\n", box["text"])
+        self.keys(Keys.ENTER)
+        self.open("?kappa=1%20%2B%201.8*cos(s)&tau=1.4&close=2*pi,3&frame=bishop-closed")
+        self.click_menu("Parameters", "Curve Facts...")
+        box = self.wait_for(self.dialog, "the Curve Facts box", timeout=30)
+        self.assertRegex(box["text"], r"\nThe ribbon's ends meet \(\d\.?\d?e-1[1-5] apart\)\n")
+        if os.environ.get("SPIRELLE_SCREENSHOT"):
+            self.driver.save_screenshot(os.environ["SPIRELLE_SCREENSHOT"])
         self.keys(Keys.ENTER)
         self.open("?colour=red")
         box = self.wait_for(self.dialog, "the unknown field's message")
