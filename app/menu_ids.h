@@ -75,7 +75,6 @@
 #define IDC_KAPPA_LABEL 205
 #define IDC_TAU_LABEL 206
 #define IDC_CUSTOM_HINT 207
-// Its button to the r(t) page, and the r(t) page's back to kappa and tau.
 #define IDC_PARAMETRIC_WAY 208
 
 // Parameters > Close the Curve...: the dialog and its controls.
@@ -87,8 +86,7 @@
 #define IDC_CLOSE_REPEATS_LABEL 215
 #define IDC_CLOSE_HINT 216
 
-// The Custom dialog's r(t) page (also Types > Parametric r(t)...) and its
-// controls.
+// The Custom dialog's r(t) page and its controls.
 #define IDD_PARAMETRIC_CURVE 230
 #define IDC_X 231
 #define IDC_Y 232

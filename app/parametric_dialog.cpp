@@ -56,15 +56,18 @@ INT_PTR onInitDialog(HWND dialog, LPARAM param) {
   openDraft = reinterpret_cast<CustomPageDraft*>(param);
   for (int id : {IDC_X, IDC_Y, IDC_Z})
     SendDlgItemMessageA(dialog, id, EM_LIMITTEXT, Formula::maxLength + 1, 0);
-  const bool inUse = curveParams.kappaSource == CurveSource::parametric;
-  const ParametricCurve& c = parametricCurve;
-  const std::string shown[] = {inUse ? c.x.text() : "cos(t)", inUse ? c.y.text() : "sin(t)",
-                               inUse ? c.z.text() : "t/2", inUse ? exactNumber(c.t0) : "0",
-                               inUse ? exactNumber(c.t1) : "20"};
-  const bool drafted = openDraft && openDraft->fields.size() == std::size(parametricFields);
-  for (std::size_t i = 0; i < std::size(parametricFields); ++i)
-    SetDlgItemTextA(dialog, parametricFields[i],
-                    drafted ? openDraft->fields[i].c_str() : shown[i].c_str());
+  if (openDraft && openDraft->fields.size() == std::size(parametricFields)) {
+    for (std::size_t i = 0; i < std::size(parametricFields); ++i)
+      SetDlgItemTextA(dialog, parametricFields[i], openDraft->fields[i].c_str());
+  } else {
+    const bool inUse = curveParams.kappaSource == CurveSource::parametric;
+    const ParametricCurve& c = parametricCurve;
+    SetDlgItemTextA(dialog, IDC_X, inUse ? c.x.text().c_str() : "cos(t)");
+    SetDlgItemTextA(dialog, IDC_Y, inUse ? c.y.text().c_str() : "sin(t)");
+    SetDlgItemTextA(dialog, IDC_Z, inUse ? c.z.text().c_str() : "t/2");
+    SetDlgItemTextA(dialog, IDC_T_FROM, inUse ? exactNumber(c.t0).c_str() : "0");
+    SetDlgItemTextA(dialog, IDC_T_TO, inUse ? exactNumber(c.t1).c_str() : "20");
+  }
   ParametricCurve curve;
   checkFields(dialog, curve);
   return TRUE;  // the focus goes to the first field
