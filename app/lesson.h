@@ -132,7 +132,8 @@ struct FittedView {
 bool readFittedView(const std::string& text, FittedView& view);
 std::string fittedViewText(const FittedView& view);
 // Puts the view named on `viewer` (the ribbon built, s* and the frame as
-// they are: Reset View's fit holds the arrows at s*).
+// they are: Reset View's fit holds the arrows at s*); it is then the
+// window's last fit, which the address names again.
 void useFittedView(const FittedView& view);
 // The name of the view the window shows, where the last fit, made again by
 // name, gives it exactly; empty where it does not (the user turned it).

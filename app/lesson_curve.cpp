@@ -441,6 +441,10 @@ void useFittedView(const FittedView& named) {
   viewer.scaleY = window.scaleY;
   viewer.centreX = window.centreX;
   viewer.centreY = window.centreY;
+  // The window's last fit is now that one, as the address names it again.
+  lesson.fittedWidth = named.width;
+  lesson.fittedHeight = named.height;
+  lesson.fittedByReset = named.reset;
   redrawPending = true;
 }
 
@@ -453,6 +457,7 @@ std::string shownFittedViewText() {
   std::string text;
   if (!readFittedView(fittedViewText(named), named)) return text;  // no usable canvas
   const Viewer shown = viewer;
+  const LessonState kept = lesson;
   const std::string wanted = viewerStateText(shown);
   const bool redraw = redrawPending;
   // As fitted, else turned since (by the keys, the menu, the mouse or the
@@ -463,6 +468,7 @@ std::string shownFittedViewText() {
     useFittedView(named);
     const bool same = viewerStateText(viewer) == wanted;
     viewer = shown;
+    lesson = kept;
     if (same) {
       text = fittedViewText(named);
       break;

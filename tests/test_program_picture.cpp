@@ -534,6 +534,7 @@ TEST_F(Picture, TheLessonsAddressOpensTheSameLessonPixelForPixel) {
     EXPECT_NE(curvatureWindow, nullptr);
     EXPECT_EQ(currentStation(), 80);
     EXPECT_TRUE(standin::clientImage(window) == shown) << query;
+    EXPECT_EQ(lessonQuery(window), query);  // and the same address again
   }
 }
 

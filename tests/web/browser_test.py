@@ -1248,17 +1248,21 @@ class Page(unittest.TestCase):
 
     def test_the_address_holds_the_lesson_view_and_reopens_it_pixel_for_pixel(self):
         # The lesson as a teacher shows it: the Helix, still, the graphs, s*
-        # ten stations on eight times; then with the view turned, which the
-        # address then holds in its shortest numbers. (Reset View fits the
-        # whole curve, a view of its own, which the address then holds too.)
-        for turned in (False, True):
-            with self.subTest(turned=turned):
+        # ten stations on eight times; as it opens (fitted to the canvas the
+        # graphs then shrank), after Reset View, and turned. A fitted view
+        # goes by name and the canvas it was fitted in, a turned one with
+        # its axes after it.
+        for name, view in (("as it opens", "view=opening-"), ("Reset View", "view=reset-"),
+                           ("turned", "view=opening-")):
+            with self.subTest(name):
                 self.open("?tumble=off")
                 self.keys("2", "c")
                 self.wait_for(lambda: (lambda p: p if p and p["kappa"] else None)(self.graphs()),
                               "the graphs")
                 self.keys(*([">"] * 8))
-                if turned:
+                if name == "Reset View":
+                    self.keys("r")
+                if name == "turned":
                     self.click_menu("View", "Rotate Viewer", "X-Rotate")
                 shown = self.settle()
                 graphs = self.graphs()
@@ -1266,13 +1270,10 @@ class Page(unittest.TestCase):
                 fields = self.js("return location.search").lstrip("?").split("&")
                 for field in ("type=helix", "show-graphs", "at=8", "tumble=off"):
                     self.assertIn(field, fields)
-                # Turned, the address holds the view. Not turned, the page's
-                # graphs beside the ribbon refit it to the canvas they leave, a
-                # view the address also holds (the window program's address
-                # leaves it out: Picture.TheLessonsAddressOpensTheSameLesson...).
-                if turned:
-                    self.assertTrue(any(f.startswith("view=") for f in fields), fields)
-                self.assertLess(len(address), 500, address)
+                named = [f for f in fields if f.startswith(view)]
+                self.assertTrue(named, fields)
+                self.assertEqual("_" in named[0], name == "turned", named)
+                self.assertLess(len(address), 300, address)
                 self.assertNotIn("0000000", address)  # each number in its shortest form
                 self.driver.get("about:blank")
                 self.driver.get(address)
