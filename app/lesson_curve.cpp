@@ -377,6 +377,12 @@ bool readFittedView(const std::string& text, FittedView& view) {
   };
   if (!side(read.width) || at >= text.size() || text[at++] != 'x' || !side(read.height))
     return false;
+  if (at < text.size() && text[at] == '-') {
+    ++at;
+    if (!side(read.shownWidth) || at >= text.size() || text[at++] != 'x' ||
+        !side(read.shownHeight))
+      return false;
+  }
   if (at < text.size()) {
     // The axes, each number after a "_".
     read.turned = true;
@@ -395,8 +401,13 @@ bool readFittedView(const std::string& text, FittedView& view) {
 }
 
 std::string fittedViewText(const FittedView& view) {
+  const auto size = [](int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+  };
   std::string text = std::string(view.reset ? "reset-" : "opening-") +
-                     std::to_string(view.width) + "x" + std::to_string(view.height);
+                     size(view.width, view.height);
+  if (view.shownWidth > 0 && (view.shownWidth != view.width || view.shownHeight != view.height))
+    text += "-" + size(view.shownWidth, view.shownHeight);
   if (view.turned) {
     const Basis& b = view.axes;
     for (double number : {b.X.x, b.X.y, b.X.z, b.Y.x, b.Y.y, b.Y.z, b.Z.x, b.Z.y, b.Z.z})
@@ -405,10 +416,15 @@ std::string fittedViewText(const FittedView& view) {
   return text;
 }
 
-void useFittedView(const FittedView& named) {
+namespace {
+
+// The view named, made as in a fresh window whose canvas is width x height
+// and then brought to the window's canvas; the window's last fit is then
+// that one.
+void makeFittedView(const FittedView& named, int width, int height) {
   const Viewer window = viewer;
   viewer = ViewState{}.viewer;
-  viewer.resize(0, 0, named.width, named.height);
+  viewer.resize(0, 0, width, height);
   // The build's own fit of its stations, whatever the window did since.
   const int built = ribbon && ladder ? ladder->length + 1 : 0;
   if (built > 0) {
@@ -442,10 +458,52 @@ void useFittedView(const FittedView& named) {
   viewer.centreX = window.centreX;
   viewer.centreY = window.centreY;
   // The window's last fit is now that one, as the address names it again.
-  lesson.fittedWidth = named.width;
-  lesson.fittedHeight = named.height;
+  lesson.fittedWidth = width;
+  lesson.fittedHeight = height;
   lesson.fittedByReset = named.reset;
   redrawPending = true;
+}
+
+// The view an address named, while the window shows it untouched: made
+// again when the canvas changes size (the page's canvas takes its size
+// after the program has read the address).
+struct LinkedView {
+  bool following = false;
+  FittedView named;
+  Viewer made{4.0};
+};
+LinkedView linked;
+
+}  // namespace
+
+void useFittedView(const FittedView& named) {
+  const int width = viewer.windowWidth, height = viewer.windowHeight;
+  const bool shownSize = named.shownWidth > 0
+                             ? width == named.shownWidth && height == named.shownHeight
+                             : width == named.width && height == named.height;
+  // In the canvas it was shown in, the view itself; in another, the same
+  // fit made for that canvas.
+  if (shownSize || width < 2 || height < 2)
+    makeFittedView(named, named.width, named.height);
+  else
+    makeFittedView(named, width, height);
+  linked.following = true;
+  linked.named = named;
+  linked.made = viewer;
+}
+
+void fittedViewCanvasChanged() {
+  if (!linked.following) return;
+  // Untouched since: the view made, at this canvas, is the view shown.
+  Viewer made = linked.made;
+  made.resize(0, 0, viewer.windowWidth, viewer.windowHeight);
+  made.scaleX = viewer.scaleX;
+  made.scaleY = viewer.scaleY;
+  if (viewerStateText(made) != viewerStateText(viewer) || !ribbon || !ladder) {
+    linked.following = false;
+    return;
+  }
+  useFittedView(linked.named);
 }
 
 std::string shownFittedViewText() {
@@ -462,10 +520,14 @@ std::string shownFittedViewText() {
   const bool redraw = redrawPending;
   // As fitted, else turned since (by the keys, the menu, the mouse or the
   // tumbling, each of which keeps the eye at its distance from the target).
+  if (shown.windowWidth >= 2 && shown.windowHeight >= 2) {
+    named.shownWidth = std::min(shown.windowWidth, 32767);
+    named.shownHeight = std::min(shown.windowHeight, 32767);
+  }
   for (const bool turned : {false, true}) {
     named.turned = turned;
     named.axes = shown.orientation;
-    useFittedView(named);
+    makeFittedView(named, named.width, named.height);
     const bool same = viewerStateText(viewer) == wanted;
     viewer = shown;
     lesson = kept;
@@ -500,5 +562,6 @@ void resetLesson() {
   curvatureWindow = nullptr;
   forgetCurvatureWindowClass();
   lesson = LessonState{};
+  linked = LinkedView{};
   stations = Stations{};
 }

@@ -28,6 +28,7 @@
 #include "platform/testing.h"
 #include "state/program_state.h"
 #include "support/png_image.h"
+#include "view/viewer_state.h"
 #include "test_program_support.h"
 
 namespace {
@@ -535,6 +536,39 @@ TEST_F(Picture, TheLessonsAddressOpensTheSameLessonPixelForPixel) {
     EXPECT_EQ(currentStation(), 80);
     EXPECT_TRUE(standin::clientImage(window) == shown) << query;
     EXPECT_EQ(lessonQuery(window), query);  // and the same address again
+
+    // In a window of another size, the same fit made for it: Reset View's
+    // as r makes it there, the opening one as the address without a view
+    // opens there. Brought to the size it was shown in, the view itself.
+    const auto readIn = [&](const std::vector<std::string>& fields, int width, int height) {
+      resetProgram();
+      window = startProgram();
+      standin::feed::clientResized(window, width, height, false);
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+      useCommandLine(window, joinCommandLine(fields).c_str());
+      frameStep(window);
+      return viewerStateText(viewer);
+    };
+    std::vector<std::string> unviewed;
+    for (const std::string& a : args)
+      if (a.rfind("--view=", 0) != 0) unviewed.push_back(a);
+    const int otherWidth = client.right + 200, otherHeight = client.bottom + 100;
+    const std::string other = readIn(args, otherWidth, otherHeight);
+    if (c.view && !c.turned && c.type == '2') {
+      if (std::strcmp(c.keys, "r") == 0) {
+        typeKey(window, 'r');
+        frameStep(window);
+        EXPECT_EQ(viewerStateText(viewer), other);
+      } else {
+        const std::string opened = readIn(unviewed, otherWidth, otherHeight);
+        EXPECT_EQ(opened, other);
+        readIn(args, otherWidth, otherHeight);
+      }
+    }
+    if (!c.view) continue;  // the window's own opening, made as it was built
+    standin::feed::clientResized(window, client.right, client.bottom, false);
+    frameStep(window);
+    EXPECT_TRUE(standin::clientImage(window) == shown) << query;
   }
 }
 
