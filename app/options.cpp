@@ -403,7 +403,8 @@ const std::vector<OptionRow> rows = {
      "the whole view as File > Copy View as Command gives it: target, eye, the three axes, "
      "distance, extent, the two half-sizes, field of view and focal length, 21 numbers joined "
      "by commas, or by name: opening-WxH, the view a build opens with, or reset-WxH, Reset "
-     "View's fit, each as made in a W x H canvas; in order with the above",
+     "View's fit, each as made in a W x H canvas (then -WxH: the canvas it was shown in); in "
+     "order with the above",
      [](S value, bool, V& o, std::string& why) {
        FittedView named;
        Viewer check(4.0);
