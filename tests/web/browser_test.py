@@ -8,6 +8,7 @@ the browser window's size) and reads the canvas's pixels back. Exit status 77
 """
 import bisect
 import os
+import re
 import sys
 import time
 import unittest
@@ -1014,14 +1015,26 @@ class Page(unittest.TestCase):
         shown = self.settle()
         self.assertIsNone(self.dialog(), "W brought a second box")
         # The ribbon is drawn up to s = 15: the same lesson with 151 steps,
-        # defined everywhere, shows the same picture.
+        # defined everywhere, shows the same picture, each seen from one
+        # view given by its numbers (a fitted view is the curve's own).
         address = self.js("return location.href")
         self.assertIn("steps=187", address)
+        seen = re.sub(r"view=[^&]*", "view=" + "%2C".join(
+            "0 0 0 0 0 15 1 0 0 0 1 0 0 0 1 15 10 10 10 1.047197551 17.320508075688775".split()),
+            address)
         self.driver.get("about:blank")
-        self.driver.get(address.replace("steps=187", "steps=151"))
+        self.driver.get(seen)
+        self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined'")
+                      and self.dialog(), "the box of the 187 steps")
+        self.driver.find_element(By.ID, "messagebox-ok").click()
+        self.wait_for(lambda: self.dialog() is None, "the box to close")
+        up_to_15 = self.settle()
+        self.assertGreater(up_to_15["ink"], 1000, "the ribbon out of that view")
+        self.driver.get("about:blank")
+        self.driver.get(seen.replace("steps=187", "steps=151"))
         self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
                                       "SpirelleUI.presentCount() > 0"), "the 151 steps")
-        self.assertEqual(self.settle()["hash"], shown["hash"],
+        self.assertEqual(self.settle()["hash"], up_to_15["hash"],
                          "the window does not draw the ribbon up to s = 15")
         self.assertIsNone(self.dialog())
         # The lesson as it was opens with the box and the same picture.
