@@ -1,6 +1,5 @@
 #include "app/options.h"
 
-#include <cctype>
 #include <climits>
 #include <cmath>
 
@@ -409,7 +408,8 @@ const std::vector<OptionRow> rows = {
        FittedView named;
        Viewer check(4.0);
        const bool byName = readFittedView(value, named);
-       if (!byName && !value.empty() && std::isalpha(static_cast<unsigned char>(value[0]))) {
+       if (!byName && !value.empty() && ((value[0] >= 'a' && value[0] <= 'z') ||
+                                         (value[0] >= 'A' && value[0] <= 'Z'))) {
          why = "'" + value + "' is not opening-WxH or reset-WxH with each from 2 to 32767 " +
                "(and, turned, the nine numbers of the axes each after a _)";
          return false;
