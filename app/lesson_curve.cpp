@@ -518,12 +518,13 @@ std::string shownFittedViewText() {
   const LessonState kept = lesson;
   const std::string wanted = viewerStateText(shown);
   const bool redraw = redrawPending;
-  // As fitted, else turned since (by the keys, the menu, the mouse or the
-  // tumbling, each of which keeps the eye at its distance from the target).
+  // The canvas it is shown in, where that is not the fit's.
   if (shown.windowWidth >= 2 && shown.windowHeight >= 2) {
     named.shownWidth = std::min(shown.windowWidth, 32767);
     named.shownHeight = std::min(shown.windowHeight, 32767);
   }
+  // As fitted, else turned since (by the keys, the menu, the mouse or the
+  // tumbling, each of which keeps the eye at its distance from the target).
   for (const bool turned : {false, true}) {
     named.turned = turned;
     named.axes = shown.orientation;
