@@ -120,7 +120,12 @@ std::string lessonQuery(HWND window) {
     if (!row || !(row->use & forWindow)) continue;  // the renderer's alone: size, output
     if (name == "type") type = findCurveType(value);
     if (typesOwn(type, name, value)) continue;
-    if (name == "view" && value == openingViewText()) continue;
+    if (name == "view") {
+      if (value == openingViewText()) continue;
+      // A fitted view by name, not by its 21 numbers.
+      const std::string named = shownFittedViewText();
+      if (!named.empty()) value = named;
+    }
     if (numbersIn(name)) value = shortestNumbers(value);
     if (name == "curve") value = curveFileName(value);
     field(name, valued ? &value : nullptr);

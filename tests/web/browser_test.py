@@ -8,6 +8,7 @@ the browser window's size) and reads the canvas's pixels back. Exit status 77
 """
 import bisect
 import os
+import re
 import sys
 import time
 import unittest
@@ -1062,14 +1063,26 @@ class Page(unittest.TestCase):
         shown = self.settle()
         self.assertIsNone(self.dialog(), "W brought a second box")
         # The ribbon is drawn up to s = 15: the same lesson with 151 steps,
-        # defined everywhere, shows the same picture.
+        # defined everywhere, shows the same picture, each seen from one
+        # view given by its numbers (a fitted view is the curve's own).
         address = self.js("return location.href")
         self.assertIn("steps=187", address)
+        seen = re.sub(r"view=[^&]*", "view=" + "%2C".join(
+            "0 0 0 0 0 15 1 0 0 0 1 0 0 0 1 15 10 10 10 1.047197551 17.320508075688775".split()),
+            address)
         self.driver.get("about:blank")
-        self.driver.get(address.replace("steps=187", "steps=151"))
+        self.driver.get(seen)
+        self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined'")
+                      and self.dialog(), "the box of the 187 steps")
+        self.driver.find_element(By.ID, "messagebox-ok").click()
+        self.wait_for(lambda: self.dialog() is None, "the box to close")
+        up_to_15 = self.settle()
+        self.assertGreater(up_to_15["ink"], 1000, "the ribbon out of that view")
+        self.driver.get("about:blank")
+        self.driver.get(seen.replace("steps=187", "steps=151"))
         self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
                                       "SpirelleUI.presentCount() > 0"), "the 151 steps")
-        self.assertEqual(self.settle()["hash"], shown["hash"],
+        self.assertEqual(self.settle()["hash"], up_to_15["hash"],
                          "the window does not draw the ribbon up to s = 15")
         self.assertIsNone(self.dialog())
         # The lesson as it was opens with the box and the same picture.
@@ -1296,17 +1309,21 @@ class Page(unittest.TestCase):
 
     def test_the_address_holds_the_lesson_view_and_reopens_it_pixel_for_pixel(self):
         # The lesson as a teacher shows it: the Helix, still, the graphs, s*
-        # ten stations on eight times; then with the view turned, which the
-        # address then holds in its shortest numbers. (Reset View fits the
-        # whole curve, a view of its own, which the address then holds too.)
-        for turned in (False, True):
-            with self.subTest(turned=turned):
+        # ten stations on eight times; as it opens (fitted to the canvas the
+        # graphs then shrank), after Reset View, and turned. A fitted view
+        # goes by name and the canvas it was fitted in, a turned one with
+        # its axes after it.
+        for name, view in (("as it opens", "view=opening-"), ("Reset View", "view=reset-"),
+                           ("turned", "view=opening-")):
+            with self.subTest(name):
                 self.open("?tumble=off")
                 self.keys("2", "c")
                 self.wait_for(lambda: (lambda p: p if p and p["kappa"] else None)(self.graphs()),
                               "the graphs")
                 self.keys(*([">"] * 8))
-                if turned:
+                if name == "Reset View":
+                    self.keys("r")
+                if name == "turned":
                     self.click_menu("View", "Rotate Viewer", "X-Rotate")
                 shown = self.settle()
                 graphs = self.graphs()
@@ -1314,13 +1331,10 @@ class Page(unittest.TestCase):
                 fields = self.js("return location.search").lstrip("?").split("&")
                 for field in ("type=helix", "show-graphs", "at=8", "tumble=off"):
                     self.assertIn(field, fields)
-                # Turned, the address holds the view. Not turned, the page's
-                # graphs beside the ribbon refit it to the canvas they leave, a
-                # view the address also holds (the window program's address
-                # leaves it out: Picture.TheLessonsAddressOpensTheSameLesson...).
-                if turned:
-                    self.assertTrue(any(f.startswith("view=") for f in fields), fields)
-                self.assertLess(len(address), 500, address)
+                named = [f for f in fields if f.startswith(view)]
+                self.assertTrue(named, fields)
+                self.assertEqual("_" in named[0], name == "turned", named)
+                self.assertLess(len(address), 300, address)
                 self.assertNotIn("0000000", address)  # each number in its shortest form
                 self.driver.get("about:blank")
                 self.driver.get(address)
