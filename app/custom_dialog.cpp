@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/commands.h"
 #include "app/dialog_fields.h"
 #include "app/menu_ids.h"
 #include "curve/custom_curve.h"
@@ -101,5 +100,5 @@ void showCustomCurveDialog(HWND window) {
   const INT_PTR answer =
       DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CUSTOM_CURVE), window,
                       customCurveDialogProc, 0);
-  if (answer == IDOK) markTypeItem(window, IDM_TYPE_CUSTOM);
+  if (answer == IDOK) markedType = customTypeMark;
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/commands.h"
 #include "app/dialog_fields.h"
 #include "app/menu_ids.h"
 #include "curve/custom_curve.h"
@@ -111,6 +110,5 @@ void showParametricCurveDialog(HWND window) {
       DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_PARAMETRIC_CURVE), window,
                       parametricCurveDialogProc, 0);
   if (answer != IDOK) return;
-  markTypeItem(window, IDM_TYPE_PARAMETRIC);
-  CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR, MF_BYCOMMAND | MF_CHECKED);
+  markedType = parametricTypeMark;
 }

@@ -32,7 +32,7 @@ struct StartValues {
   const WindowState window;
   const FrameFlags frame;
   const CurveState curve;
-  std::uint16_t typeItem = window.markedTypeItem;
+  int typeMark = window.markedType;
   bool lightMark = window.lightOnTop;
   std::int16_t hPos = window.hScrollPos, vPos = window.vScrollPos;
   double kappaWalkValue = curve.kappaWalk, tauWalkValue = curve.tauWalk;
@@ -159,7 +159,7 @@ TEST_F(Commands, ResetParamsTouchesOnlyTheMultipliers) {
 
 TEST_F(Commands, TheResetBringsBackEveryStartUpValue) {
   // The records start as the program does.
-  EXPECT_EQ(atStart.typeItem, IDM_TYPE_PSEUDOBASEBALL);
+  EXPECT_EQ(atStart.typeMark, static_cast<int>(CurveType::Pseudobaseball));
   EXPECT_TRUE(atStart.lightMark);
   EXPECT_EQ(atStart.shading, 1);
   EXPECT_TRUE(atStart.rebuild && !atStart.redraw && atStart.tumble);
@@ -181,7 +181,7 @@ TEST_F(Commands, TheResetBringsBackEveryStartUpValue) {
   ASSERT_NE(shadingMode, atStart.shading);
 
   resetProgramValues();
-  EXPECT_EQ(markedTypeItem, atStart.typeItem);
+  EXPECT_EQ(markedType, atStart.typeMark);
   EXPECT_EQ(lightOnTop, atStart.lightMark);
   EXPECT_EQ(hScrollPos, atStart.hPos);
   EXPECT_EQ(vScrollPos, atStart.vPos);
@@ -207,7 +207,7 @@ TEST_F(Commands, TypesMoveTheMarkByMenuAndByKey) {
   command(window, IDM_TYPE_VORTEX);
   EXPECT_EQ(curveParams.kappa, &vortexKappa);
   EXPECT_EQ(curveParams.steps, 200);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_VORTEX);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_VORTEX);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_VORTEX));
   EXPECT_FALSE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
   EXPECT_TRUE(rebuildPending);
@@ -215,7 +215,7 @@ TEST_F(Commands, TypesMoveTheMarkByMenuAndByKey) {
   settle();
   typeKey(window, '6');
   EXPECT_EQ(curveParams.kappa, &randomKappa);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_RANDOM);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_RANDOM);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_RANDOM));
   EXPECT_FALSE(isChecked(window, IDM_TYPE_VORTEX));
   EXPECT_TRUE(rebuildPending);
@@ -318,7 +318,7 @@ struct Effect {
   CurveParams params;
   Vector3 light;
   bool lightOnTop, tumbling, rebuild, redraw, twoColour;
-  std::uint16_t markedType;
+  UINT markedType;
   double fieldOfView;
   COLORREF grey10;
   std::vector<bool> marks;
@@ -334,7 +334,7 @@ struct Effect {
              rebuildPending,
              redrawPending,
              canvas->twoColour,
-             markedTypeItem,
+             markedTypeItem(),
              viewer.fieldOfView,
              canvas->ramps[0][10],
              {}};
