@@ -6,6 +6,7 @@
 #include "app/lesson.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 
@@ -227,11 +228,6 @@ Mark canvasMark(bool Canvas::*field) {
   return canvas ? mark(canvas->*field) : Mark::unknown;
 }
 
-// Why a run without a window (the renderer's --command) cannot choose a
-// command: it asks the user in a dialog, or it ends the window.
-const char asksFileToSave[] = "Save Picture asks for a file name in a dialog; --output and --svg "
-                              "name the files";
-
 // One command of the main window: its menu item, its keys, what it runs,
 // whether a run without a window can choose it, and its check mark. Running
 // one changes state only; the marks of every row are then drawn from the
@@ -240,7 +236,10 @@ struct Command {
   UINT id;             // its menu item (app/menu_ids.h); 0 for keys alone
   const char* keys;    // the characters typed for it (WM_CHAR), "" for none
   void (*run)(HWND window);
-  const char* asks;    // why --command cannot choose it; null where it can
+  // Why a run without a window (the renderer's --command) cannot choose
+  // it: it asks the user in a dialog, or it ends the window. Null where it
+  // can.
+  const char* asks;
   Mark (*checked)();   // its check mark from the state; null for none
   WPARAM virtualKey;   // a key pressed for it (WM_KEYDOWN), 0 for none,
   bool withControl;    // with Ctrl held
@@ -256,18 +255,18 @@ constexpr Command row(UINT id, const char* keys, void (*run)(HWND), const char* 
 }
 
 // Ctrl+O and Ctrl+S, as their characters come.
-#define CTRL_O "\x0F"
-#define CTRL_S "\x13"
+constexpr char ctrlO[] = "\x0F", ctrlS[] = "\x13";
 
 // The menu's commands in the menu's order: File's, then the curve types
 // (made from the catalogue), then the rest; after them the keys that have
 // no menu item of their own.
-const Command fileCommands[] = {
+constexpr Command fileCommands[] = {
     row(IDM_SHOW_PARAMS, "", showParams),
     row(IDM_RESET_PARAMS, "", [](HWND) { resetMultipliers(); }),
-    row(IDM_OPEN_CURVE_DATA, CTRL_O, openCurveData,
+    row(IDM_OPEN_CURVE_DATA, ctrlO, openCurveData,
         "Open Curve Data asks for a file in a dialog; --curve names the file"),
-    row(IDM_SAVE_PICTURE, CTRL_S, savePicture, asksFileToSave),
+    row(IDM_SAVE_PICTURE, ctrlS, savePicture,
+        "Save Picture asks for a file name in a dialog; --output and --svg name the files"),
     row(IDM_SAVE_ANIMATION, "", saveAnimation,
         "Save Animation asks for a file name in a dialog; --animate and --output name the "
         "animation"),
@@ -282,7 +281,7 @@ const Command fileCommands[] = {
     row(IDM_EXIT, "", [](HWND w) { SendMessageA(w, WM_CLOSE, 0, 0); },
         "Exit closes the window: nothing would be drawn"),
 };
-const Command otherCommands[] = {
+constexpr Command otherCommands[] = {
     row(IDM_TYPE_CUSTOM, "", showCustomCurveDialog,
         "Custom... opens a dialog, which a headless run has not; --kappa and --tau give the "
         "formulas",
@@ -382,16 +381,20 @@ struct TypeKeys {
 };
 constexpr TypeKeys typeKeys;
 
-const std::vector<Command>& commands() {
-  static const std::vector<Command> all = [] {
-    std::vector<Command> rows(std::begin(fileCommands), std::end(fileCommands));
-    for (int i = 0; i < curveTypeCount; ++i)
-      rows.push_back({typeItemOfRow(i), typeKeys.text[i], nullptr, nullptr, nullptr, 0, false,
-                      &curveCatalogue[i]});
-    rows.insert(rows.end(), std::begin(otherCommands), std::end(otherCommands));
-    return rows;
-  }();
+// The whole table, in the menu's order, made when the program is compiled.
+constexpr auto commandTable = [] {
+  std::array<Command, std::size(fileCommands) + curveTypeCount + std::size(otherCommands)> all{};
+  std::size_t n = 0;
+  for (const Command& c : fileCommands) all[n++] = c;
+  for (int i = 0; i < curveTypeCount; ++i)
+    all[n++] = {typeItemOfRow(i), typeKeys.text[i], nullptr, nullptr, nullptr, 0, false,
+                &curveCatalogue[i]};
+  for (const Command& c : otherCommands) all[n++] = c;
   return all;
+}();
+
+constexpr const auto& commands() {
+  return commandTable;
 }
 
 Mark markOf(const Command& c) {
