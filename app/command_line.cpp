@@ -182,27 +182,15 @@ void useLessonPoint(const ProgramOptions& o) {
 void useOptionsInWindow(HWND window, const ProgramOptions& o) {
   applyProgramOptions(o);
   if (o.parametric())
-    markTypeItem(window, IDM_TYPE_PARAMETRIC);
+    markedType = parametricTypeMark;
   else if (o.hasKappa || o.hasTau || o.hasCurve)
-    markTypeItem(window, IDM_TYPE_CUSTOM);
+    markedType = customTypeMark;
   else if (o.hasType)
-    markTypeItem(window, static_cast<std::uint16_t>(curveTypeRow(o.type).menuId));
-  // As the menu items do it, marks included.
+    markedType = static_cast<int>(o.type);
+  // As the menu items do it.
   if (o.lightBelow && light.y > 0.0) onCommand(window, IDM_LIGHT_ON_TOP);
   if (o.twoColour && canvas && !canvas->twoColour) onCommand(window, IDM_TWO_COLOR);
   if (o.fastShading) onCommand(window, IDM_FAST_SHADING);
-  // Given, or the one the type opens with.
-  if (o.hasIntegrator || o.hasType || o.parametric())
-    CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR,
-                  MF_BYCOMMAND | (ribbonIntegrator == Integrator::accurate ? MF_CHECKED
-                                                                          : MF_UNCHECKED));
-  if (o.hasFrame) {
-    CheckMenuItem(GetMenu(window), IDM_BISHOP_RIBBON,
-                  MF_BYCOMMAND | (ribbonFrame != RibbonFrame::frenet ? MF_CHECKED : MF_UNCHECKED));
-    CheckMenuItem(GetMenu(window), IDM_CLOSE_RIBBON,
-                  MF_BYCOMMAND |
-                      (ribbonFrame == RibbonFrame::closedBishop ? MF_CHECKED : MF_UNCHECKED));
-  }
   // After the curve the options give, as the menu item would close it.
   if (o.hasClose) closeCurveInWindow(window, o.close.period, o.close.repeats, false);
   if (o.hasGrowTime) growSeconds = o.growTime;
@@ -221,6 +209,8 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
   } else {
     useLessonPoint(o);
   }
+  // The marks of all the options at once, as the state now has them.
+  showCommandMarks(window);
 }
 
 void useCommandLine(HWND window, const char* commandLine) {
