@@ -26,19 +26,34 @@ const char defaultName[] = "spirelle.png";
 const char defaultAnimationName[] = "spirelle.gif";
 
 // The Save As dialog's file types, and what each asks of the picture.
-const char pictureTypes[] =
-    "PNG picture (*.png)\0*.png\0"
-    "PNG picture, 1920 x 1080 (*.png)\0*.png\0"
-    "PNG picture, 3840 x 2160 (*.png)\0*.png\0"
-    "PNG picture, transparent background (*.png)\0*.png\0"
-    "JPEG picture (*.jpg)\0*.jpg;*.jpeg\0"
-    "JPEG picture, 1920 x 1080 (*.jpg)\0*.jpg;*.jpeg\0"
-    "JPEG picture, 3840 x 2160 (*.jpg)\0*.jpg;*.jpeg\0"
-    "SVG drawing (*.svg)\0*.svg\0";
-const PictureOptions pictureTypeOptions[] = {
-    {}, {1920, 1080, false}, {3840, 2160, false}, {0, 0, true},
-    {}, {1920, 1080, false}, {3840, 2160, false}, {},
+struct PictureType {
+  const char* name;
+  const char* pattern;
+  PictureOptions options;
 };
+const PictureType pictureTypeRows[] = {
+    {"PNG picture (*.png)", "*.png", {}},
+    {"PNG picture, 1920 x 1080 (*.png)", "*.png", {1920, 1080, false}},
+    {"PNG picture, 3840 x 2160 (*.png)", "*.png", {3840, 2160, false}},
+    {"PNG picture, transparent background (*.png)", "*.png", {0, 0, true}},
+    {"JPEG picture (*.jpg)", "*.jpg;*.jpeg", {}},
+    {"JPEG picture, 1920 x 1080 (*.jpg)", "*.jpg;*.jpeg", {1920, 1080, false}},
+    {"JPEG picture, 3840 x 2160 (*.jpg)", "*.jpg;*.jpeg", {3840, 2160, false}},
+    {"SVG drawing (*.svg)", "*.svg", {}},
+};
+// The rows as the dialog takes them: each name and pattern ended by \0, then
+// \0 (the string's own end).
+const std::string& pictureTypes() {
+  static const std::string types = [] {
+    std::string all;
+    for (const PictureType& type : pictureTypeRows) {
+      all.append(type.name).push_back('\0');
+      all.append(type.pattern).push_back('\0');
+    }
+    return all;
+  }();
+  return types;
+}
 const char tableTypes[] = "Table of the stations (*.csv)\0*.csv\0";
 const char graphsTypes[] =
     "PNG picture (*.png)\0*.png\0"
@@ -182,8 +197,8 @@ bool keepIfWhole(OutputFile& file, bool written, std::string& problem, const cha
 }  // namespace
 
 PictureOptions pictureOptionsOfType(unsigned index) {
-  if (index < 1 || index > std::size(pictureTypeOptions)) return {};
-  return pictureTypeOptions[index - 1];
+  if (index < 1 || index > std::size(pictureTypeRows)) return {};
+  return pictureTypeRows[index - 1].options;
 }
 
 int animationFrameCount(double seconds, int fps) {
@@ -245,7 +260,7 @@ bool writePicture(HWND window, const std::string& path, const PictureOptions& op
 void savePicture(HWND window) {
   std::string path;
   unsigned type = 1;
-  if (!askFileName(window, "Save Picture", pictureTypes, defaultName, "png", path, type))
+  if (!askFileName(window, "Save Picture", pictureTypes().c_str(), defaultName, "png", path, type))
     return;  // cancelled
   std::string problem;
   if (!writePicture(window, path, pictureOptionsOfType(type), problem))
