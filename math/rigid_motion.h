@@ -15,19 +15,8 @@ struct Twist {
   Vector3 linear;
 };
 
-inline Twist addTwists(const Twist& a, const Twist& b) {
-  return {add(a.angular, b.angular), add(a.linear, b.linear)};
-}
-inline Twist subtractTwists(const Twist& a, const Twist& b) {
-  return {subtract(a.angular, b.angular), subtract(a.linear, b.linear)};
-}
 inline Twist scaleTwist(double k, const Twist& a) {
   return {scale(k, a.angular), scale(k, a.linear)};
-}
-// The commutator a b - b a of the two generators seen as 4x4 matrices.
-inline Twist bracket(const Twist& a, const Twist& b) {
-  return {cross(a.angular, b.angular),
-          subtract(cross(a.angular, b.linear), cross(b.angular, a.linear))};
 }
 
 // A rigid motion: the rotation's columns (the images of the three axes) and
