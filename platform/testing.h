@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/tool_seams.h"
@@ -94,6 +95,9 @@ using SaveFileHandler =
     std::function<std::string(const std::string& title, const std::string& name)>;
 void setSaveFileHandler(SaveFileHandler handler);
 int saveFileRequests();
+// The file types, each a name and its pattern, that the last
+// GetSaveFileNameA offered.
+const std::vector<std::pair<std::string, std::string>>& lastSaveFileTypes();
 
 // Answers GetOpenFileNameA the same way: given the dialog's title, returns
 // the path chosen, or empty for Cancel.

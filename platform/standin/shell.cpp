@@ -29,6 +29,7 @@ struct ShellState {
   std::string lastText;
   standin::SaveFileHandler saveHandler;
   int saveRequests = 0;
+  std::vector<std::pair<std::string, std::string>> saveTypes;
   standin::OpenFileHandler openHandler;
 };
 
@@ -184,6 +185,7 @@ BOOL GetSaveFileNameA(LPOPENFILENAMEA d) {
   const std::string title = d->lpstrTitle ? d->lpstrTitle : "Save As";
   const std::string start(d->lpstrFile, strnlen(d->lpstrFile, d->nMaxFile));
   const auto filters = filterPairs(d->lpstrFilter);
+  s.saveTypes = filters;
   int index = d->nFilterIndex > 0 ? static_cast<int>(d->nFilterIndex) - 1 : 0;
   std::string chosen;
   if (s.saveHandler) {
@@ -293,6 +295,10 @@ void setOpenFileHandler(OpenFileHandler handler) {
 
 int saveFileRequests() {
   return state().saveRequests;
+}
+
+const std::vector<std::pair<std::string, std::string>>& lastSaveFileTypes() {
+  return state().saveTypes;
 }
 
 }  // namespace standin
