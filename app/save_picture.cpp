@@ -1,9 +1,11 @@
 #include "app/save_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <cmath>
@@ -31,7 +33,7 @@ struct PictureType {
   const char* pattern;
   PictureOptions options;
 };
-const PictureType pictureTypeRows[] = {
+constexpr PictureType pictureTypeRows[] = {
     {"PNG picture (*.png)", "*.png", {}},
     {"PNG picture, 1920 x 1080 (*.png)", "*.png", {1920, 1080, false}},
     {"PNG picture, 3840 x 2160 (*.png)", "*.png", {3840, 2160, false}},
@@ -41,19 +43,28 @@ const PictureType pictureTypeRows[] = {
     {"JPEG picture, 3840 x 2160 (*.jpg)", "*.jpg;*.jpeg", {3840, 2160, false}},
     {"SVG drawing (*.svg)", "*.svg", {}},
 };
-// The rows as the dialog takes them: each name and pattern ended by \0, then
-// \0 (the string's own end).
-const std::string& pictureTypes() {
-  static const std::string types = [] {
-    std::string all;
-    for (const PictureType& type : pictureTypeRows) {
-      all.append(type.name).push_back('\0');
-      all.append(type.pattern).push_back('\0');
-    }
-    return all;
-  }();
-  return types;
+// The rows as the dialog takes them, made by the compiler: each name and
+// pattern ended by \0, then \0.
+constexpr std::size_t pictureTypesLength() {
+  std::size_t length = 1;
+  for (const PictureType& type : pictureTypeRows)
+    length += std::char_traits<char>::length(type.name) + 1 +
+              std::char_traits<char>::length(type.pattern) + 1;
+  return length;
 }
+constexpr std::array<char, pictureTypesLength()> pictureTypesFilter() {
+  std::array<char, pictureTypesLength()> filter{};
+  std::size_t at = 0;
+  for (const PictureType& type : pictureTypeRows) {
+    for (const char* c = type.name; *c; ++c) filter[at++] = *c;
+    filter[at++] = '\0';
+    for (const char* c = type.pattern; *c; ++c) filter[at++] = *c;
+    filter[at++] = '\0';
+  }
+  filter[at] = '\0';
+  return filter;
+}
+constexpr std::array<char, pictureTypesLength()> pictureTypes = pictureTypesFilter();
 const char tableTypes[] = "Table of the stations (*.csv)\0*.csv\0";
 const char graphsTypes[] =
     "PNG picture (*.png)\0*.png\0"
@@ -260,7 +271,7 @@ bool writePicture(HWND window, const std::string& path, const PictureOptions& op
 void savePicture(HWND window) {
   std::string path;
   unsigned type = 1;
-  if (!askFileName(window, "Save Picture", pictureTypes().c_str(), defaultName, "png", path, type))
+  if (!askFileName(window, "Save Picture", pictureTypes.data(), defaultName, "png", path, type))
     return;  // cancelled
   std::string problem;
   if (!writePicture(window, path, pictureOptionsOfType(type), problem))
