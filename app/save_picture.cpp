@@ -65,6 +65,15 @@ constexpr std::array<char, pictureTypesLength()> pictureTypesFilter() {
   return filter;
 }
 constexpr std::array<char, pictureTypesLength()> pictureTypes = pictureTypesFilter();
+// And what each asks of the picture, also made by the compiler: the program
+// keeps the table's texts only once, in the filter.
+constexpr std::array<PictureOptions, std::size(pictureTypeRows)> pictureTypesOptions() {
+  std::array<PictureOptions, std::size(pictureTypeRows)> options{};
+  for (std::size_t i = 0; i < options.size(); ++i) options[i] = pictureTypeRows[i].options;
+  return options;
+}
+constexpr std::array<PictureOptions, std::size(pictureTypeRows)> pictureTypeOptions =
+    pictureTypesOptions();
 const char tableTypes[] = "Table of the stations (*.csv)\0*.csv\0";
 const char graphsTypes[] =
     "PNG picture (*.png)\0*.png\0"
@@ -208,8 +217,8 @@ bool keepIfWhole(OutputFile& file, bool written, std::string& problem, const cha
 }  // namespace
 
 PictureOptions pictureOptionsOfType(unsigned index) {
-  if (index < 1 || index > std::size(pictureTypeRows)) return {};
-  return pictureTypeRows[index - 1].options;
+  if (index < 1 || index > pictureTypeOptions.size()) return {};
+  return pictureTypeOptions[index - 1];
 }
 
 int animationFrameCount(double seconds, int fps) {
