@@ -143,3 +143,7 @@ void showCustomCurveDialog(HWND window) {
                                     ? CustomWay::parametric
                                     : CustomWay::formulas);
 }
+
+void showParametricCurveDialog(HWND window) {
+  showCustomCurveDialog(window, CustomWay::parametric);
+}

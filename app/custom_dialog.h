@@ -1,8 +1,6 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "app/custom_page.h"
 #include "platform/win32.h"
 
 // Types > Custom...: the Custom dialog, with its two ways in to a curve of
@@ -17,12 +15,9 @@ void showCustomCurveDialog(HWND window);
 // The two ways, and the dialog opened on one of them.
 enum class CustomWay { formulas, parametric };
 void showCustomCurveDialog(HWND window, CustomWay way);
+// Types > Parametric r(t)...: the Custom dialog opened on its r(t) way.
+void showParametricCurveDialog(HWND window);
 
-// What a page's fields held when the user turned to the other page; empty
-// until then. A page opened again shows it instead of the curve in use.
-struct CustomPageDraft {
-  std::vector<std::string> fields;
-};
 
 // The kappa and tau page, and the procedure for the platform's
 // DialogBoxParam (its parameter a CustomPageDraft*). The page ends with IDOK

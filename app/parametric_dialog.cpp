@@ -133,7 +133,3 @@ INT_PTR showParametricPage(HWND window, CustomPageDraft& draft) {
   openDraft = nullptr;
   return answer;
 }
-
-void showParametricCurveDialog(HWND window) {
-  showCustomCurveDialog(window, CustomWay::parametric);
-}

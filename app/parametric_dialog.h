@@ -1,10 +1,7 @@
 #pragma once
 
-#include "app/custom_dialog.h"
+#include "app/custom_page.h"
 #include "platform/win32.h"
-
-// Types > Parametric r(t)...: the Custom dialog opened on its r(t) way.
-void showParametricCurveDialog(HWND window);
 
 // The r(t) page of the Custom dialog: the three coordinates of r(t) as
 // formulas of t and the range of t, filled with the curve in use (or a
