@@ -45,6 +45,14 @@ double shortSleepMargin();
 // for them (the browser) it returns true at once.
 bool waitForDisplayRefresh();
 
+// Draws `count` four-sided polygons into `dc` in order, as Polygon would
+// with a brush of fills[k] for polygon k (points[4k] to points[4k + 3]) and a
+// solid pen one pixel wide of *outline, or of fills[k] where outline is null.
+// The DC's own pen and brush are left as they were. On Windows it is those
+// calls; the stand-in keeps the whole batch at once.
+void drawQuadrilaterals(HDC dc, const POINT* points, const COLORREF* fills, int count,
+                        const COLORREF* outline);
+
 // How many bytes of memory the program could still obtain, as the system
 // estimates it now: on Windows the commit charge still available, elsewhere
 // the kernel's estimate of available memory. Linux grants requests it cannot

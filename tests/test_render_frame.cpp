@@ -194,4 +194,49 @@ TEST_F(Frames, StationsThatAreNotNumbersNeitherBreakTheSortNorReachTheSurface) {
   EXPECT_GT(drawn, 100) << "the finite Panels are drawn, in grey 207";
 }
 
+// Long Ladders of depths in a scrambled order, with and without equal
+// depths: the Panels end in the order std::sort by depth gives the frame,
+// ties included. Each Panel is known by its normal's x, its station's number.
+TEST_F(Frames, LongLaddersEndInTheOrderOfASortByDepthTiesIncluded) {
+  struct Case {
+    const char* what;
+    int stations;
+    double (*depth)(int station);
+  };
+  const Case cases[] = {
+      {"all depths differ, of both signs and many sizes", 3000,
+       [](int i) { return std::ldexp(std::sin(i * 12.9898) * 43758.5453, i % 40 - 20); }},
+      {"few depths, most of them shared", 3000, [](int i) { return double((i * 7919) % 5) - 2; }},
+      {"one depth shared by a few", 600,
+       [](int i) { return i % 50 == 0 ? 0.5 : std::cos(i * 3.1) * 3; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<RibbonStation> stations;
+    for (int i = 0; i < c.stations; ++i)
+      stations.push_back(RibbonStation({0.001 * i, -1, c.depth(i)}, {0.001 * i, 1, c.depth(i)},
+                                       {1e-6 * i, 1, 0}));
+    Strip strip(stations);
+    render(strip);
+    // What the frame sorts: each Panel's depth in view space, in order.
+    std::vector<std::pair<double, int>> expected;
+    for (int i = 0; i + 1 < strip.n(); ++i) {
+      const Vector3 a = viewer.toView(stations[i].centre), b = viewer.toView(stations[i].edge);
+      const Vector3 d = viewer.toView(stations[i + 1].edge), e = viewer.toView(stations[i + 1].centre);
+      expected.emplace_back(scale(0.25, add(add(add(a, b), d), e)).z, i);
+    }
+    std::sort(expected.begin(), expected.end(),
+              [](const auto& l, const auto& r) { return l.first < r.first; });
+    int out = 0;
+    for (std::size_t k = 0; k < expected.size() && out < 5; ++k) {
+      const int got = static_cast<int>(std::lround(strip.panels[k].normal.x * 1e6));
+      if (got != expected[k].second) {
+        ADD_FAILURE() << "place " << k << " holds Panel " << got << ", not "
+                      << expected[k].second;
+        ++out;
+      }
+    }
+  }
+}
+
 }  // namespace

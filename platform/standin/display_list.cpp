@@ -183,11 +183,7 @@ bool DisplayList::fillRect(const Surface& surface, const RECT& area, std::uint32
   return true;
 }
 
-bool DisplayList::polygon(const Surface& surface, const POINT* points, int count, const RECT& clip,
-                          const PolygonStyle& style) {
-  if (count < 2 || isEmpty(clip)) return true;  // it draws nothing
-  if (!ops_.empty() && (surface.width() != width_ || surface.height() != height_)) return false;
-  if (!fitTiles(surface)) return false;
+RECT DisplayList::reachOf(const POINT* points, int count, const RECT& clip) {
   long long left = points[0].x, top = points[0].y, right = left, bottom = top;
   for (int i = 1; i < count; ++i) {
     left = std::min<long long>(left, points[i].x);
@@ -197,10 +193,18 @@ bool DisplayList::polygon(const Surface& surface, const POINT* points, int count
   }
   // The fill stays left of and above its right and bottom points; the
   // outline reaches them.
-  const RECT reach{static_cast<LONG>(std::max<long long>(left, clip.left)),
-                   static_cast<LONG>(std::max<long long>(top, clip.top)),
-                   static_cast<LONG>(std::min<long long>(right + 1, clip.right)),
-                   static_cast<LONG>(std::min<long long>(bottom + 1, clip.bottom))};
+  return RECT{static_cast<LONG>(std::max<long long>(left, clip.left)),
+              static_cast<LONG>(std::max<long long>(top, clip.top)),
+              static_cast<LONG>(std::min<long long>(right + 1, clip.right)),
+              static_cast<LONG>(std::min<long long>(bottom + 1, clip.bottom))};
+}
+
+bool DisplayList::polygon(const Surface& surface, const POINT* points, int count, const RECT& clip,
+                          const PolygonStyle& style) {
+  if (count < 2 || isEmpty(clip)) return true;  // it draws nothing
+  if (!ops_.empty() && (surface.width() != width_ || surface.height() != height_)) return false;
+  if (!fitTiles(surface)) return false;
+  const RECT reach = reachOf(points, count, clip);
   if (isEmpty(reach)) return true;
   if (points_.size() + static_cast<std::size_t>(count) > 0x7FFFFFFFu || ops_.size() >= 0x7FFFFFFFu)
     return false;
@@ -212,6 +216,36 @@ bool DisplayList::polygon(const Surface& surface, const POINT* points, int count
         ops_.back().firstPoint == static_cast<int>(points_.size()))
       ops_.pop_back();
     return false;
+  }
+  return true;
+}
+
+bool DisplayList::quadrilaterals(const Surface& surface, const POINT* points,
+                                 const COLORREF* fills, int count, const RECT& clip,
+                                 std::uint32_t outline, bool ownOutline) {
+  if (count <= 0 || isEmpty(clip)) return true;  // it draws nothing
+  if (!ops_.empty() && (surface.width() != width_ || surface.height() != height_)) return false;
+  if (!fitTiles(surface)) return false;
+  const auto more = static_cast<std::size_t>(count);
+  if (points_.size() + 4 * more > 0x7FFFFFFFu || ops_.size() + more > 0x7FFFFFFFu) return false;
+  try {
+    // Grown as push_back grows, so that batch after batch costs no more.
+    if (ops_.capacity() < ops_.size() + more)
+      ops_.reserve(std::max(ops_.size() + more, 2 * ops_.capacity()));
+    if (points_.capacity() < points_.size() + 4 * more)
+      points_.reserve(std::max(points_.size() + 4 * more, 2 * points_.capacity()));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // Room for all of them is had: nothing below asks for memory.
+  for (int k = 0; k < count; ++k) {
+    const POINT* quad = points + 4 * static_cast<std::size_t>(k);
+    const RECT reach = reachOf(quad, 4, clip);
+    if (isEmpty(reach)) continue;
+    const std::uint32_t fill = pixelOf(fills[k]);
+    ops_.push_back(Op{true, static_cast<int>(points_.size()), 4, clip, reach,
+                      PolygonStyle{true, fill, true, ownOutline ? fill : outline, false}});
+    points_.insert(points_.end(), quad, quad + 4);
   }
   return true;
 }
