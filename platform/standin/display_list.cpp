@@ -146,7 +146,6 @@ bool DisplayList::fitTiles(const Surface& surface) {
     slot_.assign(tiles, -1);
     work_.reserve(tiles);
     binStart_.reserve(tiles + 1);
-    binFill_.reserve(tiles);
     width_ = surface.width();
     height_ = surface.height();
     tilesX_ = tilesX;
@@ -395,15 +394,67 @@ void DisplayList::resolve(Surface& surface, const RECT& wanted) {
         }
       }
   };
-  // The pixels the binned shapes may touch: what the tiles' work grows with.
+  // A long list is binned in parts on the helpers too: each part counts its
+  // shapes into the bins, then, from where the parts before it end, places
+  // them, so that every bin holds its shapes oldest first as one pass would.
+  constexpr std::uint32_t worthParts = 32768;
+  const std::uint32_t parts =
+      size - oldest >= worthParts && TilePool::instance().helpers() > 0
+          ? std::min<std::uint32_t>(kParts, static_cast<std::uint32_t>(TilePool::instance().helpers()) + 1)
+          : 1;
+  try {
+    partFill_.assign(static_cast<std::size_t>(parts) * (items + 1), 0);
+  } catch (const std::bad_alloc&) {
+    drawInOrder(surface, RECT{0, 0, width_, height_});
+    for (int t : work_) slot_[static_cast<std::size_t>(t)] = -1;
+    reset();
+    return;
+  }
+  struct Binning {
+    const decltype(eachTile)* tiles;
+    std::uint32_t oldest, size, parts;
+    std::size_t items;
+    std::uint32_t* fill;      // per part: a count, then a place, per bin
+    std::uint64_t reach[kParts];  // the pixels the part's shapes may touch
+    Binned* binned;
+    std::uint32_t from(std::uint32_t part) const {
+      return oldest + static_cast<std::uint32_t>(std::uint64_t{size - oldest} * part / parts);
+    }
+  } binning{&eachTile, oldest, size, parts, items, partFill_.data(), {}, nullptr};
+  const auto count = [](void* b, int part) {
+    auto& w = *static_cast<Binning*>(b);
+    std::uint32_t* const counts = w.fill + static_cast<std::size_t>(part) * (w.items + 1);
+    std::uint64_t reach = 0;
+    const auto p = static_cast<std::uint32_t>(part);
+    for (std::uint32_t i = w.from(p); i < w.from(p + 1); ++i)
+      (*w.tiles)(i, [&](std::size_t k, const Binned& entry) {
+        ++counts[k];
+        reach += static_cast<std::uint32_t>(entry.right - entry.left) *
+                 static_cast<std::uint32_t>(entry.bottom - entry.top);
+      });
+    w.reach[part] = reach;
+  };
+  const auto place = [](void* b, int part) {
+    auto& w = *static_cast<Binning*>(b);
+    std::uint32_t* const places = w.fill + static_cast<std::size_t>(part) * (w.items + 1);
+    const auto p = static_cast<std::uint32_t>(part);
+    for (std::uint32_t i = w.from(p); i < w.from(p + 1); ++i)
+      (*w.tiles)(i, [&](std::size_t k, const Binned& entry) { w.binned[places[k]++] = entry; });
+  };
+  TilePool::instance().run(static_cast<int>(parts), count, &binning);
+  // The bins' starts, and where each part's shapes go in each bin.
   std::uint64_t reach = 0;
-  for (std::uint32_t i = oldest; i < size; ++i)
-    eachTile(i, [&](std::size_t k, const Binned& entry) {
-      ++binStart_[k + 1];
-      reach += static_cast<std::uint32_t>(entry.right - entry.left) *
-               static_cast<std::uint32_t>(entry.bottom - entry.top);
-    });
-  for (std::size_t k = 0; k < items; ++k) binStart_[k + 1] += binStart_[k];
+  for (std::uint32_t part = 0; part < parts; ++part) reach += binning.reach[part];
+  for (std::size_t k = 0; k < items; ++k) {
+    std::uint32_t at = binStart_[k];
+    for (std::uint32_t part = 0; part < parts; ++part) {
+      std::uint32_t& slot = partFill_[part * (items + 1) + k];
+      const std::uint32_t here = slot;
+      slot = at;
+      at += here;
+    }
+    binStart_[k + 1] = at;
+  }
   bool binnedAll = true;
   try {
     // Room to spare, so that a frame a little busier than the last does
@@ -413,7 +464,6 @@ void DisplayList::resolve(Surface& surface, const RECT& wanted) {
       binned_.clear();
       binned_.resize(total + total / 2);
     }
-    binFill_.assign(binStart_.begin(), binStart_.end() - 1);
   } catch (const std::bad_alloc&) {
     binnedAll = false;
   }
@@ -423,8 +473,8 @@ void DisplayList::resolve(Surface& surface, const RECT& wanted) {
     reset();
     return;
   }
-  for (std::uint32_t i = oldest; i < size; ++i)
-    eachTile(i, [&](std::size_t k, const Binned& entry) { binned_[binFill_[k]++] = entry; });
+  binning.binned = binned_.data();
+  TilePool::instance().run(static_cast<int>(parts), place, &binning);
 
   struct Context {
     const DisplayList* list;

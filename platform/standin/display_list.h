@@ -80,7 +80,9 @@ class DisplayList {
     std::uint8_t left, top, right, bottom;
   };
   std::vector<Binned> binned_;
-  std::vector<std::uint32_t> binFill_;
+  // Binning in parts: per part, per bin, its count and then where it places.
+  static constexpr std::uint32_t kParts = 8;
+  std::vector<std::uint32_t> partFill_;
   std::vector<int> slot_;  // per tile: its place in work_, or -1
 };
 
