@@ -105,6 +105,13 @@ class Canvas {
   // having drawn nothing, when its storage cannot be had.
   bool paintStations(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
                      Panel* ladder, int panels);
+  // The parts of paintStations, each on its own stations or places.
+  static constexpr int kMaxParts = 8;
+  Vector3 centreOf(int panel) const;
+  void keyPanel(int panel);
+  void carryStations(const Viewer& viewer, const RibbonStation* ribbon, int first, int end);
+  int fillPanels(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon, Panel* ladder,
+                 int first, int end);
   // Sorts sortEntries[0, panels), filled in the Panels' order, into the
   // order std::sort by key leaves them in, ties included.
   void sortKeys(int panels);

@@ -155,36 +155,87 @@ bool Canvas::paintStations(const Viewer& viewer, Vector3 light, const RibbonStat
   }
   if (n > stationCapacity || panels > sortCapacity || panels > quadCapacity) return false;
 
+  // A long Ladder is worked in parts on the drawing threads too.
+  constexpr int kPartPanels = 16384;
+  struct Frame {
+    Canvas* canvas;
+    const Viewer* viewer;
+    Vector3 light;
+    const RibbonStation* ribbon;
+    Panel* ladder;
+    int panels, parts;
+    int drawn[kMaxParts];  // per part: how many of its Panels are drawn
+    int from(int part) const {
+      return static_cast<int>(static_cast<long long>(panels) * part / parts);
+    }
+  } frame{this, &viewer, light, ribbon, ladder, panels,
+          std::clamp(panels / kPartPanels, 1, std::min(kMaxParts, drawingThreads())), {}};
+
   // Each station's two points carried and projected once, for both Panels
   // that share them, with the values the Panels' corners get; each Panel's
-  // key taken from them as its centre is.
-  ProjectedPoint* const points = stationPoints.get();
-  Vector3* const views = stationViews.get();
-  SortEntry* const entries = sortEntries.get();
-  const auto centreOf = [views](int i) {
-    const Vector3* c = views + 2 * static_cast<std::size_t>(i);
-    return scale(0.25, add(add(add(c[0], c[1]), c[3]), c[2]));
-  };
-  for (int s = 0; s < n; ++s) {
-    Vector3* const view = views + 2 * static_cast<std::size_t>(s);
-    view[0] = viewer.toView(ribbon[s].centre);
-    view[1] = viewer.toView(ribbon[s].edge);
-    ProjectedPoint* const p = points + 2 * static_cast<std::size_t>(s);
-    p[0].code = viewer.project(view[0].x, view[0].y, view[0].z, p[0].x, p[0].y);
-    p[1].code = viewer.project(view[1].x, view[1].y, view[1].z, p[1].x, p[1].y);
-    if (s > 0) entries[s - 1] = SortEntry{sortKey(centreOf(s - 1).z), s - 1};
-  }
+  // key taken from them as its centre is (where a part ends, after it).
+  runOnDrawingThreads(frame.parts, [](void* f, int part) {
+    const Frame& w = *static_cast<const Frame*>(f);
+    w.canvas->carryStations(*w.viewer, w.ribbon, w.from(part), part + 1 == w.parts ? w.panels + 1 : w.from(part + 1));
+  }, &frame);
+  for (int part = 1; part < frame.parts; ++part) keyPanel(frame.from(part) - 1);
   sortKeys(panels);
 
   // Farthest first, each Panel is filled in its place and its polygon
-  // listed: corners centre, edge of its first station, edge, centre of the
-  // next.
-  POINT* quad = quadPoints.get();
-  COLORREF* fill = quadFills.get();
-  for (int k = 0; k < panels; ++k) {
-    const int i = entries[k].index;
+  // listed, each part's from its first place on; then the parts' lists
+  // are closed up.
+  runOnDrawingThreads(frame.parts, [](void* f, int part) {
+    Frame& w = *static_cast<Frame*>(f);
+    w.drawn[part] = w.canvas->fillPanels(*w.viewer, w.light, w.ribbon, w.ladder, w.from(part), w.from(part + 1));
+  }, &frame);
+  int drawn = frame.drawn[0];
+  for (int part = 1; part < frame.parts; ++part) {
+    const int at = frame.from(part), count = frame.drawn[part];
+    if (at != drawn) {
+      std::memmove(quadPoints.get() + 4 * static_cast<std::size_t>(drawn),
+                   quadPoints.get() + 4 * static_cast<std::size_t>(at),
+                   4 * sizeof(POINT) * static_cast<std::size_t>(count));
+      std::memmove(quadFills.get() + drawn, quadFills.get() + at,
+                   sizeof(COLORREF) * static_cast<std::size_t>(count));
+    }
+    drawn += count;
+  }
+  // Without outlines each Panel is outlined in its own colour.
+  drawQuadrilaterals(memoryDC, quadPoints.get(), quadFills.get(), drawn,
+                     outlines ? &outlineColour : nullptr);
+  return true;
+}
+
+Vector3 Canvas::centreOf(int i) const {
+  const Vector3* c = stationViews.get() + 2 * static_cast<std::size_t>(i);
+  return scale(0.25, add(add(add(c[0], c[1]), c[3]), c[2]));
+}
+
+void Canvas::keyPanel(int i) {
+  sortEntries[static_cast<std::size_t>(i)] = SortEntry{sortKey(centreOf(i).z), i};
+}
+
+void Canvas::carryStations(const Viewer& viewer, const RibbonStation* ribbon, int first, int end) {
+  for (int s = first; s < end; ++s) {
+    Vector3* const view = stationViews.get() + 2 * static_cast<std::size_t>(s);
+    view[0] = viewer.toView(ribbon[s].centre);
+    view[1] = viewer.toView(ribbon[s].edge);
+    ProjectedPoint* const p = stationPoints.get() + 2 * static_cast<std::size_t>(s);
+    p[0].code = viewer.project(view[0].x, view[0].y, view[0].z, p[0].x, p[0].y);
+    p[1].code = viewer.project(view[1].x, view[1].y, view[1].z, p[1].x, p[1].y);
+    if (s > first) keyPanel(s - 1);
+  }
+}
+
+int Canvas::fillPanels(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
+                       Panel* ladder, int first, int end) {
+  POINT* quad = quadPoints.get() + 4 * static_cast<std::size_t>(first);
+  COLORREF* const fills = quadFills.get() + first;
+  COLORREF* fill = fills;
+  for (int k = first; k < end; ++k) {
+    const int i = sortEntries[static_cast<std::size_t>(k)].index;
     Panel& panel = ladder[k];
-    const Vector3* view = views + 2 * static_cast<std::size_t>(i);
+    const Vector3* view = stationViews.get() + 2 * static_cast<std::size_t>(i);
     panel.corners[0] = view[0];
     panel.corners[1] = view[1];
     panel.corners[2] = view[3];
@@ -193,7 +244,8 @@ bool Canvas::paintStations(const Viewer& viewer, Vector3 light, const RibbonStat
     panel.normal = ribbon[i].normal;
     panel.shade = shadeOf(panel.normal, light);
 
-    const ProjectedPoint* station = points + 2 * static_cast<std::size_t>(i);
+    // Corners centre, edge of its first station, edge, centre of the next.
+    const ProjectedPoint* station = stationPoints.get() + 2 * static_cast<std::size_t>(i);
     const ProjectedPoint* corners[4] = {&station[0], &station[1], &station[3], &station[2]};
     bool anyRejected = false;
     bool allOutside = true;
@@ -212,11 +264,7 @@ bool Canvas::paintStations(const Viewer& viewer, Vector3 light, const RibbonStat
     *fill++ = colour;
     quad += 4;
   }
-  const int drawn = static_cast<int>(fill - quadFills.get());
-  // Without outlines each Panel is outlined in its own colour.
-  drawQuadrilaterals(memoryDC, quadPoints.get(), quadFills.get(), drawn,
-                     outlines ? &outlineColour : nullptr);
-  return true;
+  return static_cast<int>(fill - fills);
 }
 
 bool Canvas::panelPolygon(const Viewer& viewer, const Panel& panel, POINT points[4],

@@ -1,5 +1,7 @@
 #include "platform/standin/display_list.h"
 
+#include "platform/win32.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -135,6 +137,18 @@ class TilePool {
 int tileHelpers() {
   return TilePool::instance().helpers();
 }
+
+}  // namespace standin
+
+void runOnDrawingThreads(int count, void (*job)(void* context, int item), void* context) {
+  standin::TilePool::instance().run(count, job, context);
+}
+
+int drawingThreads() {
+  return standin::TilePool::instance().helpers() + 1;
+}
+
+namespace standin {
 
 bool DisplayList::fitTiles(const Surface& surface) {
   if (surface.width() == width_ && surface.height() == height_ && !done_.empty()) return true;

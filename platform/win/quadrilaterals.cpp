@@ -22,3 +22,12 @@ void drawQuadrilaterals(HDC dc, const POINT* points, const COLORREF* fills, int 
     DeleteObject(pen);
   }
 }
+
+// The real GDI draws on the caller's thread: so does the work around it.
+void runOnDrawingThreads(int count, void (*job)(void* context, int item), void* context) {
+  for (int i = 0; i < count; ++i) job(context, i);
+}
+
+int drawingThreads() {
+  return 1;
+}
