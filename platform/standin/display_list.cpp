@@ -278,6 +278,11 @@ void DisplayList::drawTile(Surface& surface, int item) const {
   int sinceCheck = 0;
   while (it != first) {
     const Binned& entry = *--it;
+    // The shapes of a bin lie far apart in the list: what the next ones
+    // need is asked for ahead, their records sixteen entries on and their
+    // points eight (their records asked for eight entries before).
+    if (it - first >= 16) __builtin_prefetch(&ops_[it[-16].op]);
+    if (it - first >= 8) __builtin_prefetch(points_.data() + ops_[it[-8].op].firstPoint);
     const std::uint64_t columns = columnBits(entry.left, entry.right);
     bool hidden = true;
     for (int y = entry.top; y < entry.bottom && hidden; ++y)
