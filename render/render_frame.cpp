@@ -232,8 +232,17 @@ int Canvas::fillPanels(const Viewer& viewer, Vector3 light, const RibbonStation*
   POINT* quad = quadPoints.get() + 4 * static_cast<std::size_t>(first);
   COLORREF* const fills = quadFills.get() + first;
   COLORREF* fill = fills;
+  constexpr int kAhead = 8;
   for (int k = first; k < end; ++k) {
     const int i = sortEntries[static_cast<std::size_t>(k)].index;
+    // The stations of the Panels to come lie anywhere: asked for ahead.
+    if (k + kAhead < end) {
+      const auto ahead = static_cast<std::size_t>(sortEntries[static_cast<std::size_t>(k) + kAhead].index);
+      __builtin_prefetch(stationViews.get() + 2 * ahead);
+      __builtin_prefetch(stationViews.get() + 2 * ahead + 3);
+      __builtin_prefetch(stationPoints.get() + 2 * ahead);
+      __builtin_prefetch(ribbon + ahead);
+    }
     Panel& panel = ladder[k];
     const Vector3* view = stationViews.get() + 2 * static_cast<std::size_t>(i);
     panel.corners[0] = view[0];
