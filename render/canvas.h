@@ -82,6 +82,9 @@ class Canvas {
   };
   std::unique_ptr<SortEntry[]> sortEntries;
   std::unique_ptr<SortEntry[]> sortSpare;
+  // The sort's counts: eleven bits of the key a pass.
+  static constexpr int sortBits = 11, sortPasses = (64 + sortBits - 1) / sortBits;
+  std::unique_ptr<std::uint32_t[]> sortCounts;
   int sortCapacity = 0;
 
   // A station's centre and edge in view space and in window pixels, each

@@ -53,21 +53,21 @@ bool keyFartherThan(const Canvas::SortEntry& left, const Canvas::SortEntry& righ
 void Canvas::sortKeys(int panels) {
   SortEntry* entries = sortEntries.get();
   constexpr int kSmall = 256;  // below this std::sort is as quick
-  if (panels < kSmall || !sortSpare) {
+  if (panels < kSmall || !sortSpare || !sortCounts) {
     std::sort(entries, entries + panels, keyFartherThan);
     return;
   }
-  constexpr int kBits = 11, kPasses = (64 + kBits - 1) / kBits, kBuckets = 1 << kBits;
-  static thread_local std::uint32_t counts[kPasses][kBuckets];
-  std::memset(counts, 0, sizeof counts);
+  constexpr int kBits = sortBits, kPasses = sortPasses, kBuckets = 1 << kBits;
+  std::uint32_t* const counts = sortCounts.get();
+  std::memset(counts, 0, sizeof(std::uint32_t) * kPasses * kBuckets);
   for (int i = 0; i < panels; ++i) {
     const std::uint64_t key = entries[i].key;
-    for (int p = 0; p < kPasses; ++p) ++counts[p][(key >> (p * kBits)) & (kBuckets - 1)];
+    for (int p = 0; p < kPasses; ++p) ++counts[p * kBuckets + ((key >> (p * kBits)) & (kBuckets - 1))];
   }
   SortEntry* from = entries;
   SortEntry* to = sortSpare.get();
   for (int p = 0; p < kPasses; ++p) {
-    std::uint32_t* const c = counts[p];
+    std::uint32_t* const c = counts + p * kBuckets;
     const std::uint64_t first = (from[0].key >> (p * kBits)) & (kBuckets - 1);
     if (c[first] == static_cast<std::uint32_t>(panels)) continue;  // every key alike here
     std::uint32_t sum = 0;
@@ -146,6 +146,7 @@ bool Canvas::paintStations(const Viewer& viewer, Vector3 light, const RibbonStat
   if (panels > sortCapacity) {
     sortEntries.reset(new (std::nothrow) SortEntry[static_cast<std::size_t>(panels)]);
     sortSpare.reset(new (std::nothrow) SortEntry[static_cast<std::size_t>(panels)]);
+    if (!sortCounts) sortCounts.reset(new (std::nothrow) std::uint32_t[sortPasses << sortBits]);
     sortCapacity = sortEntries ? panels : 0;
   }
   if (panels > quadCapacity) {
