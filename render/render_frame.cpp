@@ -62,7 +62,8 @@ void Canvas::sortKeys(int panels) {
   std::memset(counts, 0, sizeof(std::uint32_t) * kPasses * kBuckets);
   for (int i = 0; i < panels; ++i) {
     const std::uint64_t key = entries[i].key;
-    for (int p = 0; p < kPasses; ++p) ++counts[p * kBuckets + ((key >> (p * kBits)) & (kBuckets - 1))];
+    for (int p = 0; p < kPasses; ++p)
+      ++counts[p * kBuckets + ((key >> (p * kBits)) & (kBuckets - 1))];
   }
   SortEntry* from = entries;
   SortEntry* to = sortSpare.get();
@@ -76,7 +77,8 @@ void Canvas::sortKeys(int panels) {
       c[b] = sum;
       sum += here;
     }
-    for (int i = 0; i < panels; ++i) to[c[(from[i].key >> (p * kBits)) & (kBuckets - 1)]++] = from[i];
+    for (int i = 0; i < panels; ++i)
+      to[c[(from[i].key >> (p * kBits)) & (kBuckets - 1)]++] = from[i];
     std::swap(from, to);
   }
   bool tied = false;
@@ -84,11 +86,13 @@ void Canvas::sortKeys(int panels) {
   if (tied) {
     SortEntry* const back = from == entries ? sortSpare.get() : entries;
     for (int i = 0; i < panels; ++i) back[from[i].index] = from[i];
-    if (back != entries) std::memcpy(entries, back, sizeof(SortEntry) * static_cast<std::size_t>(panels));
+    if (back != entries)
+      std::memcpy(entries, back, sizeof(SortEntry) * static_cast<std::size_t>(panels));
     std::sort(entries, entries + panels, keyFartherThan);
     return;
   }
-  if (from != entries) std::memcpy(entries, from, sizeof(SortEntry) * static_cast<std::size_t>(panels));
+  if (from != entries)
+    std::memcpy(entries, from, sizeof(SortEntry) * static_cast<std::size_t>(panels));
 }
 
 void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
@@ -169,26 +173,40 @@ bool Canvas::paintStations(const Viewer& viewer, Vector3 light, const RibbonStat
     int from(int part) const {
       return static_cast<int>(static_cast<long long>(panels) * part / parts);
     }
-  } frame{this, &viewer, light, ribbon, ladder, panels,
-          std::clamp(panels / kPartPanels, 1, std::min(kMaxParts, drawingThreads())), {}};
+  } frame{this,
+          &viewer,
+          light,
+          ribbon,
+          ladder,
+          panels,
+          std::clamp(panels / kPartPanels, 1, std::min(kMaxParts, drawingThreads())),
+          {}};
 
   // Each station's two points carried and projected once, for both Panels
   // that share them, with the values the Panels' corners get; each Panel's
   // key taken from them as its centre is (where a part ends, after it).
-  runOnDrawingThreads(frame.parts, [](void* f, int part) {
-    const Frame& w = *static_cast<const Frame*>(f);
-    w.canvas->carryStations(*w.viewer, w.ribbon, w.from(part), part + 1 == w.parts ? w.panels + 1 : w.from(part + 1));
-  }, &frame);
+  runOnDrawingThreads(
+      frame.parts,
+      [](void* f, int part) {
+        const Frame& w = *static_cast<const Frame*>(f);
+        w.canvas->carryStations(*w.viewer, w.ribbon, w.from(part),
+                                part + 1 == w.parts ? w.panels + 1 : w.from(part + 1));
+      },
+      &frame);
   for (int part = 1; part < frame.parts; ++part) keyPanel(frame.from(part) - 1);
   sortKeys(panels);
 
   // Farthest first, each Panel is filled in its place and its polygon
   // listed, each part's from its first place on; then the parts' lists
   // are closed up.
-  runOnDrawingThreads(frame.parts, [](void* f, int part) {
-    Frame& w = *static_cast<Frame*>(f);
-    w.drawn[part] = w.canvas->fillPanels(*w.viewer, w.light, w.ribbon, w.ladder, w.from(part), w.from(part + 1));
-  }, &frame);
+  runOnDrawingThreads(
+      frame.parts,
+      [](void* f, int part) {
+        Frame& w = *static_cast<Frame*>(f);
+        w.drawn[part] = w.canvas->fillPanels(*w.viewer, w.light, w.ribbon, w.ladder, w.from(part),
+                                             w.from(part + 1));
+      },
+      &frame);
   int drawn = frame.drawn[0];
   for (int part = 1; part < frame.parts; ++part) {
     const int at = frame.from(part), count = frame.drawn[part];
@@ -238,7 +256,8 @@ int Canvas::fillPanels(const Viewer& viewer, Vector3 light, const RibbonStation*
     const int i = sortEntries[static_cast<std::size_t>(k)].index;
     // The stations of the Panels to come lie anywhere: asked for ahead.
     if (k + kAhead < end) {
-      const auto ahead = static_cast<std::size_t>(sortEntries[static_cast<std::size_t>(k) + kAhead].index);
+      const auto ahead =
+          static_cast<std::size_t>(sortEntries[static_cast<std::size_t>(k) + kAhead].index);
       __builtin_prefetch(stationViews.get() + 2 * ahead);
       __builtin_prefetch(stationViews.get() + 2 * ahead + 3);
       __builtin_prefetch(stationPoints.get() + 2 * ahead);

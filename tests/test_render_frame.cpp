@@ -232,7 +232,8 @@ TEST_F(Frames, LongLaddersEndInTheOrderOfASortByDepthTiesIncluded) {
     std::vector<std::pair<double, int>> expected;
     for (int i = 0; i + 1 < strip.n(); ++i) {
       const Vector3 a = viewer.toView(stations[i].centre), b = viewer.toView(stations[i].edge);
-      const Vector3 d = viewer.toView(stations[i + 1].edge), e = viewer.toView(stations[i + 1].centre);
+      const Vector3 d = viewer.toView(stations[i + 1].edge),
+                    e = viewer.toView(stations[i + 1].centre);
       expected.emplace_back(scale(0.25, add(add(add(a, b), d), e)).z, i);
     }
     std::sort(expected.begin(), expected.end(),
@@ -258,14 +259,14 @@ TEST_F(Frames, LongLaddersEndInTheOrderOfASortByDepthTiesIncluded) {
     ReleaseDC(window, dc);
     const standin::Image drawn = standin::clientImage(window);
     int differ = 0;
-    for (std::size_t p = 0; p < frame.pixels.size(); ++p) differ += frame.pixels[p] != drawn.pixels[p];
+    for (std::size_t p = 0; p < frame.pixels.size(); ++p)
+      differ += frame.pixels[p] != drawn.pixels[p];
     EXPECT_EQ(differ, 0) << "pixels unlike the Panels' polygons drawn in order";
     int out = 0;
     for (std::size_t k = 0; k < expected.size() && out < 5; ++k) {
       const int got = static_cast<int>(std::lround(strip.panels[k].normal.x * 1e6));
       if (got != expected[k].second) {
-        ADD_FAILURE() << "place " << k << " holds Panel " << got << ", not "
-                      << expected[k].second;
+        ADD_FAILURE() << "place " << k << " holds Panel " << got << ", not " << expected[k].second;
         ++out;
       }
     }

@@ -1,7 +1,5 @@
 #include "platform/standin/display_list.h"
 
-#include "platform/win32.h"
-
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -10,6 +8,8 @@
 #include <mutex>
 #include <new>
 #include <thread>
+
+#include "platform/win32.h"
 
 namespace standin {
 namespace {
@@ -233,9 +233,9 @@ bool DisplayList::polygon(const Surface& surface, const POINT* points, int count
   return true;
 }
 
-bool DisplayList::quadrilaterals(const Surface& surface, const POINT* points,
-                                 const COLORREF* fills, int count, const RECT& clip,
-                                 std::uint32_t outline, bool ownOutline) {
+bool DisplayList::quadrilaterals(const Surface& surface, const POINT* points, const COLORREF* fills,
+                                 int count, const RECT& clip, std::uint32_t outline,
+                                 bool ownOutline) {
   if (count <= 0 || isEmpty(clip)) return true;  // it draws nothing
   if (!ops_.empty() && (surface.width() != width_ || surface.height() != height_)) return false;
   if (!fitTiles(surface)) return false;
@@ -419,7 +419,8 @@ void DisplayList::resolve(Surface& surface, const RECT& wanted) {
   constexpr std::uint32_t worthParts = 32768;
   const std::uint32_t parts =
       size - oldest >= worthParts && TilePool::instance().helpers() > 0
-          ? std::min<std::uint32_t>(kParts, static_cast<std::uint32_t>(TilePool::instance().helpers()) + 1)
+          ? std::min<std::uint32_t>(kParts,
+                                    static_cast<std::uint32_t>(TilePool::instance().helpers()) + 1)
           : 1;
   try {
     partFill_.assign(static_cast<std::size_t>(parts) * (items + 1), 0);
@@ -433,7 +434,7 @@ void DisplayList::resolve(Surface& surface, const RECT& wanted) {
     const decltype(eachTile)* tiles;
     std::uint32_t oldest, size, parts;
     std::size_t items;
-    std::uint32_t* fill;      // per part: a count, then a place, per bin
+    std::uint32_t* fill;          // per part: a count, then a place, per bin
     std::uint64_t reach[kParts];  // the pixels the part's shapes may touch
     Binned* binned;
     std::uint32_t from(std::uint32_t part) const {

@@ -37,8 +37,8 @@ class DisplayList {
   // `outline` (a pixel value) or, where `ownOutline`, in the fill: as many
   // calls of polygon() would keep them. False, keeping none, when they
   // cannot all be kept.
-  bool quadrilaterals(const Surface& surface, const POINT* points, const COLORREF* fills,
-                      int count, const RECT& clip, std::uint32_t outline, bool ownOutline);
+  bool quadrilaterals(const Surface& surface, const POINT* points, const COLORREF* fills, int count,
+                      const RECT& clip, std::uint32_t outline, bool ownOutline);
   // Makes the pixels in `area` exact; the whole surface when none is given.
   void resolve(Surface& surface, const RECT& area);
   void resolve(Surface& surface);

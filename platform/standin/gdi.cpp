@@ -451,8 +451,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
 namespace {
 
 // Polygon with a pen of this width and the style it makes.
-BOOL drawPolygonOn(HDC__* d, standin::Surface* surface, const POINT* points, int count, int penWidth,
-                   const standin::PolygonStyle& style) {
+BOOL drawPolygonOn(HDC__* d, standin::Surface* surface, const POINT* points, int count,
+                   int penWidth, const standin::PolygonStyle& style) {
   RECT bounds{points[0].x, points[0].y, points[0].x, points[0].y};
   for (int i = 1; i < count; ++i) {
     bounds.left = std::min(bounds.left, points[i].x);
