@@ -1317,7 +1317,12 @@ class Page(unittest.TestCase):
                            ("turned", "view=opening-")):
             with self.subTest(name):
                 self.open("?tumble=off")
-                self.keys("2", "c")
+                # The Helix built before the graphs open (as the lesson's
+                # order has it), so that its opening view is fitted to the
+                # whole canvas and the graphs then shrink it.
+                self.keys("2")
+                self.settle()
+                self.keys("c")
                 self.wait_for(lambda: (lambda p: p if p and p["kappa"] else None)(self.graphs()),
                               "the graphs")
                 self.keys(*([">"] * 8))
