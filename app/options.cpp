@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -168,6 +169,11 @@ bool menuCommand(const std::string& value, unsigned& id, std::string& problem) {
 
 using V = OptionValues;
 using S = const std::string&;
+using W = std::vector<std::string>&;
+
+std::string pair(int a, int b, char between) {
+  return std::to_string(a) + between + std::to_string(b);
+}
 
 // clang-format off
 const std::vector<OptionRow> rows = {
@@ -183,7 +189,8 @@ const std::vector<OptionRow> rows = {
        o.type = row->type;
        o.hasType = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::curve, [](const V& o, W w) { if (o.hasType) w.push_back(curveTypeRow(o.type).optionName); }},
     {"--steps", OptionValue::required, "N", forBoth, "Curve", "number of steps (1 to 1000000)",
      [](S value, bool, V& o, std::string& why) {
        if (!parseInt(value, 1, maxSteps, o.steps)) {
@@ -192,24 +199,29 @@ const std::vector<OptionRow> rows = {
        }
        o.hasSteps = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::parameters, [](const V& o, W w) { if (o.hasSteps) w.push_back(std::to_string(o.steps)); }},
     {"--step-size", OptionValue::required, "H", forBoth, "Curve", "length of one step",
      [](S value, bool, V& o, std::string& why) {
        return positive(value, o.stepSize, o.hasStepSize, why);
-     }, false},
+     }, false,
+     WrittenAt::parameters, [](const V& o, W w) { if (o.hasStepSize) w.push_back(exactNumber(o.stepSize)); }},
     {"--width", OptionValue::required, "W", forBoth, "Curve", "width of the ribbon",
      [](S value, bool, V& o, std::string& why) { return positive(value, o.width, o.hasWidth, why); },
-     false},
+     false,
+     WrittenAt::parameters, [](const V& o, W w) { if (o.hasWidth) w.push_back(exactNumber(o.width)); }},
     {"--kappa-multiplier", OptionValue::required, "K", forBoth, "Curve",
      "multiply the curvature by K",
      [](S value, bool, V& o, std::string& why) {
        return anyNumber(value, o.kappaMultiplier, o.hasKappaMultiplier, why);
-     }, false},
+     }, false,
+     WrittenAt::parameters, [](const V& o, W w) { if (o.hasKappaMultiplier) w.push_back(exactNumber(o.kappaMultiplier)); }},
     {"--tau-multiplier", OptionValue::required, "M", forBoth, "Curve",
      "multiply the torsion by M",
      [](S value, bool, V& o, std::string& why) {
        return anyNumber(value, o.tauMultiplier, o.hasTauMultiplier, why);
-     }, false},
+     }, false,
+     WrittenAt::parameters, [](const V& o, W w) { if (o.hasTauMultiplier) w.push_back(exactNumber(o.tauMultiplier)); }},
     {"--kappa", OptionValue::required, "FORMULA", forBoth, "Curve",
      "the curvature as a formula in s, the arc length, e.g. \"2 + sin(3*s)\", in place of the "
      "type's (the type still gives the steps, step size and width; the multipliers apply)",
@@ -217,14 +229,16 @@ const std::vector<OptionRow> rows = {
        if (!compileFormula(value, o.kappa, why)) return false;
        o.hasKappa = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::curve, [](const V& o, W w) { if (o.hasKappa) w.push_back(o.kappa.text()); }},
     {"--tau", OptionValue::required, "FORMULA", forBoth, "Curve",
      "the torsion as a formula in s, the same way",
      [](S value, bool, V& o, std::string& why) {
        if (!compileFormula(value, o.tau, why)) return false;
        o.hasTau = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::curve, [](const V& o, W w) { if (o.hasTau) w.push_back(o.tau.text()); }},
     {"--curve", OptionValue::required, "FILE.csv", forBoth, "Curve",
      "curvature and torsion from samples: a header line s,kappa,tau, then one line per "
      "increasing s",
@@ -237,7 +251,8 @@ const std::vector<OptionRow> rows = {
        o.curvePath = value;
        o.hasCurve = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::curve, [](const V& o, W w) { if (o.hasCurve) w.push_back(o.curvePath); }},
     {"--x", OptionValue::required, "FORMULA", forBoth, "Curve",
      "the curve given by its position r(t) = (x, y, z) instead of its curvature and torsion: "
      "x as a formula in t (with --y, --z and --t-range; the program finds the arc length, "
@@ -246,19 +261,22 @@ const std::vector<OptionRow> rows = {
        if (!compileFormula(value, o.x, why, 't')) return false;
        o.hasX = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::curve, [](const V& o, W w) { if (o.hasX) w.push_back(o.x.text()); }},
     {"--y", OptionValue::required, "FORMULA", forBoth, "Curve", "y of r(t), the same way",
      [](S value, bool, V& o, std::string& why) {
        if (!compileFormula(value, o.y, why, 't')) return false;
        o.hasY = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::curve, [](const V& o, W w) { if (o.hasY) w.push_back(o.y.text()); }},
     {"--z", OptionValue::required, "FORMULA", forBoth, "Curve", "z of r(t), the same way",
      [](S value, bool, V& o, std::string& why) {
        if (!compileFormula(value, o.z, why, 't')) return false;
        o.hasZ = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::curve, [](const V& o, W w) { if (o.hasZ) w.push_back(o.z.text()); }},
     {"--t-range", OptionValue::required, "A,B", forBoth, "Curve",
      "the range of t of r(t), from A to B (A smaller than B); s = 0 at t = A",
      [](S value, bool, V& o, std::string& why) {
@@ -271,7 +289,8 @@ const std::vector<OptionRow> rows = {
        o.tTo = d[1];
        o.hasTRange = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::curve, [](const V& o, W w) { if (o.hasTRange) w.push_back(exactNumber(o.tFrom) + "," + exactNumber(o.tTo)); }},
     {"--integrator", OptionValue::required, "NAME", forBoth, "Curve",
      "specified (one first-order step per station, as the program always drew it; the "
      "default, but for the gallery's types) or accurate (the true curve to about 1e-9: the "
@@ -283,7 +302,8 @@ const std::vector<OptionRow> rows = {
        }
        o.hasIntegrator = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::stepping, [](const V& o, W w) { if (o.hasIntegrator) w.push_back(integratorOptionName(o.integrator)); }},
     {"--frame", OptionValue::required, "NAME", forBoth, "Curve",
      "the frame the ribbon's edge follows: frenet (along the principal normal; the default), "
      "bishop (the rotation-minimising normal, which does not turn about the curve) or "
@@ -296,7 +316,8 @@ const std::vector<OptionRow> rows = {
        }
        o.hasFrame = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::stepping, [](const V& o, W w) { if (o.hasFrame) w.push_back(frameOptionName(o.frame)); }},
     {"--close", OptionValue::required, "PERIOD,REPEATS", forBoth, "Curve",
      "for kappa and tau that repeat with PERIOD (a number or a formula of numbers, e.g. 2*pi), "
      "set the multipliers nearest the given ones that close the curve after REPEATS periods "
@@ -306,7 +327,8 @@ const std::vector<OptionRow> rows = {
        if (!readClosingRequest(value, o.close, why)) return false;
        o.hasClose = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::stepping, [](const V& o, W w) { if (o.hasClose) w.push_back(exactNumber(o.close.period) + "," + std::to_string(o.close.repeats)); }},
     {"--seed", OptionValue::required, "S", forBoth, "Curve",
      "seed the generator as a time of day of S would (0 to 65535)",
      [](S value, bool, V& o, std::string& why) {
@@ -316,7 +338,8 @@ const std::vector<OptionRow> rows = {
        }
        o.seeded = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::generator, [](const V& o, W w) { if (o.seeded) w.push_back(std::to_string(o.seed)); }},
     {"--random-state", OptionValue::required, "S,C", forBoth, "Curve",
      "the generator's state and count of draws before the build (each 0 to 65535), as the "
      "window's File > Copy View as Command gives them",
@@ -329,7 +352,8 @@ const std::vector<OptionRow> rows = {
        o.randomState = {static_cast<std::uint16_t>(state), static_cast<std::uint16_t>(counter)};
        o.hasRandomState = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::generator, [](const V& o, W w) { if (o.hasRandomState) w.push_back(pair(o.randomState.state, o.randomState.counter, ',')); }},
 
     // --- the window and the view
     {"--size", OptionValue::required, "WxH", forRenderer, "Window and view",
@@ -338,7 +362,8 @@ const std::vector<OptionRow> rows = {
        if (parseSize(value, 2, o.windowWidth, o.windowHeight)) return true;
        why = "'" + value + "' is not WxH with each from 2 to 32767";
        return false;
-     }, false},
+     }, false,
+     WrittenAt::window, [](const V& o, W w) { w.push_back(pair(o.windowWidth, o.windowHeight, 'x')); }},
     {"--screen", OptionValue::required, "WxH", forRenderer, "Window and view",
      "screen size for the off-screen surface (default 1920x1080, or the window size where "
      "that is larger)",
@@ -349,14 +374,16 @@ const std::vector<OptionRow> rows = {
        }
        o.hasScreen = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::window, [](const V& o, W w) { if (o.hasScreen) w.push_back(pair(o.screenWidth, o.screenHeight, 'x')); }},
     {"--dpi", OptionValue::required, "X,Y", forRenderer, "Window and view",
      "device resolution (default 96,96)",
      [](S value, bool, V& o, std::string& why) {
        if (parseIntPair(value, 1, 10000, o.dpiX, o.dpiY)) return true;
        why = "'" + value + "' is not X,Y with each from 1 to 10000";
        return false;
-     }, false},
+     }, false,
+     WrittenAt::window, [](const V& o, W w) { w.push_back(pair(o.dpiX, o.dpiY, ',')); }},
     {"--rotate", OptionValue::required, "AX,AY,AZ", forBoth, "Window and view",
      "turn the view (radians); repeatable, applied in order",
      [](S value, bool, V& o, std::string& why) {
@@ -367,7 +394,7 @@ const std::vector<OptionRow> rows = {
        }
        o.view.push_back({ViewChange::rotate, d[0], d[1], d[2]});
        return true;
-     }, false},
+     }, false, WrittenAt::never, nullptr},
     {"--pan", OptionValue::required, "DX,DY", forBoth, "Window and view",
      "pan the view by pixels; repeatable",
      [](S value, bool, V& o, std::string& why) {
@@ -378,7 +405,7 @@ const std::vector<OptionRow> rows = {
        }
        o.view.push_back({ViewChange::pan, double(dx), double(dy)});
        return true;
-     }, false},
+     }, false, WrittenAt::never, nullptr},
     {"--dolly", OptionValue::required, "D", forBoth, "Window and view",
      "move the eye; repeatable",
      [](S value, bool, V& o, std::string& why) {
@@ -387,7 +414,7 @@ const std::vector<OptionRow> rows = {
        if (!anyNumber(value, d, given, why)) return false;
        o.view.push_back({ViewChange::dolly, d});
        return true;
-     }, false},
+     }, false, WrittenAt::never, nullptr},
     {"--lens", OptionValue::required, "F", forBoth, "Window and view",
      "multiply the field of view by F; repeatable",
      [](S value, bool, V& o, std::string& why) {
@@ -396,7 +423,7 @@ const std::vector<OptionRow> rows = {
        if (!positive(value, f, given, why)) return false;
        o.view.push_back({ViewChange::lens, f});
        return true;
-     }, false},
+     }, false, WrittenAt::never, nullptr},
     {"--view", OptionValue::required, "STATE", forBoth, "Window and view",
      "the whole view as File > Copy View as Command gives it: target, eye, the three axes, "
      "distance, extent, the two half-sizes, field of view and focal length, 21 numbers joined "
@@ -407,21 +434,26 @@ const std::vector<OptionRow> rows = {
        o.view.push_back({ViewChange::state, double(o.viewStates.size())});
        o.viewStates.push_back(value);
        return true;
-     }, false},
+     }, false,
+     WrittenAt::view, [](const V& o, W w) { for (const ViewStep& step : o.view) if (step.kind == ViewChange::state) w.push_back(o.viewStates[static_cast<std::size_t>(step.a)]); }},
     {"--light-below", OptionValue::none, nullptr, forBoth, "Window and view",
      "light the ribbon from below",
-     [](S, bool, V& o, std::string&) { return o.lightBelow = true; }, false},
+     [](S, bool, V& o, std::string&) { return o.lightBelow = true; }, false,
+     WrittenAt::look, [](const V& o, W w) { if (o.lightBelow) w.emplace_back(); }},
     {"--two-colour", OptionValue::none, nullptr, forBoth, "Window and view",
      "yellow for faces toward the viewer, magenta for the others",
-     [](S, bool, V& o, std::string&) { return o.twoColour = true; }, false},
+     [](S, bool, V& o, std::string&) { return o.twoColour = true; }, false,
+     WrittenAt::look, [](const V& o, W w) { if (o.twoColour) w.emplace_back(); }},
     {"--fast-shading", OptionValue::none, nullptr, forBoth, "Window and view",
      "shade each panel flat",
-     [](S, bool, V& o, std::string&) { return o.fastShading = true; }, false},
+     [](S, bool, V& o, std::string&) { return o.fastShading = true; }, false,
+     WrittenAt::look, [](const V& o, W w) { if (o.fastShading) w.emplace_back(); }},
     {"--grow-time", OptionValue::required, "SECONDS", forWindow, "Window and view",
      "how long View > Grow Along the Curve takes over the whole ribbon (8)",
      [](S value, bool, V& o, std::string& why) {
        return positive(value, o.growTime, o.hasGrowTime, why);
-     }, false},
+     }, false,
+     WrittenAt::lesson, [](const V& o, W w) { if (o.hasGrowTime) w.push_back(exactNumber(o.growTime)); }},
     {"--outlines", OptionValue::required, "on|off", forBoth, "Window and view",
      "outline each panel in black (default on); off, each panel is edged in its own colour, "
      "for fine ribbons (View > Outlines)",
@@ -433,7 +465,8 @@ const std::vector<OptionRow> rows = {
        o.outlines = value == "on";
        o.hasOutlines = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::look, [](const V& o, W w) { if (o.hasOutlines) w.push_back(o.outlines ? "on" : "off"); }},
     {"--tumble", OptionValue::required, "on|off", forWindow, "Window and view",
      "tumbling at start (default on; space turns it on or off)",
      [](S value, bool, V& o, std::string& why) {
@@ -443,7 +476,8 @@ const std::vector<OptionRow> rows = {
        }
        o.tumble = value == "on";
        return true;
-     }, false},
+     }, false,
+     WrittenAt::tumbling, [](const V& o, W w) { if (!o.tumble) w.push_back("off"); }},
     {"--background", OptionValue::required, "COLOUR", forBoth, "Window and view",
      "white with black outlines (default); black with light outlines and text, for "
      "projectors and dark slides (View > Dark Background); transparent for PNG and SVG "
@@ -456,7 +490,8 @@ const std::vector<OptionRow> rows = {
        o.transparent = value == "transparent";
        o.darkBackground = value == "black";
        return true;
-     }, false},
+     }, false,
+     WrittenAt::look, [](const V& o, W w) { if (o.transparent || o.darkBackground) w.push_back(o.transparent ? "transparent" : "black"); }},
     {"--at", OptionValue::required, "S", forBoth, "Window and view",
      "move the lesson's point s* to the station nearest S, as the graphs' cursor does; "
      "repeatable, in order with the keys typed and the menu items chosen",
@@ -468,16 +503,20 @@ const std::vector<OptionRow> rows = {
        }
        o.inputs.push_back({false, 0, 0, at});
        return true;
-     }, false},
+     }, false,
+     WrittenAt::point, [](const V& o, W w) { for (const ProgramInput& in : o.inputs) if (!in.typed && in.command == 0) w.push_back(exactNumber(in.at)); }},
     {"--show-graphs", OptionValue::none, nullptr, forWindow, "Window and view",
      "open the Curvature and Torsion window at start (View > Curvature and Torsion...)",
-     [](S, bool, V& o, std::string&) { return o.showGraphs = true; }, false},
+     [](S, bool, V& o, std::string&) { return o.showGraphs = true; }, false,
+     WrittenAt::lesson, [](const V& o, W w) { if (o.showGraphs) w.emplace_back(); }},
     {"--show-frame", OptionValue::none, nullptr, forWindow, "Window and view",
      "show the frame's arrows at s* (View > Show Frame)",
-     [](S, bool, V& o, std::string&) { return o.showFrame = true; }, false},
+     [](S, bool, V& o, std::string&) { return o.showFrame = true; }, false,
+     WrittenAt::lesson, [](const V& o, W w) { if (o.showFrame) w.emplace_back(); }},
     {"--grow", OptionValue::none, nullptr, forWindow, "Window and view",
      "grow the ribbon along the curve at start, from s* (View > Grow Along the Curve)",
-     [](S, bool, V& o, std::string&) { return o.growAtStart = true; }, false},
+     [](S, bool, V& o, std::string&) { return o.growAtStart = true; }, false,
+     WrittenAt::lesson, [](const V& o, W w) { if (o.growAtStart) w.emplace_back(); }},
     {"--keys", OptionValue::required, "STRING", forRenderer, "Window and view",
      "type these characters, as in the window; repeatable",
      [](S value, bool, V& o, std::string& why) {
@@ -492,7 +531,8 @@ const std::vector<OptionRow> rows = {
          o.inputs.push_back({true, c, 0});
        }
        return true;
-     }, false},
+     }, false,
+     WrittenAt::keys, [](const V& o, W w) { std::string keys; for (const ProgramInput& in : o.inputs) if (in.typed) keys += in.character; if (!keys.empty()) w.push_back(keys); }},
     {"--command", OptionValue::required, "ID", forRenderer, "Window and view",
      "choose the menu item of this number; repeatable, in order with --keys, after the view "
      "and colour options",
@@ -501,7 +541,7 @@ const std::vector<OptionRow> rows = {
        if (!menuCommand(value, id, why)) return false;
        o.inputs.push_back({false, 0, id});
        return true;
-     }, false},
+     }, false, WrittenAt::never, nullptr},
 
     // --- the renderer's outputs
     {"--output", OptionValue::required, "FILE.png", forRenderer, "Output",
@@ -511,7 +551,8 @@ const std::vector<OptionRow> rows = {
        if (!fileName(value, o.output, why)) return false;
        o.format = pictureFormatFor(value, why);
        return o.format != PictureFormat::refused;
-     }, false},
+     }, false,
+     WrittenAt::output, [](const V& o, W w) { if (!o.output.empty()) w.push_back(o.output); }},
     {"--animate", OptionValue::required, "SECONDS", forRenderer, "Output",
      "with --output FILE.gif: an animated GIF of that many seconds, the frames the window shows "
      "while tumbling (8 seconds are one turn)",
@@ -519,7 +560,8 @@ const std::vector<OptionRow> rows = {
        if (parseDouble(value, o.animate) && o.animate > 0 && o.animate <= 600) return true;
        why = "'" + value + "' is not a number of seconds above 0, at most 600";
        return false;
-     }, false},
+     }, false,
+     WrittenAt::output, [](const V& o, W w) { if (o.animate > 0) w.push_back(exactNumber(o.animate)); }},
     {"--fps", OptionValue::required, "N", forRenderer, "Output",
      "frames a second of the animation, 10 to 50 (default 25)",
      [](S value, bool, V& o, std::string& why) {
@@ -529,7 +571,8 @@ const std::vector<OptionRow> rows = {
        }
        o.hasFps = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::output, [](const V& o, W w) { if (o.hasFps) w.push_back(std::to_string(o.fps)); }},
     {"--animation", OptionValue::required, "turn|grow", forRenderer, "Output",
      "tumble (default), or draw the curve growing from its first station to its last",
      [](S value, bool, V& o, std::string& why) {
@@ -539,23 +582,28 @@ const std::vector<OptionRow> rows = {
        }
        o.grow = value == "grow";
        return true;
-     }, false},
+     }, false,
+     WrittenAt::output, [](const V& o, W w) { if (o.grow) w.push_back("grow"); }},
     {"--stations", OptionValue::required, "FILE.csv", forRenderer, "Output",
      "write the Ribbon's stations",
      [](S value, bool, V& o, std::string& why) { return fileName(value, o.stations, why); },
-     false},
+     false,
+     WrittenAt::output, [](const V& o, W w) { if (!o.stations.empty()) w.push_back(o.stations); }},
     {"--table", OptionValue::required, "FILE.csv", forRenderer, "Output",
      "write the curve at every drawn station: s, kappa, tau, the point and the frame T, N, B "
      "(as File > Export Table... does)",
      [](S value, bool, V& o, std::string& why) { return fileName(value, o.table, why); },
-     false},
+     false,
+     WrittenAt::output, [](const V& o, W w) { if (!o.table.empty()) w.push_back(o.table); }},
     {"--obj", OptionValue::required, "FILE.obj", forRenderer, "Output",
      "write the ribbon as a mesh (station centres and edges, one quad per Panel, the station "
      "normals)",
-     [](S value, bool, V& o, std::string& why) { return fileName(value, o.obj, why); }, false},
+     [](S value, bool, V& o, std::string& why) { return fileName(value, o.obj, why); }, false,
+     WrittenAt::output, [](const V& o, W w) { if (!o.obj.empty()) w.push_back(o.obj); }},
     {"--svg", OptionValue::required, "FILE.svg", forRenderer, "Output",
      "write the frame as vector polygons in painter's order",
-     [](S value, bool, V& o, std::string& why) { return fileName(value, o.svg, why); }, false},
+     [](S value, bool, V& o, std::string& why) { return fileName(value, o.svg, why); }, false,
+     WrittenAt::output, [](const V& o, W w) { if (!o.svg.empty()) w.push_back(o.svg); }},
     {"--graphs", OptionValue::required, "FILE.png", forRenderer, "Output",
      "write the kappa(s) and tau(s) graphs with the cursor at s* and the readout, as the "
      "Curvature and Torsion window draws them: PNG, or SVG when the name ends in .svg",
@@ -567,14 +615,15 @@ const std::vector<OptionRow> rows = {
          return true;
        why = "the graphs are written as PNG or SVG: the name must end in .png or .svg";
        return false;
-     }, false},
+     }, false,
+     WrittenAt::output, [](const V& o, W w) { if (!o.graphs.empty()) w.push_back(o.graphs); }},
     {"--graphs-size", OptionValue::required, "WxH", forRenderer, "Output",
      "the size of the --graphs picture in pixels (default 800x500)",
      [](S value, bool, V& o, std::string& why) {
        if (parseSize(value, 2, o.graphsWidth, o.graphsHeight)) return true;
        why = "'" + value + "' is not WxH with each from 2 to 32767";
        return false;
-     }, false},
+     }, false, WrittenAt::never, nullptr},
     {"--repeat", OptionValue::required, "N", forRenderer, "Output",
      "draw N frames, the view turning a little before each as while tumbling, and print their "
      "times; the last is kept",
@@ -582,7 +631,8 @@ const std::vector<OptionRow> rows = {
        if (parseInt(value, 1, maxRepeat, o.repeat)) return true;
        why = wholeNumberWhy(value, 1, maxRepeat);
        return false;
-     }, false},
+     }, false,
+     WrittenAt::output, [](const V& o, W w) { if (o.repeat > 0) w.push_back(std::to_string(o.repeat)); }},
     {"--report", OptionValue::optional, nullptr, forRenderer, "Output",
      "print how exact the ribbon is: its length, the integrals of kappa and tau, the largest "
      "step angle, the frame's drift, the closure error and the numbers of the curve (total "
@@ -596,15 +646,17 @@ const std::vector<OptionRow> rows = {
        }
        o.report = given ? V::Report::json : V::Report::text;
        return true;
-     }, false},
+     }, false, WrittenAt::output, [](const V& o, W w) {
+       if (o.report != V::Report::none) w.push_back(o.report == V::Report::json ? "json" : "");
+     }},
 
     // --- answered at once
     {"--help", OptionValue::none, nullptr, forBoth, "", "show this help and exit",
-     [](S, bool, V& o, std::string&) { return o.help = true; }, true},
+     [](S, bool, V& o, std::string&) { return o.help = true; }, true, WrittenAt::never, nullptr},
     {"-h", OptionValue::none, nullptr, forBoth, "", nullptr,
-     [](S, bool, V& o, std::string&) { return o.help = true; }, true},
+     [](S, bool, V& o, std::string&) { return o.help = true; }, true, WrittenAt::never, nullptr},
     {"--version", OptionValue::none, nullptr, forBoth, "", "show the version and exit",
-     [](S, bool, V& o, std::string&) { return o.version = true; }, true},
+     [](S, bool, V& o, std::string&) { return o.version = true; }, true, WrittenAt::never, nullptr},
 };
 // clang-format on
 
@@ -830,4 +882,35 @@ void applyViewSteps(const OptionValues& o, Viewer& viewer) {
         viewer.setFieldOfView(viewer.fieldOfView * s.a);
         break;
     }
+}
+
+std::vector<WrittenOption> writtenOptions(const OptionValues& o) {
+  std::vector<const OptionRow*> order;
+  for (const OptionRow& row : rows)
+    if (row.write) order.push_back(&row);
+  std::stable_sort(order.begin(), order.end(), [](const OptionRow* a, const OptionRow* b) {
+    return a->writtenAt < b->writtenAt;
+  });
+  std::vector<WrittenOption> written;
+  for (const OptionRow* row : order) {
+    std::vector<std::string> values;
+    row->write(o, values);
+    for (std::string& value : values) written.push_back({row, std::move(value)});
+  }
+  return written;
+}
+
+std::vector<std::string> optionWords(const std::vector<WrittenOption>& written, unsigned use) {
+  std::vector<std::string> words;
+  for (const WrittenOption& w : written) {
+    if ((w.row->use & use) != use) continue;
+    // An optional value only after an equals sign: --report=json.
+    if (w.row->value == OptionValue::optional) {
+      words.push_back(w.row->name + (w.value.empty() ? "" : "=" + w.value));
+      continue;
+    }
+    words.push_back(w.row->name);
+    if (w.row->value == OptionValue::required) words.push_back(w.value);
+  }
+  return words;
 }
