@@ -145,8 +145,9 @@ class WindowPlace : public OptionPlace {
                     MF_BYCOMMAND | (ribbonIntegrator == Integrator::accurate ? MF_CHECKED
                                                                             : MF_UNCHECKED));
     if (o.hasFrame) {
-      CheckMenuItem(GetMenu(window), IDM_BISHOP_RIBBON,
-                    MF_BYCOMMAND | (ribbonFrame != RibbonFrame::frenet ? MF_CHECKED : MF_UNCHECKED));
+      CheckMenuItem(
+          GetMenu(window), IDM_BISHOP_RIBBON,
+          MF_BYCOMMAND | (ribbonFrame != RibbonFrame::frenet ? MF_CHECKED : MF_UNCHECKED));
       CheckMenuItem(GetMenu(window), IDM_CLOSE_RIBBON,
                     MF_BYCOMMAND |
                         (ribbonFrame == RibbonFrame::closedBishop ? MF_CHECKED : MF_UNCHECKED));

@@ -190,7 +190,9 @@ const std::vector<OptionRow> rows = {
        o.hasType = true;
        return true;
      }, false,
-     WrittenAt::curve, [](const V& o, W w) { if (o.hasType) w.push_back(curveTypeRow(o.type).optionName); }},
+     WrittenAt::curve, [](const V& o, W w) {
+       if (o.hasType) w.push_back(curveTypeRow(o.type).optionName);
+     }},
     {"--steps", OptionValue::required, "N", forBoth, "Curve", "number of steps (1 to 1000000)",
      [](S value, bool, V& o, std::string& why) {
        if (!parseInt(value, 1, maxSteps, o.steps)) {
@@ -200,28 +202,38 @@ const std::vector<OptionRow> rows = {
        o.hasSteps = true;
        return true;
      }, false,
-     WrittenAt::parameters, [](const V& o, W w) { if (o.hasSteps) w.push_back(std::to_string(o.steps)); }},
+     WrittenAt::parameters, [](const V& o, W w) {
+       if (o.hasSteps) w.push_back(std::to_string(o.steps));
+     }},
     {"--step-size", OptionValue::required, "H", forBoth, "Curve", "length of one step",
      [](S value, bool, V& o, std::string& why) {
        return positive(value, o.stepSize, o.hasStepSize, why);
      }, false,
-     WrittenAt::parameters, [](const V& o, W w) { if (o.hasStepSize) w.push_back(exactNumber(o.stepSize)); }},
+     WrittenAt::parameters, [](const V& o, W w) {
+       if (o.hasStepSize) w.push_back(exactNumber(o.stepSize));
+     }},
     {"--width", OptionValue::required, "W", forBoth, "Curve", "width of the ribbon",
      [](S value, bool, V& o, std::string& why) { return positive(value, o.width, o.hasWidth, why); },
      false,
-     WrittenAt::parameters, [](const V& o, W w) { if (o.hasWidth) w.push_back(exactNumber(o.width)); }},
+     WrittenAt::parameters, [](const V& o, W w) {
+       if (o.hasWidth) w.push_back(exactNumber(o.width));
+     }},
     {"--kappa-multiplier", OptionValue::required, "K", forBoth, "Curve",
      "multiply the curvature by K",
      [](S value, bool, V& o, std::string& why) {
        return anyNumber(value, o.kappaMultiplier, o.hasKappaMultiplier, why);
      }, false,
-     WrittenAt::parameters, [](const V& o, W w) { if (o.hasKappaMultiplier) w.push_back(exactNumber(o.kappaMultiplier)); }},
+     WrittenAt::parameters, [](const V& o, W w) {
+       if (o.hasKappaMultiplier) w.push_back(exactNumber(o.kappaMultiplier));
+     }},
     {"--tau-multiplier", OptionValue::required, "M", forBoth, "Curve",
      "multiply the torsion by M",
      [](S value, bool, V& o, std::string& why) {
        return anyNumber(value, o.tauMultiplier, o.hasTauMultiplier, why);
      }, false,
-     WrittenAt::parameters, [](const V& o, W w) { if (o.hasTauMultiplier) w.push_back(exactNumber(o.tauMultiplier)); }},
+     WrittenAt::parameters, [](const V& o, W w) {
+       if (o.hasTauMultiplier) w.push_back(exactNumber(o.tauMultiplier));
+     }},
     {"--kappa", OptionValue::required, "FORMULA", forBoth, "Curve",
      "the curvature as a formula in s, the arc length, e.g. \"2 + sin(3*s)\", in place of the "
      "type's (the type still gives the steps, step size and width; the multipliers apply)",
@@ -290,7 +302,9 @@ const std::vector<OptionRow> rows = {
        o.hasTRange = true;
        return true;
      }, false,
-     WrittenAt::curve, [](const V& o, W w) { if (o.hasTRange) w.push_back(exactNumber(o.tFrom) + "," + exactNumber(o.tTo)); }},
+     WrittenAt::curve, [](const V& o, W w) {
+       if (o.hasTRange) w.push_back(exactNumber(o.tFrom) + "," + exactNumber(o.tTo));
+     }},
     {"--integrator", OptionValue::required, "NAME", forBoth, "Curve",
      "specified (one first-order step per station, as the program always drew it; the "
      "default, but for the gallery's types) or accurate (the true curve to about 1e-9: the "
@@ -303,7 +317,9 @@ const std::vector<OptionRow> rows = {
        o.hasIntegrator = true;
        return true;
      }, false,
-     WrittenAt::stepping, [](const V& o, W w) { if (o.hasIntegrator) w.push_back(integratorOptionName(o.integrator)); }},
+     WrittenAt::stepping, [](const V& o, W w) {
+       if (o.hasIntegrator) w.push_back(integratorOptionName(o.integrator));
+     }},
     {"--frame", OptionValue::required, "NAME", forBoth, "Curve",
      "the frame the ribbon's edge follows: frenet (along the principal normal; the default), "
      "bishop (the rotation-minimising normal, which does not turn about the curve) or "
@@ -317,7 +333,9 @@ const std::vector<OptionRow> rows = {
        o.hasFrame = true;
        return true;
      }, false,
-     WrittenAt::stepping, [](const V& o, W w) { if (o.hasFrame) w.push_back(frameOptionName(o.frame)); }},
+     WrittenAt::stepping, [](const V& o, W w) {
+       if (o.hasFrame) w.push_back(frameOptionName(o.frame));
+     }},
     {"--close", OptionValue::required, "PERIOD,REPEATS", forBoth, "Curve",
      "for kappa and tau that repeat with PERIOD (a number or a formula of numbers, e.g. 2*pi), "
      "set the multipliers nearest the given ones that close the curve after REPEATS periods "
@@ -328,7 +346,10 @@ const std::vector<OptionRow> rows = {
        o.hasClose = true;
        return true;
      }, false,
-     WrittenAt::stepping, [](const V& o, W w) { if (o.hasClose) w.push_back(exactNumber(o.close.period) + "," + std::to_string(o.close.repeats)); }},
+     WrittenAt::stepping, [](const V& o, W w) {
+       if (o.hasClose)
+         w.push_back(exactNumber(o.close.period) + "," + std::to_string(o.close.repeats));
+     }},
     {"--seed", OptionValue::required, "S", forBoth, "Curve",
      "seed the generator as a time of day of S would (0 to 65535)",
      [](S value, bool, V& o, std::string& why) {
@@ -339,7 +360,9 @@ const std::vector<OptionRow> rows = {
        o.seeded = true;
        return true;
      }, false,
-     WrittenAt::generator, [](const V& o, W w) { if (o.seeded) w.push_back(std::to_string(o.seed)); }},
+     WrittenAt::generator, [](const V& o, W w) {
+       if (o.seeded) w.push_back(std::to_string(o.seed));
+     }},
     {"--random-state", OptionValue::required, "S,C", forBoth, "Curve",
      "the generator's state and count of draws before the build (each 0 to 65535), as the "
      "window's File > Copy View as Command gives them",
@@ -353,7 +376,9 @@ const std::vector<OptionRow> rows = {
        o.hasRandomState = true;
        return true;
      }, false,
-     WrittenAt::generator, [](const V& o, W w) { if (o.hasRandomState) w.push_back(pair(o.randomState.state, o.randomState.counter, ',')); }},
+     WrittenAt::generator, [](const V& o, W w) {
+       if (o.hasRandomState) w.push_back(pair(o.randomState.state, o.randomState.counter, ','));
+     }},
 
     // --- the window and the view
     {"--size", OptionValue::required, "WxH", forRenderer, "Window and view",
@@ -363,7 +388,9 @@ const std::vector<OptionRow> rows = {
        why = "'" + value + "' is not WxH with each from 2 to 32767";
        return false;
      }, false,
-     WrittenAt::window, [](const V& o, W w) { w.push_back(pair(o.windowWidth, o.windowHeight, 'x')); }},
+     WrittenAt::window, [](const V& o, W w) {
+       w.push_back(pair(o.windowWidth, o.windowHeight, 'x'));
+     }},
     {"--screen", OptionValue::required, "WxH", forRenderer, "Window and view",
      "screen size for the off-screen surface (default 1920x1080, or the window size where "
      "that is larger)",
@@ -375,7 +402,9 @@ const std::vector<OptionRow> rows = {
        o.hasScreen = true;
        return true;
      }, false,
-     WrittenAt::window, [](const V& o, W w) { if (o.hasScreen) w.push_back(pair(o.screenWidth, o.screenHeight, 'x')); }},
+     WrittenAt::window, [](const V& o, W w) {
+       if (o.hasScreen) w.push_back(pair(o.screenWidth, o.screenHeight, 'x'));
+     }},
     {"--dpi", OptionValue::required, "X,Y", forRenderer, "Window and view",
      "device resolution (default 96,96)",
      [](S value, bool, V& o, std::string& why) {
@@ -435,7 +464,12 @@ const std::vector<OptionRow> rows = {
        o.viewStates.push_back(value);
        return true;
      }, false,
-     WrittenAt::view, [](const V& o, W w) { for (const ViewStep& step : o.view) if (step.kind == ViewChange::state) w.push_back(o.viewStates[static_cast<std::size_t>(step.a)]); }},
+     WrittenAt::view, [](const V& o, W w) {
+       // The whole view; the moves by which it was reached are not kept.
+       for (const ViewStep& step : o.view)
+         if (step.kind == ViewChange::state)
+           w.push_back(o.viewStates[static_cast<std::size_t>(step.a)]);
+     }},
     {"--light-below", OptionValue::none, nullptr, forBoth, "Window and view",
      "light the ribbon from below",
      [](S, bool, V& o, std::string&) { return o.lightBelow = true; }, false,
@@ -453,7 +487,9 @@ const std::vector<OptionRow> rows = {
      [](S value, bool, V& o, std::string& why) {
        return positive(value, o.growTime, o.hasGrowTime, why);
      }, false,
-     WrittenAt::lesson, [](const V& o, W w) { if (o.hasGrowTime) w.push_back(exactNumber(o.growTime)); }},
+     WrittenAt::lesson, [](const V& o, W w) {
+       if (o.hasGrowTime) w.push_back(exactNumber(o.growTime));
+     }},
     {"--outlines", OptionValue::required, "on|off", forBoth, "Window and view",
      "outline each panel in black (default on); off, each panel is edged in its own colour, "
      "for fine ribbons (View > Outlines)",
@@ -466,7 +502,9 @@ const std::vector<OptionRow> rows = {
        o.hasOutlines = true;
        return true;
      }, false,
-     WrittenAt::look, [](const V& o, W w) { if (o.hasOutlines) w.push_back(o.outlines ? "on" : "off"); }},
+     WrittenAt::look, [](const V& o, W w) {
+       if (o.hasOutlines) w.push_back(o.outlines ? "on" : "off");
+     }},
     {"--tumble", OptionValue::required, "on|off", forWindow, "Window and view",
      "tumbling at start (default on; space turns it on or off)",
      [](S value, bool, V& o, std::string& why) {
@@ -491,7 +529,9 @@ const std::vector<OptionRow> rows = {
        o.darkBackground = value == "black";
        return true;
      }, false,
-     WrittenAt::look, [](const V& o, W w) { if (o.transparent || o.darkBackground) w.push_back(o.transparent ? "transparent" : "black"); }},
+     WrittenAt::look, [](const V& o, W w) {
+       if (o.transparent || o.darkBackground) w.push_back(o.transparent ? "transparent" : "black");
+     }},
     {"--at", OptionValue::required, "S", forBoth, "Window and view",
      "move the lesson's point s* to the station nearest S, as the graphs' cursor does; "
      "repeatable, in order with the keys typed and the menu items chosen",
@@ -504,7 +544,10 @@ const std::vector<OptionRow> rows = {
        o.inputs.push_back({false, 0, 0, at});
        return true;
      }, false,
-     WrittenAt::point, [](const V& o, W w) { for (const ProgramInput& in : o.inputs) if (!in.typed && in.command == 0) w.push_back(exactNumber(in.at)); }},
+     WrittenAt::point, [](const V& o, W w) {
+       for (const ProgramInput& in : o.inputs)
+         if (!in.typed && in.command == 0) w.push_back(exactNumber(in.at));
+     }},
     {"--show-graphs", OptionValue::none, nullptr, forWindow, "Window and view",
      "open the Curvature and Torsion window at start (View > Curvature and Torsion...)",
      [](S, bool, V& o, std::string&) { return o.showGraphs = true; }, false,
@@ -532,7 +575,12 @@ const std::vector<OptionRow> rows = {
        }
        return true;
      }, false,
-     WrittenAt::keys, [](const V& o, W w) { std::string keys; for (const ProgramInput& in : o.inputs) if (in.typed) keys += in.character; if (!keys.empty()) w.push_back(keys); }},
+     WrittenAt::keys, [](const V& o, W w) {
+       std::string keys;
+       for (const ProgramInput& in : o.inputs)
+         if (in.typed) keys += in.character;
+       if (!keys.empty()) w.push_back(keys);
+     }},
     {"--command", OptionValue::required, "ID", forRenderer, "Window and view",
      "choose the menu item of this number; repeatable, in order with --keys, after the view "
      "and colour options",
@@ -561,7 +609,9 @@ const std::vector<OptionRow> rows = {
        why = "'" + value + "' is not a number of seconds above 0, at most 600";
        return false;
      }, false,
-     WrittenAt::output, [](const V& o, W w) { if (o.animate > 0) w.push_back(exactNumber(o.animate)); }},
+     WrittenAt::output, [](const V& o, W w) {
+       if (o.animate > 0) w.push_back(exactNumber(o.animate));
+     }},
     {"--fps", OptionValue::required, "N", forRenderer, "Output",
      "frames a second of the animation, 10 to 50 (default 25)",
      [](S value, bool, V& o, std::string& why) {
@@ -632,7 +682,9 @@ const std::vector<OptionRow> rows = {
        why = wholeNumberWhy(value, 1, maxRepeat);
        return false;
      }, false,
-     WrittenAt::output, [](const V& o, W w) { if (o.repeat > 0) w.push_back(std::to_string(o.repeat)); }},
+     WrittenAt::output, [](const V& o, W w) {
+       if (o.repeat > 0) w.push_back(std::to_string(o.repeat));
+     }},
     {"--report", OptionValue::optional, nullptr, forRenderer, "Output",
      "print how exact the ribbon is: its length, the integrals of kappa and tau, the largest "
      "step angle, the frame's drift, the closure error and the numbers of the curve (total "
