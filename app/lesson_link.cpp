@@ -109,7 +109,7 @@ std::string lessonQuery(HWND window) {
     query += addressEncoded(name);
     if (value) query += "=" + addressEncoded(*value);
   };
-  for (const WrittenOption& w : writtenOptions(shownOptions(window, true))) {
+  for (const WrittenOption& w : writtenView(window, true)) {
     if (!(w.row->use & forWindow)) continue;  // the renderer's alone: size, output
     const std::string name = optionLabel(w.row->name, OptionSpelling::address);
     const bool valued = w.row->value != OptionValue::none;

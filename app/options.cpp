@@ -1,6 +1,5 @@
 #include "app/options.h"
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -169,10 +168,45 @@ bool menuCommand(const std::string& value, unsigned& id, std::string& problem) {
 
 using V = OptionValues;
 using S = const std::string&;
-using W = std::vector<std::string>&;
 
 std::string pair(int a, int b, char between) {
   return std::to_string(a) + between + std::to_string(b);
+}
+
+// The writers: each sets `v` to the option's n-th value and says whether
+// there is one; an option given once has its value at n = 0 when `given`.
+using K = WrittenValue::Kind;
+using N = std::size_t;
+using WV = WrittenValue&;
+bool word(N n, bool given, WV v, const char* word) {
+  v.kind = K::word;
+  v.word = word;
+  return n == 0 && given;
+}
+bool text(N n, bool given, WV v, const std::string& text) {
+  v.kind = K::text;
+  v.text = &text;
+  return n == 0 && given;
+}
+bool number(N n, bool given, WV v, double x) {
+  v.kind = K::number;
+  v.x = x;
+  return n == 0 && given;
+}
+bool whole(N n, bool given, WV v, int a) {
+  v.kind = K::whole;
+  v.a = a;
+  return n == 0 && given;
+}
+bool pairOf(N n, bool given, WV v, int a, int b, char between) {
+  v.kind = K::pair;
+  v.a = a;
+  v.b = b;
+  v.between = between;
+  return n == 0 && given;
+}
+bool flag(N n, bool on, WV v) {
+  return word(n, on, v, "");
 }
 
 // clang-format off
@@ -190,8 +224,8 @@ const std::vector<OptionRow> rows = {
        o.hasType = true;
        return true;
      }, false,
-     WrittenAt::curve, [](const V& o, W w) {
-       if (o.hasType) w.push_back(curveTypeRow(o.type).optionName);
+     WrittenAt::curve, [](const V& o, N n, WV v) {
+       return word(n, o.hasType, v, curveTypeRow(o.type).optionName);
      }},
     {"--steps", OptionValue::required, "N", forBoth, "Curve", "number of steps (1 to 1000000)",
      [](S value, bool, V& o, std::string& why) {
@@ -202,37 +236,35 @@ const std::vector<OptionRow> rows = {
        o.hasSteps = true;
        return true;
      }, false,
-     WrittenAt::parameters, [](const V& o, W w) {
-       if (o.hasSteps) w.push_back(std::to_string(o.steps));
-     }},
+     WrittenAt::parameters, [](const V& o, N n, WV v) { return whole(n, o.hasSteps, v, o.steps); }},
     {"--step-size", OptionValue::required, "H", forBoth, "Curve", "length of one step",
      [](S value, bool, V& o, std::string& why) {
        return positive(value, o.stepSize, o.hasStepSize, why);
      }, false,
-     WrittenAt::parameters, [](const V& o, W w) {
-       if (o.hasStepSize) w.push_back(exactNumber(o.stepSize));
+     WrittenAt::parameters, [](const V& o, N n, WV v) {
+       return number(n, o.hasStepSize, v, o.stepSize);
      }},
     {"--width", OptionValue::required, "W", forBoth, "Curve", "width of the ribbon",
      [](S value, bool, V& o, std::string& why) { return positive(value, o.width, o.hasWidth, why); },
      false,
-     WrittenAt::parameters, [](const V& o, W w) {
-       if (o.hasWidth) w.push_back(exactNumber(o.width));
+     WrittenAt::parameters, [](const V& o, N n, WV v) {
+       return number(n, o.hasWidth, v, o.width);
      }},
     {"--kappa-multiplier", OptionValue::required, "K", forBoth, "Curve",
      "multiply the curvature by K",
      [](S value, bool, V& o, std::string& why) {
        return anyNumber(value, o.kappaMultiplier, o.hasKappaMultiplier, why);
      }, false,
-     WrittenAt::parameters, [](const V& o, W w) {
-       if (o.hasKappaMultiplier) w.push_back(exactNumber(o.kappaMultiplier));
+     WrittenAt::parameters, [](const V& o, N n, WV v) {
+       return number(n, o.hasKappaMultiplier, v, o.kappaMultiplier);
      }},
     {"--tau-multiplier", OptionValue::required, "M", forBoth, "Curve",
      "multiply the torsion by M",
      [](S value, bool, V& o, std::string& why) {
        return anyNumber(value, o.tauMultiplier, o.hasTauMultiplier, why);
      }, false,
-     WrittenAt::parameters, [](const V& o, W w) {
-       if (o.hasTauMultiplier) w.push_back(exactNumber(o.tauMultiplier));
+     WrittenAt::parameters, [](const V& o, N n, WV v) {
+       return number(n, o.hasTauMultiplier, v, o.tauMultiplier);
      }},
     {"--kappa", OptionValue::required, "FORMULA", forBoth, "Curve",
      "the curvature as a formula in s, the arc length, e.g. \"2 + sin(3*s)\", in place of the "
@@ -242,7 +274,9 @@ const std::vector<OptionRow> rows = {
        o.hasKappa = true;
        return true;
      }, false,
-     WrittenAt::curve, [](const V& o, W w) { if (o.hasKappa) w.push_back(o.kappa.text()); }},
+     WrittenAt::curve, [](const V& o, N n, WV v) {
+       return text(n, o.hasKappa, v, o.kappa.text());
+     }},
     {"--tau", OptionValue::required, "FORMULA", forBoth, "Curve",
      "the torsion as a formula in s, the same way",
      [](S value, bool, V& o, std::string& why) {
@@ -250,7 +284,7 @@ const std::vector<OptionRow> rows = {
        o.hasTau = true;
        return true;
      }, false,
-     WrittenAt::curve, [](const V& o, W w) { if (o.hasTau) w.push_back(o.tau.text()); }},
+     WrittenAt::curve, [](const V& o, N n, WV v) { return text(n, o.hasTau, v, o.tau.text()); }},
     {"--curve", OptionValue::required, "FILE.csv", forBoth, "Curve",
      "curvature and torsion from samples: a header line s,kappa,tau, then one line per "
      "increasing s",
@@ -264,7 +298,7 @@ const std::vector<OptionRow> rows = {
        o.hasCurve = true;
        return true;
      }, false,
-     WrittenAt::curve, [](const V& o, W w) { if (o.hasCurve) w.push_back(o.curvePath); }},
+     WrittenAt::curve, [](const V& o, N n, WV v) { return text(n, o.hasCurve, v, o.curvePath); }},
     {"--x", OptionValue::required, "FORMULA", forBoth, "Curve",
      "the curve given by its position r(t) = (x, y, z) instead of its curvature and torsion: "
      "x as a formula in t (with --y, --z and --t-range; the program finds the arc length, "
@@ -274,21 +308,21 @@ const std::vector<OptionRow> rows = {
        o.hasX = true;
        return true;
      }, false,
-     WrittenAt::curve, [](const V& o, W w) { if (o.hasX) w.push_back(o.x.text()); }},
+     WrittenAt::curve, [](const V& o, N n, WV v) { return text(n, o.hasX, v, o.x.text()); }},
     {"--y", OptionValue::required, "FORMULA", forBoth, "Curve", "y of r(t), the same way",
      [](S value, bool, V& o, std::string& why) {
        if (!compileFormula(value, o.y, why, 't')) return false;
        o.hasY = true;
        return true;
      }, false,
-     WrittenAt::curve, [](const V& o, W w) { if (o.hasY) w.push_back(o.y.text()); }},
+     WrittenAt::curve, [](const V& o, N n, WV v) { return text(n, o.hasY, v, o.y.text()); }},
     {"--z", OptionValue::required, "FORMULA", forBoth, "Curve", "z of r(t), the same way",
      [](S value, bool, V& o, std::string& why) {
        if (!compileFormula(value, o.z, why, 't')) return false;
        o.hasZ = true;
        return true;
      }, false,
-     WrittenAt::curve, [](const V& o, W w) { if (o.hasZ) w.push_back(o.z.text()); }},
+     WrittenAt::curve, [](const V& o, N n, WV v) { return text(n, o.hasZ, v, o.z.text()); }},
     {"--t-range", OptionValue::required, "A,B", forBoth, "Curve",
      "the range of t of r(t), from A to B (A smaller than B); s = 0 at t = A",
      [](S value, bool, V& o, std::string& why) {
@@ -302,8 +336,11 @@ const std::vector<OptionRow> rows = {
        o.hasTRange = true;
        return true;
      }, false,
-     WrittenAt::curve, [](const V& o, W w) {
-       if (o.hasTRange) w.push_back(exactNumber(o.tFrom) + "," + exactNumber(o.tTo));
+     WrittenAt::curve, [](const V& o, N n, WV v) {
+       v.kind = K::numbers;
+       v.x = o.tFrom;
+       v.y = o.tTo;
+       return n == 0 && o.hasTRange;
      }},
     {"--integrator", OptionValue::required, "NAME", forBoth, "Curve",
      "specified (one first-order step per station, as the program always drew it; the "
@@ -317,8 +354,8 @@ const std::vector<OptionRow> rows = {
        o.hasIntegrator = true;
        return true;
      }, false,
-     WrittenAt::stepping, [](const V& o, W w) {
-       if (o.hasIntegrator) w.push_back(integratorOptionName(o.integrator));
+     WrittenAt::stepping, [](const V& o, N n, WV v) {
+       return word(n, o.hasIntegrator, v, integratorOptionName(o.integrator));
      }},
     {"--frame", OptionValue::required, "NAME", forBoth, "Curve",
      "the frame the ribbon's edge follows: frenet (along the principal normal; the default), "
@@ -333,8 +370,8 @@ const std::vector<OptionRow> rows = {
        o.hasFrame = true;
        return true;
      }, false,
-     WrittenAt::stepping, [](const V& o, W w) {
-       if (o.hasFrame) w.push_back(frameOptionName(o.frame));
+     WrittenAt::stepping, [](const V& o, N n, WV v) {
+       return word(n, o.hasFrame, v, frameOptionName(o.frame));
      }},
     {"--close", OptionValue::required, "PERIOD,REPEATS", forBoth, "Curve",
      "for kappa and tau that repeat with PERIOD (a number or a formula of numbers, e.g. 2*pi), "
@@ -346,9 +383,11 @@ const std::vector<OptionRow> rows = {
        o.hasClose = true;
        return true;
      }, false,
-     WrittenAt::stepping, [](const V& o, W w) {
-       if (o.hasClose)
-         w.push_back(exactNumber(o.close.period) + "," + std::to_string(o.close.repeats));
+     WrittenAt::stepping, [](const V& o, N n, WV v) {
+       v.kind = K::numberAndWhole;
+       v.x = o.close.period;
+       v.a = o.close.repeats;
+       return n == 0 && o.hasClose;
      }},
     {"--seed", OptionValue::required, "S", forBoth, "Curve",
      "seed the generator as a time of day of S would (0 to 65535)",
@@ -360,9 +399,7 @@ const std::vector<OptionRow> rows = {
        o.seeded = true;
        return true;
      }, false,
-     WrittenAt::generator, [](const V& o, W w) {
-       if (o.seeded) w.push_back(std::to_string(o.seed));
-     }},
+     WrittenAt::generator, [](const V& o, N n, WV v) { return whole(n, o.seeded, v, o.seed); }},
     {"--random-state", OptionValue::required, "S,C", forBoth, "Curve",
      "the generator's state and count of draws before the build (each 0 to 65535), as the "
      "window's File > Copy View as Command gives them",
@@ -376,8 +413,8 @@ const std::vector<OptionRow> rows = {
        o.hasRandomState = true;
        return true;
      }, false,
-     WrittenAt::generator, [](const V& o, W w) {
-       if (o.hasRandomState) w.push_back(pair(o.randomState.state, o.randomState.counter, ','));
+     WrittenAt::generator, [](const V& o, N n, WV v) {
+       return pairOf(n, o.hasRandomState, v, o.randomState.state, o.randomState.counter, ',');
      }},
 
     // --- the window and the view
@@ -388,8 +425,8 @@ const std::vector<OptionRow> rows = {
        why = "'" + value + "' is not WxH with each from 2 to 32767";
        return false;
      }, false,
-     WrittenAt::window, [](const V& o, W w) {
-       w.push_back(pair(o.windowWidth, o.windowHeight, 'x'));
+     WrittenAt::window, [](const V& o, N n, WV v) {
+       return pairOf(n, true, v, o.windowWidth, o.windowHeight, 'x');
      }},
     {"--screen", OptionValue::required, "WxH", forRenderer, "Window and view",
      "screen size for the off-screen surface (default 1920x1080, or the window size where "
@@ -402,8 +439,8 @@ const std::vector<OptionRow> rows = {
        o.hasScreen = true;
        return true;
      }, false,
-     WrittenAt::window, [](const V& o, W w) {
-       if (o.hasScreen) w.push_back(pair(o.screenWidth, o.screenHeight, 'x'));
+     WrittenAt::window, [](const V& o, N n, WV v) {
+       return pairOf(n, o.hasScreen, v, o.screenWidth, o.screenHeight, 'x');
      }},
     {"--dpi", OptionValue::required, "X,Y", forRenderer, "Window and view",
      "device resolution (default 96,96)",
@@ -412,7 +449,9 @@ const std::vector<OptionRow> rows = {
        why = "'" + value + "' is not X,Y with each from 1 to 10000";
        return false;
      }, false,
-     WrittenAt::window, [](const V& o, W w) { w.push_back(pair(o.dpiX, o.dpiY, ',')); }},
+     WrittenAt::window, [](const V& o, N n, WV v) {
+       return pairOf(n, true, v, o.dpiX, o.dpiY, ',');
+     }},
     {"--rotate", OptionValue::required, "AX,AY,AZ", forBoth, "Window and view",
      "turn the view (radians); repeatable, applied in order",
      [](S value, bool, V& o, std::string& why) {
@@ -464,31 +503,33 @@ const std::vector<OptionRow> rows = {
        o.viewStates.push_back(value);
        return true;
      }, false,
-     WrittenAt::view, [](const V& o, W w) {
+     WrittenAt::view, [](const V& o, N n, WV v) {
        // The whole view; the moves by which it was reached are not kept.
+       N k = 0;
        for (const ViewStep& step : o.view)
-         if (step.kind == ViewChange::state)
-           w.push_back(o.viewStates[static_cast<std::size_t>(step.a)]);
+         if (step.kind == ViewChange::state && k++ == n)
+           return text(0, true, v, o.viewStates[static_cast<std::size_t>(step.a)]);
+       return false;
      }},
     {"--light-below", OptionValue::none, nullptr, forBoth, "Window and view",
      "light the ribbon from below",
      [](S, bool, V& o, std::string&) { return o.lightBelow = true; }, false,
-     WrittenAt::look, [](const V& o, W w) { if (o.lightBelow) w.emplace_back(); }},
+     WrittenAt::look, [](const V& o, N n, WV v) { return flag(n, o.lightBelow, v); }},
     {"--two-colour", OptionValue::none, nullptr, forBoth, "Window and view",
      "yellow for faces toward the viewer, magenta for the others",
      [](S, bool, V& o, std::string&) { return o.twoColour = true; }, false,
-     WrittenAt::look, [](const V& o, W w) { if (o.twoColour) w.emplace_back(); }},
+     WrittenAt::look, [](const V& o, N n, WV v) { return flag(n, o.twoColour, v); }},
     {"--fast-shading", OptionValue::none, nullptr, forBoth, "Window and view",
      "shade each panel flat",
      [](S, bool, V& o, std::string&) { return o.fastShading = true; }, false,
-     WrittenAt::look, [](const V& o, W w) { if (o.fastShading) w.emplace_back(); }},
+     WrittenAt::look, [](const V& o, N n, WV v) { return flag(n, o.fastShading, v); }},
     {"--grow-time", OptionValue::required, "SECONDS", forWindow, "Window and view",
      "how long View > Grow Along the Curve takes over the whole ribbon (8)",
      [](S value, bool, V& o, std::string& why) {
        return positive(value, o.growTime, o.hasGrowTime, why);
      }, false,
-     WrittenAt::lesson, [](const V& o, W w) {
-       if (o.hasGrowTime) w.push_back(exactNumber(o.growTime));
+     WrittenAt::lesson, [](const V& o, N n, WV v) {
+       return number(n, o.hasGrowTime, v, o.growTime);
      }},
     {"--outlines", OptionValue::required, "on|off", forBoth, "Window and view",
      "outline each panel in black (default on); off, each panel is edged in its own colour, "
@@ -502,8 +543,8 @@ const std::vector<OptionRow> rows = {
        o.hasOutlines = true;
        return true;
      }, false,
-     WrittenAt::look, [](const V& o, W w) {
-       if (o.hasOutlines) w.push_back(o.outlines ? "on" : "off");
+     WrittenAt::look, [](const V& o, N n, WV v) {
+       return word(n, o.hasOutlines, v, o.outlines ? "on" : "off");
      }},
     {"--tumble", OptionValue::required, "on|off", forWindow, "Window and view",
      "tumbling at start (default on; space turns it on or off)",
@@ -515,7 +556,7 @@ const std::vector<OptionRow> rows = {
        o.tumble = value == "on";
        return true;
      }, false,
-     WrittenAt::tumbling, [](const V& o, W w) { if (!o.tumble) w.push_back("off"); }},
+     WrittenAt::tumbling, [](const V& o, N n, WV v) { return word(n, !o.tumble, v, "off"); }},
     {"--background", OptionValue::required, "COLOUR", forBoth, "Window and view",
      "white with black outlines (default); black with light outlines and text, for "
      "projectors and dark slides (View > Dark Background); transparent for PNG and SVG "
@@ -529,8 +570,9 @@ const std::vector<OptionRow> rows = {
        o.darkBackground = value == "black";
        return true;
      }, false,
-     WrittenAt::look, [](const V& o, W w) {
-       if (o.transparent || o.darkBackground) w.push_back(o.transparent ? "transparent" : "black");
+     WrittenAt::look, [](const V& o, N n, WV v) {
+       return word(n, o.transparent || o.darkBackground, v,
+                   o.transparent ? "transparent" : "black");
      }},
     {"--at", OptionValue::required, "S", forBoth, "Window and view",
      "move the lesson's point s* to the station nearest S, as the graphs' cursor does; "
@@ -544,22 +586,24 @@ const std::vector<OptionRow> rows = {
        o.inputs.push_back({false, 0, 0, at});
        return true;
      }, false,
-     WrittenAt::point, [](const V& o, W w) {
+     WrittenAt::point, [](const V& o, N n, WV v) {
+       N k = 0;
        for (const ProgramInput& in : o.inputs)
-         if (!in.typed && in.command == 0) w.push_back(exactNumber(in.at));
+         if (!in.typed && in.command == 0 && k++ == n) return number(0, true, v, in.at);
+       return false;
      }},
     {"--show-graphs", OptionValue::none, nullptr, forWindow, "Window and view",
      "open the Curvature and Torsion window at start (View > Curvature and Torsion...)",
      [](S, bool, V& o, std::string&) { return o.showGraphs = true; }, false,
-     WrittenAt::lesson, [](const V& o, W w) { if (o.showGraphs) w.emplace_back(); }},
+     WrittenAt::lesson, [](const V& o, N n, WV v) { return flag(n, o.showGraphs, v); }},
     {"--show-frame", OptionValue::none, nullptr, forWindow, "Window and view",
      "show the frame's arrows at s* (View > Show Frame)",
      [](S, bool, V& o, std::string&) { return o.showFrame = true; }, false,
-     WrittenAt::lesson, [](const V& o, W w) { if (o.showFrame) w.emplace_back(); }},
+     WrittenAt::lesson, [](const V& o, N n, WV v) { return flag(n, o.showFrame, v); }},
     {"--grow", OptionValue::none, nullptr, forWindow, "Window and view",
      "grow the ribbon along the curve at start, from s* (View > Grow Along the Curve)",
      [](S, bool, V& o, std::string&) { return o.growAtStart = true; }, false,
-     WrittenAt::lesson, [](const V& o, W w) { if (o.growAtStart) w.emplace_back(); }},
+     WrittenAt::lesson, [](const V& o, N n, WV v) { return flag(n, o.growAtStart, v); }},
     {"--keys", OptionValue::required, "STRING", forRenderer, "Window and view",
      "type these characters, as in the window; repeatable",
      [](S value, bool, V& o, std::string& why) {
@@ -575,11 +619,13 @@ const std::vector<OptionRow> rows = {
        }
        return true;
      }, false,
-     WrittenAt::keys, [](const V& o, W w) {
-       std::string keys;
+     WrittenAt::keys, [](const V& o, N n, WV v) {
+       // All the characters typed as one value.
+       v.kind = K::typed;
+       v.inputs = &o.inputs;
        for (const ProgramInput& in : o.inputs)
-         if (in.typed) keys += in.character;
-       if (!keys.empty()) w.push_back(keys);
+         if (in.typed) return n == 0;
+       return false;
      }},
     {"--command", OptionValue::required, "ID", forRenderer, "Window and view",
      "choose the menu item of this number; repeatable, in order with --keys, after the view "
@@ -600,7 +646,9 @@ const std::vector<OptionRow> rows = {
        o.format = pictureFormatFor(value, why);
        return o.format != PictureFormat::refused;
      }, false,
-     WrittenAt::output, [](const V& o, W w) { if (!o.output.empty()) w.push_back(o.output); }},
+     WrittenAt::output, [](const V& o, N n, WV v) {
+       return text(n, !o.output.empty(), v, o.output);
+     }},
     {"--animate", OptionValue::required, "SECONDS", forRenderer, "Output",
      "with --output FILE.gif: an animated GIF of that many seconds, the frames the window shows "
      "while tumbling (8 seconds are one turn)",
@@ -609,8 +657,8 @@ const std::vector<OptionRow> rows = {
        why = "'" + value + "' is not a number of seconds above 0, at most 600";
        return false;
      }, false,
-     WrittenAt::output, [](const V& o, W w) {
-       if (o.animate > 0) w.push_back(exactNumber(o.animate));
+     WrittenAt::output, [](const V& o, N n, WV v) {
+       return number(n, o.animate > 0, v, o.animate);
      }},
     {"--fps", OptionValue::required, "N", forRenderer, "Output",
      "frames a second of the animation, 10 to 50 (default 25)",
@@ -622,7 +670,7 @@ const std::vector<OptionRow> rows = {
        o.hasFps = true;
        return true;
      }, false,
-     WrittenAt::output, [](const V& o, W w) { if (o.hasFps) w.push_back(std::to_string(o.fps)); }},
+     WrittenAt::output, [](const V& o, N n, WV v) { return whole(n, o.hasFps, v, o.fps); }},
     {"--animation", OptionValue::required, "turn|grow", forRenderer, "Output",
      "tumble (default), or draw the curve growing from its first station to its last",
      [](S value, bool, V& o, std::string& why) {
@@ -633,27 +681,31 @@ const std::vector<OptionRow> rows = {
        o.grow = value == "grow";
        return true;
      }, false,
-     WrittenAt::output, [](const V& o, W w) { if (o.grow) w.push_back("grow"); }},
+     WrittenAt::output, [](const V& o, N n, WV v) { return word(n, o.grow, v, "grow"); }},
     {"--stations", OptionValue::required, "FILE.csv", forRenderer, "Output",
      "write the Ribbon's stations",
      [](S value, bool, V& o, std::string& why) { return fileName(value, o.stations, why); },
      false,
-     WrittenAt::output, [](const V& o, W w) { if (!o.stations.empty()) w.push_back(o.stations); }},
+     WrittenAt::output, [](const V& o, N n, WV v) {
+       return text(n, !o.stations.empty(), v, o.stations);
+     }},
     {"--table", OptionValue::required, "FILE.csv", forRenderer, "Output",
      "write the curve at every drawn station: s, kappa, tau, the point and the frame T, N, B "
      "(as File > Export Table... does)",
      [](S value, bool, V& o, std::string& why) { return fileName(value, o.table, why); },
      false,
-     WrittenAt::output, [](const V& o, W w) { if (!o.table.empty()) w.push_back(o.table); }},
+     WrittenAt::output, [](const V& o, N n, WV v) {
+       return text(n, !o.table.empty(), v, o.table);
+     }},
     {"--obj", OptionValue::required, "FILE.obj", forRenderer, "Output",
      "write the ribbon as a mesh (station centres and edges, one quad per Panel, the station "
      "normals)",
      [](S value, bool, V& o, std::string& why) { return fileName(value, o.obj, why); }, false,
-     WrittenAt::output, [](const V& o, W w) { if (!o.obj.empty()) w.push_back(o.obj); }},
+     WrittenAt::output, [](const V& o, N n, WV v) { return text(n, !o.obj.empty(), v, o.obj); }},
     {"--svg", OptionValue::required, "FILE.svg", forRenderer, "Output",
      "write the frame as vector polygons in painter's order",
      [](S value, bool, V& o, std::string& why) { return fileName(value, o.svg, why); }, false,
-     WrittenAt::output, [](const V& o, W w) { if (!o.svg.empty()) w.push_back(o.svg); }},
+     WrittenAt::output, [](const V& o, N n, WV v) { return text(n, !o.svg.empty(), v, o.svg); }},
     {"--graphs", OptionValue::required, "FILE.png", forRenderer, "Output",
      "write the kappa(s) and tau(s) graphs with the cursor at s* and the readout, as the "
      "Curvature and Torsion window draws them: PNG, or SVG when the name ends in .svg",
@@ -666,7 +718,9 @@ const std::vector<OptionRow> rows = {
        why = "the graphs are written as PNG or SVG: the name must end in .png or .svg";
        return false;
      }, false,
-     WrittenAt::output, [](const V& o, W w) { if (!o.graphs.empty()) w.push_back(o.graphs); }},
+     WrittenAt::output, [](const V& o, N n, WV v) {
+       return text(n, !o.graphs.empty(), v, o.graphs);
+     }},
     {"--graphs-size", OptionValue::required, "WxH", forRenderer, "Output",
      "the size of the --graphs picture in pixels (default 800x500)",
      [](S value, bool, V& o, std::string& why) {
@@ -682,9 +736,7 @@ const std::vector<OptionRow> rows = {
        why = wholeNumberWhy(value, 1, maxRepeat);
        return false;
      }, false,
-     WrittenAt::output, [](const V& o, W w) {
-       if (o.repeat > 0) w.push_back(std::to_string(o.repeat));
-     }},
+     WrittenAt::output, [](const V& o, N n, WV v) { return whole(n, o.repeat > 0, v, o.repeat); }},
     {"--report", OptionValue::optional, nullptr, forRenderer, "Output",
      "print how exact the ribbon is: its length, the integrals of kappa and tau, the largest "
      "step angle, the frame's drift, the closure error and the numbers of the curve (total "
@@ -698,8 +750,8 @@ const std::vector<OptionRow> rows = {
        }
        o.report = given ? V::Report::json : V::Report::text;
        return true;
-     }, false, WrittenAt::output, [](const V& o, W w) {
-       if (o.report != V::Report::none) w.push_back(o.report == V::Report::json ? "json" : "");
+     }, false, WrittenAt::output, [](const V& o, N n, WV v) {
+       return word(n, o.report != V::Report::none, v, o.report == V::Report::json ? "json" : "");
      }},
 
     // --- answered at once
@@ -936,24 +988,50 @@ void applyViewSteps(const OptionValues& o, Viewer& viewer) {
     }
 }
 
-std::vector<WrittenOption> writtenOptions(const OptionValues& o) {
-  std::vector<const OptionRow*> order;
-  for (const OptionRow& row : rows)
-    if (row.write) order.push_back(&row);
-  std::stable_sort(order.begin(), order.end(), [](const OptionRow* a, const OptionRow* b) {
-    return a->writtenAt < b->writtenAt;
-  });
-  std::vector<WrittenOption> written;
-  for (const OptionRow* row : order) {
-    std::vector<std::string> values;
-    row->write(o, values);
-    for (std::string& value : values) written.push_back({row, std::move(value)});
+namespace {
+
+std::string writtenText(const WrittenValue& v) {
+  switch (v.kind) {
+    case K::word:
+      return v.word;
+    case K::text:
+      return *v.text;
+    case K::number:
+      return exactNumber(v.x);
+    case K::whole:
+      return std::to_string(v.a);
+    case K::pair:
+      return pair(v.a, v.b, v.between);
+    case K::numbers:
+      return exactNumber(v.x) + "," + exactNumber(v.y);
+    case K::numberAndWhole:
+      return exactNumber(v.x) + "," + std::to_string(v.a);
+    case K::typed:
+      break;
   }
+  std::string keys;
+  for (const ProgramInput& in : *v.inputs)
+    if (in.typed) keys += in.character;
+  return keys;
+}
+
+}  // namespace
+
+std::vector<WrittenOption> writtenOptions(const OptionValues& o) {
+  std::vector<WrittenOption> written;
+  WrittenValue v;
+  for (int at = 0; at < static_cast<int>(WrittenAt::never); ++at)
+    for (const OptionRow& row : rows) {
+      if (!row.write || static_cast<int>(row.writtenAt) != at) continue;
+      for (std::size_t n = 0; row.write(o, n, v); ++n) written.push_back({&row, writtenText(v)});
+    }
   return written;
 }
 
-std::vector<std::string> optionWords(const std::vector<WrittenOption>& written, unsigned use) {
+std::vector<std::string> optionWords(const std::vector<WrittenOption>& written, unsigned use,
+                                     const std::string& first) {
   std::vector<std::string> words;
+  if (!first.empty()) words.push_back(first);
   for (const WrittenOption& w : written) {
     if ((w.row->use & use) != use) continue;
     // An optional value only after an equals sign: --report=json.

@@ -163,6 +163,27 @@ enum class WrittenAt {
   never,       // not written
 };
 
+// One value of an option as its row gives it back from OptionValues, which
+// writtenOptions writes as text.
+struct WrittenValue {
+  enum class Kind {
+    word,            // `word`: a name, on or off; "" for a switch
+    text,            // `text`: a formula, a file name, a view
+    number,          // x, in the digits that read back to it
+    whole,           // a
+    pair,            // a, `between`, b: 640x480, 96,96
+    numbers,         // x,y
+    numberAndWhole,  // x,a
+    typed,           // the characters typed among `inputs`
+  } kind = Kind::word;
+  const char* word = "";
+  const std::string* text = nullptr;
+  double x = 0, y = 0;
+  int a = 0, b = 0;
+  char between = ',';
+  const std::vector<ProgramInput>* inputs = nullptr;
+};
+
 struct OptionRow;
 struct WrittenOption {
   const OptionRow* row;
@@ -183,11 +204,11 @@ struct OptionRow {
   // the option's name.
   bool (*read)(const std::string& value, bool given, OptionValues& values, std::string& why);
   bool endsReading;  // --help, --version: what follows is not looked at
-  // Where it comes in a written command, and its values as written from
-  // OptionValues (a switch's as an empty text), none when the values do
-  // not give it; null: never written.
+  // Where it comes in a written command, and its n-th value as written
+  // from OptionValues (a switch's as an empty word): false when the values
+  // give no n-th. Null: never written.
   WrittenAt writtenAt;
-  void (*write)(const OptionValues& values, std::vector<std::string>& written);
+  bool (*write)(const OptionValues& values, std::size_t n, WrittenValue& value);
 };
 
 const std::vector<OptionRow>& optionTable();
@@ -229,9 +250,10 @@ void applyViewSteps(const OptionValues& values, Viewer& viewer);
 // The options `values` give, as the rows write them, in their written
 // order (WrittenAt, then the table's).
 std::vector<WrittenOption> writtenOptions(const OptionValues& values);
-// Those of `written` whose rows the programs of `use` all take, as words:
-// "--steps", "300", "--light-below", ...
-std::vector<std::string> optionWords(const std::vector<WrittenOption>& written, unsigned use);
+// Those of `written` whose rows the programs of `use` all take, as words
+// after `first` (a program): "--steps", "300", "--light-below", ...
+std::vector<std::string> optionWords(const std::vector<WrittenOption>& written, unsigned use,
+                                     const std::string& first = std::string());
 
 // The names of the options for the programs of `use`, in the table's order
 // ("--type", "--steps", ...), aliases left out.

@@ -125,8 +125,8 @@ OptionValues shownOptions(HWND window, bool allSteps) {
   OptionValues o;
   takeCurve(o, allSteps);
   takeWindow(window, o);
-  o.view = {{ViewChange::state, 0.0}};
-  o.viewStates = {viewerStateText(viewer)};
+  o.view.push_back({ViewChange::state, 0.0});
+  o.viewStates.push_back(viewerStateText(viewer));
   o.lightBelow = light.y < 0.0;
   o.twoColour = canvas && canvas->twoColour;
   o.fastShading = shadingMode == 0;
@@ -147,12 +147,12 @@ OptionValues shownOptions(HWND window, bool allSteps) {
   return o;
 }
 
+std::vector<WrittenOption> writtenView(HWND window, bool allSteps) {
+  return writtenOptions(shownOptions(window, allSteps));
+}
+
 std::vector<std::string> viewCommandWords(HWND window, bool allSteps) {
-  std::vector<std::string> words{rendererPath()};
-  const std::vector<std::string> options =
-      optionWords(writtenOptions(shownOptions(window, allSteps)), forRenderer);
-  words.insert(words.end(), options.begin(), options.end());
-  return words;
+  return optionWords(writtenView(window, allSteps), forRenderer, rendererPath());
 }
 
 namespace {
@@ -188,11 +188,7 @@ bool viewCommand(HWND window, std::string& line, std::string& why) {
 }
 
 std::vector<std::string> programViewCommandWords(HWND window) {
-  std::vector<std::string> words{ownPath()};
-  const std::vector<std::string> options =
-      optionWords(writtenOptions(shownOptions(window, true)), forBoth);
-  words.insert(words.end(), options.begin(), options.end());
-  return words;
+  return optionWords(writtenView(window, true), forBoth, ownPath());
 }
 
 bool programViewCommand(HWND window, std::string& line, std::string& why) {

@@ -25,6 +25,8 @@
 // the grown part as keys, s* as --at), --output spirelle-view.png, and the
 // lesson view and tumbling as a window opens on them. The steps as below.
 OptionValues shownOptions(HWND window, bool allSteps);
+// Those options as the option table's rows write them (writtenOptions).
+std::vector<WrittenOption> writtenView(HWND window, bool allSteps);
 
 // The command's words: the renderer beside this program, then the curve
 // (type or the user's formulas or samples, the five parameters, the
