@@ -205,12 +205,15 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
   applyOptions(o, place);
   if (!o.view.empty()) {
     // The view is that of the ribbon built: build it first, as the frame
-    // step would, then change the view; the first frame step draws it.
+    // step would, then change the view (after s*, whose arrows a fitted
+    // view holds); the first frame step draws it.
     rebuildAndDraw(window, nullptr);
+    useLessonPoint(o);
     applyViewSteps(o, viewer);
     redrawPending = true;
+  } else {
+    useLessonPoint(o);
   }
-  useLessonPoint(o);
 }
 
 void useCommandLine(HWND window, const char* commandLine) {

@@ -20,6 +20,7 @@
 #include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
 #include "text/numbers.h"
+#include "view/viewer_state.h"
 
 namespace {
 
@@ -327,9 +328,15 @@ int drawnStations(int steps) {
 
 void rememberFittedView(const Viewer& fitted) {
   lesson.haveFittedView = true;
-  lesson.fittedTarget = fitted.target;
+  // The stations' own centre, where a type's opening view slid the target
+  // off it: Reset View then starts where any build of the curve starts.
+  const int built = ribbon && ladder ? ladder->length + 1 : 0;
+  lesson.fittedTarget = built > 0 ? fitStations(ribbon, built).centre : fitted.target;
   lesson.fittedExtent = fitted.extent;
   lesson.fittedFieldOfView = fitted.fieldOfView;
+  lesson.fittedWidth = fitted.windowWidth;
+  lesson.fittedHeight = fitted.windowHeight;
+  lesson.fittedByReset = false;
 }
 
 bool resetView() {
@@ -341,8 +348,197 @@ bool resetView() {
   applyOpeningView(true);
   fitWholeCurve(ribbon, definedStationCount(), frameShown() ? current : -1,
                 frameArrowLength(viewer));
+  lesson.fittedWidth = viewer.windowWidth;
+  lesson.fittedHeight = viewer.windowHeight;
+  lesson.fittedByReset = true;
   redrawPending = true;
   return true;
+}
+
+bool readFittedView(const std::string& text, FittedView& view) {
+  FittedView read;
+  std::size_t at = 0;
+  if (text.rfind("reset-", 0) == 0) {
+    read.reset = true;
+    at = 6;
+  } else if (text.rfind("opening-", 0) == 0) {
+    at = 8;
+  } else {
+    return false;
+  }
+  // W x H in digits alone, each from 2 to 32767.
+  const auto side = [&text, &at](int& value) {
+    const std::size_t from = at;
+    long long number = 0;
+    while (at < text.size() && at - from < 6 && text[at] >= '0' && text[at] <= '9')
+      number = number * 10 + (text[at++] - '0');
+    value = static_cast<int>(number);
+    return at > from && number >= 2 && number <= 32767;
+  };
+  if (!side(read.width) || at >= text.size() || text[at++] != 'x' || !side(read.height))
+    return false;
+  if (at < text.size() && text[at] == '-') {
+    ++at;
+    if (!side(read.shownWidth) || at >= text.size() || text[at++] != 'x' ||
+        !side(read.shownHeight))
+      return false;
+  }
+  if (at < text.size()) {
+    // The axes, each number after a "_".
+    read.turned = true;
+    Basis& b = read.axes;
+    for (double* number : {&b.X.x, &b.X.y, &b.X.z, &b.Y.x, &b.Y.y, &b.Y.z, &b.Z.x, &b.Z.y, &b.Z.z}) {
+      if (at >= text.size() || text[at++] != '_') return false;
+      const std::size_t end = std::min(text.find('_', at), text.size());
+      if (readNumber(std::string_view(text).substr(at, end - at), *number) != NumberStatus::ok)
+        return false;
+      at = end;
+    }
+    if (at != text.size()) return false;
+  }
+  view = read;
+  return true;
+}
+
+std::string fittedViewText(const FittedView& view) {
+  const auto size = [](int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+  };
+  std::string text = std::string(view.reset ? "reset-" : "opening-") +
+                     size(view.width, view.height);
+  if (view.shownWidth > 0 && (view.shownWidth != view.width || view.shownHeight != view.height))
+    text += "-" + size(view.shownWidth, view.shownHeight);
+  if (view.turned) {
+    const Basis& b = view.axes;
+    for (double number : {b.X.x, b.X.y, b.X.z, b.Y.x, b.Y.y, b.Y.z, b.Z.x, b.Z.y, b.Z.z})
+      text += "_" + shortestNumber(number);
+  }
+  return text;
+}
+
+namespace {
+
+// The view named, made as in a fresh window whose canvas is width x height
+// and then brought to the window's canvas; the window's last fit is then
+// that one.
+void makeFittedView(const FittedView& named, int width, int height) {
+  const Viewer window = viewer;
+  viewer = ViewState{}.viewer;
+  viewer.resize(0, 0, width, height);
+  // The build's own fit of its stations, whatever the window did since.
+  const int built = ribbon && ladder ? ladder->length + 1 : 0;
+  if (built > 0) {
+    const RibbonFit fit = fitStations(ribbon, built);
+    viewer.aim(fit.centre);
+    viewer.setExtent(fit.radius);
+  }
+  if (named.reset) {
+    // Reset View from that fit, the window's own record of its fit kept.
+    const LessonState kept = lesson;
+    lesson.haveFittedView = true;
+    lesson.fittedTarget = viewer.target;
+    lesson.fittedExtent = viewer.extent;
+    lesson.fittedFieldOfView = viewer.fieldOfView;
+    resetView();
+    lesson = kept;
+  } else if (applyOpeningView(true)) {
+    // As the build after the type was chosen opens it, arrows included.
+    fitWholeCurve(ribbon, definedStationCount());
+    if (frameShown())
+      fitWholeCurve(ribbon, definedStationCount(), currentStation(), frameArrowLength(viewer));
+  }
+  if (named.turned) {
+    viewer.orientation = named.axes;
+    viewer.eye = add(viewer.target, scale(viewer.distance, viewer.orientation.Z));
+  }
+  // The window's canvas, its scales as its own resize made them.
+  viewer.resize(0, 0, window.windowWidth, window.windowHeight);
+  viewer.scaleX = window.scaleX;
+  viewer.scaleY = window.scaleY;
+  viewer.centreX = window.centreX;
+  viewer.centreY = window.centreY;
+  // The window's last fit is now that one, as the address names it again.
+  lesson.fittedWidth = width;
+  lesson.fittedHeight = height;
+  lesson.fittedByReset = named.reset;
+  redrawPending = true;
+}
+
+// The view an address named, while the window shows it untouched: made
+// again when the canvas changes size (the page's canvas takes its size
+// after the program has read the address).
+struct LinkedView {
+  bool following = false;
+  FittedView named;
+  Viewer made{4.0};
+};
+LinkedView linked;
+
+}  // namespace
+
+void useFittedView(const FittedView& named) {
+  const int width = viewer.windowWidth, height = viewer.windowHeight;
+  const bool shownSize = named.shownWidth > 0
+                             ? width == named.shownWidth && height == named.shownHeight
+                             : width == named.width && height == named.height;
+  // In the canvas it was shown in, the view itself; in another, the same
+  // fit made for that canvas.
+  if (shownSize || width < 2 || height < 2)
+    makeFittedView(named, named.width, named.height);
+  else
+    makeFittedView(named, width, height);
+  linked.following = true;
+  linked.named = named;
+  linked.made = viewer;
+}
+
+void fittedViewCanvasChanged() {
+  if (!linked.following) return;
+  // Untouched since: the view made, at this canvas, is the view shown.
+  Viewer made = linked.made;
+  made.resize(0, 0, viewer.windowWidth, viewer.windowHeight);
+  made.scaleX = viewer.scaleX;
+  made.scaleY = viewer.scaleY;
+  if (viewerStateText(made) != viewerStateText(viewer) || !ribbon || !ladder) {
+    linked.following = false;
+    return;
+  }
+  useFittedView(linked.named);
+}
+
+std::string shownFittedViewText() {
+  if (!lesson.haveFittedView || !ribbon || !ladder) return std::string();
+  FittedView named;
+  named.reset = lesson.fittedByReset;
+  named.width = lesson.fittedWidth;
+  named.height = lesson.fittedHeight;
+  std::string text;
+  if (!readFittedView(fittedViewText(named), named)) return text;  // no usable canvas
+  const Viewer shown = viewer;
+  const LessonState kept = lesson;
+  const std::string wanted = viewerStateText(shown);
+  const bool redraw = redrawPending;
+  // The canvas it is shown in, where that is not the fit's.
+  if (shown.windowWidth >= 2 && shown.windowHeight >= 2) {
+    named.shownWidth = std::min(shown.windowWidth, 32767);
+    named.shownHeight = std::min(shown.windowHeight, 32767);
+  }
+  // As fitted, else turned since (by the keys, the menu, the mouse or the
+  // tumbling, each of which keeps the eye at its distance from the target).
+  for (const bool turned : {false, true}) {
+    named.turned = turned;
+    named.axes = shown.orientation;
+    makeFittedView(named, named.width, named.height);
+    const bool same = viewerStateText(viewer) == wanted;
+    viewer = shown;
+    lesson = kept;
+    if (same) {
+      text = fittedViewText(named);
+      break;
+    }
+  }
+  redrawPending = redraw;
+  return text;
 }
 
 void toggleShowFrame(HWND mainWindow) {
@@ -367,5 +563,6 @@ void resetLesson() {
   curvatureWindow = nullptr;
   forgetCurvatureWindowClass();
   lesson = LessonState{};
+  linked = LinkedView{};
   stations = Stations{};
 }

@@ -116,7 +116,12 @@ std::string lessonQuery(HWND window) {
     std::string value = w.value;
     if (name == "type") type = findCurveType(value);
     if (typesOwn(type, name, value)) continue;
-    if (name == "view" && value == openingViewText()) continue;
+    if (name == "view") {
+      if (value == openingViewText()) continue;
+      // A fitted view by name, not by its 21 numbers.
+      const std::string named = shownFittedViewText();
+      if (!named.empty()) value = named;
+    }
     if (numbersIn(name)) value = shortestNumbers(value);
     if (name == "curve") value = curveFileName(value);
     field(name, valued ? &value : nullptr);

@@ -61,6 +61,7 @@ LRESULT onSize(HWND window, LPARAM lParam) {
   HDC dc = GetDC(window);
   viewer.resize(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY), LOWORD(lParam),
                 HIWORD(lParam));
+  fittedViewCanvasChanged();
   redrawPending = true;
   ReleaseDC(window, dc);
   return 0;

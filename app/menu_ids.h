@@ -75,6 +75,7 @@
 #define IDC_KAPPA_LABEL 205
 #define IDC_TAU_LABEL 206
 #define IDC_CUSTOM_HINT 207
+#define IDC_PARAMETRIC_WAY 208
 
 // Parameters > Close the Curve...: the dialog and its controls.
 #define IDD_CLOSE_CURVE 210
@@ -85,7 +86,7 @@
 #define IDC_CLOSE_REPEATS_LABEL 215
 #define IDC_CLOSE_HINT 216
 
-// Types > Parametric r(t)...: the dialog and its controls.
+// The Custom dialog's r(t) page and its controls.
 #define IDD_PARAMETRIC_CURVE 230
 #define IDC_X 231
 #define IDC_Y 232
@@ -99,6 +100,7 @@
 #define IDC_T_FROM_LABEL 240
 #define IDC_T_TO_LABEL 241
 #define IDC_PARAMETRIC_HINT 242
+#define IDC_FORMULA_WAY 243
 
 // The box long work shows while it runs: what is done so far, and Cancel
 // (the system's id, 2).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/commands.h"
+#include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "curve/curve_catalogue.h"
 #include "platform/device_names.h"
@@ -495,19 +496,31 @@ const std::vector<OptionRow> rows = {
     {"--view", OptionValue::required, "STATE", forBoth, "Window and view",
      "the whole view as File > Copy View as Command gives it: target, eye, the three axes, "
      "distance, extent, the two half-sizes, field of view and focal length, 21 numbers joined "
-     "by commas; in order with the above",
+     "by commas, or by name: opening-WxH, the view a build opens with, or reset-WxH, Reset "
+     "View's fit, each as made in a W x H canvas (then -WxH: the canvas it was shown in); in "
+     "order with the above",
      [](S value, bool, V& o, std::string& why) {
+       FittedView named;
        Viewer check(4.0);
-       if (!readViewerState(value, check, why)) return false;
-       o.view.push_back({ViewChange::state, double(o.viewStates.size())});
+       const bool byName = readFittedView(value, named);
+       if (!byName && !value.empty() && ((value[0] >= 'a' && value[0] <= 'z') ||
+                                         (value[0] >= 'A' && value[0] <= 'Z'))) {
+         why = "'" + value + "' is not opening-WxH or reset-WxH with each from 2 to 32767 " +
+               "(and, turned, the nine numbers of the axes each after a _)";
+         return false;
+       }
+       if (!byName && !readViewerState(value, check, why)) return false;
+       o.view.push_back(
+           {byName ? ViewChange::fitted : ViewChange::state, double(o.viewStates.size())});
        o.viewStates.push_back(value);
        return true;
      }, false,
      WrittenAt::view, [](const V& o, N n, WV v) {
-       // The whole view; the moves by which it was reached are not kept.
+       // The whole view, by its numbers or by name; the moves by which it
+       // was reached are not kept.
        N k = 0;
        for (const ViewStep& step : o.view)
-         if (step.kind == ViewChange::state && k++ == n)
+         if ((step.kind == ViewChange::state || step.kind == ViewChange::fitted) && k++ == n)
            return text(0, true, v, o.viewStates[static_cast<std::size_t>(step.a)]);
        return false;
      }},
@@ -985,6 +998,12 @@ void applyViewSteps(const OptionValues& o, Viewer& viewer) {
       case ViewChange::lens:
         viewer.setFieldOfView(viewer.fieldOfView * s.a);
         break;
+      case ViewChange::fitted: {
+        FittedView named;  // read once already, when the option was
+        if (readFittedView(o.viewStates[static_cast<std::size_t>(s.a)], named))
+          useFittedView(named);
+        break;
+      }
     }
 }
 

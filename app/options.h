@@ -47,10 +47,10 @@ enum OptionUse : unsigned {
 };
 
 // One change of the view, in the order given.
-enum class ViewChange { rotate, pan, dolly, lens, state };
+enum class ViewChange { rotate, pan, dolly, lens, state, fitted };
 struct ViewStep {
   ViewChange kind;
-  double a = 0, b = 0, c = 0;  // for state: the index into viewStates
+  double a = 0, b = 0, c = 0;  // for state and fitted: the index into viewStates
 };
 
 // A typed character or a menu command (--keys, --command).

@@ -109,6 +109,11 @@ struct LessonState {
   Vector3 fittedTarget{0.0, 0.0, 0.0};
   double fittedExtent = 0.0;
   double fittedFieldOfView = 0.0;
+  // The canvas that fit was made in, and whether Reset View made it (else
+  // the build did).
+  int fittedWidth = 0;
+  int fittedHeight = 0;
+  bool fittedByReset = false;
 };
 
 struct ProgramState {

@@ -178,7 +178,7 @@ TEST(OptionTable, WritesEachOptionAsItWasRead) {
       {forWindow,
        {"--x", "cos(t)", "--y", "sin(t)", "--z", "t/4", "--t-range", "0,8", "--outlines", "on",
         "--grow-time", "4", "--show-graphs", "--show-frame", "--grow", "--tumble", "off"}},
-      {forBoth, {"--steps", "40", "--at", "0.5"}},
+      {forBoth, {"--steps", "40", "--view", "reset-640x480", "--view", view, "--at", "0.5"}},
   };
   for (const auto& c : cases) {
     OptionValues o;

@@ -597,7 +597,9 @@ TEST_F(Commands, TheRotationMinimisingRibbonIsACheckedItemAndCurveFactsNamesItsN
        "Twist = 0 (the rotation-minimising ribbon does not turn about its curve)\n"},
       {IDM_CLOSE_RIBBON, true, true, "Closed: linking number -3 "},
       {IDM_BISHOP_RIBBON, false, false, "Twist = 0.354126 (the total torsion over 2\xC2\xA0pi)\n"},
-      {IDM_CLOSE_RIBBON, true, true, "rad spread evenly along it\n"},
+      {IDM_CLOSE_RIBBON, true, true,
+       "rad spread evenly along it\nThe ribbon's ends are 2.5e-07 apart (the curve itself "
+       "closes only that nearly)\n"},
   };
   for (const Step& st : steps) {
     command(window, st.id);
