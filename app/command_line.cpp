@@ -1,7 +1,5 @@
 #include "app/command_line.h"
 
-#include <ctime>
-
 #include "app/address_options.h"
 #include "app/apply_options.h"
 #include "app/close_dialog.h"
@@ -10,8 +8,6 @@
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_catalogue.h"
-#include "curve/random_walk.h"
-#include "curve/custom_curve.h"
 #include "spirelle_version.h"
 #include "state/program_state.h"
 #include "text/shown_text.h"

@@ -22,7 +22,6 @@
 #include "output/picture_files.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
-#include "curve/random_walk.h"
 #include "output/output_set.h"
 #include "output/png_writer.h"
 #include "output/ribbon_files.h"
