@@ -128,26 +128,14 @@ class WindowPlace : public OptionPlace {
 
   bool startsFromType() const override { return false; }
 
+  // The Types item marked is the state's, as the menu's marks are.
   void showCurve(const OptionValues& o) override {
     if (o.parametric())
-      markTypeItem(window, IDM_TYPE_PARAMETRIC);
+      markedType = parametricTypeMark;
     else if (o.hasKappa || o.hasTau || o.hasCurve)
-      markTypeItem(window, IDM_TYPE_CUSTOM);
+      markedType = customTypeMark;
     else if (o.hasType)
-      markTypeItem(window, static_cast<std::uint16_t>(curveTypeRow(o.type).menuId));
-    // Given, or the one the type opens with.
-    if (o.hasIntegrator || o.hasType || o.parametric())
-      CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR,
-                    MF_BYCOMMAND | (ribbonIntegrator == Integrator::accurate ? MF_CHECKED
-                                                                            : MF_UNCHECKED));
-    if (o.hasFrame) {
-      CheckMenuItem(
-          GetMenu(window), IDM_BISHOP_RIBBON,
-          MF_BYCOMMAND | (ribbonFrame != RibbonFrame::frenet ? MF_CHECKED : MF_UNCHECKED));
-      CheckMenuItem(GetMenu(window), IDM_CLOSE_RIBBON,
-                    MF_BYCOMMAND |
-                        (ribbonFrame == RibbonFrame::closedBishop ? MF_CHECKED : MF_UNCHECKED));
-    }
+      markedType = static_cast<int>(o.type);
   }
 
   // A curve that cannot be closed is said in a message box, and the window
@@ -210,6 +198,8 @@ void useOptionsInWindow(HWND window, const ProgramOptions& o) {
   } else {
     useLessonPoint(o);
   }
+  // The marks of all the options at once, as the state now has them.
+  showCommandMarks(window);
 }
 
 void useCommandLine(HWND window, const char* commandLine) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
 #include "app/lesson.h"
+#include "app/marks.h"
 #include "state/program_state.h"
 
 const char curvatureWindowClass[] = "SpirelleCurvature";
@@ -480,12 +480,12 @@ LRESULT CALLBACK curvatureWindowProc(HWND window, UINT message, WPARAM wParam, L
       dragging = false;
       return 0;
     case WM_CHAR:
-      // The keys work here as in the main window.
-      if (ownerWindow) onChar(ownerWindow, wParam);
+      // The keys work here as in the main window: it is handed them.
+      if (ownerWindow) SendMessageA(ownerWindow, WM_CHAR, wParam, lParam);
       return 0;
     case WM_KEYDOWN:
       // F11, Escape, Ctrl+Plus and Ctrl+Minus too.
-      if (ownerWindow && onKeyDown(ownerWindow, wParam)) return 0;
+      if (ownerWindow && SendMessageA(ownerWindow, WM_KEY_FROM_GRAPHS, wParam, lParam)) return 0;
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_DESTROY:
       if (curvatureWindow == window) {

@@ -3,7 +3,6 @@
 #include <iterator>
 #include <string>
 
-#include "app/commands.h"
 #include "app/dialog_fields.h"
 #include "app/menu_ids.h"
 #include "app/parametric_dialog.h"
@@ -134,12 +133,7 @@ void showCustomCurveDialog(HWND window, CustomWay way) {
       continue;
     }
     if (answer != IDOK) return;
-    if (onFormulas) {
-      markTypeItem(window, IDM_TYPE_CUSTOM);
-    } else {
-      markTypeItem(window, IDM_TYPE_PARAMETRIC);
-      CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR, MF_BYCOMMAND | MF_CHECKED);
-    }
+    markedType = onFormulas ? customTypeMark : parametricTypeMark;
     return;
   }
 }

@@ -11,7 +11,7 @@
 #include "app/program.h"
 #include "app/lesson_link.h"
 #include "app/long_work.h"
-#include "app/menu_ids.h"
+#include "app/marks.h"
 #include "app/view_command.h"
 #include "curve/curve_params.h"
 #include "curve/curve_state.h"
@@ -60,14 +60,14 @@ bool tumblingPublished = true;
 struct BuiltCurve {
   bool known = false;
   CurveState curve;
-  std::uint16_t typeItem = 0;
+  int typeMark = 0;
 };
 BuiltCurve builtCurve;
 
 void rememberBuiltCurve() {
   builtCurve.known = true;
   builtCurve.curve = curveState;
-  builtCurve.typeItem = markedTypeItem;
+  builtCurve.typeMark = markedType;
 }
 
 // Back to the curve whose ribbon is shown, its undefined stations as they
@@ -77,13 +77,8 @@ void restoreBuiltCurve(HWND window, const std::string& warning, int defined) {
   definedStations = defined;
   if (!builtCurve.known) return;
   curveState = builtCurve.curve;
-  HMENU menu = GetMenu(window);
-  CheckMenuItem(menu, markedTypeItem, MF_BYCOMMAND | MF_UNCHECKED);
-  markedTypeItem = builtCurve.typeItem;
-  CheckMenuItem(menu, markedTypeItem, MF_BYCOMMAND | MF_CHECKED);
-  CheckMenuItem(menu, IDM_ACCURATE_INTEGRATOR,
-                MF_BYCOMMAND |
-                    (ribbonIntegrator == Integrator::accurate ? MF_CHECKED : MF_UNCHECKED));
+  markedType = builtCurve.typeMark;
+  showMarksOf(window);
 }
 
 }  // namespace

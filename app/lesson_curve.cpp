@@ -10,9 +10,8 @@
 #include <utility>
 
 #include "app/build_ribbon.h"
-#include "app/commands.h"
 #include "app/lesson.h"
-#include "app/menu_ids.h"
+#include "app/marks.h"
 #include "app/program.h"
 #include "curve/custom_curve.h"
 #include "platform/memory.h"
@@ -222,12 +221,6 @@ bool frameShown() {
   return showFrameChecked;
 }
 
-void markShowFrame(HWND mainWindow) {
-  if (mainWindow)
-    CheckMenuItem(GetMenu(mainWindow), IDM_SHOW_FRAME,
-                  MF_BYCOMMAND | (showFrameChecked ? MF_CHECKED : MF_UNCHECKED));
-}
-
 void showFrameWithGraphs(HWND mainWindow, bool open) {
   if (open && !showFrameChecked) {
     showFrameChecked = true;
@@ -236,7 +229,8 @@ void showFrameWithGraphs(HWND mainWindow, bool open) {
     showFrameChecked = false;
     lesson.frameByGraphs = false;
   }
-  markShowFrame(mainWindow);
+  // Opened or closed as a command, or closed by the user in its own window.
+  showMarksOf(mainWindow);
   redrawPending = true;
 }
 
@@ -266,7 +260,7 @@ void advanceGrowth(HWND mainWindow, double dt) {
     current = last;
     growing = false;
     lesson.growthPaused = false;
-    CheckMenuItem(GetMenu(mainWindow), IDM_GROW, MF_BYCOMMAND | MF_UNCHECKED);
+    showMarksOf(mainWindow);
   } else {
     current = std::clamp(static_cast<int>(share * last), 0, last);
   }
@@ -304,19 +298,19 @@ bool growthMoving() {
   return growing && !lesson.growthPaused;
 }
 
-void pauseOrResume(HWND mainWindow) {
+void pauseOrResume(HWND) {
   if (!growing) {
-    toggleTumbling(mainWindow);
+    tumbling = !tumbling;
     return;
   }
   if (!lesson.growthPaused) {
     // Everything that moves stops where it is.
     lesson.growthPaused = true;
     lesson.pausedTumbling = tumbling;
-    if (tumbling) toggleTumbling(mainWindow);
+    tumbling = false;
   } else {
     lesson.growthPaused = false;
-    if (lesson.pausedTumbling && !tumbling) toggleTumbling(mainWindow);
+    if (lesson.pausedTumbling) tumbling = true;
     lesson.pausedTumbling = false;
   }
 }
@@ -541,21 +535,18 @@ std::string shownFittedViewText() {
   return text;
 }
 
-void toggleShowFrame(HWND mainWindow) {
+void toggleShowFrame(HWND) {
   showFrameChecked = !showFrameChecked;
   // The user's own choice now: closing the graphs leaves it.
   lesson.frameByGraphs = false;
-  markShowFrame(mainWindow);
   redrawPending = true;
 }
 
-void toggleGrowing(HWND mainWindow) {
+void toggleGrowing(HWND) {
   if (growing)
     stopGrowing();
   else
     startGrowing();
-  CheckMenuItem(GetMenu(mainWindow), IDM_GROW,
-                MF_BYCOMMAND | (growing ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void resetLesson() {

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/lesson.h"
+#include "app/marks.h"
 #include "app/open_curve.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
@@ -94,6 +95,11 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_KEYDOWN:
       if (onKeyDown(window, wParam)) return 0;
       return DefWindowProcA(window, message, wParam, lParam);
+    case WM_KEY_FROM_GRAPHS:
+      return onKeyDown(window, wParam) ? 1 : 0;
+    case WM_SHOW_MARKS:
+      showCommandMarks(window);
+      return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       onMouseButton(message);

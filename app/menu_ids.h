@@ -1,15 +1,20 @@
 #pragma once
 
-// Command ids of the main menu and the ids of the Custom Curve dialog.
+// Command ids of the main menu and the ids of the dialogs.
 // Included by the program and by spirelle.rc.
 
 #define IDM_SHOW_PARAMS 2
 #define IDM_RESET_PARAMS 3
 #define IDM_EXIT 101
+// The ids of every command live here: the menu resource (spirelle.rc), the
+// command table (commands.cpp), the page's script (generated from this file
+// at build time) and the tests take them from here.
+//
 // The curve types' items: the six at 102 to 107, further types at 150 to
-// 159 (IDM_TYPE_SEVENTH + n), room for sixteen in all. Which type an item
-// chooses is its row of the catalogue (curve/curve_catalogue.h); nothing
-// computes a type from an id.
+// 159 (IDM_TYPE_SEVENTH + n, as spirelle.rc writes them), room for sixteen
+// in all, in the order of the catalogue's rows (curve/curve_catalogue.h).
+// The command table gives each row its item; nothing computes a type from
+// an id.
 #define IDM_TYPE_PSEUDOBASEBALL 102
 #define IDM_TYPE_HELIX 103
 #define IDM_TYPE_VORTEX 104

@@ -105,65 +105,20 @@ bool fileName(const std::string& value, std::string& target, std::string& why) {
 }
 
 // A --command value: the number of a menu item that a headless run can
-// choose.
+// choose (its row of the command table says why it cannot).
 bool menuCommand(const std::string& value, unsigned& id, std::string& problem) {
   long long v = -1;
-  bool known = false;
-  if (readWholeNumber(value, 0, 65535, v) == NumberStatus::ok)
-    for (UINT item : menuCommandIds()) known = known || static_cast<long long>(item) == v;
-  if (!known) {
+  const char* asks = nullptr;
+  if (readWholeNumber(value, 0, 65535, v) != NumberStatus::ok ||
+      !isMenuCommand(static_cast<UINT>(v), &asks)) {
     problem = "'" + value + "' is not the number of a menu item";
     return false;
   }
+  if (asks) {
+    problem = asks;
+    return false;
+  }
   id = static_cast<unsigned>(v);
-  if (id == IDM_EXIT) {
-    problem = "Exit closes the window: nothing would be drawn";
-    return false;
-  }
-  if (id == IDM_SAVE_PICTURE) {
-    problem = "Save Picture asks for a file name in a dialog; --output and --svg name the files";
-    return false;
-  }
-  if (id == IDM_OPEN_CURVE_DATA) {
-    problem = "Open Curve Data asks for a file in a dialog; --curve names the file";
-    return false;
-  }
-  if (id == IDM_SAVE_GRAPHS) {
-    problem = "Save Graphs asks for a file name in a dialog; --graphs names the file";
-    return false;
-  }
-  if (id == IDM_SAVE_ANIMATION) {
-    problem = "Save Animation asks for a file name in a dialog; --animate and --output name the "
-              "animation";
-    return false;
-  }
-  if (id == IDM_EXPORT_TABLE) {
-    problem = "Export Table asks for a file name in a dialog; --table names the file";
-    return false;
-  }
-  if (id == IDM_COPY_VIEW_COMMAND) {
-    problem = "Copy View as Command gives a window's view; these options are the command already";
-    return false;
-  }
-  if (id == IDM_HELP_CONTENTS) {
-    problem = "Help Contents opens the help viewer, which a headless run has not";
-    return false;
-  }
-  if (id == IDM_CLOSE_CURVE) {
-    problem = "Close the Curve... opens a dialog, which a headless run has not; --close gives "
-              "the period and the number of periods";
-    return false;
-  }
-  if (id == IDM_TYPE_PARAMETRIC) {
-    problem = "Parametric r(t)... opens a dialog, which a headless run has not; --x, --y, --z "
-              "and --t-range give the curve";
-    return false;
-  }
-  if (id == IDM_TYPE_CUSTOM) {
-    problem = "Custom... opens a dialog, which a headless run has not; --kappa and --tau give "
-              "the formulas";
-    return false;
-  }
   return true;
 }
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "app/lesson.h"
-#include "app/menu_ids.h"
 #include "state/program_state.h"
 
 const COLORREF osculatingCircleColour = RGB(150, 0, 170);
@@ -200,10 +199,8 @@ void drawOsculatingCircle(HDC dc, const Viewer& viewer) {
   DeleteObject(pale);
 }
 
-void toggleOsculatingCircle(HWND mainWindow) {
+void toggleOsculatingCircle(HWND) {
   osculatingCircleChecked = !osculatingCircleChecked;
-  CheckMenuItem(GetMenu(mainWindow), IDM_OSCULATING_CIRCLE,
-                MF_BYCOMMAND | (osculatingCircleChecked ? MF_CHECKED : MF_UNCHECKED));
   redrawPending = true;
   curvatureWindowChanged();
 }

@@ -46,6 +46,9 @@ struct FrameFlags {
   bool tumbling = true;        // the view turns a little at every frame step
 };
 
+// markedType's values for Types > Custom... and Types > Parametric r(t)...
+constexpr int customTypeMark = -1, parametricTypeMark = -2;
+
 // The main window's own values: its Canvas, its scroll ranges and the state
 // of its commands.
 struct WindowState {
@@ -55,9 +58,11 @@ struct WindowState {
   // Full ranges of the two scroll bars, fixed at WM_CREATE from the screen.
   int hScrollRange = 0;
   int vScrollRange = 0;
-  // The Types item bearing the check mark (Pseudobaseball's, 102, at
-  // start), the Light on Top mark, and the pan positions of the scroll bars.
-  std::uint16_t markedTypeItem = 102;
+  // The Types item bearing the check mark: a type's (its row of the
+  // catalogue, curve/curve_catalogue.h; Pseudobaseball's at start), or
+  // customTypeMark or parametricTypeMark for the two dialogs' items. Then
+  // the Light on Top mark, and the pan positions of the scroll bars.
+  int markedType = 0;
   bool lightOnTop = true;
   std::int16_t hScrollPos = 0;
   std::int16_t vScrollPos = 0;
@@ -135,7 +140,7 @@ inline bool& tumbling = programState.frame.tumbling;
 inline Canvas*& canvas = programState.window.canvas;
 inline int& hScrollRange = programState.window.hScrollRange;
 inline int& vScrollRange = programState.window.vScrollRange;
-inline std::uint16_t& markedTypeItem = programState.window.markedTypeItem;
+inline int& markedType = programState.window.markedType;
 inline bool& lightOnTop = programState.window.lightOnTop;
 inline std::int16_t& hScrollPos = programState.window.hScrollPos;
 inline std::int16_t& vScrollPos = programState.window.vScrollPos;

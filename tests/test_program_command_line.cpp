@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/commands.h"
 #include "app/lesson_link.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
@@ -108,13 +109,13 @@ TEST_F(ProgramCommandLine, TheWindowOpensOnTheCurveGiven) {
   EXPECT_EQ(tauFormula.text(), "sin(s)");  // the default curve's torsion
   EXPECT_EQ(curveParams.steps, 125);
   EXPECT_TRUE(rebuildPending);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_CUSTOM);
   EXPECT_FALSE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
 
   // A type chosen afterwards is that type, as ever.
   command(window, IDM_TYPE_HELIX);
   EXPECT_EQ(curveParams.kappa, helixKappa);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_HELIX);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_HELIX);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_HELIX));
 }
 
@@ -126,7 +127,7 @@ TEST_F(ProgramCommandLine, ACurveFileIsReadAndNamed) {
   EXPECT_EQ(curveParams.kappa, sampledKappa);
   EXPECT_EQ(curveSamples.kappaAt(5.0), 1.5);
   EXPECT_EQ(curveSampleName, "spirelle-wire.csv");
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_CUSTOM);
   std::remove(path.c_str());
 }
 
@@ -155,7 +156,7 @@ TEST_F(ProgramCommandLine, AMistakeIsShownAndTheDefaultCurveStays) {
               std::string(c.problem) + "\n\nSpirelle opens on its default curve instead.");
     EXPECT_EQ(curveParams.kappa, pseudobaseballKappa);
     EXPECT_EQ(curveParams.tau, pseudobaseballTau);
-    EXPECT_EQ(markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+    EXPECT_EQ(markedTypeItem(), IDM_TYPE_PSEUDOBASEBALL);
     EXPECT_TRUE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
   }
 }
@@ -165,7 +166,7 @@ TEST_F(ProgramCommandLine, NoOptionsIsTheDefaultCurve) {
   useCommandLine(window, nullptr);
   EXPECT_TRUE(standin::messageBoxes().empty());
   EXPECT_EQ(curveParams.kappa, pseudobaseballKappa);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_PSEUDOBASEBALL);
 }
 
 }  // namespace
@@ -190,7 +191,7 @@ TEST_F(ProgramCommandLine, SamplesBeyondTheMemoryLeftAreRefusedWithAMessage) {
                 ", line 1026: not enough memory for more than 1024 samples (1 MiB more needed)"
                 "\n\nSpirelle opens on its default curve instead.");
   EXPECT_EQ(curveParams.kappa, pseudobaseballKappa);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_PSEUDOBASEBALL);
   std::remove(path.c_str());
 }
 
@@ -260,7 +261,7 @@ struct Shown {
 Shown shownNow(HWND window) {
   Shown s;
   const CurveParams& p = curveParams;
-  s.type = std::to_string(markedTypeItem);
+  s.type = std::to_string(markedTypeItem());
   s.kappa = p.kappa == formulaKappa ? kappaFormula.text() : "";
   s.tau = p.tau == formulaTau ? tauFormula.text() : "";
   if (p.kappa == sampledKappa) s.kappa = curveSamplePath;

@@ -76,7 +76,7 @@ TEST_F(CustomDialog, TwoGoodFormulasAndOkInstallTheCurve) {
   EXPECT_EQ(tauFormula.text(), "s");
   EXPECT_EQ(curveParams.steps, 300);  // the parameters stay
   EXPECT_TRUE(rebuildPending);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_CUSTOM);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_CUSTOM));
   EXPECT_FALSE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
   EXPECT_EQ(parameterReport(curveParams).substr(parameterReport(curveParams).find('\n')),
@@ -127,7 +127,7 @@ TEST_F(CustomDialog, AMistakeIsShownBesideItsFieldAndOkWaits) {
   EXPECT_EQ(curveParams.kappa, pseudobaseballKappa);
   EXPECT_EQ(curveParams.tau, pseudobaseballTau);
   EXPECT_FALSE(rebuildPending);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_PSEUDOBASEBALL);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
 }
 
@@ -208,7 +208,7 @@ TEST_F(CustomDialog, TheCurveFromTheCommandLineIsWhatTheDialogShows) {
     EXPECT_EQ(d.text(IDC_TAU), "cos(s)/2");
     d.press(IDOK);
   });
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_CUSTOM);
   EXPECT_EQ(tauFormula.text(), "cos(s)/2");
 }
 

@@ -342,6 +342,37 @@ TEST_F(Lesson, ResetViewAndTheOpeningViewsShowTheWholeCurve) {
 
 namespace {
 
+// The graphs' window hands its keys to the main window: a character typed
+// there runs its command, and F11 (a key that types nothing) turns full
+// screen on and off, its mark with it; a key that is no command's is the
+// graphs' window's own.
+TEST_F(Lesson, KeysInTheGraphsWindowActAsInTheMainWindow) {
+  typeKey(window, 'c');
+  ASSERT_NE(curvatureWindow, nullptr);
+  SendMessageA(curvatureWindow, WM_CHAR, 'N', 0);
+  EXPECT_EQ(curveParams.steps, 187);
+  for (bool on : {true, false}) {
+    EXPECT_EQ(SendMessageA(curvatureWindow, WM_KEYDOWN, VK_F11, 0), 0);
+    EXPECT_EQ(fullScreen, on);
+    EXPECT_EQ(isChecked(window, IDM_FULL_SCREEN), on);
+  }
+  const int steps = curveParams.steps;
+  SendMessageA(curvatureWindow, WM_KEYDOWN, 'N', 0);
+  EXPECT_EQ(curveParams.steps, steps);
+  EXPECT_NE(curvatureWindow, nullptr);
+}
+
+// The graphs' window closed by its own close box takes the arrows that came
+// with it, and Show Frame's mark.
+TEST_F(Lesson, ClosingTheGraphsWindowItselfTakesShowFramesMark) {
+  typeKey(window, 'c');
+  ASSERT_TRUE(isChecked(window, IDM_SHOW_FRAME));
+  SendMessageA(curvatureWindow, WM_CLOSE, 0, 0);
+  EXPECT_EQ(curvatureWindow, nullptr);
+  EXPECT_FALSE(frameShown());
+  EXPECT_FALSE(isChecked(window, IDM_SHOW_FRAME));
+}
+
 // Show Frame is checked whenever the arrows show: opening the graphs checks
 // it, closing them takes it back unless the user had it or chose it since;
 // `c` opens and closes them.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/lesson.h"
 #include "app/long_work.h"
 #include "app/menu_ids.h"
@@ -62,10 +63,10 @@ TEST_F(Progress, AStoppedBuildKeepsTheCurveAndTheRibbonShown) {
     const double oldStepSize = curveParams.stepSize;
     const RibbonStation* shown = ribbon;
     const std::vector<RibbonStation> before(ribbon, ribbon + oldSteps);
-    const UINT oldType = markedTypeItem;
+    const UINT oldType = markedTypeItem();
 
     command(window, IDM_TYPE_HELIX);
-    ASSERT_NE(markedTypeItem, oldType);
+    ASSERT_NE(markedTypeItem(), oldType);
     const int newSteps = 20000;
     curveParams.steps = newSteps;
     setLongWorkDelay(-1);  // half a second, as the program has it
@@ -104,7 +105,7 @@ TEST_F(Progress, AStoppedBuildKeepsTheCurveAndTheRibbonShown) {
     // The curve, its mark, its ribbon and the lesson's stations as before.
     EXPECT_EQ(curveParams.steps, oldSteps);
     EXPECT_EQ(curveParams.stepSize, oldStepSize);
-    EXPECT_EQ(markedTypeItem, oldType);
+    EXPECT_EQ(markedTypeItem(), oldType);
     EXPECT_TRUE(isChecked(window, oldType));
     EXPECT_FALSE(isChecked(window, IDM_TYPE_HELIX));
     ASSERT_EQ(ribbon, shown);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/commands.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "curve/curve_params.h"
@@ -108,7 +109,7 @@ TEST_F(QtDialog, TypingTwoFormulasAndPressingEnterInstallsThem) {
   EXPECT_EQ(kappaFormula.text(), "2 + sin(3*s)");
   EXPECT_EQ(tauFormula.text(), "s");
   EXPECT_TRUE(rebuildPending);
-  EXPECT_EQ(markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_CUSTOM);
 }
 
 TEST_F(QtDialog, ACharacterBeyondAsciiIsShownAsTyped) {
@@ -150,7 +151,7 @@ TEST_F(QtDialog, EscapeAndCancelChangeNothing) {
     command(window, IDM_TYPE_CUSTOM);
     EXPECT_EQ(curveParams.kappa, pseudobaseballKappa) << escape;
     EXPECT_FALSE(rebuildPending);
-    EXPECT_EQ(markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+    EXPECT_EQ(markedTypeItem(), IDM_TYPE_PSEUDOBASEBALL);
   }
 }
 
