@@ -698,6 +698,34 @@ TEST_F(Picture, PicturesForSlidesTakeTheirSizeTypeAndBackground) {
   EXPECT_FALSE(std::filesystem::exists(dir / "film.mp4"));
 }
 
+// Each file type of Save Picture's dialog, as the dialog shows it, asks for
+// the picture its name says.
+TEST_F(Picture, EachFileTypeOfTheDialogIsThePictureItsNameSays) {
+  standin::setSaveFileHandler([](const std::string&, const std::string&) { return ""; });
+  command(window, IDM_SAVE_PICTURE);
+  const std::vector<std::pair<std::string, std::string>> offered = {
+      {"PNG picture (*.png)", "*.png"},
+      {"PNG picture, 1920 x 1080 (*.png)", "*.png"},
+      {"PNG picture, 3840 x 2160 (*.png)", "*.png"},
+      {"PNG picture, transparent background (*.png)", "*.png"},
+      {"JPEG picture (*.jpg)", "*.jpg;*.jpeg"},
+      {"JPEG picture, 1920 x 1080 (*.jpg)", "*.jpg;*.jpeg"},
+      {"JPEG picture, 3840 x 2160 (*.jpg)", "*.jpg;*.jpeg"},
+      {"SVG drawing (*.svg)", "*.svg"},
+  };
+  ASSERT_EQ(standin::lastSaveFileTypes(), offered);
+  for (unsigned type = 1; type <= offered.size(); ++type) {
+    const std::string& name = offered[type - 1].first;
+    const PictureOptions options = pictureOptionsOfType(type);
+    const int width = name.find("1920 x 1080") != std::string::npos   ? 1920
+                      : name.find("3840 x 2160") != std::string::npos ? 3840
+                                                                      : 0;
+    EXPECT_EQ(options.width, width) << name;
+    EXPECT_EQ(options.height, width == 0 ? 0 : width * 9 / 16) << name;
+    EXPECT_EQ(options.transparent, name.find("transparent") != std::string::npos) << name;
+  }
+}
+
 // File > Save Animation...: the first frame is what the window shows, the
 // next ones the window after steps of 1/25 s; the growing curve ends as the
 // whole ribbon.
