@@ -102,7 +102,6 @@ std::string curveFileName(const std::string& path) {
 }  // namespace
 
 std::string lessonQuery(HWND window) {
-  const std::vector<std::string> words = viewCommandWords(window, true);
   const CurveTypeRow* type = nullptr;
   std::string query;
   const auto field = [&query](const std::string& name, const std::string* value) {
@@ -110,14 +109,11 @@ std::string lessonQuery(HWND window) {
     query += addressEncoded(name);
     if (value) query += "=" + addressEncoded(*value);
   };
-  // Word 0 is the renderer; then options, each with its value if it takes one.
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    const OptionRow* row = findOption(words[i]);
-    const bool valued = row && row->value == OptionValue::required && i + 1 < words.size();
-    const std::string name = words[i].substr(2);
-    std::string value = valued ? words[i + 1] : std::string();
-    if (valued) ++i;
-    if (!row || !(row->use & forWindow)) continue;  // the renderer's alone: size, output
+  for (const WrittenOption& w : writtenView(window, true)) {
+    if (!(w.row->use & forWindow)) continue;  // the renderer's alone: size, output
+    const std::string name = optionLabel(w.row->name, OptionSpelling::address);
+    const bool valued = w.row->value != OptionValue::none;
+    std::string value = w.value;
     if (name == "type") type = findCurveType(value);
     if (typesOwn(type, name, value)) continue;
     if (name == "view") {
@@ -130,11 +126,6 @@ std::string lessonQuery(HWND window) {
     if (name == "curve") value = curveFileName(value);
     field(name, valued ? &value : nullptr);
   }
-  // The lesson view: the graphs open, the frame, growing (s* came as --at).
-  if (curvatureWindow) field("show-graphs", nullptr);
-  if (showFrameChecked) field("show-frame", nullptr);
-  if (growing) field("grow", nullptr);
-  if (!tumbling) query += std::string(query.empty() ? "?" : "&") + "tumble=off";
   return query;
 }
 
