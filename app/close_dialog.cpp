@@ -5,6 +5,7 @@
 
 #include "app/close_the_curve.h"
 #include "app/dialog_fields.h"
+#include "app/marks.h"
 #include "app/menu_ids.h"
 #include "app/program_context.h"
 #include "curve/bound_curve.h"
@@ -111,8 +112,9 @@ void closeCurveInWindow(HWND window, double period, int repeats, bool tellFound)
     return;
   }
   applyClosing(plan);
-  CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR, MF_BYCOMMAND | MF_CHECKED);
   program().frame.rebuildPending = true;
+  // The accurate integrator's mark, before the box that says what was found.
+  showMarksOf(window);
   if (tellFound) MessageBoxA(window, foundText(plan).c_str(), caption, MB_OK | MB_ICONINFORMATION);
 }
 

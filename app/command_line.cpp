@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
-#include <ctime>
-
+#include "app/program_context.h"
+#include "app/apply_options.h"
 #include "app/close_dialog.h"
 #include "app/commands.h"
 #include "app/lesson.h"
@@ -9,8 +9,6 @@
 #include "app/program.h"
 #include "app/program_context.h"
 #include "curve/curve_catalogue.h"
-#include "curve/custom_curve.h"
-#include "curve/random_walk.h"
 #include "spirelle_version.h"
 #include "state/program_state.h"
 #include "text/shown_text.h"
@@ -90,17 +88,6 @@ namespace {
 
 OptionSpelling spelling = OptionSpelling::commandLine;
 
-const char defaultKappa[] = "1";
-const char defaultTau[] = "sin(s)";
-
-// A formula the program itself writes, which always reads.
-Formula defaultFormula(const char* text) {
-  Formula f;
-  std::string unused;
-  compileFormula(text, f, unused);
-  return f;
-}
-
 }  // namespace
 
 void nameOptionsAsAddressFields() {
@@ -129,47 +116,66 @@ bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
 }
 
 void applyProgramOptions(const ProgramOptions& o) {
-  if (o.hasType) applyCurveType(program(), o.type);
-  if (o.hasSteps) program().curve.curveParams.steps = o.steps;
-  if (o.hasStepSize) program().curve.curveParams.stepSize = o.stepSize;
-  if (o.hasWidth) program().curve.curveParams.width = o.width;
-  if (o.hasKappaMultiplier) program().curve.curveParams.kappaMultiplier = o.kappaMultiplier;
-  if (o.hasTauMultiplier) program().curve.curveParams.tauMultiplier = o.tauMultiplier;
-  if (o.seeded) seedRandomFromTime(static_cast<std::time_t>(o.seed));
-  if (o.hasRandomState) program().curve.randomGenerator = o.randomState;
-  if (o.hasIntegrator) program().curve.integrator = o.integrator;
-  if (o.hasFrame) program().curve.frame = o.frame;
-  if (o.parametric()) {
-    std::string why;  // checked when the options were read
-    useParametric(o.parametricCurve(), why);
-    if (!o.hasSteps) coverParametricWithSteps();
-    // Laid on the curve it came from, the ribbon is held to the true curve.
-    if (!o.hasIntegrator) program().curve.integrator = Integrator::accurate;
-  } else if (o.hasCurve) {
-    useSamples(o.samples, o.curvePath);
-    // A file's curve is as long as its samples unless the steps are given.
-    if (!o.hasSteps) coverSamplesWithSteps(o.samples);
-  } else if (o.hasType) {
-    // Beside a type, a formula replaces that type's own.
-    if (o.hasKappa) useKappaFormula(o.kappa);
-    if (o.hasTau) useTauFormula(o.tau);
-  } else if (o.hasKappa || o.hasTau) {
-    useFormulas(o.hasKappa ? o.kappa : defaultFormula(defaultKappa),
-                o.hasTau ? o.tau : defaultFormula(defaultTau));
-  }
-  program().frame.rebuildPending = true;
+  applyCurveOptions(o, false);
 }
 
 namespace {
 
-// The lesson view as the options ask for it. The graphs' window opens
-// before the first build, which then fits the view to the main window as
-// the graphs leave it.
-void useLessonOptions(HWND window, const ProgramOptions& o) {
-  if (o.showGraphs) openCurvatureWindow(window);
-  if (o.showFrame && !program().lesson.showFrame) toggleShowFrame(window);
-  if (o.growAtStart && !program().lesson.growing) toggleGrowing(window);
-}
+// The options act in the window as its menu items and keys would, marks
+// included.
+class WindowPlace : public OptionPlace {
+ public:
+  explicit WindowPlace(HWND window) : window(window) {}
+
+  bool startsFromType() const override { return false; }
+
+  // The Types item marked is the state's, as the menu's marks are.
+  void showCurve(const OptionValues& o) override {
+    if (o.parametric())
+      program().window.markedType = parametricTypeMark;
+    else if (o.hasKappa || o.hasTau || o.hasCurve)
+      program().window.markedType = customTypeMark;
+    else if (o.hasType)
+      program().window.markedType = static_cast<int>(o.type);
+  }
+
+  // A curve that cannot be closed is said in a message box, and the window
+  // goes on with the rest.
+  bool closeCurve(const ClosingRequest& request) override {
+    closeCurveInWindow(window, request.period, request.repeats, false);
+    return true;
+  }
+
+  void setLightBelow(bool below) override {
+    if (below && program().view.light.y > 0.0) onCommand(window, IDM_LIGHT_ON_TOP);
+  }
+  void setTwoColour(bool two) override {
+    if (two && program().window.canvas && !program().window.canvas->twoColour) onCommand(window, IDM_TWO_COLOR);
+  }
+  void setFastShading(bool fast) override {
+    if (fast) onCommand(window, IDM_FAST_SHADING);
+  }
+  void setOutlines(bool on) override {
+    if (program().window.canvas && program().window.canvas->outlines != on) onCommand(window, IDM_OUTLINES);
+  }
+  void setDarkBackground(bool dark) override {
+    if (dark != program().window.darkBackground) onCommand(window, IDM_DARK_BACKGROUND);
+  }
+  void setGrowTime(double seconds) override { program().lesson.growSeconds = seconds; }
+  void setTumbling(bool on) override {
+    if (!on && program().frame.tumbling) onCommand(window, IDM_TUMBLE);
+  }
+  // The graphs' window opens before the first build, which then fits the
+  // view to the main window as the graphs leave it.
+  void openLesson(const OptionValues& o) override {
+    if (o.showGraphs) openCurvatureWindow(window);
+    if (o.showFrame && !program().lesson.showFrame) toggleShowFrame(window);
+    if (o.growAtStart && !program().lesson.growing) toggleGrowing(window);
+  }
+
+ private:
+  HWND window;
+};
 
 // s*, a station of the ribbon: at once when it is built, else once it is.
 void useLessonPoint(const ProgramOptions& o) {
@@ -180,49 +186,21 @@ void useLessonPoint(const ProgramOptions& o) {
 }  // namespace
 
 void useOptionsInWindow(HWND window, const ProgramOptions& o) {
-  applyProgramOptions(o);
-  if (o.parametric())
-    markTypeItem(window, IDM_TYPE_PARAMETRIC);
-  else if (o.hasKappa || o.hasTau || o.hasCurve)
-    markTypeItem(window, IDM_TYPE_CUSTOM);
-  else if (o.hasType)
-    markTypeItem(window, static_cast<std::uint16_t>(curveTypeRow(o.type).menuId));
-  // As the menu items do it, marks included.
-  if (o.lightBelow && program().view.light.y > 0.0) onCommand(window, IDM_LIGHT_ON_TOP);
-  if (o.twoColour && program().window.canvas && !program().window.canvas->twoColour)
-    onCommand(window, IDM_TWO_COLOR);
-  if (o.fastShading) onCommand(window, IDM_FAST_SHADING);
-  // Given, or the one the type opens with.
-  if (o.hasIntegrator || o.hasType || o.parametric())
-    CheckMenuItem(
-        GetMenu(window), IDM_ACCURATE_INTEGRATOR,
-        MF_BYCOMMAND |
-            (program().curve.integrator == Integrator::accurate ? MF_CHECKED : MF_UNCHECKED));
-  if (o.hasFrame) {
-    CheckMenuItem(
-        GetMenu(window), IDM_BISHOP_RIBBON,
-        MF_BYCOMMAND | (program().curve.frame != RibbonFrame::frenet ? MF_CHECKED : MF_UNCHECKED));
-    CheckMenuItem(
-        GetMenu(window), IDM_CLOSE_RIBBON,
-        MF_BYCOMMAND |
-            (program().curve.frame == RibbonFrame::closedBishop ? MF_CHECKED : MF_UNCHECKED));
-  }
-  // After the curve the options give, as the menu item would close it.
-  if (o.hasClose) closeCurveInWindow(window, o.close.period, o.close.repeats, false);
-  if (o.hasGrowTime) program().lesson.growSeconds = o.growTime;
-  if (program().window.canvas && program().window.canvas->outlines != o.outlines)
-    onCommand(window, IDM_OUTLINES);
-  if (o.darkBackground != program().window.darkBackground) onCommand(window, IDM_DARK_BACKGROUND);
-  if (!o.tumble && program().frame.tumbling) onCommand(window, IDM_TUMBLE);
-  useLessonOptions(window, o);
+  WindowPlace place(window);
+  applyOptions(o, place);
   if (!o.view.empty()) {
     // The view is that of the ribbon built: build it first, as the frame
-    // step would, then change the view; the first frame step draws it.
+    // step would, then change the view (after s*, whose arrows a fitted
+    // view holds); the first frame step draws it.
     rebuildAndDraw(window, nullptr);
+    useLessonPoint(o);
     applyViewSteps(o, program().view.viewer);
     program().frame.redrawPending = true;
+  } else {
+    useLessonPoint(o);
   }
-  useLessonPoint(o);
+  // The marks of all the options at once, as the state now has them.
+  showCommandMarks(window);
 }
 
 void useCommandLine(HWND window, const char* commandLine) {

@@ -30,7 +30,8 @@ OptionSpelling optionSpelling();
 bool parseProgramOptions(const std::vector<std::string>& args, ProgramOptions& options,
                          std::string& problem);
 
-// Installs the curve the options give: the type and its presets, the
+// Installs the curve the options give as a window takes it
+// (applyCurveOptions, app/apply_options.h): the type and its presets, the
 // parameters, the generator, the user's formulas or samples (without
 // --type a formula not given is the default curve's own, "1" for kappa and
 // "sin(s)" for tau; with it, the type's own). Raises rebuildPending.
@@ -39,8 +40,9 @@ void applyProgramOptions(const ProgramOptions& options);
 // What WinMain does with its command line once the main window exists: the
 // curve it names is shown, its Types item marked (Custom... for the user's
 // own); the view, the light, the colours and the shading are set as their
-// menu items and keys set them, the view after the curve's first build. A
-// mistake is shown in a message box and the window keeps its default curve.
+// menu items and keys set them (applyOptions, app/apply_options.h), the
+// view after the curve's first build. A mistake is shown in a message box
+// and the window keeps its default curve.
 void useCommandLine(HWND window, const char* commandLine);
 void useOptionsInWindow(HWND window, const ProgramOptions& options);
 

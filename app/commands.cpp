@@ -1,8 +1,11 @@
-// The command table: every menu id and key, and what it changes.
+// The command table: every command of the main window, one row each (its
+// menu id, its keys, what it runs, whether it asks the user, its check mark),
+// and the handlers the rows run.
 
 #include "app/commands.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 
@@ -46,33 +49,13 @@ constexpr double dragTurn = 0.01;
 const char programTitle[] = "Spirelle";
 const char helpFile[] = "spirelle.HLP";
 
-void setMark(HWND window, UINT id, bool on) {
-  CheckMenuItem(GetMenu(window), id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
-}
-
 // --- curve ---
-
-// The catalogue's menu ids are those that the menu resource names.
-static_assert(curveTypeRow(CurveType::Pseudobaseball).menuId == IDM_TYPE_PSEUDOBASEBALL &&
-              curveTypeRow(CurveType::Helix).menuId == IDM_TYPE_HELIX &&
-              curveTypeRow(CurveType::Vortex).menuId == IDM_TYPE_VORTEX &&
-              curveTypeRow(CurveType::PhoneCord).menuId == IDM_TYPE_PHONE_CORD &&
-              curveTypeRow(CurveType::Ruffle).menuId == IDM_TYPE_RUFFLE &&
-              curveTypeRow(CurveType::Random).menuId == IDM_TYPE_RANDOM);
-static_assert([] {
-  for (int i = 6; i < curveTypeCount; ++i)
-    if (curveCatalogue[i].menuId != IDM_TYPE_SEVENTH + unsigned(i - 6) ||
-        curveCatalogue[i].menuId > IDM_TYPE_LAST)
-      return false;
-  return true;
-}(), "types after the sixth take the ids from IDM_TYPE_SEVENTH on");
 
 // A Types menu item or its key: the type of that row of the catalogue, and
 // the check mark on the row's item.
-void selectType(HWND window, const CurveTypeRow& row) {
+void selectType(const CurveTypeRow& row) {
   applyCurveType(program(), row.type);
-  markTypeItem(window, static_cast<std::uint16_t>(row.menuId));
-  setMark(window, IDM_ACCURATE_INTEGRATOR, program().curve.integrator == Integrator::accurate);
+  program().window.markedType = static_cast<int>(row.type);
 }
 
 void scaleParam(double& value, double factor) {
@@ -122,33 +105,21 @@ void shading(std::uint8_t mode) {
   program().frame.redrawPending = true;
 }
 
-void shadingFromMenu(HWND window, std::uint8_t mode) {
-  if (!program().window.canvas) return;
-  shading(mode);
-  setMark(window, IDM_FAST_SHADING, mode == 0);
-  setMark(window, IDM_PRETTY_SHADING, mode == 1);
-}
-
-void toggleTwoColour(HWND window) {
+void toggleTwoColour(HWND) {
   if (!program().window.canvas) return;
   program().window.canvas->twoColour = !program().window.canvas->twoColour;
-  setMark(window, IDM_TWO_COLOR, program().window.canvas->twoColour);
   program().frame.redrawPending = true;
 }
 
-void toggleOutlines(HWND window) {
+void toggleOutlines(HWND) {
   if (!program().window.canvas) return;
   program().window.canvas->outlines = !program().window.canvas->outlines;
-  setMark(window, IDM_OUTLINES, program().window.canvas->outlines);
   program().frame.redrawPending = true;
 }
 
-void toggleDarkBackground(HWND window) {
-  if (!program().window.canvas ||
-      !program().window.canvas->useDarkBackground(!program().window.darkBackground))
-    return;
+void toggleDarkBackground(HWND) {
+  if (!program().window.canvas || !program().window.canvas->useDarkBackground(!program().window.darkBackground)) return;
   program().window.darkBackground = !program().window.darkBackground;
-  setMark(window, IDM_DARK_BACKGROUND, program().window.darkBackground);
   curvatureWindowChanged();
   program().frame.redrawPending = true;
 }
@@ -175,20 +146,7 @@ void toggleFullScreen(HWND window) {
                  program().window.savedBottom - program().window.savedTop, SWP_FRAMECHANGED);
     program().window.fullScreen = false;
   }
-  setMark(window, IDM_FULL_SCREEN, program().window.fullScreen);
   program().frame.redrawPending = true;
-}
-
-bool onKeyDown(HWND window, WPARAM virtualKey) {
-  if (virtualKey == VK_F11 || (virtualKey == VK_ESCAPE && program().window.fullScreen)) {
-    toggleFullScreen(window);
-    return true;
-  }
-  if (GetKeyState(VK_CONTROL) < 0 && (virtualKey == VK_OEM_PLUS || virtualKey == VK_OEM_MINUS)) {
-    changeTextSize(virtualKey == VK_OEM_PLUS ? 1 : -1);
-    return true;
-  }
-  return false;
 }
 
 void changeTextSize(int steps) {
@@ -199,48 +157,33 @@ void changeTextSize(int steps) {
   program().frame.redrawPending = true;
 }
 
-void toggleTumbling(HWND window) {
-  program().frame.tumbling = !program().frame.tumbling;
-  setMark(window, IDM_TUMBLE, program().frame.tumbling);
-}
-
 namespace {
 
-void toggleLightOnTop(HWND window) {
+void toggleTumbling(HWND) {
+  program().frame.tumbling = !program().frame.tumbling;
+}
+
+void toggleLightOnTop(HWND) {
   program().window.lightOnTop = !program().window.lightOnTop;
   flipLight();
-  setMark(window, IDM_LIGHT_ON_TOP, program().window.lightOnTop);
 }
 
 // The accurate integrator or the specified one: the same stations of the
 // same curve, rebuilt.
-void toggleAccurateIntegrator(HWND window) {
-  program().curve.integrator = program().curve.integrator == Integrator::accurate
-                                   ? Integrator::specified
-                                   : Integrator::accurate;
-  setMark(window, IDM_ACCURATE_INTEGRATOR, program().curve.integrator == Integrator::accurate);
+void toggleAccurateIntegrator(HWND) {
+  program().curve.integrator =
+      program().curve.integrator == Integrator::accurate ? Integrator::specified : Integrator::accurate;
   program().frame.rebuildPending = true;
 }
 
-// The ribbon's edge along the rotation-minimising normal or along N; closing
-// it implies the rotation-minimising ribbon, and leaving that opens it.
-void markRibbonFrame(HWND window) {
-  setMark(window, IDM_BISHOP_RIBBON, program().curve.frame != RibbonFrame::frenet);
-  setMark(window, IDM_CLOSE_RIBBON, program().curve.frame == RibbonFrame::closedBishop);
-}
-
-void toggleBishopRibbon(HWND window) {
-  program().curve.frame =
-      program().curve.frame == RibbonFrame::frenet ? RibbonFrame::bishop : RibbonFrame::frenet;
-  markRibbonFrame(window);
+void toggleBishopRibbon(HWND) {
+  program().curve.frame = program().curve.frame == RibbonFrame::frenet ? RibbonFrame::bishop : RibbonFrame::frenet;
   program().frame.rebuildPending = true;
 }
 
-void toggleCloseRibbon(HWND window) {
-  program().curve.frame = program().curve.frame == RibbonFrame::closedBishop
-                              ? RibbonFrame::bishop
-                              : RibbonFrame::closedBishop;
-  markRibbonFrame(window);
+void toggleCloseRibbon(HWND) {
+  program().curve.frame = program().curve.frame == RibbonFrame::closedBishop ? RibbonFrame::bishop
+                                                         : RibbonFrame::closedBishop;
   program().frame.rebuildPending = true;
 }
 
@@ -275,131 +218,208 @@ void showAbout(HWND window) {
   MessageBoxA(window, aboutText, programTitle, MB_OK | MB_ICONINFORMATION);
 }
 
-using Handler = void (*)(HWND window);
+// --- the table ---
 
-struct MenuCommand {
-  UINT id;
-  Handler run;
+// A check mark as the state has it: none where the state does not say (a
+// Canvas-bound mark before the Canvas is made).
+enum class Mark : signed char { unknown, off, on };
+Mark mark(bool on) {
+  return on ? Mark::on : Mark::off;
+}
+Mark canvasMark(bool Canvas::*field) {
+  return program().window.canvas ? mark(program().window.canvas->*field) : Mark::unknown;
+}
+
+// One command of the main window: its menu item, its keys, what it runs,
+// whether a run without a window can choose it, and its check mark. Running
+// one changes state only; the marks of every row are then drawn from the
+// state (showCommandMarks), so that a mark always shows the state it names.
+struct Command {
+  UINT id;             // its menu item (app/menu_ids.h); 0 for keys alone
+  const char* keys;    // the characters typed for it (WM_CHAR), "" for none
+  void (*run)(HWND window);
+  // Why a run without a window (the renderer's --command) cannot choose
+  // it: it asks the user in a dialog, or it ends the window. Null where it
+  // can.
+  const char* asks;
+  Mark (*checked)();   // its check mark from the state; null for none
+  WPARAM virtualKey;   // a key pressed for it (WM_KEYDOWN), 0 for none,
+  bool withControl;    // with Ctrl held
+  // A Types item of the catalogue (curve/curve_catalogue.h): it runs
+  // selectType on the row, and its mark is markedType's.
+  const CurveTypeRow* type;
 };
 
-struct KeyCommand {
-  char key;
-  Handler run;
-};
+constexpr Command row(UINT id, const char* keys, void (*run)(HWND), const char* asks = nullptr,
+                      Mark (*checked)() = nullptr, WPARAM virtualKey = 0,
+                      bool withControl = false) {
+  return {id, keys, run, asks, checked, virtualKey, withControl, nullptr};
+}
+
+// Ctrl+O and Ctrl+S, as their characters come.
+constexpr char ctrlO[] = "\x0F", ctrlS[] = "\x13";
 
 // The menu's commands in the menu's order: File's, then the curve types
-// (from the catalogue, curve/curve_catalogue.h), then the rest.
-const MenuCommand fileCommands[] = {
-    {IDM_SHOW_PARAMS, showParams},
-    {IDM_RESET_PARAMS, [](HWND) { resetMultipliers(program()); }},
-    {IDM_OPEN_CURVE_DATA, openCurveData},
-    {IDM_SAVE_PICTURE, savePicture},
-    {IDM_SAVE_ANIMATION, saveAnimation},
-    {IDM_EXPORT_TABLE, exportTable},
-    {IDM_SAVE_GRAPHS, saveGraphs},
+// (made from the catalogue), then the rest; after them the keys that have
+// no menu item of their own.
+constexpr Command fileCommands[] = {
+    row(IDM_SHOW_PARAMS, "", showParams),
+    row(IDM_RESET_PARAMS, "", [](HWND) { resetMultipliers(program()); }),
+    row(IDM_OPEN_CURVE_DATA, ctrlO, openCurveData,
+        "Open Curve Data asks for a file in a dialog; --curve names the file"),
+    row(IDM_SAVE_PICTURE, ctrlS, savePicture,
+        "Save Picture asks for a file name in a dialog; --output and --svg name the files"),
+    row(IDM_SAVE_ANIMATION, "", saveAnimation,
+        "Save Animation asks for a file name in a dialog; --animate and --output name the "
+        "animation"),
+    row(IDM_EXPORT_TABLE, "", exportTable,
+        "Export Table asks for a file name in a dialog; --table names the file"),
+    row(IDM_SAVE_GRAPHS, "", saveGraphs,
+        "Save Graphs asks for a file name in a dialog; --graphs names the file"),
     // Taken after the next frame, so that the command draws what the
     // window then shows, pending changes and all.
-    {IDM_COPY_VIEW_COMMAND, [](HWND) { program().window.viewCommandPending = true; }},
-    {IDM_EXIT, [](HWND w) { SendMessageA(w, WM_CLOSE, 0, 0); }},
+    row(IDM_COPY_VIEW_COMMAND, "", [](HWND) { program().window.viewCommandPending = true; },
+        "Copy View as Command gives a window's view; these options are the command already"),
+    row(IDM_EXIT, "", [](HWND w) { SendMessageA(w, WM_CLOSE, 0, 0); },
+        "Exit closes the window: nothing would be drawn"),
 };
-const MenuCommand otherCommands[] = {
-    {IDM_TYPE_CUSTOM, showCustomCurveDialog},
-    {IDM_TYPE_PARAMETRIC, showParametricCurveDialog},
-    {IDM_TWO_COLOR, toggleTwoColour},
-    {IDM_OUTLINES, toggleOutlines},
-    {IDM_DARK_BACKGROUND, toggleDarkBackground},
-    {IDM_FULL_SCREEN, toggleFullScreen},
-    {IDM_LARGER_TEXT, [](HWND) { changeTextSize(1); }},
-    {IDM_SMALLER_TEXT, [](HWND) { changeTextSize(-1); }},
-    {IDM_FAST_SHADING, [](HWND w) { shadingFromMenu(w, 0); }},
-    {IDM_PRETTY_SHADING, [](HWND w) { shadingFromMenu(w, 1); }},
-    {IDM_TUMBLE, toggleTumbling},
-    {IDM_X_ROTATE, [](HWND) { rotate(rotationStep, 0.0, 0.0); }},
-    {IDM_Y_ROTATE, [](HWND) { rotate(0.0, rotationStep, 0.0); }},
-    {IDM_Z_ROTATE, [](HWND) { rotate(0.0, 0.0, rotationStep); }},
-    {IDM_WIDE_ANGLE, [](HWND) { lens(increase); }},
-    {IDM_TELEPHOTO, [](HWND) { lens(decrease); }},
-    {IDM_LIGHT_ON_TOP, toggleLightOnTop},
-    {IDM_RESET_VIEW, [](HWND) { resetView(); }},
-    {IDM_CURVATURE_WINDOW, openCurvatureWindow},
-    {IDM_SHOW_FRAME, toggleShowFrame},
-    {IDM_OSCULATING_CIRCLE, toggleOsculatingCircle},
-    {IDM_GROW, toggleGrowing},
-    {IDM_STEPS_INCREASE, [](HWND) { moreSteps(); }},
-    {IDM_STEPS_DECREASE, [](HWND) { fewerSteps(); }},
-    {IDM_WIDTH_INCREASE, [](HWND) { scaleParam(program().curve.curveParams.width, increase); }},
-    {IDM_WIDTH_DECREASE, [](HWND) { scaleParam(program().curve.curveParams.width, decrease); }},
-    {IDM_STEP_SIZE_INCREASE,
-     [](HWND) { scaleParam(program().curve.curveParams.stepSize, increase); }},
-    {IDM_STEP_SIZE_DECREASE,
-     [](HWND) { scaleParam(program().curve.curveParams.stepSize, decrease); }},
-    {IDM_KAPPA_INCREASE,
-     [](HWND) { scaleParam(program().curve.curveParams.kappaMultiplier, increase); }},
-    {IDM_KAPPA_DECREASE,
-     [](HWND) { scaleParam(program().curve.curveParams.kappaMultiplier, decrease); }},
-    {IDM_TAU_INCREASE,
-     [](HWND) { scaleParam(program().curve.curveParams.tauMultiplier, increase); }},
-    {IDM_TAU_DECREASE,
-     [](HWND) { scaleParam(program().curve.curveParams.tauMultiplier, decrease); }},
-    {IDM_ACCURATE_INTEGRATOR, toggleAccurateIntegrator},
-    {IDM_BISHOP_RIBBON, toggleBishopRibbon},
-    {IDM_CLOSE_RIBBON, toggleCloseRibbon},
-    {IDM_CURVE_FACTS, showCurveFacts},
-    {IDM_CLOSE_CURVE, showCloseCurveDialog},
-    {IDM_ABOUT, showAbout},
-    {IDM_HELP_CONTENTS, [](HWND w) { openHelpContents(w, helpFile); }},
+constexpr Command otherCommands[] = {
+    row(IDM_TYPE_CUSTOM, "", showCustomCurveDialog,
+        "Custom... opens a dialog, which a headless run has not; --kappa and --tau give the "
+        "formulas",
+        [] { return mark(program().window.markedType == customTypeMark); }),
+    row(IDM_TYPE_PARAMETRIC, "", showParametricCurveDialog,
+        "Parametric r(t)... opens a dialog, which a headless run has not; --x, --y, --z and "
+        "--t-range give the curve",
+        [] { return mark(program().window.markedType == parametricTypeMark); }),
+    row(IDM_TWO_COLOR, "", toggleTwoColour, nullptr, [] { return canvasMark(&Canvas::twoColour); }),
+    row(IDM_OUTLINES, "", toggleOutlines, nullptr, [] { return canvasMark(&Canvas::outlines); }),
+    row(IDM_DARK_BACKGROUND, "", toggleDarkBackground, nullptr, [] { return mark(program().window.darkBackground); }),
+    row(IDM_FULL_SCREEN, "", toggleFullScreen, nullptr, [] { return mark(program().window.fullScreen); }, VK_F11),
+    row(IDM_LARGER_TEXT, "", [](HWND) { changeTextSize(1); }, nullptr, nullptr, VK_OEM_PLUS, true),
+    row(IDM_SMALLER_TEXT, "", [](HWND) { changeTextSize(-1); }, nullptr, nullptr, VK_OEM_MINUS,
+        true),
+    row(IDM_FAST_SHADING, "o", [](HWND) { shading(0); }, nullptr,
+        [] { return mark(program().window.shadingMode == 0); }),
+    row(IDM_PRETTY_SHADING, "O", [](HWND) { shading(1); }, nullptr,
+        [] { return mark(program().window.shadingMode == 1); }),
+    row(IDM_TUMBLE, "", toggleTumbling, nullptr, [] { return mark(program().frame.tumbling); }),
+    row(IDM_X_ROTATE, "", [](HWND) { rotate(rotationStep, 0.0, 0.0); }),
+    row(IDM_Y_ROTATE, "", [](HWND) { rotate(0.0, rotationStep, 0.0); }),
+    row(IDM_Z_ROTATE, "", [](HWND) { rotate(0.0, 0.0, rotationStep); }),
+    row(IDM_WIDE_ANGLE, "", [](HWND) { lens(increase); }),
+    row(IDM_TELEPHOTO, "", [](HWND) { lens(decrease); }),
+    row(IDM_LIGHT_ON_TOP, "u", toggleLightOnTop, nullptr, [] { return mark(program().window.lightOnTop); }),
+    row(IDM_RESET_VIEW, "r", [](HWND) { resetView(); }),
+    row(IDM_CURVATURE_WINDOW, "", openCurvatureWindow),
+    row(IDM_SHOW_FRAME, "f", toggleShowFrame, nullptr, [] { return mark(program().lesson.showFrame); }),
+    row(IDM_OSCULATING_CIRCLE, "C", toggleOsculatingCircle, nullptr,
+        [] { return mark(program().lesson.osculatingCircle); }),
+    row(IDM_GROW, "g", toggleGrowing, nullptr, [] { return mark(program().lesson.growing); }),
+    row(IDM_STEPS_INCREASE, "N", [](HWND) { moreSteps(); }),
+    row(IDM_STEPS_DECREASE, "n", [](HWND) { fewerSteps(); }),
+    row(IDM_WIDTH_INCREASE, "W", [](HWND) { scaleParam(program().curve.curveParams.width, increase); }),
+    row(IDM_WIDTH_DECREASE, "w", [](HWND) { scaleParam(program().curve.curveParams.width, decrease); }),
+    row(IDM_STEP_SIZE_INCREASE, "S", [](HWND) { scaleParam(program().curve.curveParams.stepSize, increase); }),
+    row(IDM_STEP_SIZE_DECREASE, "s", [](HWND) { scaleParam(program().curve.curveParams.stepSize, decrease); }),
+    row(IDM_KAPPA_INCREASE, "K",
+        [](HWND) { scaleParam(program().curve.curveParams.kappaMultiplier, increase); }),
+    row(IDM_KAPPA_DECREASE, "k",
+        [](HWND) { scaleParam(program().curve.curveParams.kappaMultiplier, decrease); }),
+    row(IDM_TAU_INCREASE, "T", [](HWND) { scaleParam(program().curve.curveParams.tauMultiplier, increase); }),
+    row(IDM_TAU_DECREASE, "t", [](HWND) { scaleParam(program().curve.curveParams.tauMultiplier, decrease); }),
+    row(IDM_ACCURATE_INTEGRATOR, "a", toggleAccurateIntegrator, nullptr,
+        [] { return mark(program().curve.integrator == Integrator::accurate); }),
+    // The ribbon's edge along the rotation-minimising normal or along N;
+    // closing it implies the rotation-minimising ribbon, and leaving that
+    // opens it.
+    row(IDM_BISHOP_RIBBON, "", toggleBishopRibbon, nullptr,
+        [] { return mark(program().curve.frame != RibbonFrame::frenet); }),
+    row(IDM_CLOSE_RIBBON, "", toggleCloseRibbon, nullptr,
+        [] { return mark(program().curve.frame == RibbonFrame::closedBishop); }),
+    row(IDM_CURVE_FACTS, "", showCurveFacts),
+    row(IDM_CLOSE_CURVE, "", showCloseCurveDialog,
+        "Close the Curve... opens a dialog, which a headless run has not; --close gives the "
+        "period and the number of periods"),
+    row(IDM_ABOUT, "", showAbout),
+    row(IDM_HELP_CONTENTS, "", [](HWND w) { openHelpContents(w, helpFile); },
+        "Help Contents opens the help viewer, which a headless run has not"),
+    // Keys alone.
+    row(0, " ", pauseOrResume),
+    row(0, "L", [](HWND) { lens(keyLensIncrease); }),
+    row(0, "l", [](HWND) { lens(keyLensDecrease); }),
+    row(0, "*", [](HWND) { pan(0, -keyPanStep); }),
+    row(0, "+", [](HWND) { pan(-keyPanStep, 0); }),
+    row(0, "-", [](HWND) { pan(keyPanStep, 0); }),
+    row(0, "/", [](HWND) { pan(0, keyPanStep); }),
+    row(0, "q", [](HWND) { program().frame.redrawPending = true; }),
+    row(0, "c", toggleCurvatureWindow),
+    // s* one station back or on; with Shift ten.
+    row(0, ",", [](HWND) { stepCurrentStation(-1); }),
+    row(0, ".", [](HWND) { stepCurrentStation(1); }),
+    row(0, "<", [](HWND) { stepCurrentStation(-10); }),
+    row(0, ">", [](HWND) { stepCurrentStation(10); }),
 };
 
-// The keys of the curve types (1 to 6) are in the catalogue and mark the
-// type's menu item, the same as the Types menu.
-constexpr char ctrlO = 0x0F, ctrlS = 0x13;
-const KeyCommand keyCommands[] = {
-    // The keys do what their menu items do, marks included, so that a mark
-    // always shows the state it names.
-    {'o', [](HWND w) { shadingFromMenu(w, 0); }},
-    {'O', [](HWND w) { shadingFromMenu(w, 1); }},
-    {' ', pauseOrResume},
-    {'L', [](HWND) { lens(keyLensIncrease); }},
-    {'l', [](HWND) { lens(keyLensDecrease); }},
-    {'u', toggleLightOnTop},
-    {'N', [](HWND) { moreSteps(); }},
-    {'n', [](HWND) { fewerSteps(); }},
-    {'W', [](HWND) { scaleParam(program().curve.curveParams.width, increase); }},
-    {'w', [](HWND) { scaleParam(program().curve.curveParams.width, decrease); }},
-    {'S', [](HWND) { scaleParam(program().curve.curveParams.stepSize, increase); }},
-    {'s', [](HWND) { scaleParam(program().curve.curveParams.stepSize, decrease); }},
-    {'K', [](HWND) { scaleParam(program().curve.curveParams.kappaMultiplier, increase); }},
-    {'k', [](HWND) { scaleParam(program().curve.curveParams.kappaMultiplier, decrease); }},
-    {'T', [](HWND) { scaleParam(program().curve.curveParams.tauMultiplier, increase); }},
-    {'t', [](HWND) { scaleParam(program().curve.curveParams.tauMultiplier, decrease); }},
-    {'*', [](HWND) { pan(0, -keyPanStep); }},
-    {'+', [](HWND) { pan(-keyPanStep, 0); }},
-    {'-', [](HWND) { pan(keyPanStep, 0); }},
-    {'/', [](HWND) { pan(0, keyPanStep); }},
-    {'q', [](HWND) { program().frame.redrawPending = true; }},
-    {'a', toggleAccurateIntegrator},
-    {'r', [](HWND) { resetView(); }},
-    {'c', toggleCurvatureWindow},
-    {'f', toggleShowFrame},
-    {'C', toggleOsculatingCircle},
-    {'g', toggleGrowing},
-    // s* one station back or on; with Shift ten.
-    {',', [](HWND) { stepCurrentStation(-1); }},
-    {'.', [](HWND) { stepCurrentStation(1); }},
-    {'<', [](HWND) { stepCurrentStation(-10); }},
-    {'>', [](HWND) { stepCurrentStation(10); }},
-    // Ctrl+O and Ctrl+S, as their characters come.
-    {ctrlO, openCurveData},
-    {ctrlS, savePicture},
+// The types' ids: the six at IDM_TYPE_PSEUDOBASEBALL and on, the others at
+// IDM_TYPE_SEVENTH and on (app/spirelle.rc names them so).
+static_assert(IDM_TYPE_HELIX == IDM_TYPE_PSEUDOBASEBALL + 1 &&
+              IDM_TYPE_VORTEX == IDM_TYPE_PSEUDOBASEBALL + 2 &&
+              IDM_TYPE_PHONE_CORD == IDM_TYPE_PSEUDOBASEBALL + 3 &&
+              IDM_TYPE_RUFFLE == IDM_TYPE_PSEUDOBASEBALL + 4 &&
+              IDM_TYPE_RANDOM == IDM_TYPE_PSEUDOBASEBALL + 5);
+static_assert(curveTypeCount - 6 <= IDM_TYPE_LAST - IDM_TYPE_SEVENTH + 1,
+              "room for sixteen types in the type block of app/menu_ids.h");
+constexpr UINT typeItemOfRow(int i) {
+  return i < 6 ? IDM_TYPE_PSEUDOBASEBALL + unsigned(i) : IDM_TYPE_SEVENTH + unsigned(i - 6);
+}
+
+// The Types items' keys as strings, one for each row of the catalogue.
+struct TypeKeys {
+  char text[curveTypeCount][2]{};
+  constexpr TypeKeys() {
+    for (int i = 0; i < curveTypeCount; ++i) text[i][0] = curveCatalogue[i].key;
+  }
 };
+constexpr TypeKeys typeKeys;
+
+// The whole table, in the menu's order, made when the program is compiled.
+constexpr auto commandTable = [] {
+  std::array<Command, std::size(fileCommands) + curveTypeCount + std::size(otherCommands)> all{};
+  std::size_t n = 0;
+  for (const Command& c : fileCommands) all[n++] = c;
+  for (int i = 0; i < curveTypeCount; ++i)
+    all[n++] = {typeItemOfRow(i), typeKeys.text[i], nullptr, nullptr, nullptr, 0, false,
+                &curveCatalogue[i]};
+  for (const Command& c : otherCommands) all[n++] = c;
+  return all;
+}();
+
+constexpr const auto& commands() {
+  return commandTable;
+}
+
+Mark markOf(const Command& c) {
+  if (c.type) return mark(program().window.markedType == static_cast<int>(c.type->type));
+  return c.checked ? c.checked() : Mark::unknown;
+}
+
+void run(HWND window, const Command& c) {
+  if (c.type)
+    selectType(*c.type);
+  else
+    c.run(window);
+  showCommandMarks(window);
+}
+
+const Command* commandOfItem(UINT id) {
+  if (id == 0) return nullptr;
+  for (const Command& c : commands())
+    if (c.id == id) return &c;
+  return nullptr;
+}
 
 }  // namespace
-
-void markTypeItem(HWND window, std::uint16_t item) {
-  setMark(window, program().window.markedTypeItem, false);
-  program().window.markedTypeItem = item;
-  setMark(window, program().window.markedTypeItem, true);
-}
 
 int scaledSteps(int steps, double factor) {
   const double product = steps * factor;
@@ -434,46 +454,67 @@ std::string parameterReport(const CurveParams& p) {
 const std::vector<UINT>& menuCommandIds() {
   static const std::vector<UINT> ids = [] {
     std::vector<UINT> all;
-    for (const MenuCommand& c : fileCommands) all.push_back(c.id);
-    for (const CurveTypeRow& row : curveCatalogue) all.push_back(row.menuId);
-    for (const MenuCommand& c : otherCommands) all.push_back(c.id);
+    for (const Command& c : commands())
+      if (c.id != 0) all.push_back(c.id);
     return all;
   }();
   return ids;
 }
 
-void onCommand(HWND window, UINT id) {
-  if (const CurveTypeRow* row = curveTypeOfMenuItem(id)) {
-    selectType(window, *row);
-    return;
-  }
-  for (const MenuCommand& c : fileCommands) {
-    if (c.id == id) {
-      c.run(window);
-      return;
-    }
-  }
-  for (const MenuCommand& c : otherCommands) {
-    if (c.id == id) {
-      c.run(window);
-      return;
-    }
+bool isMenuCommand(UINT id, const char** asks) {
+  const Command* c = commandOfItem(id);
+  if (c && asks) *asks = c->asks;
+  return c != nullptr;
+}
+
+UINT typeMenuItem(CurveType type) {
+  return typeItemOfRow(static_cast<int>(type));
+}
+
+const CurveTypeRow* curveTypeOfMenuItem(UINT id) {
+  const Command* c = commandOfItem(id);
+  return c ? c->type : nullptr;
+}
+
+UINT markedTypeItem() {
+  if (program().window.markedType == customTypeMark) return IDM_TYPE_CUSTOM;
+  if (program().window.markedType == parametricTypeMark) return IDM_TYPE_PARAMETRIC;
+  return typeItemOfRow(program().window.markedType);
+}
+
+void showCommandMarks(HWND window) {
+  HMENU menu = GetMenu(window);
+  if (!menu) return;
+  for (const Command& c : commands()) {
+    const Mark m = markOf(c);
+    if (m != Mark::unknown)
+      CheckMenuItem(menu, c.id, MF_BYCOMMAND | (m == Mark::on ? MF_CHECKED : MF_UNCHECKED));
   }
 }
 
+void onCommand(HWND window, UINT id) {
+  if (const Command* c = commandOfItem(id)) run(window, *c);
+}
+
 void onChar(HWND window, WPARAM character) {
-  for (const CurveTypeRow& row : curveCatalogue) {
-    if (static_cast<WPARAM>(static_cast<unsigned char>(row.key)) == character) {
-      selectType(window, row);
-      return;
+  for (const Command& c : commands())
+    for (const char* k = c.keys; *k; ++k)
+      if (static_cast<WPARAM>(static_cast<unsigned char>(*k)) == character) {
+        run(window, c);
+        return;
+      }
+}
+
+bool onKeyDown(HWND window, WPARAM virtualKey) {
+  // Escape leaves full screen, as F11 does.
+  if (virtualKey == VK_ESCAPE && program().window.fullScreen) virtualKey = VK_F11;
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  for (const Command& c : commands())
+    if (c.virtualKey != 0 && c.virtualKey == virtualKey && (control || !c.withControl)) {
+      run(window, c);
+      return true;
     }
-  }
-  for (const KeyCommand& c : keyCommands) {
-    if (static_cast<WPARAM>(static_cast<unsigned char>(c.key)) == character) {
-      c.run(window);
-      return;
-    }
-  }
+  return false;
 }
 
 void onMouseButton(UINT message) {

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "curve/curve_catalogue.h"
 #include "curve/curve_params.h"
 #include "platform/win32.h"
 
-// Menu commands (WM_COMMAND), typed characters (WM_CHAR), mouse buttons and
-// scroll bars. None of them builds or draws: they change state and raise
-// rebuildPending or redrawPending for the next frame step.
+// Menu commands (WM_COMMAND), typed characters (WM_CHAR) and keys pressed
+// (WM_KEYDOWN), one table of them; mouse buttons and scroll bars. None of
+// them builds or draws: they change state and raise rebuildPending or
+// redrawPending for the next frame step.
 void onCommand(HWND window, UINT id);
 void onChar(HWND window, WPARAM character);
 void onMouseButton(UINT message);
@@ -34,11 +36,22 @@ void changeTextSize(int steps);
 
 // The id of every menu command, in the order of the command table.
 const std::vector<UINT>& menuCommandIds();
+// Whether `id` is a menu command's; if so, `asks` (where given) is why a
+// run without a window cannot choose it (it asks the user in a dialog, or
+// ends the window), null where it can.
+bool isMenuCommand(UINT id, const char** asks = nullptr);
 
-// Moves the Types check mark to `item`.
-void markTypeItem(HWND window, std::uint16_t item);
-// View > Tumble: the tumbling on or off, its mark with it.
-void toggleTumbling(HWND window);
+// The Types item of a type of the catalogue, and the type of an item (null
+// for an item that is no type of the catalogue).
+UINT typeMenuItem(CurveType type);
+const CurveTypeRow* curveTypeOfMenuItem(UINT id);
+// The Types item bearing the check mark (markedType, state/program_state.h).
+UINT markedTypeItem();
+
+// Every check mark of the window's menu as the state has it. Each command
+// draws them after it runs; what changes the state otherwise sends the
+// window WM_SHOW_MARKS (app/marks.h).
+void showCommandMarks(HWND window);
 
 // The text of File > Show Current Params, as long as its values need; for
 // the user's own curve a second line gives its formulas or its file.

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
 #include "app/lesson.h"
+#include "app/marks.h"
 #include "app/program_context.h"
 #include "state/program_state.h"
 
@@ -476,12 +476,12 @@ LRESULT CALLBACK curvatureWindowProc(HWND window, UINT message, WPARAM wParam, L
       program().graphs.dragging = false;
       return 0;
     case WM_CHAR:
-      // The keys work here as in the main window.
-      if (program().graphs.ownerWindow) onChar(program().graphs.ownerWindow, wParam);
+      // The keys work here as in the main window: it is handed them.
+      if (program().graphs.ownerWindow) SendMessageA(program().graphs.ownerWindow, WM_CHAR, wParam, lParam);
       return 0;
     case WM_KEYDOWN:
       // F11, Escape, Ctrl+Plus and Ctrl+Minus too.
-      if (program().graphs.ownerWindow && onKeyDown(program().graphs.ownerWindow, wParam)) return 0;
+      if (program().graphs.ownerWindow && SendMessageA(program().graphs.ownerWindow, WM_KEY_FROM_GRAPHS, wParam, lParam)) return 0;
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_DESTROY:
       if (program().graphs.curvatureWindow == window) {

@@ -1,10 +1,11 @@
 #include "app/custom_dialog.h"
 
+#include <iterator>
 #include <string>
 
-#include "app/commands.h"
 #include "app/dialog_fields.h"
 #include "app/menu_ids.h"
+#include "app/parametric_dialog.h"
 #include "app/program_context.h"
 #include "curve/custom_curve.h"
 #include "curve/formula.h"
@@ -12,6 +13,10 @@
 #include "state/program_state.h"
 
 namespace {
+
+// The draft of the page while it is open (the dialog is modal: one at a time).
+CustomPageDraft* openDraft = nullptr;
+constexpr int formulaFields[] = {IDC_KAPPA, IDC_TAU};
 
 // The formula being checked, times its multiplier, as a curve function:
 // the values the build would use.
@@ -50,13 +55,17 @@ bool checkFields(HWND dialog, Formula& kappa, Formula& tau) {
   return kappaGood && tauGood;
 }
 
-INT_PTR onInitDialog(HWND dialog) {
+INT_PTR onInitDialog(HWND dialog, LPARAM param) {
+  openDraft = reinterpret_cast<CustomPageDraft*>(param);
   // One character more than a formula may have: a longer paste is then
   // refused as too long, not cut into a formula the user never wrote.
   SendDlgItemMessageA(dialog, IDC_KAPPA, EM_LIMITTEXT, Formula::maxLength + 1, 0);
   SendDlgItemMessageA(dialog, IDC_TAU, EM_LIMITTEXT, Formula::maxLength + 1, 0);
-  SetDlgItemTextA(dialog, IDC_KAPPA, currentKappaText().c_str());
-  SetDlgItemTextA(dialog, IDC_TAU, currentTauText().c_str());
+  const bool drafted = openDraft && openDraft->fields.size() == std::size(formulaFields);
+  SetDlgItemTextA(dialog, IDC_KAPPA,
+                  drafted ? openDraft->fields[0].c_str() : currentKappaText().c_str());
+  SetDlgItemTextA(dialog, IDC_TAU,
+                  drafted ? openDraft->fields[1].c_str() : currentTauText().c_str());
   Formula kappa, tau;
   checkFields(dialog, kappa, tau);
   return TRUE;  // the focus goes to the first field
@@ -77,6 +86,14 @@ INT_PTR onCommand(HWND dialog, WORD id, WORD notification) {
         EndDialog(dialog, IDOK);
       }
       return TRUE;
+    case IDC_PARAMETRIC_WAY:
+      if (openDraft) {
+        openDraft->fields.clear();
+        for (int field : formulaFields)
+          openDraft->fields.push_back(formulaFieldText(dialog, field));
+      }
+      EndDialog(dialog, IDC_PARAMETRIC_WAY);
+      return TRUE;
     case IDCANCEL:
       EndDialog(dialog, IDCANCEL);
       return TRUE;
@@ -87,10 +104,10 @@ INT_PTR onCommand(HWND dialog, WORD id, WORD notification) {
 
 }  // namespace
 
-INT_PTR CALLBACK customCurveDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK customCurveDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      return onInitDialog(dialog);
+      return onInitDialog(dialog, lParam);
     case WM_COMMAND:
       return onCommand(dialog, LOWORD(wParam), HIWORD(wParam));
     default:
@@ -98,9 +115,36 @@ INT_PTR CALLBACK customCurveDialogProc(HWND dialog, UINT message, WPARAM wParam,
   }
 }
 
-void showCustomCurveDialog(HWND window) {
+INT_PTR showFormulaPage(HWND window, CustomPageDraft& draft) {
   const INT_PTR answer =
       DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CUSTOM_CURVE), window,
-                      customCurveDialogProc, 0);
-  if (answer == IDOK) markTypeItem(window, IDM_TYPE_CUSTOM);
+                      customCurveDialogProc, reinterpret_cast<LPARAM>(&draft));
+  openDraft = nullptr;
+  return answer;
+}
+
+void showCustomCurveDialog(HWND window, CustomWay way) {
+  CustomPageDraft formulas, parametric;
+  for (;;) {
+    const bool onFormulas = way == CustomWay::formulas;
+    const INT_PTR answer =
+        onFormulas ? showFormulaPage(window, formulas) : showParametricPage(window, parametric);
+    if (answer == IDC_PARAMETRIC_WAY || answer == IDC_FORMULA_WAY) {
+      way = answer == IDC_PARAMETRIC_WAY ? CustomWay::parametric : CustomWay::formulas;
+      continue;
+    }
+    if (answer != IDOK) return;
+    program().window.markedType = onFormulas ? customTypeMark : parametricTypeMark;
+    return;
+  }
+}
+
+void showCustomCurveDialog(HWND window) {
+  showCustomCurveDialog(window, program().curve.curveParams.kappaSource == CurveSource::parametric
+                                    ? CustomWay::parametric
+                                    : CustomWay::formulas);
+}
+
+void showParametricCurveDialog(HWND window) {
+  showCustomCurveDialog(window, CustomWay::parametric);
 }

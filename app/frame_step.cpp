@@ -10,7 +10,7 @@
 #include "app/lesson.h"
 #include "app/lesson_link.h"
 #include "app/long_work.h"
-#include "app/menu_ids.h"
+#include "app/marks.h"
 #include "app/program.h"
 #include "app/program_context.h"
 #include "app/view_command.h"
@@ -53,7 +53,7 @@ void noteUndefinedCurve(HWND window) {
 void rememberBuiltCurve() {
   program().frameSteps.builtCurve.known = true;
   program().frameSteps.builtCurve.curve = program().curve;
-  program().frameSteps.builtCurve.typeItem = program().window.markedTypeItem;
+  program().frameSteps.builtCurve.typeMark = program().window.markedType;
 }
 
 // Back to the curve whose ribbon is shown, its undefined stations as they
@@ -63,13 +63,8 @@ void restoreBuiltCurve(HWND window, const std::string& warning, int defined) {
   program().window.definedStations = defined;
   if (!program().frameSteps.builtCurve.known) return;
   program().curve = program().frameSteps.builtCurve.curve;
-  HMENU menu = GetMenu(window);
-  CheckMenuItem(menu, program().window.markedTypeItem, MF_BYCOMMAND | MF_UNCHECKED);
-  program().window.markedTypeItem = program().frameSteps.builtCurve.typeItem;
-  CheckMenuItem(menu, program().window.markedTypeItem, MF_BYCOMMAND | MF_CHECKED);
-  CheckMenuItem(menu, IDM_ACCURATE_INTEGRATOR,
-                MF_BYCOMMAND | (program().curve.integrator == Integrator::accurate ? MF_CHECKED
-                                                                                   : MF_UNCHECKED));
+  program().window.markedType = program().frameSteps.builtCurve.typeMark;
+  showMarksOf(window);
 }
 
 }  // namespace

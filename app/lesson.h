@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "curve/curve_params.h"
+#include "math/basis.h"
 #include "math/vector3.h"
 #include "platform/win32.h"
 #include "ribbon/build_observer.h"
@@ -107,6 +108,39 @@ void rememberFittedView(const Viewer& fitted);
 // opening orientation (app/build_ribbon.h) where it has one, and the whole
 // drawn curve in the window (fitWholeCurve). False before the first build.
 bool resetView();
+
+// A fitted view by name, for the lesson's address: "opening-WxH", the view
+// a build of this curve opens with, or "reset-WxH", Reset View's fit, each
+// made as in a fresh window whose canvas is W x H (the start-up lens and
+// orientation, then the type's opening turn where it has one) and then
+// brought to the window's own canvas as a resize brings it; shown since in
+// a canvas of another size, that size after it ("opening-983x558-541x558").
+// In a canvas of the size it was shown in it is that view to the last bit;
+// in another, the same fit made for that canvas. Turned since
+// ("reset-WxH_X1_X2_..._Z3", the nine numbers of the view's axes), the
+// view's eye goes round its target to the axes given.
+struct FittedView {
+  bool reset = false;
+  int width = 0;
+  int height = 0;
+  int shownWidth = 0;  // 0: the fit's own canvas
+  int shownHeight = 0;
+  bool turned = false;
+  Basis axes;
+};
+// False unless the text is such a name, each side from 2 to 32767 and each
+// of the axes' numbers finite.
+bool readFittedView(const std::string& text, FittedView& view);
+std::string fittedViewText(const FittedView& view);
+// Puts the view named on `viewer` (the ribbon built, s* and the frame as
+// they are: Reset View's fit holds the arrows at s*); it is then the
+// window's last fit, which the address names again. The window's canvas
+// changing size while the view is untouched makes it again for that canvas.
+void useFittedView(const FittedView& view);
+void fittedViewCanvasChanged();
+// The name of the view the window shows, where the last fit, made again by
+// name, gives it exactly; empty where it does not (the user turned it).
+std::string shownFittedViewText();
 
 // --- the window ---------------------------------------------------------------
 extern const char curvatureWindowClass[];

@@ -9,9 +9,8 @@
 #include <utility>
 
 #include "app/build_ribbon.h"
-#include "app/commands.h"
 #include "app/lesson.h"
-#include "app/menu_ids.h"
+#include "app/marks.h"
 #include "app/program.h"
 #include "app/program_context.h"
 #include "curve/custom_curve.h"
@@ -20,6 +19,7 @@
 #include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
 #include "text/numbers.h"
+#include "view/viewer_state.h"
 
 namespace {
 
@@ -210,12 +210,6 @@ bool frameShown() {
   return program().lesson.showFrame;
 }
 
-void markShowFrame(HWND mainWindow) {
-  if (mainWindow)
-    CheckMenuItem(GetMenu(mainWindow), IDM_SHOW_FRAME,
-                  MF_BYCOMMAND | (program().lesson.showFrame ? MF_CHECKED : MF_UNCHECKED));
-}
-
 void showFrameWithGraphs(HWND mainWindow, bool open) {
   if (open && !program().lesson.showFrame) {
     program().lesson.showFrame = true;
@@ -224,7 +218,8 @@ void showFrameWithGraphs(HWND mainWindow, bool open) {
     program().lesson.showFrame = false;
     program().lesson.frameByGraphs = false;
   }
-  markShowFrame(mainWindow);
+  // Opened or closed as a command, or closed by the user in its own window.
+  showMarksOf(mainWindow);
   program().frame.redrawPending = true;
 }
 
@@ -256,7 +251,7 @@ void advanceGrowth(HWND mainWindow, double dt) {
     program().lesson.currentStation = last;
     program().lesson.growing = false;
     program().lesson.growthPaused = false;
-    CheckMenuItem(GetMenu(mainWindow), IDM_GROW, MF_BYCOMMAND | MF_UNCHECKED);
+    showMarksOf(mainWindow);
   } else {
     program().lesson.currentStation = std::clamp(static_cast<int>(share * last), 0, last);
   }
@@ -295,19 +290,19 @@ bool growthMoving() {
   return program().lesson.growing && !program().lesson.growthPaused;
 }
 
-void pauseOrResume(HWND mainWindow) {
+void pauseOrResume(HWND) {
   if (!program().lesson.growing) {
-    toggleTumbling(mainWindow);
+    program().frame.tumbling = !program().frame.tumbling;
     return;
   }
   if (!program().lesson.growthPaused) {
     // Everything that moves stops where it is.
     program().lesson.growthPaused = true;
     program().lesson.pausedTumbling = program().frame.tumbling;
-    if (program().frame.tumbling) toggleTumbling(mainWindow);
+    program().frame.tumbling = false;
   } else {
     program().lesson.growthPaused = false;
-    if (program().lesson.pausedTumbling && !program().frame.tumbling) toggleTumbling(mainWindow);
+    if (program().lesson.pausedTumbling) program().frame.tumbling = true;
     program().lesson.pausedTumbling = false;
   }
 }
@@ -319,9 +314,15 @@ int drawnStations(int steps) {
 
 void rememberFittedView(const Viewer& fitted) {
   program().lesson.haveFittedView = true;
-  program().lesson.fittedTarget = fitted.target;
+  // The stations' own centre, where a type's opening view slid the target
+  // off it: Reset View then starts where any build of the curve starts.
+  const int built = program().built.ribbon && program().built.ladder ? program().built.ladder->length + 1 : 0;
+  program().lesson.fittedTarget = built > 0 ? fitStations(program().built.ribbon, built).centre : fitted.target;
   program().lesson.fittedExtent = fitted.extent;
   program().lesson.fittedFieldOfView = fitted.fieldOfView;
+  program().lesson.fittedWidth = fitted.windowWidth;
+  program().lesson.fittedHeight = fitted.windowHeight;
+  program().lesson.fittedByReset = false;
 }
 
 bool resetView() {
@@ -331,26 +332,202 @@ bool resetView() {
   program().view.viewer.aim(program().lesson.fittedTarget);
   program().view.viewer.setExtent(program().lesson.fittedExtent);
   applyOpeningView(true);
-  fitWholeCurve(program().built.ribbon, definedStationCount(),
-                frameShown() ? program().lesson.currentStation : -1,
+  fitWholeCurve(program().built.ribbon, definedStationCount(), frameShown() ? program().lesson.currentStation : -1,
                 frameArrowLength(program().view.viewer));
+  program().lesson.fittedWidth = program().view.viewer.windowWidth;
+  program().lesson.fittedHeight = program().view.viewer.windowHeight;
+  program().lesson.fittedByReset = true;
   program().frame.redrawPending = true;
   return true;
 }
 
-void toggleShowFrame(HWND mainWindow) {
-  program().lesson.showFrame = !program().lesson.showFrame;
-  // The user's own choice now: closing the graphs leaves it.
-  program().lesson.frameByGraphs = false;
-  markShowFrame(mainWindow);
+bool readFittedView(const std::string& text, FittedView& view) {
+  FittedView read;
+  std::size_t at = 0;
+  if (text.rfind("reset-", 0) == 0) {
+    read.reset = true;
+    at = 6;
+  } else if (text.rfind("opening-", 0) == 0) {
+    at = 8;
+  } else {
+    return false;
+  }
+  // W x H in digits alone, each from 2 to 32767.
+  const auto side = [&text, &at](int& value) {
+    const std::size_t from = at;
+    long long number = 0;
+    while (at < text.size() && at - from < 6 && text[at] >= '0' && text[at] <= '9')
+      number = number * 10 + (text[at++] - '0');
+    value = static_cast<int>(number);
+    return at > from && number >= 2 && number <= 32767;
+  };
+  if (!side(read.width) || at >= text.size() || text[at++] != 'x' || !side(read.height))
+    return false;
+  if (at < text.size() && text[at] == '-') {
+    ++at;
+    if (!side(read.shownWidth) || at >= text.size() || text[at++] != 'x' ||
+        !side(read.shownHeight))
+      return false;
+  }
+  if (at < text.size()) {
+    // The axes, each number after a "_".
+    read.turned = true;
+    Basis& b = read.axes;
+    for (double* number : {&b.X.x, &b.X.y, &b.X.z, &b.Y.x, &b.Y.y, &b.Y.z, &b.Z.x, &b.Z.y, &b.Z.z}) {
+      if (at >= text.size() || text[at++] != '_') return false;
+      const std::size_t end = std::min(text.find('_', at), text.size());
+      if (readNumber(std::string_view(text).substr(at, end - at), *number) != NumberStatus::ok)
+        return false;
+      at = end;
+    }
+    if (at != text.size()) return false;
+  }
+  view = read;
+  return true;
+}
+
+std::string fittedViewText(const FittedView& view) {
+  const auto size = [](int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+  };
+  std::string text = std::string(view.reset ? "reset-" : "opening-") +
+                     size(view.width, view.height);
+  if (view.shownWidth > 0 && (view.shownWidth != view.width || view.shownHeight != view.height))
+    text += "-" + size(view.shownWidth, view.shownHeight);
+  if (view.turned) {
+    const Basis& b = view.axes;
+    for (double number : {b.X.x, b.X.y, b.X.z, b.Y.x, b.Y.y, b.Y.z, b.Z.x, b.Z.y, b.Z.z})
+      text += "_" + shortestNumber(number);
+  }
+  return text;
+}
+
+namespace {
+
+// The view named, made as in a fresh window whose canvas is width x height
+// and then brought to the window's canvas; the window's last fit is then
+// that one.
+void makeFittedView(const FittedView& named, int width, int height) {
+  const Viewer window = program().view.viewer;
+  program().view.viewer = ViewState{}.viewer;
+  program().view.viewer.resize(0, 0, width, height);
+  // The build's own fit of its stations, whatever the window did since.
+  const int built = program().built.ribbon && program().built.ladder ? program().built.ladder->length + 1 : 0;
+  if (built > 0) {
+    const RibbonFit fit = fitStations(program().built.ribbon, built);
+    program().view.viewer.aim(fit.centre);
+    program().view.viewer.setExtent(fit.radius);
+  }
+  if (named.reset) {
+    // Reset View from that fit, the window's own record of its fit kept.
+    const LessonState kept = program().lesson;
+    program().lesson.haveFittedView = true;
+    program().lesson.fittedTarget = program().view.viewer.target;
+    program().lesson.fittedExtent = program().view.viewer.extent;
+    program().lesson.fittedFieldOfView = program().view.viewer.fieldOfView;
+    resetView();
+    program().lesson = kept;
+  } else if (applyOpeningView(true)) {
+    // As the build after the type was chosen opens it, arrows included.
+    fitWholeCurve(program().built.ribbon, definedStationCount());
+    if (frameShown())
+      fitWholeCurve(program().built.ribbon, definedStationCount(), currentStation(), frameArrowLength(program().view.viewer));
+  }
+  if (named.turned) {
+    program().view.viewer.orientation = named.axes;
+    program().view.viewer.eye = add(program().view.viewer.target, scale(program().view.viewer.distance, program().view.viewer.orientation.Z));
+  }
+  // The window's canvas, its scales as its own resize made them.
+  program().view.viewer.resize(0, 0, window.windowWidth, window.windowHeight);
+  program().view.viewer.scaleX = window.scaleX;
+  program().view.viewer.scaleY = window.scaleY;
+  program().view.viewer.centreX = window.centreX;
+  program().view.viewer.centreY = window.centreY;
+  // The window's last fit is now that one, as the address names it again.
+  program().lesson.fittedWidth = width;
+  program().lesson.fittedHeight = height;
+  program().lesson.fittedByReset = named.reset;
   program().frame.redrawPending = true;
 }
 
-void toggleGrowing(HWND mainWindow) {
+}  // namespace
+
+void useFittedView(const FittedView& named) {
+  const int width = program().view.viewer.windowWidth, height = program().view.viewer.windowHeight;
+  const bool shownSize = named.shownWidth > 0
+                             ? width == named.shownWidth && height == named.shownHeight
+                             : width == named.width && height == named.height;
+  // In the canvas it was shown in, the view itself; in another, the same
+  // fit made for that canvas.
+  if (shownSize || width < 2 || height < 2)
+    makeFittedView(named, named.width, named.height);
+  else
+    makeFittedView(named, width, height);
+  program().linked.following = true;
+  program().linked.named = named;
+  program().linked.made = program().view.viewer;
+}
+
+void fittedViewCanvasChanged() {
+  if (!program().linked.following) return;
+  // Untouched since: the view made, at this canvas, is the view shown.
+  Viewer made = program().linked.made;
+  made.resize(0, 0, program().view.viewer.windowWidth, program().view.viewer.windowHeight);
+  made.scaleX = program().view.viewer.scaleX;
+  made.scaleY = program().view.viewer.scaleY;
+  if (viewerStateText(made) != viewerStateText(program().view.viewer) || !program().built.ribbon || !program().built.ladder) {
+    program().linked.following = false;
+    return;
+  }
+  useFittedView(program().linked.named);
+}
+
+std::string shownFittedViewText() {
+  if (!program().lesson.haveFittedView || !program().built.ribbon || !program().built.ladder) return std::string();
+  FittedView named;
+  named.reset = program().lesson.fittedByReset;
+  named.width = program().lesson.fittedWidth;
+  named.height = program().lesson.fittedHeight;
+  std::string text;
+  if (!readFittedView(fittedViewText(named), named)) return text;  // no usable canvas
+  const Viewer shown = program().view.viewer;
+  const LessonState kept = program().lesson;
+  const std::string wanted = viewerStateText(shown);
+  const bool redraw = program().frame.redrawPending;
+  // The canvas it is shown in, where that is not the fit's.
+  if (shown.windowWidth >= 2 && shown.windowHeight >= 2) {
+    named.shownWidth = std::min(shown.windowWidth, 32767);
+    named.shownHeight = std::min(shown.windowHeight, 32767);
+  }
+  // As fitted, else turned since (by the keys, the menu, the mouse or the
+  // tumbling, each of which keeps the eye at its distance from the target).
+  for (const bool turned : {false, true}) {
+    named.turned = turned;
+    named.axes = shown.orientation;
+    makeFittedView(named, named.width, named.height);
+    const bool same = viewerStateText(program().view.viewer) == wanted;
+    program().view.viewer = shown;
+    program().lesson = kept;
+    if (same) {
+      text = fittedViewText(named);
+      break;
+    }
+  }
+  program().frame.redrawPending = redraw;
+  return text;
+}
+
+void toggleShowFrame(HWND) {
+  program().lesson.showFrame = !program().lesson.showFrame;
+  // The user's own choice now: closing the graphs leaves it.
+  program().lesson.frameByGraphs = false;
+  program().frame.redrawPending = true;
+}
+
+void toggleGrowing(HWND) {
   if (program().lesson.growing)
     stopGrowing();
   else
     startGrowing();
-  CheckMenuItem(GetMenu(mainWindow), IDM_GROW,
-                MF_BYCOMMAND | (program().lesson.growing ? MF_CHECKED : MF_UNCHECKED));
 }
+

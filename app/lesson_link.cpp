@@ -103,7 +103,6 @@ std::string curveFileName(const std::string& path) {
 }  // namespace
 
 std::string lessonQuery(HWND window) {
-  const std::vector<std::string> words = viewCommandWords(window, true);
   const CurveTypeRow* type = nullptr;
   std::string query;
   const auto field = [&query](const std::string& name, const std::string* value) {
@@ -111,26 +110,23 @@ std::string lessonQuery(HWND window) {
     query += addressEncoded(name);
     if (value) query += "=" + addressEncoded(*value);
   };
-  // Word 0 is the renderer; then options, each with its value if it takes one.
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    const OptionRow* row = findOption(words[i]);
-    const bool valued = row && row->value == OptionValue::required && i + 1 < words.size();
-    const std::string name = words[i].substr(2);
-    std::string value = valued ? words[i + 1] : std::string();
-    if (valued) ++i;
-    if (!row || !(row->use & forWindow)) continue;  // the renderer's alone: size, output
+  for (const WrittenOption& w : writtenView(window, true)) {
+    if (!(w.row->use & forWindow)) continue;  // the renderer's alone: size, output
+    const std::string name = optionLabel(w.row->name, OptionSpelling::address);
+    const bool valued = w.row->value != OptionValue::none;
+    std::string value = w.value;
     if (name == "type") type = findCurveType(value);
     if (typesOwn(type, name, value)) continue;
-    if (name == "view" && value == openingViewText()) continue;
+    if (name == "view") {
+      if (value == openingViewText()) continue;
+      // A fitted view by name, not by its 21 numbers.
+      const std::string named = shownFittedViewText();
+      if (!named.empty()) value = named;
+    }
     if (numbersIn(name)) value = shortestNumbers(value);
     if (name == "curve") value = curveFileName(value);
     field(name, valued ? &value : nullptr);
   }
-  // The lesson view: the graphs open, the frame, growing (s* came as --at).
-  if (program().graphs.curvatureWindow) field("show-graphs", nullptr);
-  if (program().lesson.showFrame) field("show-frame", nullptr);
-  if (program().lesson.growing) field("grow", nullptr);
-  if (!program().frame.tumbling) query += std::string(query.empty() ? "?" : "&") + "tumble=off";
   return query;
 }
 

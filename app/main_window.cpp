@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/lesson.h"
+#include "app/marks.h"
 #include "app/open_curve.h"
 #include "app/program.h"
 #include "app/program_context.h"
@@ -63,8 +64,9 @@ LRESULT onDestroy() {
 
 LRESULT onSize(HWND window, LPARAM lParam) {
   HDC dc = GetDC(window);
-  program().view.viewer.resize(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY),
-                               LOWORD(lParam), HIWORD(lParam));
+  program().view.viewer.resize(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY), LOWORD(lParam),
+                HIWORD(lParam));
+  fittedViewCanvasChanged();
   program().frame.redrawPending = true;
   ReleaseDC(window, dc);
   return 0;
@@ -97,6 +99,11 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_KEYDOWN:
       if (onKeyDown(window, wParam)) return 0;
       return DefWindowProcA(window, message, wParam, lParam);
+    case WM_KEY_FROM_GRAPHS:
+      return onKeyDown(window, wParam) ? 1 : 0;
+    case WM_SHOW_MARKS:
+      showCommandMarks(window);
+      return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       onMouseButton(message);

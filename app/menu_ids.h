@@ -1,15 +1,20 @@
 #pragma once
 
-// Command ids of the main menu and the ids of the Custom Curve dialog.
+// Command ids of the main menu and the ids of the dialogs.
 // Included by the program and by spirelle.rc.
 
 #define IDM_SHOW_PARAMS 2
 #define IDM_RESET_PARAMS 3
 #define IDM_EXIT 101
+// The ids of every command live here: the menu resource (spirelle.rc), the
+// command table (commands.cpp), the page's script (generated from this file
+// at build time) and the tests take them from here.
+//
 // The curve types' items: the six at 102 to 107, further types at 150 to
-// 159 (IDM_TYPE_SEVENTH + n), room for sixteen in all. Which type an item
-// chooses is its row of the catalogue (curve/curve_catalogue.h); nothing
-// computes a type from an id.
+// 159 (IDM_TYPE_SEVENTH + n, as spirelle.rc writes them), room for sixteen
+// in all, in the order of the catalogue's rows (curve/curve_catalogue.h).
+// The command table gives each row its item; nothing computes a type from
+// an id.
 #define IDM_TYPE_PSEUDOBASEBALL 102
 #define IDM_TYPE_HELIX 103
 #define IDM_TYPE_VORTEX 104
@@ -75,6 +80,7 @@
 #define IDC_KAPPA_LABEL 205
 #define IDC_TAU_LABEL 206
 #define IDC_CUSTOM_HINT 207
+#define IDC_PARAMETRIC_WAY 208
 
 // Parameters > Close the Curve...: the dialog and its controls.
 #define IDD_CLOSE_CURVE 210
@@ -85,7 +91,7 @@
 #define IDC_CLOSE_REPEATS_LABEL 215
 #define IDC_CLOSE_HINT 216
 
-// Types > Parametric r(t)...: the dialog and its controls.
+// The Custom dialog's r(t) page and its controls.
 #define IDD_PARAMETRIC_CURVE 230
 #define IDC_X 231
 #define IDC_Y 232
@@ -99,6 +105,7 @@
 #define IDC_T_FROM_LABEL 240
 #define IDC_T_TO_LABEL 241
 #define IDC_PARAMETRIC_HINT 242
+#define IDC_FORMULA_WAY 243
 
 // The box long work shows while it runs: what is done so far, and Cancel
 // (the system's id, 2).

@@ -1,7 +1,6 @@
 #include "app/open_curve.h"
 
-#include "app/commands.h"
-#include "app/menu_ids.h"
+#include "app/marks.h"
 #include "app/program_context.h"
 #include "curve/curve_samples.h"
 #include "curve/custom_curve.h"
@@ -19,8 +18,10 @@ bool openCurveFile(HWND window, const std::string& path) {
   // The ribbon covers the samples at the step size it has.
   coverSamplesWithSteps(samples);
   useSamples(samples, path);
-  markTypeItem(window, IDM_TYPE_CUSTOM);
+  program().window.markedType = customTypeMark;
   program().frame.rebuildPending = true;
+  // Opened by a command, or by a file dropped on the window.
+  showMarksOf(window);
   return true;
 }
 

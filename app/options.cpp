@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/commands.h"
+#include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "curve/curve_catalogue.h"
 #include "platform/device_names.h"
@@ -104,70 +105,65 @@ bool fileName(const std::string& value, std::string& target, std::string& why) {
 }
 
 // A --command value: the number of a menu item that a headless run can
-// choose.
+// choose (its row of the command table says why it cannot).
 bool menuCommand(const std::string& value, unsigned& id, std::string& problem) {
   long long v = -1;
-  bool known = false;
-  if (readWholeNumber(value, 0, 65535, v) == NumberStatus::ok)
-    for (UINT item : menuCommandIds()) known = known || static_cast<long long>(item) == v;
-  if (!known) {
+  const char* asks = nullptr;
+  if (readWholeNumber(value, 0, 65535, v) != NumberStatus::ok ||
+      !isMenuCommand(static_cast<UINT>(v), &asks)) {
     problem = "'" + value + "' is not the number of a menu item";
     return false;
   }
+  if (asks) {
+    problem = asks;
+    return false;
+  }
   id = static_cast<unsigned>(v);
-  if (id == IDM_EXIT) {
-    problem = "Exit closes the window: nothing would be drawn";
-    return false;
-  }
-  if (id == IDM_SAVE_PICTURE) {
-    problem = "Save Picture asks for a file name in a dialog; --output and --svg name the files";
-    return false;
-  }
-  if (id == IDM_OPEN_CURVE_DATA) {
-    problem = "Open Curve Data asks for a file in a dialog; --curve names the file";
-    return false;
-  }
-  if (id == IDM_SAVE_GRAPHS) {
-    problem = "Save Graphs asks for a file name in a dialog; --graphs names the file";
-    return false;
-  }
-  if (id == IDM_SAVE_ANIMATION) {
-    problem = "Save Animation asks for a file name in a dialog; --animate and --output name the "
-              "animation";
-    return false;
-  }
-  if (id == IDM_EXPORT_TABLE) {
-    problem = "Export Table asks for a file name in a dialog; --table names the file";
-    return false;
-  }
-  if (id == IDM_COPY_VIEW_COMMAND) {
-    problem = "Copy View as Command gives a window's view; these options are the command already";
-    return false;
-  }
-  if (id == IDM_HELP_CONTENTS) {
-    problem = "Help Contents opens the help viewer, which a headless run has not";
-    return false;
-  }
-  if (id == IDM_CLOSE_CURVE) {
-    problem = "Close the Curve... opens a dialog, which a headless run has not; --close gives "
-              "the period and the number of periods";
-    return false;
-  }
-  if (id == IDM_TYPE_PARAMETRIC) {
-    problem = "Parametric r(t)... opens a dialog, which a headless run has not; --x, --y, --z "
-              "and --t-range give the curve";
-    return false;
-  }
-  if (id == IDM_TYPE_CUSTOM) {
-    problem = "Custom... opens a dialog, which a headless run has not; --kappa and --tau give "
-              "the formulas";
-    return false;
-  }
   return true;
 }
 
 using V = OptionValues;
 using S = const std::string&;
+
+std::string pair(int a, int b, char between) {
+  return std::to_string(a) + between + std::to_string(b);
+}
+
+// The writers: each sets `v` to the option's n-th value and says whether
+// there is one; an option given once has its value at n = 0 when `given`.
+using K = WrittenValue::Kind;
+using N = std::size_t;
+using WV = WrittenValue&;
+bool word(N n, bool given, WV v, const char* word) {
+  v.kind = K::word;
+  v.word = word;
+  return n == 0 && given;
+}
+bool text(N n, bool given, WV v, const std::string& text) {
+  v.kind = K::text;
+  v.text = &text;
+  return n == 0 && given;
+}
+bool number(N n, bool given, WV v, double x) {
+  v.kind = K::number;
+  v.x = x;
+  return n == 0 && given;
+}
+bool whole(N n, bool given, WV v, int a) {
+  v.kind = K::whole;
+  v.a = a;
+  return n == 0 && given;
+}
+bool pairOf(N n, bool given, WV v, int a, int b, char between) {
+  v.kind = K::pair;
+  v.a = a;
+  v.b = b;
+  v.between = between;
+  return n == 0 && given;
+}
+bool flag(N n, bool on, WV v) {
+  return word(n, on, v, "");
+}
 
 // clang-format off
 const std::vector<OptionRow> rows = {
@@ -183,7 +179,10 @@ const std::vector<OptionRow> rows = {
        o.type = row->type;
        o.hasType = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::curve, [](const V& o, N n, WV v) {
+       return word(n, o.hasType, v, curveTypeRow(o.type).optionName);
+     }},
     {"--steps", OptionValue::required, "N", forBoth, "Curve", "number of steps (1 to 1000000)",
      [](S value, bool, V& o, std::string& why) {
        if (!parseInt(value, 1, maxSteps, o.steps)) {
@@ -192,24 +191,37 @@ const std::vector<OptionRow> rows = {
        }
        o.hasSteps = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::parameters, [](const V& o, N n, WV v) { return whole(n, o.hasSteps, v, o.steps); }},
     {"--step-size", OptionValue::required, "H", forBoth, "Curve", "length of one step",
      [](S value, bool, V& o, std::string& why) {
        return positive(value, o.stepSize, o.hasStepSize, why);
-     }, false},
+     }, false,
+     WrittenAt::parameters, [](const V& o, N n, WV v) {
+       return number(n, o.hasStepSize, v, o.stepSize);
+     }},
     {"--width", OptionValue::required, "W", forBoth, "Curve", "width of the ribbon",
      [](S value, bool, V& o, std::string& why) { return positive(value, o.width, o.hasWidth, why); },
-     false},
+     false,
+     WrittenAt::parameters, [](const V& o, N n, WV v) {
+       return number(n, o.hasWidth, v, o.width);
+     }},
     {"--kappa-multiplier", OptionValue::required, "K", forBoth, "Curve",
      "multiply the curvature by K",
      [](S value, bool, V& o, std::string& why) {
        return anyNumber(value, o.kappaMultiplier, o.hasKappaMultiplier, why);
-     }, false},
+     }, false,
+     WrittenAt::parameters, [](const V& o, N n, WV v) {
+       return number(n, o.hasKappaMultiplier, v, o.kappaMultiplier);
+     }},
     {"--tau-multiplier", OptionValue::required, "M", forBoth, "Curve",
      "multiply the torsion by M",
      [](S value, bool, V& o, std::string& why) {
        return anyNumber(value, o.tauMultiplier, o.hasTauMultiplier, why);
-     }, false},
+     }, false,
+     WrittenAt::parameters, [](const V& o, N n, WV v) {
+       return number(n, o.hasTauMultiplier, v, o.tauMultiplier);
+     }},
     {"--kappa", OptionValue::required, "FORMULA", forBoth, "Curve",
      "the curvature as a formula in s, the arc length, e.g. \"2 + sin(3*s)\", in place of the "
      "type's (the type still gives the steps, step size and width; the multipliers apply)",
@@ -217,14 +229,18 @@ const std::vector<OptionRow> rows = {
        if (!compileFormula(value, o.kappa, why)) return false;
        o.hasKappa = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::curve, [](const V& o, N n, WV v) {
+       return text(n, o.hasKappa, v, o.kappa.text());
+     }},
     {"--tau", OptionValue::required, "FORMULA", forBoth, "Curve",
      "the torsion as a formula in s, the same way",
      [](S value, bool, V& o, std::string& why) {
        if (!compileFormula(value, o.tau, why)) return false;
        o.hasTau = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::curve, [](const V& o, N n, WV v) { return text(n, o.hasTau, v, o.tau.text()); }},
     {"--curve", OptionValue::required, "FILE.csv", forBoth, "Curve",
      "curvature and torsion from samples: a header line s,kappa,tau, then one line per "
      "increasing s",
@@ -237,7 +253,8 @@ const std::vector<OptionRow> rows = {
        o.curvePath = value;
        o.hasCurve = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::curve, [](const V& o, N n, WV v) { return text(n, o.hasCurve, v, o.curvePath); }},
     {"--x", OptionValue::required, "FORMULA", forBoth, "Curve",
      "the curve given by its position r(t) = (x, y, z) instead of its curvature and torsion: "
      "x as a formula in t (with --y, --z and --t-range; the program finds the arc length, "
@@ -246,19 +263,22 @@ const std::vector<OptionRow> rows = {
        if (!compileFormula(value, o.x, why, 't')) return false;
        o.hasX = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::curve, [](const V& o, N n, WV v) { return text(n, o.hasX, v, o.x.text()); }},
     {"--y", OptionValue::required, "FORMULA", forBoth, "Curve", "y of r(t), the same way",
      [](S value, bool, V& o, std::string& why) {
        if (!compileFormula(value, o.y, why, 't')) return false;
        o.hasY = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::curve, [](const V& o, N n, WV v) { return text(n, o.hasY, v, o.y.text()); }},
     {"--z", OptionValue::required, "FORMULA", forBoth, "Curve", "z of r(t), the same way",
      [](S value, bool, V& o, std::string& why) {
        if (!compileFormula(value, o.z, why, 't')) return false;
        o.hasZ = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::curve, [](const V& o, N n, WV v) { return text(n, o.hasZ, v, o.z.text()); }},
     {"--t-range", OptionValue::required, "A,B", forBoth, "Curve",
      "the range of t of r(t), from A to B (A smaller than B); s = 0 at t = A",
      [](S value, bool, V& o, std::string& why) {
@@ -271,7 +291,13 @@ const std::vector<OptionRow> rows = {
        o.tTo = d[1];
        o.hasTRange = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::curve, [](const V& o, N n, WV v) {
+       v.kind = K::numbers;
+       v.x = o.tFrom;
+       v.y = o.tTo;
+       return n == 0 && o.hasTRange;
+     }},
     {"--integrator", OptionValue::required, "NAME", forBoth, "Curve",
      "specified (one first-order step per station, as the program always drew it; the "
      "default, but for the gallery's types) or accurate (the true curve to about 1e-9: the "
@@ -283,7 +309,10 @@ const std::vector<OptionRow> rows = {
        }
        o.hasIntegrator = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::stepping, [](const V& o, N n, WV v) {
+       return word(n, o.hasIntegrator, v, integratorOptionName(o.integrator));
+     }},
     {"--frame", OptionValue::required, "NAME", forBoth, "Curve",
      "the frame the ribbon's edge follows: frenet (along the principal normal; the default), "
      "bishop (the rotation-minimising normal, which does not turn about the curve) or "
@@ -296,7 +325,10 @@ const std::vector<OptionRow> rows = {
        }
        o.hasFrame = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::stepping, [](const V& o, N n, WV v) {
+       return word(n, o.hasFrame, v, frameOptionName(o.frame));
+     }},
     {"--close", OptionValue::required, "PERIOD,REPEATS", forBoth, "Curve",
      "for kappa and tau that repeat with PERIOD (a number or a formula of numbers, e.g. 2*pi), "
      "set the multipliers nearest the given ones that close the curve after REPEATS periods "
@@ -306,7 +338,13 @@ const std::vector<OptionRow> rows = {
        if (!readClosingRequest(value, o.close, why)) return false;
        o.hasClose = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::stepping, [](const V& o, N n, WV v) {
+       v.kind = K::numberAndWhole;
+       v.x = o.close.period;
+       v.a = o.close.repeats;
+       return n == 0 && o.hasClose;
+     }},
     {"--seed", OptionValue::required, "S", forBoth, "Curve",
      "seed the generator as a time of day of S would (0 to 65535)",
      [](S value, bool, V& o, std::string& why) {
@@ -316,7 +354,8 @@ const std::vector<OptionRow> rows = {
        }
        o.seeded = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::generator, [](const V& o, N n, WV v) { return whole(n, o.seeded, v, o.seed); }},
     {"--random-state", OptionValue::required, "S,C", forBoth, "Curve",
      "the generator's state and count of draws before the build (each 0 to 65535), as the "
      "window's File > Copy View as Command gives them",
@@ -329,7 +368,10 @@ const std::vector<OptionRow> rows = {
        o.randomState = {static_cast<std::uint16_t>(state), static_cast<std::uint16_t>(counter)};
        o.hasRandomState = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::generator, [](const V& o, N n, WV v) {
+       return pairOf(n, o.hasRandomState, v, o.randomState.state, o.randomState.counter, ',');
+     }},
 
     // --- the window and the view
     {"--size", OptionValue::required, "WxH", forRenderer, "Window and view",
@@ -338,7 +380,10 @@ const std::vector<OptionRow> rows = {
        if (parseSize(value, 2, o.windowWidth, o.windowHeight)) return true;
        why = "'" + value + "' is not WxH with each from 2 to 32767";
        return false;
-     }, false},
+     }, false,
+     WrittenAt::window, [](const V& o, N n, WV v) {
+       return pairOf(n, true, v, o.windowWidth, o.windowHeight, 'x');
+     }},
     {"--screen", OptionValue::required, "WxH", forRenderer, "Window and view",
      "screen size for the off-screen surface (default 1920x1080, or the window size where "
      "that is larger)",
@@ -349,14 +394,20 @@ const std::vector<OptionRow> rows = {
        }
        o.hasScreen = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::window, [](const V& o, N n, WV v) {
+       return pairOf(n, o.hasScreen, v, o.screenWidth, o.screenHeight, 'x');
+     }},
     {"--dpi", OptionValue::required, "X,Y", forRenderer, "Window and view",
      "device resolution (default 96,96)",
      [](S value, bool, V& o, std::string& why) {
        if (parseIntPair(value, 1, 10000, o.dpiX, o.dpiY)) return true;
        why = "'" + value + "' is not X,Y with each from 1 to 10000";
        return false;
-     }, false},
+     }, false,
+     WrittenAt::window, [](const V& o, N n, WV v) {
+       return pairOf(n, true, v, o.dpiX, o.dpiY, ',');
+     }},
     {"--rotate", OptionValue::required, "AX,AY,AZ", forBoth, "Window and view",
      "turn the view (radians); repeatable, applied in order",
      [](S value, bool, V& o, std::string& why) {
@@ -367,7 +418,7 @@ const std::vector<OptionRow> rows = {
        }
        o.view.push_back({ViewChange::rotate, d[0], d[1], d[2]});
        return true;
-     }, false},
+     }, false, WrittenAt::never, nullptr},
     {"--pan", OptionValue::required, "DX,DY", forBoth, "Window and view",
      "pan the view by pixels; repeatable",
      [](S value, bool, V& o, std::string& why) {
@@ -378,7 +429,7 @@ const std::vector<OptionRow> rows = {
        }
        o.view.push_back({ViewChange::pan, double(dx), double(dy)});
        return true;
-     }, false},
+     }, false, WrittenAt::never, nullptr},
     {"--dolly", OptionValue::required, "D", forBoth, "Window and view",
      "move the eye; repeatable",
      [](S value, bool, V& o, std::string& why) {
@@ -387,7 +438,7 @@ const std::vector<OptionRow> rows = {
        if (!anyNumber(value, d, given, why)) return false;
        o.view.push_back({ViewChange::dolly, d});
        return true;
-     }, false},
+     }, false, WrittenAt::never, nullptr},
     {"--lens", OptionValue::required, "F", forBoth, "Window and view",
      "multiply the field of view by F; repeatable",
      [](S value, bool, V& o, std::string& why) {
@@ -396,32 +447,58 @@ const std::vector<OptionRow> rows = {
        if (!positive(value, f, given, why)) return false;
        o.view.push_back({ViewChange::lens, f});
        return true;
-     }, false},
+     }, false, WrittenAt::never, nullptr},
     {"--view", OptionValue::required, "STATE", forBoth, "Window and view",
      "the whole view as File > Copy View as Command gives it: target, eye, the three axes, "
      "distance, extent, the two half-sizes, field of view and focal length, 21 numbers joined "
-     "by commas; in order with the above",
+     "by commas, or by name: opening-WxH, the view a build opens with, or reset-WxH, Reset "
+     "View's fit, each as made in a W x H canvas (then -WxH: the canvas it was shown in); in "
+     "order with the above",
      [](S value, bool, V& o, std::string& why) {
+       FittedView named;
        Viewer check(4.0);
-       if (!readViewerState(value, check, why)) return false;
-       o.view.push_back({ViewChange::state, double(o.viewStates.size())});
+       const bool byName = readFittedView(value, named);
+       if (!byName && !value.empty() && ((value[0] >= 'a' && value[0] <= 'z') ||
+                                         (value[0] >= 'A' && value[0] <= 'Z'))) {
+         why = "'" + value + "' is not opening-WxH or reset-WxH with each from 2 to 32767 " +
+               "(and, turned, the nine numbers of the axes each after a _)";
+         return false;
+       }
+       if (!byName && !readViewerState(value, check, why)) return false;
+       o.view.push_back(
+           {byName ? ViewChange::fitted : ViewChange::state, double(o.viewStates.size())});
        o.viewStates.push_back(value);
        return true;
-     }, false},
+     }, false,
+     WrittenAt::view, [](const V& o, N n, WV v) {
+       // The whole view, by its numbers or by name; the moves by which it
+       // was reached are not kept.
+       N k = 0;
+       for (const ViewStep& step : o.view)
+         if ((step.kind == ViewChange::state || step.kind == ViewChange::fitted) && k++ == n)
+           return text(0, true, v, o.viewStates[static_cast<std::size_t>(step.a)]);
+       return false;
+     }},
     {"--light-below", OptionValue::none, nullptr, forBoth, "Window and view",
      "light the ribbon from below",
-     [](S, bool, V& o, std::string&) { return o.lightBelow = true; }, false},
+     [](S, bool, V& o, std::string&) { return o.lightBelow = true; }, false,
+     WrittenAt::look, [](const V& o, N n, WV v) { return flag(n, o.lightBelow, v); }},
     {"--two-colour", OptionValue::none, nullptr, forBoth, "Window and view",
      "yellow for faces toward the viewer, magenta for the others",
-     [](S, bool, V& o, std::string&) { return o.twoColour = true; }, false},
+     [](S, bool, V& o, std::string&) { return o.twoColour = true; }, false,
+     WrittenAt::look, [](const V& o, N n, WV v) { return flag(n, o.twoColour, v); }},
     {"--fast-shading", OptionValue::none, nullptr, forBoth, "Window and view",
      "shade each panel flat",
-     [](S, bool, V& o, std::string&) { return o.fastShading = true; }, false},
+     [](S, bool, V& o, std::string&) { return o.fastShading = true; }, false,
+     WrittenAt::look, [](const V& o, N n, WV v) { return flag(n, o.fastShading, v); }},
     {"--grow-time", OptionValue::required, "SECONDS", forWindow, "Window and view",
      "how long View > Grow Along the Curve takes over the whole ribbon (8)",
      [](S value, bool, V& o, std::string& why) {
        return positive(value, o.growTime, o.hasGrowTime, why);
-     }, false},
+     }, false,
+     WrittenAt::lesson, [](const V& o, N n, WV v) {
+       return number(n, o.hasGrowTime, v, o.growTime);
+     }},
     {"--outlines", OptionValue::required, "on|off", forBoth, "Window and view",
      "outline each panel in black (default on); off, each panel is edged in its own colour, "
      "for fine ribbons (View > Outlines)",
@@ -433,7 +510,10 @@ const std::vector<OptionRow> rows = {
        o.outlines = value == "on";
        o.hasOutlines = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::look, [](const V& o, N n, WV v) {
+       return word(n, o.hasOutlines, v, o.outlines ? "on" : "off");
+     }},
     {"--tumble", OptionValue::required, "on|off", forWindow, "Window and view",
      "tumbling at start (default on; space turns it on or off)",
      [](S value, bool, V& o, std::string& why) {
@@ -443,7 +523,8 @@ const std::vector<OptionRow> rows = {
        }
        o.tumble = value == "on";
        return true;
-     }, false},
+     }, false,
+     WrittenAt::tumbling, [](const V& o, N n, WV v) { return word(n, !o.tumble, v, "off"); }},
     {"--background", OptionValue::required, "COLOUR", forBoth, "Window and view",
      "white with black outlines (default); black with light outlines and text, for "
      "projectors and dark slides (View > Dark Background); transparent for PNG and SVG "
@@ -456,7 +537,11 @@ const std::vector<OptionRow> rows = {
        o.transparent = value == "transparent";
        o.darkBackground = value == "black";
        return true;
-     }, false},
+     }, false,
+     WrittenAt::look, [](const V& o, N n, WV v) {
+       return word(n, o.transparent || o.darkBackground, v,
+                   o.transparent ? "transparent" : "black");
+     }},
     {"--at", OptionValue::required, "S", forBoth, "Window and view",
      "move the lesson's point s* to the station nearest S, as the graphs' cursor does; "
      "repeatable, in order with the keys typed and the menu items chosen",
@@ -468,16 +553,25 @@ const std::vector<OptionRow> rows = {
        }
        o.inputs.push_back({false, 0, 0, at});
        return true;
-     }, false},
+     }, false,
+     WrittenAt::point, [](const V& o, N n, WV v) {
+       N k = 0;
+       for (const ProgramInput& in : o.inputs)
+         if (!in.typed && in.command == 0 && k++ == n) return number(0, true, v, in.at);
+       return false;
+     }},
     {"--show-graphs", OptionValue::none, nullptr, forWindow, "Window and view",
      "open the Curvature and Torsion window at start (View > Curvature and Torsion...)",
-     [](S, bool, V& o, std::string&) { return o.showGraphs = true; }, false},
+     [](S, bool, V& o, std::string&) { return o.showGraphs = true; }, false,
+     WrittenAt::lesson, [](const V& o, N n, WV v) { return flag(n, o.showGraphs, v); }},
     {"--show-frame", OptionValue::none, nullptr, forWindow, "Window and view",
      "show the frame's arrows at s* (View > Show Frame)",
-     [](S, bool, V& o, std::string&) { return o.showFrame = true; }, false},
+     [](S, bool, V& o, std::string&) { return o.showFrame = true; }, false,
+     WrittenAt::lesson, [](const V& o, N n, WV v) { return flag(n, o.showFrame, v); }},
     {"--grow", OptionValue::none, nullptr, forWindow, "Window and view",
      "grow the ribbon along the curve at start, from s* (View > Grow Along the Curve)",
-     [](S, bool, V& o, std::string&) { return o.growAtStart = true; }, false},
+     [](S, bool, V& o, std::string&) { return o.growAtStart = true; }, false,
+     WrittenAt::lesson, [](const V& o, N n, WV v) { return flag(n, o.growAtStart, v); }},
     {"--keys", OptionValue::required, "STRING", forRenderer, "Window and view",
      "type these characters, as in the window; repeatable",
      [](S value, bool, V& o, std::string& why) {
@@ -492,7 +586,15 @@ const std::vector<OptionRow> rows = {
          o.inputs.push_back({true, c, 0});
        }
        return true;
-     }, false},
+     }, false,
+     WrittenAt::keys, [](const V& o, N n, WV v) {
+       // All the characters typed as one value.
+       v.kind = K::typed;
+       v.inputs = &o.inputs;
+       for (const ProgramInput& in : o.inputs)
+         if (in.typed) return n == 0;
+       return false;
+     }},
     {"--command", OptionValue::required, "ID", forRenderer, "Window and view",
      "choose the menu item of this number; repeatable, in order with --keys, after the view "
      "and colour options",
@@ -501,7 +603,7 @@ const std::vector<OptionRow> rows = {
        if (!menuCommand(value, id, why)) return false;
        o.inputs.push_back({false, 0, id});
        return true;
-     }, false},
+     }, false, WrittenAt::never, nullptr},
 
     // --- the renderer's outputs
     {"--output", OptionValue::required, "FILE.png", forRenderer, "Output",
@@ -511,7 +613,10 @@ const std::vector<OptionRow> rows = {
        if (!fileName(value, o.output, why)) return false;
        o.format = pictureFormatFor(value, why);
        return o.format != PictureFormat::refused;
-     }, false},
+     }, false,
+     WrittenAt::output, [](const V& o, N n, WV v) {
+       return text(n, !o.output.empty(), v, o.output);
+     }},
     {"--animate", OptionValue::required, "SECONDS", forRenderer, "Output",
      "with --output FILE.gif: an animated GIF of that many seconds, the frames the window shows "
      "while tumbling (8 seconds are one turn)",
@@ -519,7 +624,10 @@ const std::vector<OptionRow> rows = {
        if (parseDouble(value, o.animate) && o.animate > 0 && o.animate <= 600) return true;
        why = "'" + value + "' is not a number of seconds above 0, at most 600";
        return false;
-     }, false},
+     }, false,
+     WrittenAt::output, [](const V& o, N n, WV v) {
+       return number(n, o.animate > 0, v, o.animate);
+     }},
     {"--fps", OptionValue::required, "N", forRenderer, "Output",
      "frames a second of the animation, 10 to 50 (default 25)",
      [](S value, bool, V& o, std::string& why) {
@@ -529,7 +637,8 @@ const std::vector<OptionRow> rows = {
        }
        o.hasFps = true;
        return true;
-     }, false},
+     }, false,
+     WrittenAt::output, [](const V& o, N n, WV v) { return whole(n, o.hasFps, v, o.fps); }},
     {"--animation", OptionValue::required, "turn|grow", forRenderer, "Output",
      "tumble (default), or draw the curve growing from its first station to its last",
      [](S value, bool, V& o, std::string& why) {
@@ -539,23 +648,32 @@ const std::vector<OptionRow> rows = {
        }
        o.grow = value == "grow";
        return true;
-     }, false},
+     }, false,
+     WrittenAt::output, [](const V& o, N n, WV v) { return word(n, o.grow, v, "grow"); }},
     {"--stations", OptionValue::required, "FILE.csv", forRenderer, "Output",
      "write the Ribbon's stations",
      [](S value, bool, V& o, std::string& why) { return fileName(value, o.stations, why); },
-     false},
+     false,
+     WrittenAt::output, [](const V& o, N n, WV v) {
+       return text(n, !o.stations.empty(), v, o.stations);
+     }},
     {"--table", OptionValue::required, "FILE.csv", forRenderer, "Output",
      "write the curve at every drawn station: s, kappa, tau, the point and the frame T, N, B "
      "(as File > Export Table... does)",
      [](S value, bool, V& o, std::string& why) { return fileName(value, o.table, why); },
-     false},
+     false,
+     WrittenAt::output, [](const V& o, N n, WV v) {
+       return text(n, !o.table.empty(), v, o.table);
+     }},
     {"--obj", OptionValue::required, "FILE.obj", forRenderer, "Output",
      "write the ribbon as a mesh (station centres and edges, one quad per Panel, the station "
      "normals)",
-     [](S value, bool, V& o, std::string& why) { return fileName(value, o.obj, why); }, false},
+     [](S value, bool, V& o, std::string& why) { return fileName(value, o.obj, why); }, false,
+     WrittenAt::output, [](const V& o, N n, WV v) { return text(n, !o.obj.empty(), v, o.obj); }},
     {"--svg", OptionValue::required, "FILE.svg", forRenderer, "Output",
      "write the frame as vector polygons in painter's order",
-     [](S value, bool, V& o, std::string& why) { return fileName(value, o.svg, why); }, false},
+     [](S value, bool, V& o, std::string& why) { return fileName(value, o.svg, why); }, false,
+     WrittenAt::output, [](const V& o, N n, WV v) { return text(n, !o.svg.empty(), v, o.svg); }},
     {"--graphs", OptionValue::required, "FILE.png", forRenderer, "Output",
      "write the kappa(s) and tau(s) graphs with the cursor at s* and the readout, as the "
      "Curvature and Torsion window draws them: PNG, or SVG when the name ends in .svg",
@@ -567,14 +685,17 @@ const std::vector<OptionRow> rows = {
          return true;
        why = "the graphs are written as PNG or SVG: the name must end in .png or .svg";
        return false;
-     }, false},
+     }, false,
+     WrittenAt::output, [](const V& o, N n, WV v) {
+       return text(n, !o.graphs.empty(), v, o.graphs);
+     }},
     {"--graphs-size", OptionValue::required, "WxH", forRenderer, "Output",
      "the size of the --graphs picture in pixels (default 800x500)",
      [](S value, bool, V& o, std::string& why) {
        if (parseSize(value, 2, o.graphsWidth, o.graphsHeight)) return true;
        why = "'" + value + "' is not WxH with each from 2 to 32767";
        return false;
-     }, false},
+     }, false, WrittenAt::never, nullptr},
     {"--repeat", OptionValue::required, "N", forRenderer, "Output",
      "draw N frames, the view turning a little before each as while tumbling, and print their "
      "times; the last is kept",
@@ -582,7 +703,8 @@ const std::vector<OptionRow> rows = {
        if (parseInt(value, 1, maxRepeat, o.repeat)) return true;
        why = wholeNumberWhy(value, 1, maxRepeat);
        return false;
-     }, false},
+     }, false,
+     WrittenAt::output, [](const V& o, N n, WV v) { return whole(n, o.repeat > 0, v, o.repeat); }},
     {"--report", OptionValue::optional, nullptr, forRenderer, "Output",
      "print how exact the ribbon is: its length, the integrals of kappa and tau, the largest "
      "step angle, the frame's drift, the closure error and the numbers of the curve (total "
@@ -596,15 +718,17 @@ const std::vector<OptionRow> rows = {
        }
        o.report = given ? V::Report::json : V::Report::text;
        return true;
-     }, false},
+     }, false, WrittenAt::output, [](const V& o, N n, WV v) {
+       return word(n, o.report != V::Report::none, v, o.report == V::Report::json ? "json" : "");
+     }},
 
     // --- answered at once
     {"--help", OptionValue::none, nullptr, forBoth, "", "show this help and exit",
-     [](S, bool, V& o, std::string&) { return o.help = true; }, true},
+     [](S, bool, V& o, std::string&) { return o.help = true; }, true, WrittenAt::never, nullptr},
     {"-h", OptionValue::none, nullptr, forBoth, "", nullptr,
-     [](S, bool, V& o, std::string&) { return o.help = true; }, true},
+     [](S, bool, V& o, std::string&) { return o.help = true; }, true, WrittenAt::never, nullptr},
     {"--version", OptionValue::none, nullptr, forBoth, "", "show the version and exit",
-     [](S, bool, V& o, std::string&) { return o.version = true; }, true},
+     [](S, bool, V& o, std::string&) { return o.version = true; }, true, WrittenAt::never, nullptr},
 };
 // clang-format on
 
@@ -829,5 +953,68 @@ void applyViewSteps(const OptionValues& o, Viewer& viewer) {
       case ViewChange::lens:
         viewer.setFieldOfView(viewer.fieldOfView * s.a);
         break;
+      case ViewChange::fitted: {
+        FittedView named;  // read once already, when the option was
+        if (readFittedView(o.viewStates[static_cast<std::size_t>(s.a)], named))
+          useFittedView(named);
+        break;
+      }
     }
+}
+
+namespace {
+
+std::string writtenText(const WrittenValue& v) {
+  switch (v.kind) {
+    case K::word:
+      return v.word;
+    case K::text:
+      return *v.text;
+    case K::number:
+      return exactNumber(v.x);
+    case K::whole:
+      return std::to_string(v.a);
+    case K::pair:
+      return pair(v.a, v.b, v.between);
+    case K::numbers:
+      return exactNumber(v.x) + "," + exactNumber(v.y);
+    case K::numberAndWhole:
+      return exactNumber(v.x) + "," + std::to_string(v.a);
+    case K::typed:
+      break;
+  }
+  std::string keys;
+  for (const ProgramInput& in : *v.inputs)
+    if (in.typed) keys += in.character;
+  return keys;
+}
+
+}  // namespace
+
+std::vector<WrittenOption> writtenOptions(const OptionValues& o) {
+  std::vector<WrittenOption> written;
+  WrittenValue v;
+  for (int at = 0; at < static_cast<int>(WrittenAt::never); ++at)
+    for (const OptionRow& row : rows) {
+      if (!row.write || static_cast<int>(row.writtenAt) != at) continue;
+      for (std::size_t n = 0; row.write(o, n, v); ++n) written.push_back({&row, writtenText(v)});
+    }
+  return written;
+}
+
+std::vector<std::string> optionWords(const std::vector<WrittenOption>& written, unsigned use,
+                                     const std::string& first) {
+  std::vector<std::string> words;
+  if (!first.empty()) words.push_back(first);
+  for (const WrittenOption& w : written) {
+    if ((w.row->use & use) != use) continue;
+    // An optional value only after an equals sign: --report=json.
+    if (w.row->value == OptionValue::optional) {
+      words.push_back(w.row->name + (w.value.empty() ? "" : "=" + w.value));
+      continue;
+    }
+    words.push_back(w.row->name);
+    if (w.row->value == OptionValue::required) words.push_back(w.value);
+  }
+  return words;
 }

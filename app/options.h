@@ -3,17 +3,29 @@
 // The one option table: every option of spirelle-render, of the window
 // program and of the page's address (whose fields are the same options
 // without their dashes: ?type=helix&steps=300), each once, with its name,
-// its value, its help text, which programs take it and what it sets. The
-// usage texts are made from it, both spellings of a value (`--steps 300`
-// and `--steps=300`) are read the same, and the options that contradict
-// each other are checked once (checkOptions).
+// its value, its help text, which programs take it, how it is read into
+// OptionValues and how it is written back from them. The usage texts are
+// made from it, both spellings of a value (`--steps 300` and
+// `--steps=300`) are read the same, and the options that contradict each
+// other are checked once (checkOptions).
+//
+// The way round: a command line or an address is read into OptionValues
+// (readOptions), which act on the program in one place (applyOptions,
+// app/apply_options.h) for the window, the page and the renderer; what a
+// window shows is taken back into OptionValues (shownOptions,
+// app/view_command.h) and written by the rows (writtenOptions), and Copy
+// View as Command, the program's own command and the lesson's address are
+// renderings of that one list.
 //
 // Adding an option: one row in optionTable (app/options.cpp): its name, the
 // name of its value in the help (null for a switch), which programs take
-// it, its help lines, and a reader that checks the value and sets its field
-// of OptionValues; then use that field where the option acts (the
-// renderer's render(), tools/render_tool.cpp, and for the window
-// useOptionsInWindow, app/command_line.cpp).
+// it, its help lines, a reader that checks the value and sets its field of
+// OptionValues, and where it comes in a written command with a writer
+// that gives its values back from that field (null: never written); then
+// its effect where the field is used (applyOptions for the curve, the
+// look and the window's state; the renderer's outputs in
+// tools/render_tool.cpp), and, if a window's view should carry it, the
+// field taken from the window in shownOptions.
 
 #include <cstdint>
 #include <string>
@@ -35,10 +47,10 @@ enum OptionUse : unsigned {
 };
 
 // One change of the view, in the order given.
-enum class ViewChange { rotate, pan, dolly, lens, state };
+enum class ViewChange { rotate, pan, dolly, lens, state, fitted };
 struct ViewStep {
   ViewChange kind;
-  double a = 0, b = 0, c = 0;  // for state: the index into viewStates
+  double a = 0, b = 0, c = 0;  // for state and fitted: the index into viewStates
 };
 
 // A typed character or a menu command (--keys, --command).
@@ -133,6 +145,51 @@ enum class OptionValue {
   optional,  // --report or --report=json (only after an equals sign)
 };
 
+// Where an option comes in a written command, in this order; options of
+// one place in the table's order.
+enum class WrittenAt {
+  curve,       // the type, the formulas, the file, r(t)
+  parameters,  // steps, step size, width, the multipliers
+  generator,   // the random walk's generator
+  stepping,    // the integrator and the frame
+  window,      // the renderer's window: its size, the screen, the resolution
+  view,        // the viewer
+  look,        // the light, the colours, the shading, the background
+  keys,        // characters typed
+  point,       // the lesson's point s*
+  output,      // the renderer's files and reports
+  lesson,      // the lesson view at start
+  tumbling,    // tumbling at start
+  never,       // not written
+};
+
+// One value of an option as its row gives it back from OptionValues, which
+// writtenOptions writes as text.
+struct WrittenValue {
+  enum class Kind {
+    word,            // `word`: a name, on or off; "" for a switch
+    text,            // `text`: a formula, a file name, a view
+    number,          // x, in the digits that read back to it
+    whole,           // a
+    pair,            // a, `between`, b: 640x480, 96,96
+    numbers,         // x,y
+    numberAndWhole,  // x,a
+    typed,           // the characters typed among `inputs`
+  } kind = Kind::word;
+  const char* word = "";
+  const std::string* text = nullptr;
+  double x = 0, y = 0;
+  int a = 0, b = 0;
+  char between = ',';
+  const std::vector<ProgramInput>* inputs = nullptr;
+};
+
+struct OptionRow;
+struct WrittenOption {
+  const OptionRow* row;
+  std::string value;  // empty for a switch
+};
+
 struct OptionRow {
   const char* name;       // "--steps"
   OptionValue value;      // how its value is given
@@ -147,6 +204,11 @@ struct OptionRow {
   // the option's name.
   bool (*read)(const std::string& value, bool given, OptionValues& values, std::string& why);
   bool endsReading;  // --help, --version: what follows is not looked at
+  // Where it comes in a written command, and its n-th value as written
+  // from OptionValues (a switch's as an empty word): false when the values
+  // give no n-th. Null: never written.
+  WrittenAt writtenAt;
+  bool (*write)(const OptionValues& values, std::size_t n, WrittenValue& value);
 };
 
 const std::vector<OptionRow>& optionTable();
@@ -184,6 +246,14 @@ class Viewer;
 // Changes `viewer` by the options' view steps (--rotate, --pan, --dolly,
 // --lens, --view), in the order given.
 void applyViewSteps(const OptionValues& values, Viewer& viewer);
+
+// The options `values` give, as the rows write them, in their written
+// order (WrittenAt, then the table's).
+std::vector<WrittenOption> writtenOptions(const OptionValues& values);
+// Those of `written` whose rows the programs of `use` all take, as words
+// after `first` (a program): "--steps", "300", "--light-below", ...
+std::vector<std::string> optionWords(const std::vector<WrittenOption>& written, unsigned use,
+                                     const std::string& first = std::string());
 
 // The names of the options for the programs of `use`, in the table's order
 // ("--type", "--steps", ...), aliases left out.

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "app/lesson.h"
-#include "app/menu_ids.h"
 #include "app/program_context.h"
 #include "state/program_state.h"
 
@@ -201,10 +200,8 @@ void drawOsculatingCircle(HDC dc, const Viewer& viewer) {
   DeleteObject(pale);
 }
 
-void toggleOsculatingCircle(HWND mainWindow) {
+void toggleOsculatingCircle(HWND) {
   program().lesson.osculatingCircle = !program().lesson.osculatingCircle;
-  CheckMenuItem(GetMenu(mainWindow), IDM_OSCULATING_CIRCLE,
-                MF_BYCOMMAND | (program().lesson.osculatingCircle ? MF_CHECKED : MF_UNCHECKED));
   program().frame.redrawPending = true;
   curvatureWindowChanged();
 }

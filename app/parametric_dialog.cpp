@@ -1,8 +1,9 @@
 #include "app/parametric_dialog.h"
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 
-#include "app/commands.h"
 #include "app/dialog_fields.h"
 #include "app/menu_ids.h"
 #include "app/program_context.h"
@@ -13,6 +14,10 @@
 #include "text/numbers.h"
 
 namespace {
+
+// The draft of the page while it is open (the dialog is modal: one at a time).
+CustomPageDraft* openDraft = nullptr;
+constexpr int parametricFields[] = {IDC_X, IDC_Y, IDC_Z, IDC_T_FROM, IDC_T_TO};
 
 bool readBound(const std::string& text, const char* name, double& value, std::string& error) {
   if (readNumber(text, value) == NumberStatus::ok) return true;
@@ -48,16 +53,22 @@ bool checkFields(HWND dialog, ParametricCurve& curve) {
   return good;
 }
 
-INT_PTR onInitDialog(HWND dialog) {
+INT_PTR onInitDialog(HWND dialog, LPARAM param) {
+  openDraft = reinterpret_cast<CustomPageDraft*>(param);
   for (int id : {IDC_X, IDC_Y, IDC_Z})
     SendDlgItemMessageA(dialog, id, EM_LIMITTEXT, Formula::maxLength + 1, 0);
-  const bool inUse = program().curve.curveParams.kappaSource == CurveSource::parametric;
-  const ParametricCurve& c = program().curve.parametricCurve;
-  SetDlgItemTextA(dialog, IDC_X, inUse ? c.x.text().c_str() : "cos(t)");
-  SetDlgItemTextA(dialog, IDC_Y, inUse ? c.y.text().c_str() : "sin(t)");
-  SetDlgItemTextA(dialog, IDC_Z, inUse ? c.z.text().c_str() : "t/2");
-  SetDlgItemTextA(dialog, IDC_T_FROM, inUse ? exactNumber(c.t0).c_str() : "0");
-  SetDlgItemTextA(dialog, IDC_T_TO, inUse ? exactNumber(c.t1).c_str() : "20");
+  if (openDraft && openDraft->fields.size() == std::size(parametricFields)) {
+    for (std::size_t i = 0; i < std::size(parametricFields); ++i)
+      SetDlgItemTextA(dialog, parametricFields[i], openDraft->fields[i].c_str());
+  } else {
+    const bool inUse = program().curve.curveParams.kappaSource == CurveSource::parametric;
+    const ParametricCurve& c = program().curve.parametricCurve;
+    SetDlgItemTextA(dialog, IDC_X, inUse ? c.x.text().c_str() : "cos(t)");
+    SetDlgItemTextA(dialog, IDC_Y, inUse ? c.y.text().c_str() : "sin(t)");
+    SetDlgItemTextA(dialog, IDC_Z, inUse ? c.z.text().c_str() : "t/2");
+    SetDlgItemTextA(dialog, IDC_T_FROM, inUse ? exactNumber(c.t0).c_str() : "0");
+    SetDlgItemTextA(dialog, IDC_T_TO, inUse ? exactNumber(c.t1).c_str() : "20");
+  }
   ParametricCurve curve;
   checkFields(dialog, curve);
   return TRUE;  // the focus goes to the first field
@@ -86,6 +97,14 @@ INT_PTR onCommand(HWND dialog, WORD id, WORD notification) {
         }
       }
       return TRUE;
+    case IDC_FORMULA_WAY:
+      if (openDraft) {
+        openDraft->fields.clear();
+        for (int field : parametricFields)
+          openDraft->fields.push_back(formulaFieldText(dialog, field));
+      }
+      EndDialog(dialog, IDC_FORMULA_WAY);
+      return TRUE;
     case IDCANCEL:
       EndDialog(dialog, IDCANCEL);
       return TRUE;
@@ -96,10 +115,11 @@ INT_PTR onCommand(HWND dialog, WORD id, WORD notification) {
 
 }  // namespace
 
-INT_PTR CALLBACK parametricCurveDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK parametricCurveDialogProc(HWND dialog, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      return onInitDialog(dialog);
+      return onInitDialog(dialog, lParam);
     case WM_COMMAND:
       return onCommand(dialog, LOWORD(wParam), HIWORD(wParam));
     default:
@@ -107,11 +127,10 @@ INT_PTR CALLBACK parametricCurveDialogProc(HWND dialog, UINT message, WPARAM wPa
   }
 }
 
-void showParametricCurveDialog(HWND window) {
+INT_PTR showParametricPage(HWND window, CustomPageDraft& draft) {
   const INT_PTR answer =
       DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_PARAMETRIC_CURVE), window,
-                      parametricCurveDialogProc, 0);
-  if (answer != IDOK) return;
-  markTypeItem(window, IDM_TYPE_PARAMETRIC);
-  CheckMenuItem(GetMenu(window), IDM_ACCURATE_INTEGRATOR, MF_BYCOMMAND | MF_CHECKED);
+                      parametricCurveDialogProc, reinterpret_cast<LPARAM>(&draft));
+  openDraft = nullptr;
+  return answer;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lesson.h"
 #include "curve/curve_state.h"
 #include "math/vector3.h"
 #include "platform/win32.h"
@@ -31,7 +32,16 @@ struct GraphsWindowState {
 struct BuiltCurve {
   bool known = false;
   CurveState curve;
-  std::uint16_t typeItem = 0;
+  int typeMark = 0;
+};
+
+// The view an address named, while the window shows it untouched: made
+// again when the canvas changes size (the page's canvas takes its size
+// after the program has read the address; app/lesson_curve.cpp).
+struct LinkedView {
+  bool following = false;
+  FittedView named;
+  Viewer made{4.0};
 };
 
 // The frame step's own values (app/frame_step.cpp).
@@ -63,6 +73,7 @@ struct LessonStations {
 struct Program : ProgramState {
   BuiltRibbon built;  // the Ribbon and Ladder of the last build
   LessonStations stations;
+  LinkedView linked;
   GraphsWindowState graphs;
   FrameStepState frameSteps;
   // A mistake the browser page found in its address before the program

@@ -1,10 +1,12 @@
 #include "app/save_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/build_ribbon.h"
@@ -26,19 +28,52 @@ const char defaultName[] = "spirelle.png";
 const char defaultAnimationName[] = "spirelle.gif";
 
 // The Save As dialog's file types, and what each asks of the picture.
-const char pictureTypes[] =
-    "PNG picture (*.png)\0*.png\0"
-    "PNG picture, 1920 x 1080 (*.png)\0*.png\0"
-    "PNG picture, 3840 x 2160 (*.png)\0*.png\0"
-    "PNG picture, transparent background (*.png)\0*.png\0"
-    "JPEG picture (*.jpg)\0*.jpg;*.jpeg\0"
-    "JPEG picture, 1920 x 1080 (*.jpg)\0*.jpg;*.jpeg\0"
-    "JPEG picture, 3840 x 2160 (*.jpg)\0*.jpg;*.jpeg\0"
-    "SVG drawing (*.svg)\0*.svg\0";
-const PictureOptions pictureTypeOptions[] = {
-    {}, {1920, 1080, false}, {3840, 2160, false}, {0, 0, true},
-    {}, {1920, 1080, false}, {3840, 2160, false}, {},
+struct PictureType {
+  const char* name;
+  const char* pattern;
+  PictureOptions options;
 };
+constexpr PictureType pictureTypeRows[] = {
+    {"PNG picture (*.png)", "*.png", {}},
+    {"PNG picture, 1920 x 1080 (*.png)", "*.png", {1920, 1080, false}},
+    {"PNG picture, 3840 x 2160 (*.png)", "*.png", {3840, 2160, false}},
+    {"PNG picture, transparent background (*.png)", "*.png", {0, 0, true}},
+    {"JPEG picture (*.jpg)", "*.jpg;*.jpeg", {}},
+    {"JPEG picture, 1920 x 1080 (*.jpg)", "*.jpg;*.jpeg", {1920, 1080, false}},
+    {"JPEG picture, 3840 x 2160 (*.jpg)", "*.jpg;*.jpeg", {3840, 2160, false}},
+    {"SVG drawing (*.svg)", "*.svg", {}},
+};
+// The rows as the dialog takes them, made by the compiler: each name and
+// pattern ended by \0, then \0.
+constexpr std::size_t pictureTypesLength() {
+  std::size_t length = 1;
+  for (const PictureType& type : pictureTypeRows)
+    length += std::char_traits<char>::length(type.name) + 1 +
+              std::char_traits<char>::length(type.pattern) + 1;
+  return length;
+}
+constexpr std::array<char, pictureTypesLength()> pictureTypesFilter() {
+  std::array<char, pictureTypesLength()> filter{};
+  std::size_t at = 0;
+  for (const PictureType& type : pictureTypeRows) {
+    for (const char* c = type.name; *c; ++c) filter[at++] = *c;
+    filter[at++] = '\0';
+    for (const char* c = type.pattern; *c; ++c) filter[at++] = *c;
+    filter[at++] = '\0';
+  }
+  filter[at] = '\0';
+  return filter;
+}
+constexpr std::array<char, pictureTypesLength()> pictureTypes = pictureTypesFilter();
+// And what each asks of the picture, also made by the compiler: the program
+// keeps the table's texts only once, in the filter.
+constexpr std::array<PictureOptions, std::size(pictureTypeRows)> pictureTypesOptions() {
+  std::array<PictureOptions, std::size(pictureTypeRows)> options{};
+  for (std::size_t i = 0; i < options.size(); ++i) options[i] = pictureTypeRows[i].options;
+  return options;
+}
+constexpr std::array<PictureOptions, std::size(pictureTypeRows)> pictureTypeOptions =
+    pictureTypesOptions();
 const char tableTypes[] = "Table of the stations (*.csv)\0*.csv\0";
 const char graphsTypes[] =
     "PNG picture (*.png)\0*.png\0"
@@ -183,7 +218,7 @@ bool keepIfWhole(OutputFile& file, bool written, std::string& problem, const cha
 }  // namespace
 
 PictureOptions pictureOptionsOfType(unsigned index) {
-  if (index < 1 || index > std::size(pictureTypeOptions)) return {};
+  if (index < 1 || index > pictureTypeOptions.size()) return {};
   return pictureTypeOptions[index - 1];
 }
 
@@ -247,7 +282,7 @@ bool writePicture(HWND window, const std::string& path, const PictureOptions& op
 void savePicture(HWND window) {
   std::string path;
   unsigned type = 1;
-  if (!askFileName(window, "Save Picture", pictureTypes, defaultName, "png", path, type))
+  if (!askFileName(window, "Save Picture", pictureTypes.data(), defaultName, "png", path, type))
     return;  // cancelled
   std::string problem;
   if (!writePicture(window, path, pictureOptionsOfType(type), problem))

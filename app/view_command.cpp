@@ -24,10 +24,6 @@ const char copiedNote[] =
     "The spirelle-render command that draws this view is on the clipboard: paste it into a "
     "terminal or a command prompt to make the picture spirelle-view.png.";
 
-std::string pair(int a, int b, char between) {
-  return std::to_string(a) + between + std::to_string(b);
-}
-
 // spirelle-render in this program's folder, with this program's extension
 // (".exe" on Windows).
 std::string rendererPath() {
@@ -42,7 +38,16 @@ std::string rendererPath() {
   return folder + "spirelle-render" + extension;
 }
 
-void addCurve(std::vector<std::string>& words, bool allSteps) {
+// A formula as the window uses it, with the text it is written with.
+Formula writtenFormula(const Formula& used, const std::string& text) {
+  if (used.text() == text) return used;
+  Formula f;
+  std::string unused;  // the program's own texts, which always read
+  compileFormula(text, f, unused);
+  return f;
+}
+
+void takeCurve(OptionValues& o, bool allSteps) {
   const CurveParams& p = program().curve.curveParams;
   bool random = false;
   // The integrator --type opens the type with (the program's own without).
@@ -56,77 +61,99 @@ void addCurve(std::vector<std::string>& words, bool allSteps) {
     // The type, and beside it a formula for the function that is not its
     // own (a formula beside --type replaces only that one).
     const CurveTypeRow& t = curveTypeRow(p.type);
-    words.insert(words.end(), {"--type", t.optionName});
+    o.hasType = true;
+    o.type = t.type;
     random = t.type == CurveType::Random;
     opensWith = t.integrator;
-    if (kappaFormulaBeside)
-      words.insert(words.end(), {"--kappa", program().curve.kappaFormula.text()});
-    if (tauFormulaBeside) words.insert(words.end(), {"--tau", program().curve.tauFormula.text()});
+    o.hasKappa = kappaFormulaBeside;
+    if (kappaFormulaBeside) o.kappa = program().curve.kappaFormula;
+    o.hasTau = tauFormulaBeside;
+    if (tauFormulaBeside) o.tau = program().curve.tauFormula;
   } else if (p.kappaSource == CurveSource::samples) {
-    words.insert(words.end(), {"--curve", program().curve.curveSamplePath});
+    o.hasCurve = true;
+    o.curvePath = program().curve.curveSamplePath;
   } else if (p.kappaSource == CurveSource::parametric) {
     const ParametricCurve& c = program().curve.parametricCurve;
-    words.insert(words.end(), {"--x", c.x.text(), "--y", c.y.text(), "--z", c.z.text(),
-                               "--t-range", exactNumber(c.t0) + "," + exactNumber(c.t1)});
+    o.hasX = o.hasY = o.hasZ = o.hasTRange = true;
+    o.x = c.x;
+    o.y = c.y;
+    o.z = c.z;
+    o.tFrom = c.t0;
+    o.tTo = c.t1;
     opensWith = Integrator::accurate;
   } else {
-    words.insert(words.end(), {"--kappa", currentKappaText(), "--tau", currentTauText()});
+    o.hasKappa = o.hasTau = true;
+    o.kappa = writtenFormula(program().curve.kappaFormula, currentKappaText());
+    o.tau = writtenFormula(program().curve.tauFormula, currentTauText());
   }
   // A curve undefined further on: for the renderer, the stations the window
   // draws (it would refuse the rest). Those of a rebuild still to come are
   // not known yet.
-  const int steps = allSteps || program().frame.rebuildPending ? p.steps : definedStationCount();
-  words.insert(words.end(),
-               {"--steps", std::to_string(steps), "--step-size",
-                exactNumber(p.stepSize),
-                "--width", exactNumber(p.width), "--kappa-multiplier",
-                exactNumber(p.kappaMultiplier), "--tau-multiplier", exactNumber(p.tauMultiplier)});
+  o.hasSteps = o.hasStepSize = o.hasWidth = o.hasKappaMultiplier = o.hasTauMultiplier = true;
+  o.steps = allSteps || program().frame.rebuildPending ? p.steps : definedStationCount();
+  o.stepSize = p.stepSize;
+  o.width = p.width;
+  o.kappaMultiplier = p.kappaMultiplier;
+  o.tauMultiplier = p.tauMultiplier;
   // A rebuild still to come starts from the generator as it is now.
-  const RandomGenerator& g = program().frame.rebuildPending ? program().curve.randomGenerator
-                                                            : program().window.generatorAtLastBuild;
-  if (random) words.insert(words.end(), {"--random-state", pair(g.state, g.counter, ',')});
-  if (program().curve.integrator != opensWith)
-    words.insert(words.end(), {"--integrator", integratorOptionName(program().curve.integrator)});
-  if (program().curve.frame != RibbonFrame::frenet)
-    words.insert(words.end(), {"--frame", frameOptionName(program().curve.frame)});
+  o.hasRandomState = random;
+  o.randomState = program().frame.rebuildPending ? program().curve.randomGenerator : program().window.generatorAtLastBuild;
+  o.hasIntegrator = program().curve.integrator != opensWith;
+  o.integrator = program().curve.integrator;
+  o.hasFrame = program().curve.frame != RibbonFrame::frenet;
+  o.frame = program().curve.frame;
 }
 
-void addWindow(HWND window, std::vector<std::string>& words) {
+void takeWindow(HWND window, OptionValues& o) {
   RECT client{0, 0, 0, 0};
   GetClientRect(window, &client);
   HDC dc = GetDC(window);
-  const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+  o.dpiX = GetDeviceCaps(dc, LOGPIXELSX);
+  o.dpiY = GetDeviceCaps(dc, LOGPIXELSY);
   ReleaseDC(window, dc);
-  words.insert(words.end(),
-               {"--size", pair(client.right - client.left, client.bottom - client.top, 'x')});
-  if (program().window.canvas)
-    words.insert(words.end(), {"--screen", pair(program().window.canvas->screenWidth,
-                                                program().window.canvas->screenHeight, 'x')});
-  words.insert(words.end(), {"--dpi", pair(dpiX, dpiY, ',')});
+  o.windowWidth = client.right - client.left;
+  o.windowHeight = client.bottom - client.top;
+  o.hasScreen = program().window.canvas != nullptr;
+  if (program().window.canvas) {
+    o.screenWidth = program().window.canvas->screenWidth;
+    o.screenHeight = program().window.canvas->screenHeight;
+  }
 }
 
 }  // namespace
 
-std::vector<std::string> viewCommandWords(HWND window, bool allSteps) {
-  std::vector<std::string> words{rendererPath()};
-  addCurve(words, allSteps);
-  addWindow(window, words);
-  words.insert(words.end(), {"--view", viewerStateText(program().view.viewer)});
-  if (program().view.light.y < 0.0) words.push_back("--light-below");
-  if (program().window.canvas && program().window.canvas->twoColour)
-    words.push_back("--two-colour");
-  if (program().window.shadingMode == 0) words.push_back("--fast-shading");
-  if (program().window.canvas && !program().window.canvas->outlines)
-    words.insert(words.end(), {"--outlines", "off"});
-  if (program().window.darkBackground) words.insert(words.end(), {"--background", "black"});
+OptionValues shownOptions(HWND window, bool allSteps) {
+  OptionValues o;
+  takeCurve(o, allSteps);
+  takeWindow(window, o);
+  o.view.push_back({ViewChange::state, 0.0});
+  o.viewStates.push_back(viewerStateText(program().view.viewer));
+  o.lightBelow = program().view.light.y < 0.0;
+  o.twoColour = program().window.canvas && program().window.canvas->twoColour;
+  o.fastShading = program().window.shadingMode == 0;
+  o.hasOutlines = program().window.canvas && !program().window.canvas->outlines;
+  o.outlines = !o.hasOutlines;
+  o.darkBackground = program().window.darkBackground;
   // The lesson's point as the window shows it: its frame, the grown part.
-  std::string keys = std::string(frameShown() ? "f" : "") + (program().lesson.growing ? "g" : "");
-  if (!keys.empty()) words.insert(words.end(), {"--keys", keys});
+  if (frameShown()) o.inputs.push_back({true, 'f', 0});
+  if (program().lesson.growing) o.inputs.push_back({true, 'g', 0});
   if (frameShown() || program().lesson.growing)
-    words.insert(words.end(),
-                 {"--at", exactNumber(currentStation() * program().curve.curveParams.stepSize)});
-  words.insert(words.end(), {"--output", outputName});
-  return words;
+    o.inputs.push_back({false, 0, 0, currentStation() * program().curve.curveParams.stepSize});
+  o.output = outputName;
+  // The lesson view as a window opens on it (the renderer takes none of it).
+  o.showGraphs = program().graphs.curvatureWindow != nullptr;
+  o.showFrame = program().lesson.showFrame;
+  o.growAtStart = program().lesson.growing;
+  o.tumble = program().frame.tumbling;
+  return o;
+}
+
+std::vector<WrittenOption> writtenView(HWND window, bool allSteps) {
+  return writtenOptions(shownOptions(window, allSteps));
+}
+
+std::vector<std::string> viewCommandWords(HWND window, bool allSteps) {
+  return optionWords(writtenView(window, allSteps), forRenderer, rendererPath());
 }
 
 namespace {
@@ -162,16 +189,7 @@ bool viewCommand(HWND window, std::string& line, std::string& why) {
 }
 
 std::vector<std::string> programViewCommandWords(HWND window) {
-  const std::vector<std::string> all = viewCommandWords(window, true);
-  std::vector<std::string> words{ownPath()};
-  for (std::size_t i = 1; i < all.size();) {
-    const OptionRow* row = findOption(all[i]);
-    const std::size_t count = row && row->value == OptionValue::required ? 2 : 1;
-    if (row && (row->use & forWindow))
-      for (std::size_t k = i; k < i + count && k < all.size(); ++k) words.push_back(all[k]);
-    i += count;
-  }
-  return words;
+  return optionWords(writtenView(window, true), forBoth, ownPath());
 }
 
 bool programViewCommand(HWND window, std::string& line, std::string& why) {

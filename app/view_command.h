@@ -1,7 +1,11 @@
 #pragma once
 
 // File > Copy View as Command: the spirelle-render command line that draws
-// the picture the window shows now, pixel for pixel.
+// the picture the window shows now, pixel for pixel. It, the program's own
+// command below and the lesson's address (app/lesson_link.h) are each a
+// rendering of one list: the window's state taken into OptionValues
+// (shownOptions) and written by the option table's rows (writtenOptions,
+// app/options.h).
 
 #include <string>
 #include <vector>
@@ -11,6 +15,18 @@
 // generatorAtLastBuild, shadingMode and viewCommandPending, which the
 // command reads, are fields of the window's record (state/program_state.h).
 #include "state/program_state.h"
+
+#include "app/options.h"
+
+// What the window shows, as the options that give it: the curve (type or
+// the user's formulas or samples, the five parameters, the generator for
+// Random), the window (client size, screen, resolution), the view, the
+// light, the colours and the shading, the lesson's point (its frame and
+// the grown part as keys, s* as --at), --output spirelle-view.png, and the
+// lesson view and tumbling as a window opens on them. The steps as below.
+OptionValues shownOptions(HWND window, bool allSteps);
+// Those options as the option table's rows write them (writtenOptions).
+std::vector<WrittenOption> writtenView(HWND window, bool allSteps);
 
 // The command's words: the renderer beside this program, then the curve
 // (type or the user's formulas or samples, the five parameters, the

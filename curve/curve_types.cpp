@@ -118,12 +118,6 @@ const CurveTypeRow* findCurveType(std::string_view optionName) {
   return nullptr;
 }
 
-const CurveTypeRow* curveTypeOfMenuItem(unsigned menuId) {
-  for (const CurveTypeRow& row : curveCatalogue)
-    if (menuId == row.menuId) return &row;
-  return nullptr;
-}
-
 const CurveTypeRow* curveTypeShown() {
   const CurveParams& p = boundCurveState().curveParams;
   if (p.kappaSource != CurveSource::type || p.tauSource != CurveSource::type) return nullptr;

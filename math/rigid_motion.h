@@ -6,19 +6,8 @@
 // exactly: a frame that turns at the constant rate `angular` while its origin
 // moves at the constant velocity `linear`, both in the frame's own axes, is
 // carried in one arc length unit by exponential(twist). The arithmetic here
-// is inline: an accurate step does a few hundred of these operations.
-
-namespace motion {
-inline Vector3 plus(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vector3 minus(const Vector3& a, const Vector3& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline Vector3 times(double k, const Vector3& v) { return {k * v.x, k * v.y, k * v.z}; }
-inline double inner(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Vector3 outer(const Vector3& a, const Vector3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-}  // namespace motion
+// is inline, on vector3.h's operations: an accurate step does a few hundred
+// of them.
 
 // A generator of rigid motions: angular and linear velocity.
 struct Twist {
@@ -26,19 +15,8 @@ struct Twist {
   Vector3 linear;
 };
 
-inline Twist addTwists(const Twist& a, const Twist& b) {
-  return {motion::plus(a.angular, b.angular), motion::plus(a.linear, b.linear)};
-}
-inline Twist subtractTwists(const Twist& a, const Twist& b) {
-  return {motion::minus(a.angular, b.angular), motion::minus(a.linear, b.linear)};
-}
 inline Twist scaleTwist(double k, const Twist& a) {
-  return {motion::times(k, a.angular), motion::times(k, a.linear)};
-}
-// The commutator a b - b a of the two generators seen as 4x4 matrices.
-inline Twist bracket(const Twist& a, const Twist& b) {
-  return {motion::outer(a.angular, b.angular),
-          motion::minus(motion::outer(a.angular, b.linear), motion::outer(b.angular, a.linear))};
+  return {scale(k, a.angular), scale(k, a.linear)};
 }
 
 // A rigid motion: the rotation's columns (the images of the three axes) and
@@ -61,7 +39,6 @@ TurnCoefficients turnCoefficients(double q);
 // takes one or more per step: [w]^2 = w w^T - q I, so the rotation's entries
 // are written out rather than turned column by column.
 inline Motion exponential(const Twist& twist) {
-  using namespace motion;
   const Vector3& w = twist.angular;
   const double xx = w.x * w.x, yy = w.y * w.y, zz = w.z * w.z;
   const TurnCoefficients k = turnCoefficients(xx + yy + zz);
@@ -71,7 +48,7 @@ inline Motion exponential(const Twist& twist) {
   m.column[0] = Vector3(1.0 - k.b * (yy + zz), bxy + az, bxz - ay);
   m.column[1] = Vector3(bxy - az, 1.0 - k.b * (xx + zz), byz + ax);
   m.column[2] = Vector3(bxz + ay, byz - ax, 1.0 - k.b * (xx + yy));
-  const Vector3 wv = outer(w, twist.linear);
-  m.shift = plus(twist.linear, plus(times(k.b, wv), times(k.c, outer(w, wv))));
+  const Vector3 wv = cross(w, twist.linear);
+  m.shift = add(twist.linear, add(scale(k.b, wv), scale(k.c, cross(w, wv))));
   return m;
 }

@@ -1,15 +1,18 @@
 #pragma once
 
-// Seams of the Win32 stand-in for tests and headless tools: answering message
-// boxes without a person, reading what a window shows, making things fail.
-// Only non-Windows builds have them; the toolkit's own seams are in its layer
-// (platform/qt/qt_testing.h).
+// Seams of the Win32 stand-in for tests: working dialogs and message boxes
+// without a person, reading what a window shows, fake time, making things
+// fail. Only non-Windows builds have them; what a shipped headless tool uses
+// too is in platform/tool_seams.h, and the toolkit's own seams are in its
+// layer (platform/qt/qt_testing.h).
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/tool_seams.h"
 #include "platform/win32.h"
 
 namespace standin {
@@ -43,21 +46,6 @@ void setDialogHandler(DialogHandler handler);
 // worked between the program's looks at its messages (setIdleHandler).
 std::vector<DialogDriver> openDialogs();
 
-// A pixel 0xFFRRGGBB as the stand-in's surfaces hold it, and its parts.
-constexpr std::uint32_t rgbPixel(int r, int g, int b) {
-  return 0xFF000000u | static_cast<std::uint32_t>(r & 0xFF) << 16 |
-         static_cast<std::uint32_t>(g & 0xFF) << 8 | static_cast<std::uint32_t>(b & 0xFF);
-}
-constexpr int redOf(std::uint32_t pixel) {
-  return static_cast<int>(pixel >> 16 & 0xFF);
-}
-constexpr int greenOf(std::uint32_t pixel) {
-  return static_cast<int>(pixel >> 8 & 0xFF);
-}
-constexpr int blueOf(std::uint32_t pixel) {
-  return static_cast<int>(pixel & 0xFF);
-}
-
 // A copy of pixels, 0xFFRRGGBB, row after row.
 struct Image {
   int width = 0;
@@ -73,17 +61,8 @@ struct Image {
   bool operator==(const Image&) const = default;
 };
 
-struct MessageBoxRecord {
-  HWND owner;
-  std::string text;
-  std::string caption;
-  UINT type;
-};
-
-// Answers every MessageBoxA instead of a dialog; null restores the dialog.
-// Every box asked for is recorded, whoever answers it.
-using MessageBoxHandler = std::function<int(const MessageBoxRecord&)>;
-void setMessageBoxHandler(MessageBoxHandler handler);
+// Every message box asked for is recorded, whoever answers it
+// (setMessageBoxHandler).
 const std::vector<MessageBoxRecord>& messageBoxes();
 void clearMessageBoxes();
 
@@ -116,6 +95,9 @@ using SaveFileHandler =
     std::function<std::string(const std::string& title, const std::string& name)>;
 void setSaveFileHandler(SaveFileHandler handler);
 int saveFileRequests();
+// The file types, each a name and its pattern, that the last
+// GetSaveFileNameA offered.
+const std::vector<std::pair<std::string, std::string>>& lastSaveFileTypes();
 
 // Answers GetOpenFileNameA the same way: given the dialog's title, returns
 // the path chosen, or empty for Cancel.
@@ -133,23 +115,6 @@ void failNextBitmapAllocation();
 // a null image for a window that does not exist.
 Image clientImage(HWND window);
 
-// Row y of what a window's client area shows now, at least `width` pixels
-// (0xFFRRGGBB), read in place; null when the window has no such row. For
-// pictures too large to copy. Valid until the window next changes.
-const std::uint32_t* clientRow(HWND window, int y, int width);
-
-// Row y of a bitmap (CreateCompatibleBitmap), at least `width` pixels, with
-// everything drawn into it so far; null when it has no such row. Valid until
-// the bitmap is next drawn into.
-const std::uint32_t* bitmapRow(HBITMAP bitmap, int y, int width);
-
-// While set, a window that is not shown keeps no client surface: what is
-// drawn into it goes nowhere, as Windows keeps no pixels of a hidden window.
-// For a headless tool that reads its frames from an off-screen bitmap and
-// should not hold the picture twice. resetWindows clears it. Cleared, it
-// gives the hidden windows their surfaces again (empty where memory is short).
-void keepNoSurfaceForHiddenWindows(bool keepNone);
-
 // The threads that resolve a bitmap's list beside the caller, started at
 // its first use: one fewer than the processors the process may use then
 // (GetProcessAffinityMask), at most 7.
@@ -160,10 +125,6 @@ int tileHelpers();
 std::uint64_t surfaceBytes();
 std::uint64_t peakSurfaceBytes();
 void resetSurfacePeak();
-
-// The screen size that GetSystemMetrics reports; 0, 0 asks the toolkit again
-// (or, without a display, 1920 x 1080).
-void setScreenSize(int width, int height);
 
 // The resolution that GetDeviceCaps reports for LOGPIXELSX and LOGPIXELSY;
 // 0, 0 asks the toolkit again (96 x 96 without a display).

@@ -45,6 +45,21 @@ double shortSleepMargin();
 // for them (the browser) it returns true at once.
 bool waitForDisplayRefresh();
 
+// Runs job(context, i) for every i in [0, count), on the threads the platform
+// draws with as well as this one where there are any, in any order and at
+// the same time; returns when every one has. How many threads there are:
+// drawingThreads(), 1 where the calls run one after another here.
+void runOnDrawingThreads(int count, void (*job)(void* context, int item), void* context);
+int drawingThreads();
+
+// Draws `count` four-sided polygons into `dc` in order, as Polygon would
+// with a brush of fills[k] for polygon k (points[4k] to points[4k + 3]) and a
+// solid pen one pixel wide of *outline, or of fills[k] where outline is null.
+// The DC's own pen and brush are left as they were. On Windows it is those
+// calls; the stand-in keeps the whole batch at once.
+void drawQuadrilaterals(HDC dc, const POINT* points, const COLORREF* fills, int count,
+                        const COLORREF* outline);
+
 // How many bytes of memory the program could still obtain, as the system
 // estimates it now: on Windows the commit charge still available, elsewhere
 // the kernel's estimate of available memory. Linux grants requests it cannot

@@ -72,33 +72,50 @@ class Canvas {
   // is outlined in its own fill colour, so that it covers the same pixels.
   bool outlines = true;
 
-  // The sort's working storage: a Panel's key and where it stands, so that
-  // the sort moves 16 bytes instead of whole Panels. Kept between frames and
-  // grown for a longer Ladder only.
+  // The frame's working storage, kept between frames and grown for a longer
+  // Ladder only. The sort's entries: a Panel's key and the station it starts
+  // at, so that the sort moves 16 bytes instead of whole Panels (two blocks,
+  // the second for the sort's passes).
   struct SortEntry {
     std::uint64_t key;  // the depth, ordered as fartherThan orders it
     int index;
   };
   std::unique_ptr<SortEntry[]> sortEntries;
+  std::unique_ptr<SortEntry[]> sortSpare;
+  // The sort's counts: eleven bits of the key a pass.
+  static constexpr int sortBits = 11, sortPasses = (64 + sortBits - 1) / sortBits;
+  std::unique_ptr<std::uint32_t[]> sortCounts;
   int sortCapacity = 0;
 
-  // A station's centre and edge in window pixels, each projected once for
-  // the two Panels that share it. Kept between frames and grown only.
+  // A station's centre and edge in view space and in window pixels, each
+  // carried and projected once for the two Panels that share it.
   struct ProjectedPoint {
     int x, y;
     ClipCode code;
   };
   std::unique_ptr<ProjectedPoint[]> stationPoints;
+  std::unique_ptr<Vector3[]> stationViews;
   int stationCapacity = 0;
+  // The Panels drawn, farthest first: four window points and a fill each.
+  std::unique_ptr<POINT[]> quadPoints;
+  std::unique_ptr<COLORREF[]> quadFills;
+  int quadCapacity = 0;
 
  private:
   void paintFrame(HDC windowDC, const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
                   Panel* ladder, int n);
-  // Sorts the Panels farthest first, on sortEntries where they hold the
-  // Panels' keys; true when sortEntries[i].index then tells where the Panel
-  // now at i stood before.
-  bool sortPanels(Panel* ladder, int panels);
-  // drawPanel for the Panel that stood at `position` before the sort, from
-  // the projected stations.
-  void drawProjectedPanel(HDC windowDC, const Viewer& viewer, const Panel& panel, int position);
+  // The frame from the stations carried and projected once each: false,
+  // having drawn nothing, when its storage cannot be had.
+  bool paintStations(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
+                     Panel* ladder, int panels);
+  // The parts of paintStations, each on its own stations or places.
+  static constexpr int kMaxParts = 8;
+  Vector3 centreOf(int panel) const;
+  void keyPanel(int panel);
+  void carryStations(const Viewer& viewer, const RibbonStation* ribbon, int first, int end);
+  int fillPanels(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon, Panel* ladder,
+                 int first, int end);
+  // Sorts sortEntries[0, panels), filled in the Panels' order, into the
+  // order std::sort by key leaves them in, ties included.
+  void sortKeys(int panels);
 };

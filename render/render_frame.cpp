@@ -45,39 +45,54 @@ bool keyFartherThan(const Canvas::SortEntry& left, const Canvas::SortEntry& righ
 
 }  // namespace
 
-// The sort of whole Panels by fartherThan, done on the (key, position)
-// entries that renderFrame filled for them: the sort's comparisons see the
-// same keys in the same places, so it leaves the same order, ties included;
-// the Panels then move once each, along the cycles of that order. Where the entries cannot be had, the Panels are
-// sorted themselves.
-bool Canvas::sortPanels(Panel* ladder, int panels) {
-  if (panels > sortCapacity) {
-    std::sort(ladder, ladder + panels, fartherThan);
-    return false;
-  }
+// The order std::sort leaves the entries in, found sooner: a stable sort by
+// key, eleven bits a pass, lowest first, passing over the bits every key
+// shares. Where no two keys are equal every correct sort leaves the same
+// order; where some are, the entries go back to where they stood and
+// std::sort itself orders them, so that ties fall as they always have.
+void Canvas::sortKeys(int panels) {
   SortEntry* entries = sortEntries.get();
-  std::sort(entries, entries + panels, keyFartherThan);
-  // Place i takes the Panel from entries[i].index; a place done is marked
-  // by the complement of that position, undone at the end.
-  for (int start = 0; start < panels; ++start) {
-    if (entries[start].index == start || entries[start].index < 0) continue;
-    const Panel held = ladder[start];
-    int place = start;
-    for (;;) {
-      const int from = entries[place].index;
-      entries[place].index = ~from;
-      if (from == start) {
-        ladder[place] = held;
-        break;
-      }
-      ladder[place] = ladder[from];
-      place = from;
-    }
+  constexpr int kSmall = 256;  // below this std::sort is as quick
+  if (panels < kSmall || !sortSpare || !sortCounts) {
+    std::sort(entries, entries + panels, keyFartherThan);
+    return;
   }
+  constexpr int kBits = sortBits, kPasses = sortPasses, kBuckets = 1 << kBits;
+  std::uint32_t* const counts = sortCounts.get();
+  std::memset(counts, 0, sizeof(std::uint32_t) * kPasses * kBuckets);
   for (int i = 0; i < panels; ++i) {
-    if (entries[i].index < 0) entries[i].index = ~entries[i].index;
+    const std::uint64_t key = entries[i].key;
+    for (int p = 0; p < kPasses; ++p)
+      ++counts[p * kBuckets + ((key >> (p * kBits)) & (kBuckets - 1))];
   }
-  return true;
+  SortEntry* from = entries;
+  SortEntry* to = sortSpare.get();
+  for (int p = 0; p < kPasses; ++p) {
+    std::uint32_t* const c = counts + p * kBuckets;
+    const std::uint64_t first = (from[0].key >> (p * kBits)) & (kBuckets - 1);
+    if (c[first] == static_cast<std::uint32_t>(panels)) continue;  // every key alike here
+    std::uint32_t sum = 0;
+    for (int b = 0; b < kBuckets; ++b) {
+      const std::uint32_t here = c[b];
+      c[b] = sum;
+      sum += here;
+    }
+    for (int i = 0; i < panels; ++i)
+      to[c[(from[i].key >> (p * kBits)) & (kBuckets - 1)]++] = from[i];
+    std::swap(from, to);
+  }
+  bool tied = false;
+  for (int i = 1; i < panels && !tied; ++i) tied = from[i - 1].key == from[i].key;
+  if (tied) {
+    SortEntry* const back = from == entries ? sortSpare.get() : entries;
+    for (int i = 0; i < panels; ++i) back[from[i].index] = from[i];
+    if (back != entries)
+      std::memcpy(entries, back, sizeof(SortEntry) * static_cast<std::size_t>(panels));
+    std::sort(entries, entries + panels, keyFartherThan);
+    return;
+  }
+  if (from != entries)
+    std::memcpy(entries, from, sizeof(SortEntry) * static_cast<std::size_t>(panels));
 }
 
 void Canvas::renderFrame(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
@@ -98,95 +113,187 @@ void Canvas::drawFrame(const Viewer& viewer, Vector3 light, const RibbonStation*
 void Canvas::paintFrame(HDC windowDC, const Viewer& viewer, Vector3 light,
                         const RibbonStation* ribbon, Panel* ladder, int n) {
   clear();
-
   const int panels = ribbon && ladder && n >= 2 ? n - 1 : 0;
-  bool projected = false;
-  if (panels > 0) {
-    // Each station's two points are projected once here, for both Panels
-    // that share them, with the values the Panels' corners get.
-    if (n > stationCapacity) {
-      stationPoints.reset(new (std::nothrow) ProjectedPoint[2 * static_cast<std::size_t>(n)]);
-      stationCapacity = stationPoints ? n : 0;
-    }
-    ProjectedPoint* points = stationPoints.get();
-    // The sort's entries are filled as the Panels are carried.
-    if (panels > sortCapacity) {
-      sortEntries.reset(new (std::nothrow) SortEntry[static_cast<std::size_t>(panels)]);
-      sortCapacity = sortEntries ? panels : 0;
-    }
-    SortEntry* entries = sortEntries.get();
-    const auto projectStation = [&](int s, const Vector3& centre, const Vector3& edge) {
-      if (!points) return;
-      ProjectedPoint& c = points[2 * s];
-      c.code = viewer.project(centre.x, centre.y, centre.z, c.x, c.y);
-      ProjectedPoint& e = points[2 * s + 1];
-      e.code = viewer.project(edge.x, edge.y, edge.z, e.x, e.y);
-    };
-    Vector3 previousCentre = viewer.toView(ribbon[0].centre);
-    Vector3 previousEdge = viewer.toView(ribbon[0].edge);
-    Vector3 previousNormal = ribbon[0].normal;
-    projectStation(0, previousCentre, previousEdge);
+  if (panels > 0 && !paintStations(viewer, light, ribbon, ladder, panels)) {
+    // Without the frame's storage: every Panel carried, sorted whole and
+    // projected corner by corner.
     for (int i = 0; i < panels; ++i) {
-      const Vector3 centre = viewer.toView(ribbon[i + 1].centre);
-      const Vector3 edge = viewer.toView(ribbon[i + 1].edge);
-      projectStation(i + 1, centre, edge);
       Panel& panel = ladder[i];
-      panel.corners[0] = previousCentre;
-      panel.corners[1] = previousEdge;
-      panel.corners[2] = edge;
-      panel.corners[3] = centre;
+      panel.corners[0] = viewer.toView(ribbon[i].centre);
+      panel.corners[1] = viewer.toView(ribbon[i].edge);
+      panel.corners[2] = viewer.toView(ribbon[i + 1].edge);
+      panel.corners[3] = viewer.toView(ribbon[i + 1].centre);
       panel.centre = scale(0.25, add(add(add(panel.corners[0], panel.corners[1]), panel.corners[2]),
                                      panel.corners[3]));
-      panel.normal = previousNormal;
-      if (entries) entries[i] = SortEntry{sortKey(panel.centre.z), i};
-      previousCentre = centre;
-      previousEdge = edge;
-      previousNormal = ribbon[i + 1].normal;
+      panel.normal = ribbon[i].normal;
     }
-    projected = sortPanels(ladder, panels) && points;
-  }
-
-  // Without outlines drawPanel takes a pen of each Panel's own colour.
-  if (outlines) selectPen(windowDC, outlineColour, 1, PS_SOLID);
-  for (int i = 0; i < panels; ++i) {
-    ladder[i].shade = shadeOf(ladder[i].normal, light);
-    if (projected) {
-      drawProjectedPanel(windowDC, viewer, ladder[i], sortEntries[i].index);
-    } else {
+    std::sort(ladder, ladder + panels, fartherThan);
+    // Without outlines drawPanel takes a pen of each Panel's own colour.
+    if (outlines) selectPen(windowDC, outlineColour, 1, PS_SOLID);
+    for (int i = 0; i < panels; ++i) {
+      ladder[i].shade = shadeOf(ladder[i].normal, light);
       drawPanel(windowDC, viewer, ladder[i]);
     }
+    if (outlines) restorePen(windowDC);
   }
-  if (outlines) restorePen(windowDC);
   if (afterPanels) afterPanels(memoryDC, viewer);
 }
 
-// The Panel that stood at `position` has the corners centre, edge of station
-// position and edge, centre of the next, in that order.
-void Canvas::drawProjectedPanel(HDC windowDC, const Viewer& viewer, const Panel& panel,
-                                int position) {
-  const ProjectedPoint* station = stationPoints.get() + 2 * static_cast<std::size_t>(position);
-  const ProjectedPoint* corners[4] = {&station[0], &station[1], &station[3], &station[2]};
-  POINT points[4];
-  bool anyRejected = false;
-  bool allOutside = true;
-  for (int k = 0; k < 4; ++k) {
-    points[k] = POINT{corners[k]->x, corners[k]->y};
-    anyRejected = anyRejected || corners[k]->code == ClipCode::rejected;
-    allOutside = allOutside && corners[k]->code == ClipCode::outside;
+bool Canvas::paintStations(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
+                           Panel* ladder, int panels) {
+  const int n = panels + 1;
+  if (n > stationCapacity) {
+    stationPoints.reset(new (std::nothrow) ProjectedPoint[2 * static_cast<std::size_t>(n)]);
+    stationViews.reset(new (std::nothrow) Vector3[2 * static_cast<std::size_t>(n)]);
+    stationCapacity = stationPoints && stationViews ? n : 0;
   }
-  if (anyRejected || allOutside) return;
+  if (panels > sortCapacity) {
+    sortEntries.reset(new (std::nothrow) SortEntry[static_cast<std::size_t>(panels)]);
+    sortSpare.reset(new (std::nothrow) SortEntry[static_cast<std::size_t>(panels)]);
+    if (!sortCounts) sortCounts.reset(new (std::nothrow) std::uint32_t[sortPasses << sortBits]);
+    sortCapacity = sortEntries ? panels : 0;
+  }
+  if (panels > quadCapacity) {
+    quadPoints.reset(new (std::nothrow) POINT[4 * static_cast<std::size_t>(panels)]);
+    quadFills.reset(new (std::nothrow) COLORREF[static_cast<std::size_t>(panels)]);
+    quadCapacity = quadPoints && quadFills ? panels : 0;
+  }
+  if (n > stationCapacity || panels > sortCapacity || panels > quadCapacity) return false;
 
-  COLORREF fill = ramps[0][panel.shade];
-  if (twoColour) {
-    const Vector3 normal = viewer.orientation.coordinates(panel.normal);
-    fill = viewer.facesViewer(panel.corners[0], normal) ? ramps[1][panel.shade]
-                                                        : ramps[2][panel.shade];
+  // A long Ladder is worked in parts on the drawing threads too.
+  constexpr int kPartPanels = 16384;
+  struct Frame {
+    Canvas* canvas;
+    const Viewer* viewer;
+    Vector3 light;
+    const RibbonStation* ribbon;
+    Panel* ladder;
+    int panels, parts;
+    int drawn[kMaxParts];  // per part: how many of its Panels are drawn
+    int from(int part) const {
+      return static_cast<int>(static_cast<long long>(panels) * part / parts);
+    }
+  } frame{this,
+          &viewer,
+          light,
+          ribbon,
+          ladder,
+          panels,
+          std::clamp(panels / kPartPanels, 1, std::min(kMaxParts, drawingThreads())),
+          {}};
+
+  // Each station's two points carried and projected once, for both Panels
+  // that share them, with the values the Panels' corners get; each Panel's
+  // key taken from them as its centre is (where a part ends, after it).
+  runOnDrawingThreads(
+      frame.parts,
+      [](void* f, int part) {
+        const Frame& w = *static_cast<const Frame*>(f);
+        w.canvas->carryStations(*w.viewer, w.ribbon, w.from(part),
+                                part + 1 == w.parts ? w.panels + 1 : w.from(part + 1));
+      },
+      &frame);
+  for (int part = 1; part < frame.parts; ++part) keyPanel(frame.from(part) - 1);
+  sortKeys(panels);
+
+  // Farthest first, each Panel is filled in its place and its polygon
+  // listed, each part's from its first place on; then the parts' lists
+  // are closed up.
+  runOnDrawingThreads(
+      frame.parts,
+      [](void* f, int part) {
+        Frame& w = *static_cast<Frame*>(f);
+        w.drawn[part] = w.canvas->fillPanels(*w.viewer, w.light, w.ribbon, w.ladder, w.from(part),
+                                             w.from(part + 1));
+      },
+      &frame);
+  int drawn = frame.drawn[0];
+  for (int part = 1; part < frame.parts; ++part) {
+    const int at = frame.from(part), count = frame.drawn[part];
+    if (at != drawn) {
+      std::memmove(quadPoints.get() + 4 * static_cast<std::size_t>(drawn),
+                   quadPoints.get() + 4 * static_cast<std::size_t>(at),
+                   4 * sizeof(POINT) * static_cast<std::size_t>(count));
+      std::memmove(quadFills.get() + drawn, quadFills.get() + at,
+                   sizeof(COLORREF) * static_cast<std::size_t>(count));
+    }
+    drawn += count;
   }
-  if (!outlines) selectPen(windowDC, fill, 1, PS_SOLID);
-  selectBrush(windowDC, fill);
-  Polygon(memoryDC, points, 4);
-  restoreBrush(windowDC);
-  if (!outlines) restorePen(windowDC);
+  // Without outlines each Panel is outlined in its own colour.
+  drawQuadrilaterals(memoryDC, quadPoints.get(), quadFills.get(), drawn,
+                     outlines ? &outlineColour : nullptr);
+  return true;
+}
+
+Vector3 Canvas::centreOf(int i) const {
+  const Vector3* c = stationViews.get() + 2 * static_cast<std::size_t>(i);
+  return scale(0.25, add(add(add(c[0], c[1]), c[3]), c[2]));
+}
+
+void Canvas::keyPanel(int i) {
+  sortEntries[static_cast<std::size_t>(i)] = SortEntry{sortKey(centreOf(i).z), i};
+}
+
+void Canvas::carryStations(const Viewer& viewer, const RibbonStation* ribbon, int first, int end) {
+  for (int s = first; s < end; ++s) {
+    Vector3* const view = stationViews.get() + 2 * static_cast<std::size_t>(s);
+    view[0] = viewer.toView(ribbon[s].centre);
+    view[1] = viewer.toView(ribbon[s].edge);
+    ProjectedPoint* const p = stationPoints.get() + 2 * static_cast<std::size_t>(s);
+    p[0].code = viewer.project(view[0].x, view[0].y, view[0].z, p[0].x, p[0].y);
+    p[1].code = viewer.project(view[1].x, view[1].y, view[1].z, p[1].x, p[1].y);
+    if (s > first) keyPanel(s - 1);
+  }
+}
+
+int Canvas::fillPanels(const Viewer& viewer, Vector3 light, const RibbonStation* ribbon,
+                       Panel* ladder, int first, int end) {
+  POINT* quad = quadPoints.get() + 4 * static_cast<std::size_t>(first);
+  COLORREF* const fills = quadFills.get() + first;
+  COLORREF* fill = fills;
+  constexpr int kAhead = 8;
+  for (int k = first; k < end; ++k) {
+    const int i = sortEntries[static_cast<std::size_t>(k)].index;
+    // The stations of the Panels to come lie anywhere: asked for ahead.
+    if (k + kAhead < end) {
+      const auto ahead =
+          static_cast<std::size_t>(sortEntries[static_cast<std::size_t>(k) + kAhead].index);
+      __builtin_prefetch(stationViews.get() + 2 * ahead);
+      __builtin_prefetch(stationViews.get() + 2 * ahead + 3);
+      __builtin_prefetch(stationPoints.get() + 2 * ahead);
+      __builtin_prefetch(ribbon + ahead);
+    }
+    Panel& panel = ladder[k];
+    const Vector3* view = stationViews.get() + 2 * static_cast<std::size_t>(i);
+    panel.corners[0] = view[0];
+    panel.corners[1] = view[1];
+    panel.corners[2] = view[3];
+    panel.corners[3] = view[2];
+    panel.centre = centreOf(i);
+    panel.normal = ribbon[i].normal;
+    panel.shade = shadeOf(panel.normal, light);
+
+    // Corners centre, edge of its first station, edge, centre of the next.
+    const ProjectedPoint* station = stationPoints.get() + 2 * static_cast<std::size_t>(i);
+    const ProjectedPoint* corners[4] = {&station[0], &station[1], &station[3], &station[2]};
+    bool anyRejected = false;
+    bool allOutside = true;
+    for (int c = 0; c < 4; ++c) {
+      quad[c] = POINT{corners[c]->x, corners[c]->y};
+      anyRejected = anyRejected || corners[c]->code == ClipCode::rejected;
+      allOutside = allOutside && corners[c]->code == ClipCode::outside;
+    }
+    if (anyRejected || allOutside) continue;
+    COLORREF colour = ramps[0][panel.shade];
+    if (twoColour) {
+      const Vector3 normal = viewer.orientation.coordinates(panel.normal);
+      colour = viewer.facesViewer(panel.corners[0], normal) ? ramps[1][panel.shade]
+                                                            : ramps[2][panel.shade];
+    }
+    *fill++ = colour;
+    quad += 4;
+  }
+  return static_cast<int>(fill - fills);
 }
 
 bool Canvas::panelPolygon(const Viewer& viewer, const Panel& panel, POINT points[4],

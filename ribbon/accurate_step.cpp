@@ -89,7 +89,6 @@ Nodes nodesOf(const Source& kappa, const Source& tau, double a, double H) {
 // `estimate` is given, it receives the squared size of the difference of the
 // two generators.
 Twist sixthOrder(const Nodes& n, double H, double* estimate = nullptr) {
-  using namespace motion;
   const double r = rootFifteen * H / 3.0, q = 10.0 * H / 3.0;
   // b1's angular part (x1, 0, z1), linear (H, 0, 0); b2 (x2, 0, z2); b3 (x3, 0, z3).
   const double x1 = H * n.t[1], z1 = H * n.k[1];
@@ -102,29 +101,28 @@ Twist sixthOrder(const Nodes& n, double H, double* estimate = nullptr) {
   // C2 = [b1, M] / 60, M = 2 b3 - C1: angular (2 x3, -c, 2 z3), linear (0, -cl, 0).
   const Vector3 w1(x1, 0.0, z1), v1(H, 0.0, 0.0);
   const Vector3 wm(2.0 * x3, -c, 2.0 * z3), vm(0.0, -cl, 0.0);
-  const Vector3 w2c = times(1.0 / 60.0, outer(w1, wm));
-  const Vector3 v2c = times(1.0 / 60.0, minus(outer(w1, vm), outer(wm, v1)));
+  const Vector3 w2c = scale(1.0 / 60.0, cross(w1, wm));
+  const Vector3 v2c = scale(1.0 / 60.0, subtract(cross(w1, vm), cross(wm, v1)));
   // [L, R] with L = 20 b1 + b3 + C1 and R = b2 + C2.
   const Vector3 wl(20.0 * x1 + x3, c, 20.0 * z1 + z3), vl(20.0 * H, cl, 0.0);
   const Vector3 wr(x2 + w2c.x, w2c.y, z2 + w2c.z);
   const Vector3& vr = v2c;
-  const Vector3 wb = outer(wl, wr);
-  const Vector3 vb = minus(outer(wl, vr), outer(wr, vl));
+  const Vector3 wb = cross(wl, wr);
+  const Vector3 vb = subtract(cross(wl, vr), cross(wr, vl));
   const Vector3 wBase(x1 + x3 * (1.0 / 12.0), 0.0, z1 + z3 * (1.0 / 12.0)), vBase(H, 0.0, 0.0);
-  const Twist sixth{plus(wBase, times(1.0 / 240.0, wb)), plus(vBase, times(1.0 / 240.0, vb))};
+  const Twist sixth{add(wBase, scale(1.0 / 240.0, wb)), add(vBase, scale(1.0 / 240.0, vb))};
   if (estimate) {
     // Sixth minus fourth: [L, R] / 240 - C1 / 12.
     const Vector3 dw(wb.x, wb.y - 20.0 * c, wb.z);
     const Vector3 dv(vb.x, vb.y - 20.0 * cl, vb.z);
-    *estimate = (inner(dw, dw) + inner(dv, dv)) * (1.0 / (240.0 * 240.0));
+    *estimate = (dot(dw, dw) + dot(dv, dv)) * (1.0 / (240.0 * 240.0));
   }
   return sixth;
 }
 
 // F times a vector given in F's axes.
 Vector3 inFrame(const FrenetFrame& f, const Vector3& v) {
-  using namespace motion;
-  return plus(plus(times(v.x, f.tangent), times(v.y, f.normal)), times(v.z, f.binormal));
+  return add(add(scale(v.x, f.tangent), scale(v.y, f.normal)), scale(v.z, f.binormal));
 }
 
 FrenetFrame moved(const FrenetFrame& f, const Motion& m) {
@@ -132,7 +130,7 @@ FrenetFrame moved(const FrenetFrame& f, const Motion& m) {
   next.tangent = inFrame(f, m.column[0]);
   next.normal = inFrame(f, m.column[1]);
   next.binormal = inFrame(f, m.column[2]);
-  next.position = motion::plus(f.position, inFrame(f, m.shift));
+  next.position = add(f.position, inFrame(f, m.shift));
   return next;
 }
 

@@ -409,6 +409,8 @@ CurveFacts curveFacts(const RibbonStation* stations, int steps, double h, double
     c.holonomy = turn.holonomy;
     c.ribbonClosed = turn.ribbonClosed;
   }
+  c.ribbonEndsApart =
+      std::fmax(c.endGap, length(subtract(stations[steps - 1].edge, stations[0].edge)));
   if (steps <= writheLimit) {
     std::vector<Vector3> points(static_cast<std::size_t>(steps));
     for (int i = 0; i < steps; ++i) points[i] = stations[i].centre;
@@ -472,6 +474,13 @@ std::string twistMeaning(const CurveFacts& f) {
   return "";
 }
 
+std::string closedRibbonEnds(const CurveFacts& f) {
+  if (f.ribbonEndsApart < seamTolerance)
+    return "ends meet (" + shown(f.ribbonEndsApart, "%.2g") + " apart)";
+  return "ends are " + shown(f.ribbonEndsApart, "%.2g") +
+         " apart (the curve itself closes only that nearly)";
+}
+
 std::string curveFactsText(const CurveFacts& f, Integrator integrator) {
   // First which integrator drew the ribbon, and how near the true curve.
   std::string t = integrator == Integrator::accurate
@@ -499,7 +508,7 @@ std::string curveFactsText(const CurveFacts& f, Integrator integrator) {
          shown(f.holonomy, "%.6g") + " rad (close the ribbon to spread it along it)\n";
   if (f.closed && f.frame == RibbonFrame::closedBishop && f.ribbonClosed)
     t += "Closed ribbon: the holonomy angle " + shown(f.holonomy, "%.6g") +
-         " rad spread evenly along it\n";
+         " rad spread evenly along it\nThe ribbon's " + closedRibbonEnds(f) + "\n";
   if (f.ribbonClosed && f.writheKnown) {
     t += "Closed: linking number " + std::to_string(f.linkingNumber) +
          " (of the ribbon's centre line and edge; twist + writhe = " +

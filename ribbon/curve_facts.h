@@ -70,6 +70,10 @@ struct CurveFacts {
   // where the holonomy was taken back).
   double holonomy = 0;
   bool ribbonClosed = false;
+  // How far apart the ribbon's first and last rungs are (the larger of the
+  // two edges' distances): a closed ribbon meets only as nearly as its curve
+  // and frame come back.
+  double ribbonEndsApart = 0;
   double linking = 0;         // twist + writhe, an integer when closed
   // Of the ribbon's two closed polygons (its centre line and its edge), when
   // closed and writheKnown: Gauss's linking number, a whole number.
@@ -91,6 +95,10 @@ struct CurveFacts {
 };
 
 constexpr double closedTolerance = 1e-6;
+// A closed ribbon whose ends are nearer than this meets without a seam (a
+// curve closed by Close the Curve with the accurate integrator meets to
+// rounding); farther apart, it is said how far.
+constexpr double seamTolerance = 1e-9;
 // The writhe sums over every pair of segments: above this many stations it
 // is left out (about 0.2 s at the limit).
 constexpr int writheLimit = 3000;
@@ -151,6 +159,11 @@ double ribbonTwist(double totalTorsion, const RibbonTurn& turn);
 
 // What the twist of the ribbon they describe is.
 std::string twistMeaning(const CurveFacts& facts);
+
+// How the ends of a closed rotation-minimising ribbon meet: "ends meet
+// (3.2e-13 apart)", or how far apart they are where the curve itself closes
+// only that nearly.
+std::string closedRibbonEnds(const CurveFacts& facts);
 
 // The numbers as a box shows them, one a line.
 std::string curveFactsText(const CurveFacts& facts, Integrator integrator);

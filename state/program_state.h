@@ -44,6 +44,9 @@ struct FrameFlags {
   bool tumbling = true;        // the view turns a little at every frame step
 };
 
+// markedType's values for Types > Custom... and Types > Parametric r(t)...
+constexpr int customTypeMark = -1, parametricTypeMark = -2;
+
 // The main window's own values: its Canvas, its scroll ranges and the state
 // of its commands.
 struct WindowState {
@@ -53,9 +56,11 @@ struct WindowState {
   // Full ranges of the two scroll bars, fixed at WM_CREATE from the screen.
   int hScrollRange = 0;
   int vScrollRange = 0;
-  // The Types item bearing the check mark (Pseudobaseball's, 102, at
-  // start), the Light on Top mark, and the pan positions of the scroll bars.
-  std::uint16_t markedTypeItem = 102;
+  // The Types item bearing the check mark: a type's (its row of the
+  // catalogue, curve/curve_catalogue.h; Pseudobaseball's at start), or
+  // customTypeMark or parametricTypeMark for the two dialogs' items. Then
+  // the Light on Top mark, and the pan positions of the scroll bars.
+  int markedType = 0;
   bool lightOnTop = true;
   std::int16_t hScrollPos = 0;
   std::int16_t vScrollPos = 0;
@@ -107,6 +112,11 @@ struct LessonState {
   Vector3 fittedTarget{0.0, 0.0, 0.0};
   double fittedExtent = 0.0;
   double fittedFieldOfView = 0.0;
+  // The canvas that fit was made in, and whether Reset View made it (else
+  // the build did).
+  int fittedWidth = 0;
+  int fittedHeight = 0;
+  bool fittedByReset = false;
 };
 
 // The records together: the scene (the curve, the view, the lesson), the

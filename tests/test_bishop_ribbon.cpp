@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "curve/bound_curve.h"
@@ -178,6 +179,76 @@ TEST(BishopRibbon, OnAClosedCurveTheEndsMeetTurnedByTheHolonomy) {
   const std::string text = curveFactsText(fo, Integrator::accurate);
   EXPECT_NE(text.find("ends meet turned by the holonomy angle"), std::string::npos) << text;
   EXPECT_EQ(text.find("linking number"), std::string::npos) << text;
+}
+
+// kappa = 1 + 1.8 cos s, tau = 1.4 with the multipliers that close it after
+// 3 and 4 periods of 2 pi, found by a solver of its own (the Frenet
+// equations by an order-8 Runge-Kutta method at a relative tolerance of
+// 1e-13, the period's gap and frame error brought to zero by least squares).
+constexpr double closing3[] = {0.997570998697963, 0.986815104047450};
+constexpr double closing4[] = {0.882787478190187, 1.056100058483264};
+double kappa3(double s) {
+  return closing3[0] * (1 + 1.8 * std::cos(s));
+}
+double tau3(double) {
+  return closing3[1] * 1.4;
+}
+double kappa4(double s) {
+  return closing4[0] * (1 + 1.8 * std::cos(s));
+}
+double tau4(double) {
+  return closing4[1] * 1.4;
+}
+
+// A closed ribbon meets only as nearly as its curve closes: on a curve that
+// closes to rounding its edge, normal and centre line meet to rounding, and
+// the holonomy is minus the total torsion, q periods' 1.4 tau multiplier
+// 2 pi, less whole turns; on the Trefoil Knot, whose samples close to
+// 2.5e-7, its ends are said to be that far apart, not to meet.
+TEST(BishopRibbon, AClosedRibbonSaysHowNearlyItsEndsMeet) {
+  const CurveTypeRow& trefoil = curveTypeRow(CurveType::TrefoilKnot);
+  const struct {
+    CurveFunction kappa, tau;
+    int steps;
+    double h;
+    double holonomy;  // NaN: not known outside the program
+    const char* text;
+  } cases[] = {
+      {kappa3, tau3, 3 * 63 + 1, 2 * pi / 63,
+       std::remainder(-1.4 * closing3[1] * 3 * 2 * pi, 2 * pi), "\nThe ribbon's ends meet ("},
+      {kappa4, tau4, 4 * 63 + 1, 2 * pi / 63,
+       std::remainder(-1.4 * closing4[1] * 4 * 2 * pi, 2 * pi), "\nThe ribbon's ends meet ("},
+      {trefoil.kappa, trefoil.tau, trefoil.steps, trefoil.stepSize, std::nan(""),
+       "\nThe ribbon's ends are 2.5e-07 apart (the curve itself closes only that nearly)\n"},
+  };
+  const double w = 0.3;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps);
+    BoundCurve curve = curveOf(c.kappa, c.tau);
+    if (c.kappa == trefoil.kappa) curve.samples = &trefoilSamples();
+    RibbonTurn turn;
+    const auto st =
+        trace(c.steps, c.h, w, curve, Integrator::accurate, RibbonFrame::closedBishop, &turn);
+    ASSERT_TRUE(turn.ribbonClosed);
+    const RibbonStation &first = st[0], &last = st[c.steps - 1];
+    const double centres = length(subtract(last.centre, first.centre));
+    const double edges = length(subtract(last.edge, first.edge));
+    const double normals = length(subtract(last.normal, first.normal));
+    const bool seamless = std::isfinite(c.holonomy);
+    if (seamless) {
+      EXPECT_LT(centres, 1e-11);
+      EXPECT_LT(edges, 1e-11);
+      EXPECT_LT(normals, 1e-11);
+      EXPECT_NEAR(turn.holonomy, c.holonomy, 1e-9);
+    } else {
+      EXPECT_GT(centres, 1e-7);
+    }
+    const CurveFacts f =
+        curveFacts(st.data(), c.steps, c.h, w, c.kappa, c.tau, Integrator::accurate, turn);
+    EXPECT_EQ(f.ribbonEndsApart, std::fmax(centres, edges));
+    const std::string text = curveFactsText(f, Integrator::accurate);
+    EXPECT_NE(text.find(c.text), std::string::npos) << text;
+  }
 }
 
 // A curve that does not close has no holonomy; closing leaves it as it is.

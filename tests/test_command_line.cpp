@@ -13,6 +13,8 @@
 #include "app/command_line.h"
 #include "app/options.h"
 #include "spirelle_version.h"
+#include "view/viewer.h"
+#include "view/viewer_state.h"
 #include "support/render_tool_run.h"
 
 namespace {
@@ -147,6 +149,43 @@ TEST(ProgramCommandLine, HelpAndVersionEndTheReading) {
   EXPECT_FALSE(answerCommandLine("--kappa 1"));
   EXPECT_FALSE(answerCommandLine("--frob --help"));
   EXPECT_FALSE(answerCommandLine(nullptr));
+}
+
+// What the rows write of what they read: the same words, in the written
+// order, for the programs each rendering is for; an option not given is not
+// written (but the renderer's size and resolution, which always are).
+TEST(OptionTable, WritesEachOptionAsItWasRead) {
+  const std::string view = viewerStateText(Viewer(4.0));
+  const struct {
+    unsigned use;
+    std::vector<std::string> args;
+  } cases[] = {
+      {forRenderer,
+       {"--type", "helix", "--kappa", "2 + sin(3*s)", "--steps", "300", "--step-size", "0.25",
+        "--width", "0.5", "--kappa-multiplier", "-1.5", "--tau-multiplier", "2",
+        "--random-state", "12,3", "--integrator", "accurate", "--frame", "bishop", "--size",
+        "320x200", "--screen", "800x600", "--dpi", "120,96", "--view", view, "--light-below",
+        "--two-colour", "--fast-shading", "--outlines", "off", "--background", "black", "--keys",
+        "fg", "--at", "1.5", "--output", "a.png"}},
+      {forRenderer,
+       {"--type", "random", "--tau", "s", "--seed", "7", "--frame", "bishop-closed", "--close",
+        "4,3", "--size", "640x480", "--dpi", "96,96", "--background", "transparent", "--output",
+        "a.gif", "--animate", "2", "--fps", "10", "--animation", "grow", "--stations", "s.csv",
+        "--table", "t.csv", "--obj", "m.obj", "--svg", "v.svg", "--graphs", "g.png", "--repeat",
+        "3", "--report=json"}},
+      {forRenderer,
+       {"--kappa", "s", "--tau", "1", "--size", "640x480", "--dpi", "96,96", "--report"}},
+      {forWindow,
+       {"--x", "cos(t)", "--y", "sin(t)", "--z", "t/4", "--t-range", "0,8", "--outlines", "on",
+        "--grow-time", "4", "--show-graphs", "--show-frame", "--grow", "--tumble", "off"}},
+      {forBoth, {"--steps", "40", "--view", "reset-640x480", "--view", view, "--at", "0.5"}},
+  };
+  for (const auto& c : cases) {
+    OptionValues o;
+    std::string problem;
+    ASSERT_TRUE(readOptions(c.args, c.use, o, problem)) << problem;
+    EXPECT_EQ(optionWords(writtenOptions(o), c.use), c.args) << c.args[0];
+  }
 }
 
 }  // namespace

@@ -143,9 +143,9 @@ TEST_F(CurveTypes, ResetMultipliersTouchesOnlyTheMultipliers) {
 }
 
 // The catalogue is the one list of types: its rows are the specified
-// presets above (in the order of the CurveType values), its names, keys and
-// menu ids are distinct, and the help page's table has each row as the
-// catalogue writes it.
+// presets above (in the order of the CurveType values), its names and keys
+// are distinct, and the help page's table has each row as the catalogue
+// writes it. (Its menu items are the command table's: test_program_commands.)
 TEST_F(CurveTypes, TheCatalogueHoldsEveryTypeOnceAndTheHelpPageShowsIt) {
   ASSERT_EQ(curveTypeCount, static_cast<int>(std::size(presetCases)));
   for (int i = 0; i < curveTypeCount; ++i) {
@@ -156,17 +156,14 @@ TEST_F(CurveTypes, TheCatalogueHoldsEveryTypeOnceAndTheHelpPageShowsIt) {
     EXPECT_EQ(row.kappa, c.kappa);
     EXPECT_EQ(row.tau, c.tau);
     EXPECT_EQ(findCurveType(row.optionName), &row);
-    EXPECT_EQ(curveTypeOfMenuItem(row.menuId), &row);
     EXPECT_EQ(row.key, i < 9 ? '1' + i : i == 9 ? '0' : 'e');
     // The first six open as the fit leaves the view; the gallery's turn it.
     EXPECT_EQ(row.opening.given(), i >= 6);
     for (int j = 0; j < i; ++j) {
       EXPECT_STRNE(row.optionName, curveCatalogue[j].optionName);
-      EXPECT_NE(row.menuId, curveCatalogue[j].menuId);
     }
   }
   EXPECT_EQ(findCurveType("spiral"), nullptr);
-  EXPECT_EQ(curveTypeOfMenuItem(108), nullptr);  // Custom... is no type
   EXPECT_EQ(curveTypeNames(),
             "pseudobaseball, helix, vortex, phone-cord, ruffle, random, circle, clothoid, "
             "conical-helix, closed-precession or trefoil-knot");

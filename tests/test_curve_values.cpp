@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/commands.h"
 #include "app/lesson.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
@@ -44,7 +45,7 @@ class CurveValues : public testing::Test {
   void TearDown() override { resetProgram(); }
 
   void open(CurveType type, Integrator integrator) {
-    command(window, curveTypeRow(type).menuId);
+    command(window, typeMenuItem(type));
     if (program().curve.integrator != integrator) command(window, IDM_ACCURATE_INTEGRATOR);
     frameStep(window);
     ASSERT_EQ(stationCount(), program().curve.curveParams.steps);
@@ -283,7 +284,7 @@ TEST_F(CurveValues, SamplesAreDrawnOverTheirRangeEverywhere) {
     ASSERT_LE((covering - 1) * h, 10.0);
     ASSERT_GT(covering * h, 10.0);
 
-    command(window, row.menuId);
+    command(window, typeMenuItem(row.type));
     standin::setOpenFileHandler([&](const std::string&) { return file.string(); });
     command(window, IDM_OPEN_CURVE_DATA);
     standin::setOpenFileHandler(nullptr);

@@ -22,7 +22,7 @@ TEST(DialogResource, TheCustomCurveDialogIsReadFromTheProgramsScript) {
       << error;
   EXPECT_EQ(form.caption, "Custom Curve");
   EXPECT_EQ(form.width, 268);
-  EXPECT_EQ(form.height, 120);
+  EXPECT_EQ(form.height, 150);
   // An error text has two lines' room beneath its field.
   EXPECT_EQ(form.controls[2].height, 16);
   EXPECT_EQ(form.controls[5].height, 16);
@@ -37,6 +37,7 @@ TEST(DialogResource, TheCustomCurveDialogIsReadFromTheProgramsScript) {
       {DialogControl::Kind::edit, IDC_TAU},
       {DialogControl::Kind::label, IDC_TAU_ERROR},
       {DialogControl::Kind::label, IDC_CUSTOM_HINT},
+      {DialogControl::Kind::button, IDC_PARAMETRIC_WAY},
       {DialogControl::Kind::defaultButton, 1},
       {DialogControl::Kind::button, 2},
   };

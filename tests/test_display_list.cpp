@@ -125,6 +125,8 @@ TEST_F(DisplayList, PixelsAreThoseOfDrawingAtOnce) {
       {"many middling shapes of 17 to 24 points", 3000, 60, 17, 24},
       // Enough to draw for the helper threads to be woken.
       {"many large shapes over each other", 3000, 250, 3, 6},
+      // Enough for the list to be sorted into its tiles in parts.
+      {"more small shapes than one part bins", 40000, 12, 3, 6},
   };
   fill(RECT{0, 0, width, height}, RGB(9, 9, 9));  // the window's own pixels too
   for (const auto& f : frames) {
@@ -146,6 +148,43 @@ TEST_F(DisplayList, PixelsAreThoseOfDrawingAtOnce) {
       }
     }
     expectSame(f.what);
+  }
+}
+
+// A batch of quadrilaterals, outlined in one colour or each in its own, as
+// the same polygons drawn at once one call each, past the edges too.
+TEST_F(DisplayList, QuadrilateralsInOneBatchAreThoseOfOnePolygonEach) {
+  std::mt19937 random(11);
+  const auto coordinate = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const COLORREF outline = RGB(1, 2, 3);
+  for (const COLORREF* pen : {&outline, static_cast<const COLORREF*>(nullptr)}) {
+    SCOPED_TRACE(pen ? "one outline" : "each its own outline");
+    fill(RECT{0, 0, width, height}, RGB(255, 255, 255));
+    const int quads = 5000;
+    std::vector<POINT> points;
+    std::vector<COLORREF> fills;
+    for (int k = 0; k < quads; ++k) {
+      const int cx = coordinate(-30, width + 30), cy = coordinate(-30, height + 30);
+      for (int c = 0; c < 4; ++c)
+        points.push_back(POINT{cx + coordinate(-25, 25), cy + coordinate(-25, 25)});
+      fills.push_back(static_cast<COLORREF>(random() & 0xFFFFFF));
+    }
+    // One Polygon each on the window, the batch on the bitmap's list.
+    for (int k = 0; k < quads; ++k) {
+      HBRUSH brush = CreateSolidBrush(fills[static_cast<std::size_t>(k)]);
+      HPEN own = CreatePen(PS_SOLID, 1, pen ? *pen : fills[static_cast<std::size_t>(k)]);
+      HGDIOBJ oldBrush = SelectObject(directDC, brush);
+      HGDIOBJ oldPen = SelectObject(directDC, own);
+      Polygon(directDC, points.data() + 4 * k, 4);
+      SelectObject(directDC, oldPen);
+      SelectObject(directDC, oldBrush);
+      DeleteObject(own);
+      DeleteObject(brush);
+    }
+    drawQuadrilaterals(memoryDC, points.data(), fills.data(), quads, pen);
+    expectSame("the batch");
   }
 }
 

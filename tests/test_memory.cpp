@@ -61,6 +61,8 @@ TEST_F(ControlGroups, ALimitedGroupLeavesItsLimitLessWhatItUses) {
          {"box/inner/memory.max", "max\n"},
          {"box/inner/memory.current", "100000000\n"}});
   EXPECT_EQ(obtainableWith("0::/box/inner\n"), 70 * MB);
+  // The same group on a later line, after one of version 1's.
+  EXPECT_EQ(obtainableWith("1:name=systemd:/\n0::/box/inner\n"), 70 * MB);
   // Version 1's memory controller, among the others; its "no limit" is a
   // huge number.
   write({{"memory/job/memory.limit_in_bytes", "9223372036854771712\n"},

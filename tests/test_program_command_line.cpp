@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/commands.h"
 #include "app/lesson_link.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
@@ -109,13 +110,13 @@ TEST_F(ProgramCommandLine, TheWindowOpensOnTheCurveGiven) {
   EXPECT_EQ(program().curve.tauFormula.text(), "sin(s)");  // the default curve's torsion
   EXPECT_EQ(program().curve.curveParams.steps, 125);
   EXPECT_TRUE(program().frame.rebuildPending);
-  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_CUSTOM);
   EXPECT_FALSE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
 
   // A type chosen afterwards is that type, as ever.
   command(window, IDM_TYPE_HELIX);
   EXPECT_EQ(program().curve.curveParams.kappa, helixKappa);
-  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_HELIX);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_HELIX);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_HELIX));
 }
 
@@ -127,7 +128,7 @@ TEST_F(ProgramCommandLine, ACurveFileIsReadAndNamed) {
   EXPECT_EQ(program().curve.curveParams.kappa, sampledKappa);
   EXPECT_EQ(program().curve.curveSamples.kappaAt(5.0), 1.5);
   EXPECT_EQ(program().curve.curveSampleName, "spirelle-wire.csv");
-  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_CUSTOM);
   std::remove(path.c_str());
 }
 
@@ -156,7 +157,7 @@ TEST_F(ProgramCommandLine, AMistakeIsShownAndTheDefaultCurveStays) {
               std::string(c.problem) + "\n\nSpirelle opens on its default curve instead.");
     EXPECT_EQ(program().curve.curveParams.kappa, pseudobaseballKappa);
     EXPECT_EQ(program().curve.curveParams.tau, pseudobaseballTau);
-    EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+    EXPECT_EQ(markedTypeItem(), IDM_TYPE_PSEUDOBASEBALL);
     EXPECT_TRUE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
   }
 }
@@ -166,7 +167,7 @@ TEST_F(ProgramCommandLine, NoOptionsIsTheDefaultCurve) {
   useCommandLine(window, nullptr);
   EXPECT_TRUE(standin::messageBoxes().empty());
   EXPECT_EQ(program().curve.curveParams.kappa, pseudobaseballKappa);
-  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_PSEUDOBASEBALL);
 }
 
 }  // namespace
@@ -191,7 +192,7 @@ TEST_F(ProgramCommandLine, SamplesBeyondTheMemoryLeftAreRefusedWithAMessage) {
                 ", line 1026: not enough memory for more than 1024 samples (1 MiB more needed)"
                 "\n\nSpirelle opens on its default curve instead.");
   EXPECT_EQ(program().curve.curveParams.kappa, pseudobaseballKappa);
-  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_PSEUDOBASEBALL);
   std::remove(path.c_str());
 }
 
@@ -261,7 +262,7 @@ struct Shown {
 Shown shownNow(HWND window) {
   Shown s;
   const CurveParams& p = program().curve.curveParams;
-  s.type = std::to_string(program().window.markedTypeItem);
+  s.type = std::to_string(markedTypeItem());
   s.kappa = p.kappa == formulaKappa ? program().curve.kappaFormula.text() : "";
   s.tau = p.tau == formulaTau ? program().curve.tauFormula.text() : "";
   if (p.kappa == sampledKappa) s.kappa = program().curve.curveSamplePath;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <string>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/menu_ids.h"
+#include "app/options.h"
 #include "app/program.h"
 #include "app/program_context.h"
 #include "app/view_command.h"
@@ -31,7 +34,7 @@ struct StartValues {
   const WindowState window;
   const FrameFlags frame;
   const CurveState curve;
-  std::uint16_t typeItem = window.markedTypeItem;
+  int typeMark = window.markedType;
   bool lightMark = window.lightOnTop;
   std::int16_t hPos = window.hScrollPos, vPos = window.vScrollPos;
   double kappaWalkValue = curve.kappaWalk, tauWalkValue = curve.tauWalk;
@@ -159,7 +162,7 @@ TEST_F(Commands, ResetParamsTouchesOnlyTheMultipliers) {
 
 TEST_F(Commands, TheResetBringsBackEveryStartUpValue) {
   // The records start as the program does.
-  EXPECT_EQ(atStart.typeItem, IDM_TYPE_PSEUDOBASEBALL);
+  EXPECT_EQ(atStart.typeMark, static_cast<int>(CurveType::Pseudobaseball));
   EXPECT_TRUE(atStart.lightMark);
   EXPECT_EQ(atStart.shading, 1);
   EXPECT_TRUE(atStart.rebuild && !atStart.redraw && atStart.tumble);
@@ -181,7 +184,7 @@ TEST_F(Commands, TheResetBringsBackEveryStartUpValue) {
   ASSERT_NE(program().window.shadingMode, atStart.shading);
 
   OwnedProgram fresh;  // the reset: a fresh context
-  EXPECT_EQ(program().window.markedTypeItem, atStart.typeItem);
+  EXPECT_EQ(program().window.markedType, atStart.typeMark);
   EXPECT_EQ(program().window.lightOnTop, atStart.lightMark);
   EXPECT_EQ(program().window.hScrollPos, atStart.hPos);
   EXPECT_EQ(program().window.vScrollPos, atStart.vPos);
@@ -207,7 +210,7 @@ TEST_F(Commands, TypesMoveTheMarkByMenuAndByKey) {
   command(window, IDM_TYPE_VORTEX);
   EXPECT_EQ(program().curve.curveParams.kappa, &vortexKappa);
   EXPECT_EQ(program().curve.curveParams.steps, 200);
-  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_VORTEX);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_VORTEX);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_VORTEX));
   EXPECT_FALSE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
   EXPECT_TRUE(program().frame.rebuildPending);
@@ -215,7 +218,7 @@ TEST_F(Commands, TypesMoveTheMarkByMenuAndByKey) {
   settle();
   typeKey(window, '6');
   EXPECT_EQ(program().curve.curveParams.kappa, &randomKappa);
-  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_RANDOM);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_RANDOM);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_RANDOM));
   EXPECT_FALSE(isChecked(window, IDM_TYPE_VORTEX));
   EXPECT_TRUE(program().frame.rebuildPending);
@@ -318,7 +321,7 @@ struct Effect {
   CurveParams params;
   Vector3 light;
   bool lightOnTop, tumbling, rebuild, redraw, twoColour;
-  std::uint16_t markedType;
+  UINT markedType;
   double fieldOfView;
   COLORREF grey10;
   std::vector<bool> marks;
@@ -334,7 +337,7 @@ struct Effect {
              program().frame.rebuildPending,
              program().frame.redrawPending,
              program().window.canvas->twoColour,
-             program().window.markedTypeItem,
+             markedTypeItem(),
              program().view.viewer.fieldOfView,
              program().window.canvas->ramps[0][10],
              {}};
@@ -597,7 +600,9 @@ TEST_F(Commands, TheRotationMinimisingRibbonIsACheckedItemAndCurveFactsNamesItsN
        "Twist = 0 (the rotation-minimising ribbon does not turn about its curve)\n"},
       {IDM_CLOSE_RIBBON, true, true, "Closed: linking number -3 "},
       {IDM_BISHOP_RIBBON, false, false, "Twist = 0.354126 (the total torsion over 2\xC2\xA0pi)\n"},
-      {IDM_CLOSE_RIBBON, true, true, "rad spread evenly along it\n"},
+      {IDM_CLOSE_RIBBON, true, true,
+       "rad spread evenly along it\nThe ribbon's ends are 2.5e-07 apart (the curve itself "
+       "closes only that nearly)\n"},
   };
   for (const Step& st : steps) {
     command(window, st.id);
@@ -888,6 +893,63 @@ TEST_F(Commands, FullScreenCoversTheScreenAndEscapeOrF11GoBack) {
     EXPECT_EQ(frame.right, 540);
     EXPECT_EQ(frame.bottom, 430);
   }
+}
+
+// The Types items are the catalogue's rows in its order: each id runs its
+// row, no two rows share one, the menu resource's item of that id shows the
+// row's name and key, and the dialogs' items are no type.
+TEST_F(Commands, TheTypesItemsAreTheCatalogueRows) {
+  std::map<UINT, std::string> texts;
+  for (const auto& [id, text] : menuItemTexts(window)) texts[id] = text;
+  for (int i = 0; i < curveTypeCount; ++i) {
+    const CurveTypeRow& row = curveCatalogue[i];
+    SCOPED_TRACE(row.name);
+    const UINT id = typeMenuItem(row.type);
+    EXPECT_EQ(curveTypeOfMenuItem(id), &row);
+    for (int j = 0; j < i; ++j) EXPECT_NE(id, typeMenuItem(curveCatalogue[j].type));
+    ASSERT_EQ(texts.count(id), 1u);
+    const std::string& text = texts[id];
+    EXPECT_NE(text.find(row.name), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.find('\t') + 1), std::string(1, row.key)) << text;
+  }
+  EXPECT_EQ(curveTypeOfMenuItem(108), nullptr);  // Custom... is no type
+  EXPECT_EQ(curveTypeOfMenuItem(IDM_TYPE_PARAMETRIC), nullptr);
+}
+
+// --command takes every menu command but those that ask the user or end
+// the window, each refused with what to give instead.
+TEST_F(Commands, ACommandThatAsksTheUserIsRefusedWithItsReason) {
+  const std::map<UINT, const char*> refused = {
+      {IDM_EXIT, "Exit closes the window"},
+      {IDM_OPEN_CURVE_DATA, "asks for a file in a dialog; --curve names the file"},
+      {IDM_SAVE_PICTURE, "--output and --svg name the files"},
+      {IDM_SAVE_ANIMATION, "--animate and --output name the animation"},
+      {IDM_EXPORT_TABLE, "--table names the file"},
+      {IDM_SAVE_GRAPHS, "--graphs names the file"},
+      {IDM_COPY_VIEW_COMMAND, "these options are the command already"},
+      {IDM_HELP_CONTENTS, "opens the help viewer"},
+      {IDM_CLOSE_CURVE, "--close gives the period"},
+      {IDM_TYPE_PARAMETRIC, "--x, --y, --z and --t-range give the curve"},
+      {IDM_TYPE_CUSTOM, "--kappa and --tau give the formulas"},
+  };
+  std::size_t seen = 0;
+  for (UINT id : menuCommandIds()) {
+    SCOPED_TRACE(id);
+    OptionValues values;
+    std::string problem;
+    const bool read =
+        readOptions({"--command", std::to_string(id), "--output", "x.png"}, forRenderer, values,
+                    problem);
+    const auto it = refused.find(id);
+    if (it == refused.end()) {
+      EXPECT_TRUE(read) << problem;
+      continue;
+    }
+    ++seen;
+    EXPECT_FALSE(read);
+    EXPECT_NE(problem.find(it->second), std::string::npos) << problem;
+  }
+  EXPECT_EQ(seen, refused.size());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/commands.h"
@@ -42,6 +43,17 @@ class CustomDialog : public testing::Test {
     command(window, IDM_TYPE_CUSTOM);
     EXPECT_TRUE(opened);
   }
+  // Opens the dialog by `item` and hands each page that shows, in turn, to
+  // the next of `pages`; true when as many pages showed as there are.
+  bool session(int item, std::vector<std::function<void(standin::DialogDriver&)>> pages) {
+    std::size_t shown = 0;
+    standin::setDialogHandler([&](standin::DialogDriver& d) {
+      if (shown < pages.size()) pages[shown](d);
+      ++shown;
+    });
+    command(window, static_cast<WORD>(item));
+    return shown == pages.size();
+  }
   HWND window = nullptr;
   bool opened = false;
 };
@@ -65,7 +77,7 @@ TEST_F(CustomDialog, TwoGoodFormulasAndOkInstallTheCurve) {
   EXPECT_EQ(program().curve.tauFormula.text(), "s");
   EXPECT_EQ(program().curve.curveParams.steps, 300);  // the parameters stay
   EXPECT_TRUE(program().frame.rebuildPending);
-  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_CUSTOM);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_CUSTOM));
   EXPECT_FALSE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
   EXPECT_EQ(parameterReport(program().curve.curveParams)
@@ -117,7 +129,7 @@ TEST_F(CustomDialog, AMistakeIsShownBesideItsFieldAndOkWaits) {
   EXPECT_EQ(program().curve.curveParams.kappa, pseudobaseballKappa);
   EXPECT_EQ(program().curve.curveParams.tau, pseudobaseballTau);
   EXPECT_FALSE(program().frame.rebuildPending);
-  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_PSEUDOBASEBALL);
   EXPECT_TRUE(isChecked(window, IDM_TYPE_PSEUDOBASEBALL));
 }
 
@@ -198,11 +210,100 @@ TEST_F(CustomDialog, TheCurveFromTheCommandLineIsWhatTheDialogShows) {
     EXPECT_EQ(d.text(IDC_TAU), "cos(s)/2");
     d.press(IDOK);
   });
-  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_CUSTOM);
   EXPECT_EQ(program().curve.tauFormula.text(), "cos(s)/2");
 }
 
 }  // namespace
+
+// The Custom dialog's two ways are its two pages: a button on each shows
+// the other in its place, what was typed on either kept; OK installs the
+// page's curve, Cancel on either nothing. It opens on the way in use, and
+// Types > Parametric r(t)... opens it on its r(t) page.
+TEST_F(CustomDialog, ItsTwoWaysInAreTwoPagesThatKeepWhatWasTyped) {
+  const auto formulaPage = [](standin::DialogDriver& d) {
+    EXPECT_EQ(d.caption(), "Custom Curve");
+    EXPECT_EQ(d.text(IDC_TAU_LABEL), "&Tau(s) =");
+    EXPECT_EQ(d.text(IDC_X_LABEL), "");
+  };
+  const auto parametricPage = [](standin::DialogDriver& d) {
+    EXPECT_EQ(d.caption(), "Custom Curve");
+    EXPECT_EQ(d.text(IDC_X_LABEL), "&x(t) =");
+    EXPECT_EQ(d.text(IDC_TAU_LABEL), "");
+  };
+  EXPECT_TRUE(session(IDM_TYPE_CUSTOM,
+                      {[&](standin::DialogDriver& d) {
+                         formulaPage(d);
+                         d.type(IDC_KAPPA, "2 + sin(3*s)");
+                         d.press(IDC_PARAMETRIC_WAY);
+                         EXPECT_TRUE(d.ended());
+                       },
+                       [&](standin::DialogDriver& d) {
+                         parametricPage(d);
+                         EXPECT_EQ(d.text(IDC_X), "cos(t)");
+                         d.type(IDC_X, "2*cos(t)");
+                         d.type(IDC_Y, "2*sin(t");  // a mistake is kept as typed too
+                         d.press(IDC_FORMULA_WAY);
+                       },
+                       [&](standin::DialogDriver& d) {
+                         formulaPage(d);
+                         EXPECT_EQ(d.text(IDC_KAPPA), "2 + sin(3*s)");
+                         EXPECT_EQ(d.text(IDC_TAU), "0");
+                         d.press(IDC_PARAMETRIC_WAY);
+                       },
+                       [&](standin::DialogDriver& d) {
+                         parametricPage(d);
+                         EXPECT_EQ(d.text(IDC_X), "2*cos(t)");
+                         EXPECT_EQ(d.text(IDC_PARAMETRIC_ERROR), "y: at column 8: \")\" expected");
+                         EXPECT_FALSE(d.enabled(IDOK));
+                         d.type(IDC_Y, "2*sin(t)");
+                         d.press(IDOK);
+                       }}));
+  EXPECT_EQ(program().curve.curveParams.kappaSource, CurveSource::parametric);
+  EXPECT_EQ(program().curve.parametricCurve.x.text(), "2*cos(t)");
+  EXPECT_NE(program().curve.kappaFormula.text(), "2 + sin(3*s)");  // the other page's draft went with it
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_PARAMETRIC));
+  EXPECT_FALSE(isChecked(window, IDM_TYPE_CUSTOM));
+  EXPECT_TRUE(isChecked(window, IDM_ACCURATE_INTEGRATOR));
+
+  // With r(t) in use, Types > Custom... opens on it; Cancel there, after a
+  // turn to the other page, changes nothing.
+  program().frame.rebuildPending = false;
+  EXPECT_TRUE(session(IDM_TYPE_CUSTOM, {[&](standin::DialogDriver& d) {
+                                          parametricPage(d);
+                                          EXPECT_EQ(d.text(IDC_Y), "2*sin(t)");
+                                          d.press(IDC_FORMULA_WAY);
+                                        },
+                                        [&](standin::DialogDriver& d) {
+                                          formulaPage(d);
+                                          d.type(IDC_KAPPA, "s");
+                                          d.press(IDCANCEL);
+                                        }}));
+  EXPECT_EQ(program().curve.curveParams.kappaSource, CurveSource::parametric);
+  EXPECT_FALSE(program().frame.rebuildPending);
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_PARAMETRIC));
+
+  // Kappa and tau installed from their page; then the Types item opens the
+  // r(t) page all the same, and a drafted page is gone at the next opening.
+  EXPECT_TRUE(session(IDM_TYPE_PARAMETRIC, {[&](standin::DialogDriver& d) {
+                                              parametricPage(d);
+                                              d.press(IDC_FORMULA_WAY);
+                                            },
+                                            [&](standin::DialogDriver& d) {
+                                              formulaPage(d);
+                                              d.type(IDC_KAPPA, "1 + s");
+                                              d.press(IDOK);
+                                            }}));
+  EXPECT_EQ(program().curve.curveParams.kappaSource, CurveSource::formula);
+  EXPECT_EQ(program().curve.kappaFormula.text(), "1 + s");
+  EXPECT_TRUE(isChecked(window, IDM_TYPE_CUSTOM));
+  EXPECT_FALSE(isChecked(window, IDM_TYPE_PARAMETRIC));
+  EXPECT_TRUE(session(IDM_TYPE_PARAMETRIC, {[&](standin::DialogDriver& d) {
+                        parametricPage(d);
+                        EXPECT_EQ(d.text(IDC_X), "cos(t)");
+                        d.press(IDCANCEL);
+                      }}));
+}
 
 // Types > Parametric r(t)...: the helix to start from, each mistake under
 // the fields with OK waiting, and a good curve installed with its steps, the
@@ -218,7 +319,7 @@ TEST_F(CustomDialog, TheParametricDialogInstallsACurveGivenAsRofT) {
     EXPECT_TRUE(opened);
   };
   parametric([](standin::DialogDriver& d) {
-    EXPECT_EQ(d.caption(), "Parametric Curve");
+    EXPECT_EQ(d.caption(), "Custom Curve");
     EXPECT_EQ(d.text(IDC_X), "cos(t)");
     EXPECT_EQ(d.text(IDC_T_TO), "20");
     EXPECT_EQ(d.text(IDC_PARAMETRIC_ERROR), "");

@@ -348,6 +348,37 @@ TEST_F(Lesson, ResetViewAndTheOpeningViewsShowTheWholeCurve) {
 
 namespace {
 
+// The graphs' window hands its keys to the main window: a character typed
+// there runs its command, and F11 (a key that types nothing) turns full
+// screen on and off, its mark with it; a key that is no command's is the
+// graphs' window's own.
+TEST_F(Lesson, KeysInTheGraphsWindowActAsInTheMainWindow) {
+  typeKey(window, 'c');
+  ASSERT_NE(program().graphs.curvatureWindow, nullptr);
+  SendMessageA(program().graphs.curvatureWindow, WM_CHAR, 'N', 0);
+  EXPECT_EQ(program().curve.curveParams.steps, 187);
+  for (bool on : {true, false}) {
+    EXPECT_EQ(SendMessageA(program().graphs.curvatureWindow, WM_KEYDOWN, VK_F11, 0), 0);
+    EXPECT_EQ(program().window.fullScreen, on);
+    EXPECT_EQ(isChecked(window, IDM_FULL_SCREEN), on);
+  }
+  const int steps = program().curve.curveParams.steps;
+  SendMessageA(program().graphs.curvatureWindow, WM_KEYDOWN, 'N', 0);
+  EXPECT_EQ(program().curve.curveParams.steps, steps);
+  EXPECT_NE(program().graphs.curvatureWindow, nullptr);
+}
+
+// The graphs' window closed by its own close box takes the arrows that came
+// with it, and Show Frame's mark.
+TEST_F(Lesson, ClosingTheGraphsWindowItselfTakesShowFramesMark) {
+  typeKey(window, 'c');
+  ASSERT_TRUE(isChecked(window, IDM_SHOW_FRAME));
+  SendMessageA(program().graphs.curvatureWindow, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program().graphs.curvatureWindow, nullptr);
+  EXPECT_FALSE(frameShown());
+  EXPECT_FALSE(isChecked(window, IDM_SHOW_FRAME));
+}
+
 // Show Frame is checked whenever the arrows show: opening the graphs checks
 // it, closing them takes it back unless the user had it or chose it since;
 // `c` opens and closes them.

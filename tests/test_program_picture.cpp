@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -28,6 +29,7 @@
 #include "platform/testing.h"
 #include "state/program_state.h"
 #include "support/png_image.h"
+#include "view/viewer_state.h"
 #include "test_program_support.h"
 
 namespace {
@@ -461,41 +463,65 @@ TEST_F(Picture, CtrlSSavesThePictureAndCtrlOOpensCurveData) {
 
 // The lesson's address, opened in a fresh window of the same size, shows
 // the lesson again pixel for pixel: the graphs open, s*, its frame, the
-// view (left out while it is the one the window opens with, given in the
-// shortest numbers that read back to it once turned; Reset View's fit of
-// the whole curve is a view of its own, which the address holds too).
+// view. The view is left out while it is the one the window opens with,
+// named while it is a fit the reader makes again (Reset View's, or the
+// opening one in a window resized since), and given in the shortest
+// numbers that read back to it once turned.
 TEST_F(Picture, TheLessonsAddressOpensTheSameLessonPixelForPixel) {
-  for (const bool turned : {false, true}) {
-    SCOPED_TRACE(turned);
+  const struct {
+    const char* name;
+    char type;          // the key that chooses the type
+    const char* keys;   // after the graphs and s*
+    int narrower;       // the window made so much narrower after the build
+    bool turned;
+    const char* view;   // what the address's view field starts with, or null
+  } cases[] = {
+      {"as it opens", '2', "", 0, false, nullptr},
+      {"Reset View", '2', "r", 0, false, "view=reset-"},
+      {"a gallery type's Reset View", '9', "r", 0, false, "view=reset-"},
+      {"narrower since the build", '2', "", 300, false, "view=opening-"},
+      {"Reset View, then narrower", '2', "r", 300, false, "view=reset-"},
+      {"turned", '2', "", 0, true, "view=opening-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     // Still from the start.
     resetProgram();
     window = startProgram();
     ASSERT_NE(window, nullptr);
     command(window, IDM_TUMBLE);
-    typeKey(window, '2');
+    typeKey(window, c.type);
     frameStep(window);
     typeKey(window, 'c');
     for (int i = 0; i < 8; ++i) typeKey(window, '>');
-    if (turned) {
+    for (const char* k = c.keys; *k; ++k) typeKey(window, *k);
+    if (c.turned) {
       command(window, IDM_X_ROTATE);
       program().curve.curveParams.width = 0.1;  // 0.10000000000000001 in 17 digits
       program().frame.rebuildPending = true;
     }
     frameStep(window);
-    const standin::Image shown = standin::clientImage(window);
-    const std::string query = lessonQuery(window);
-    EXPECT_EQ(query.find("steps="), std::string::npos) << query;  // the Helix's own
-    EXPECT_EQ(query.find("&width=0.1&") != std::string::npos, turned) << query;
-    EXPECT_EQ(query.find("view=") != std::string::npos, turned) << query;
-    EXPECT_NE(query.find("&at=8&"), std::string::npos) << query;
-    EXPECT_NE(query.find("&show-graphs"), std::string::npos) << query;
-    EXPECT_EQ(query.find("step-size"), std::string::npos) << query;  // the Helix's own
-    EXPECT_EQ(query.find("0000000"), std::string::npos) << query;
-    if (!turned) {
-      EXPECT_LT(query.size(), 250u) << query;
-    }
     RECT client{};
     GetClientRect(window, &client);
+    if (c.narrower) {
+      client.right -= c.narrower;
+      standin::feed::clientResized(window, client.right, client.bottom, false);
+      frameStep(window);
+    }
+    const standin::Image shown = standin::clientImage(window);
+    const std::string query = lessonQuery(window);
+    EXPECT_EQ(query.find("steps="), std::string::npos) << query;  // the type's own
+    EXPECT_EQ(query.find("&width=0.1&") != std::string::npos, c.turned) << query;
+    const std::size_t view = query.find("view=");
+    if (!c.view)
+      EXPECT_EQ(view, std::string::npos) << query;
+    else
+      EXPECT_EQ(query.compare(view, std::strlen(c.view), c.view), 0) << query;
+    EXPECT_NE(query.find("&at=8&"), std::string::npos) << query;
+    EXPECT_NE(query.find("&show-graphs"), std::string::npos) << query;
+    EXPECT_EQ(query.find("step-size"), std::string::npos) << query;  // the type's own
+    EXPECT_EQ(query.find("0000000"), std::string::npos) << query;
+    EXPECT_LT(query.size(), 250u) << query;
 
     const std::vector<std::string> args = addressArguments(query);
     resetProgram();
@@ -509,6 +535,40 @@ TEST_F(Picture, TheLessonsAddressOpensTheSameLessonPixelForPixel) {
     frameStep(window);
     EXPECT_NE(program().graphs.curvatureWindow, nullptr);
     EXPECT_EQ(currentStation(), 80);
+    EXPECT_TRUE(standin::clientImage(window) == shown) << query;
+    EXPECT_EQ(lessonQuery(window), query);  // and the same address again
+
+    // In a window of another size, the same fit made for it: Reset View's
+    // as r makes it there, the opening one as the address without a view
+    // opens there. Brought to the size it was shown in, the view itself.
+    const auto readIn = [&](const std::vector<std::string>& fields, int width, int height) {
+      resetProgram();
+      window = startProgram();
+      standin::feed::clientResized(window, width, height, false);
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+      useCommandLine(window, joinCommandLine(fields).c_str());
+      frameStep(window);
+      return viewerStateText(program().view.viewer);
+    };
+    std::vector<std::string> unviewed;
+    for (const std::string& a : args)
+      if (a.rfind("--view=", 0) != 0) unviewed.push_back(a);
+    const int otherWidth = client.right + 200, otherHeight = client.bottom + 100;
+    const std::string other = readIn(args, otherWidth, otherHeight);
+    if (c.view && !c.turned && c.type == '2') {
+      if (std::strcmp(c.keys, "r") == 0) {
+        typeKey(window, 'r');
+        frameStep(window);
+        EXPECT_EQ(viewerStateText(program().view.viewer), other);
+      } else {
+        const std::string opened = readIn(unviewed, otherWidth, otherHeight);
+        EXPECT_EQ(opened, other);
+        readIn(args, otherWidth, otherHeight);
+      }
+    }
+    if (!c.view) continue;  // the window's own opening, made as it was built
+    standin::feed::clientResized(window, client.right, client.bottom, false);
+    frameStep(window);
     EXPECT_TRUE(standin::clientImage(window) == shown) << query;
   }
 }
@@ -637,6 +697,34 @@ TEST_F(Picture, PicturesForSlidesTakeTheirSizeTypeAndBackground) {
   EXPECT_NE(problem.find("no video encoder"), std::string::npos) << problem;
   EXPECT_FALSE(std::filesystem::exists(dir / "clear.jpg"));
   EXPECT_FALSE(std::filesystem::exists(dir / "film.mp4"));
+}
+
+// Each file type of Save Picture's dialog, as the dialog shows it, asks for
+// the picture its name says.
+TEST_F(Picture, EachFileTypeOfTheDialogIsThePictureItsNameSays) {
+  standin::setSaveFileHandler([](const std::string&, const std::string&) { return ""; });
+  command(window, IDM_SAVE_PICTURE);
+  const std::vector<std::pair<std::string, std::string>> offered = {
+      {"PNG picture (*.png)", "*.png"},
+      {"PNG picture, 1920 x 1080 (*.png)", "*.png"},
+      {"PNG picture, 3840 x 2160 (*.png)", "*.png"},
+      {"PNG picture, transparent background (*.png)", "*.png"},
+      {"JPEG picture (*.jpg)", "*.jpg;*.jpeg"},
+      {"JPEG picture, 1920 x 1080 (*.jpg)", "*.jpg;*.jpeg"},
+      {"JPEG picture, 3840 x 2160 (*.jpg)", "*.jpg;*.jpeg"},
+      {"SVG drawing (*.svg)", "*.svg"},
+  };
+  ASSERT_EQ(standin::lastSaveFileTypes(), offered);
+  for (unsigned type = 1; type <= offered.size(); ++type) {
+    const std::string& name = offered[type - 1].first;
+    const PictureOptions options = pictureOptionsOfType(type);
+    const int width = name.find("1920 x 1080") != std::string::npos   ? 1920
+                      : name.find("3840 x 2160") != std::string::npos ? 3840
+                                                                      : 0;
+    EXPECT_EQ(options.width, width) << name;
+    EXPECT_EQ(options.height, width == 0 ? 0 : width * 9 / 16) << name;
+    EXPECT_EQ(options.transparent, name.find("transparent") != std::string::npos) << name;
+  }
 }
 
 // File > Save Animation...: the first frame is what the window shows, the

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/lesson.h"
 #include "app/long_work.h"
 #include "app/menu_ids.h"
@@ -62,12 +63,11 @@ TEST_F(Progress, AStoppedBuildKeepsTheCurveAndTheRibbonShown) {
     const int oldSteps = program().curve.curveParams.steps;
     const double oldStepSize = program().curve.curveParams.stepSize;
     const RibbonStation* shown = program().built.ribbon;
-    const std::vector<RibbonStation> before(program().built.ribbon,
-                                            program().built.ribbon + oldSteps);
-    const UINT oldType = program().window.markedTypeItem;
+    const std::vector<RibbonStation> before(program().built.ribbon, program().built.ribbon + oldSteps);
+    const UINT oldType = markedTypeItem();
 
     command(window, IDM_TYPE_HELIX);
-    ASSERT_NE(program().window.markedTypeItem, oldType);
+    ASSERT_NE(markedTypeItem(), oldType);
     const int newSteps = 20000;
     program().curve.curveParams.steps = newSteps;
     setLongWorkDelay(-1);  // half a second, as the program has it
@@ -106,7 +106,7 @@ TEST_F(Progress, AStoppedBuildKeepsTheCurveAndTheRibbonShown) {
     // The curve, its mark, its ribbon and the lesson's stations as before.
     EXPECT_EQ(program().curve.curveParams.steps, oldSteps);
     EXPECT_EQ(program().curve.curveParams.stepSize, oldStepSize);
-    EXPECT_EQ(program().window.markedTypeItem, oldType);
+    EXPECT_EQ(markedTypeItem(), oldType);
     EXPECT_TRUE(isChecked(window, oldType));
     EXPECT_FALSE(isChecked(window, IDM_TYPE_HELIX));
     ASSERT_EQ(program().built.ribbon, shown);

@@ -27,7 +27,9 @@ class RenderClose : public ToolFolder {};
 // from a separate solver: the Frenet equations by an explicit Runge-Kutta
 // method of order 8 at a relative tolerance of 1e-13, the period's rigid
 // motion taken REPEATS times, its gap and frame error brought to zero by
-// least squares from (1, 1).
+// least squares from (1, 1). The closed rotation-minimising ribbon meets
+// to rounding too, its holonomy minus the total torsion, the periods' 1.4
+// tau multiplier 2 pi, less whole turns.
 TEST_F(RenderClose, FindsTheMultipliersOfAnIndependentSolverAndDrawsTheCurveClosed) {
   const struct {
     const char* period;
@@ -44,7 +46,8 @@ TEST_F(RenderClose, FindsTheMultipliersOfAnIndependentSolverAndDrawsTheCurveClos
   };
   for (const auto& c : cases) {
     const std::string args = "--kappa '1 + 1.8*cos(s)' --tau 1.4 --close '" +
-                             std::string(c.period) + "," + std::to_string(c.repeats) + "'";
+                             std::string(c.period) + "," + std::to_string(c.repeats) +
+                             "' --frame bishop-closed";
     int status = -1;
     const std::string json = printedBy(args + " --report=json", status);
     ASSERT_EQ(status, 0) << c.repeats;
@@ -60,8 +63,14 @@ TEST_F(RenderClose, FindsTheMultipliersOfAnIndependentSolverAndDrawsTheCurveClos
     EXPECT_DOUBLE_EQ(jsonValue(json, "stepSize"), 2 * pi / perPeriod) << json;
     EXPECT_NEAR(jsonValue(json, "curveLength"), c.repeats * 2 * pi, 1e-12) << json;
     EXPECT_EQ(jsonValue(json, "closingPeriods"), c.repeats);
+    EXPECT_LE(jsonValue(json, "ribbonEndsApart"), 1e-11) << json;
+    EXPECT_NEAR(jsonValue(json, "holonomy"),
+                std::remainder(-1.4 * c.tauMultiplier * c.repeats * 2 * pi, 2 * pi), 1e-9)
+        << json;
     const std::string text = printedBy(args + " --report", status);
     EXPECT_NE(text.find(c.line), std::string::npos) << text;
+    EXPECT_NE(text.find("spread evenly along the ribbon; its ends meet ("), std::string::npos)
+        << text;
   }
 }
 

@@ -297,8 +297,9 @@ TEST_F(RenderCurve, TheReportNamesTheRotationMinimisingRibbonsNumbers) {
       {"--type trefoil-knot --frame bishop", "\"holonomy\":-2.22504064",
        "holonomy: the rotation-minimising ribbon's ends meet turned by -2.22504064 rad\n"},
       {"--type trefoil-knot --frame bishop-closed",
-       "\"ribbonClosed\":true,\"linkingNumber\":-3,",
-       "closed: linking number -3 (of the ribbon's centre line and edge"},
+       "\"ribbonClosed\":true,\"ribbonEndsApart\":2.495311",
+       "spread evenly along the ribbon; its ends are 2.5e-07 apart (the curve itself closes only "
+       "that nearly)\nclosed: linking number -3 (of the ribbon's centre line and edge"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -194,4 +194,83 @@ TEST_F(Frames, StationsThatAreNotNumbersNeitherBreakTheSortNorReachTheSurface) {
   EXPECT_GT(drawn, 100) << "the finite Panels are drawn, in grey 207";
 }
 
+// Long Ladders of depths in a scrambled order, with and without equal
+// depths: the Panels end in the order std::sort by depth gives the frame,
+// ties included, and the frame shows each Panel's polygon drawn in that
+// order. Each Panel is known by its normal's x, its station's number.
+TEST_F(Frames, LongLaddersEndInTheOrderOfASortByDepthTiesIncluded) {
+  struct Case {
+    const char* what;
+    int stations;
+    double (*depth)(int station);
+    bool grid = false;  // small Panels in rows across the window, or strips side by side
+  };
+  const Case cases[] = {
+      {"all depths differ, of both signs and many sizes", 3000,
+       [](int i) { return std::ldexp(std::sin(i * 12.9898) * 43758.5453, i % 40 - 20); }},
+      {"few depths, most of them shared", 3000, [](int i) { return double((i * 7919) % 5) - 2; }},
+      {"one depth shared by a few", 600,
+       [](int i) { return i % 50 == 0 ? 0.5 : std::cos(i * 3.1) * 3; }},
+      // Long enough to be carried and filled in parts on the drawing threads.
+      {"all depths differ, in parts", 40000, [](int i) { return std::sin(i * 12.9898) * 0.9; },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<RibbonStation> stations;
+    for (int i = 0; i < c.stations; ++i) {
+      const double x = c.grid ? (i % 100) * 0.08 - 4 : 0.001 * i;
+      const double y = c.grid ? (i / 100) * 0.02 - 4 : -1;
+      const double h = c.grid ? 0.3 : 2;
+      // Shades that differ from one Panel to the next.
+      stations.push_back(RibbonStation({x, y, c.depth(i)}, {x, y + h, c.depth(i)},
+                                       {1e-6 * i, std::cos(i * 0.7), std::sin(i * 0.7)}));
+    }
+    Strip strip(stations);
+    render(strip);
+    // What the frame sorts: each Panel's depth in view space, in order.
+    std::vector<std::pair<double, int>> expected;
+    for (int i = 0; i + 1 < strip.n(); ++i) {
+      const Vector3 a = viewer.toView(stations[i].centre), b = viewer.toView(stations[i].edge);
+      const Vector3 d = viewer.toView(stations[i + 1].edge),
+                    e = viewer.toView(stations[i + 1].centre);
+      expected.emplace_back(scale(0.25, add(add(add(a, b), d), e)).z, i);
+    }
+    std::sort(expected.begin(), expected.end(),
+              [](const auto& l, const auto& r) { return l.first < r.first; });
+    const standin::Image frame = standin::clientImage(window);
+    fillClient(RGB(255, 255, 255));
+    HDC dc = GetDC(window);
+    HPEN pen = CreatePen(PS_SOLID, 1, canvas.outlineColour);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    for (int k = 0; k + 1 < strip.n(); ++k) {
+      POINT points[4];
+      COLORREF fill = 0;
+      if (!canvas.panelPolygon(viewer, strip.panels[static_cast<std::size_t>(k)], points, fill))
+        continue;
+      HBRUSH brush = CreateSolidBrush(fill);
+      HGDIOBJ oldBrush = SelectObject(dc, brush);
+      Polygon(dc, points, 4);
+      SelectObject(dc, oldBrush);
+      DeleteObject(brush);
+    }
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    ReleaseDC(window, dc);
+    const standin::Image drawn = standin::clientImage(window);
+    int differ = 0;
+    for (std::size_t p = 0; p < frame.pixels.size(); ++p)
+      differ += frame.pixels[p] != drawn.pixels[p];
+    EXPECT_EQ(differ, 0) << "pixels unlike the Panels' polygons drawn in order";
+    int out = 0;
+    for (std::size_t k = 0; k < expected.size() && out < 5; ++k) {
+      const int got = static_cast<int>(std::lround(strip.panels[k].normal.x * 1e6));
+      if (got != expected[k].second) {
+        ADD_FAILURE() << "place " << k << " holds Panel " << got << ", not " << expected[k].second;
+        ++out;
+      }
+    }
+  }
+}
+
 }  // namespace

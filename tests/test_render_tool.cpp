@@ -90,6 +90,11 @@ TEST_F(RenderTool, ABadOrUnknownOptionIsNamedOnOneLineThatPointsToTheHelp) {
       {{"--view", "0,0,0,0,0,6,1,0,0,0,1,0,0,0,1,6,4,4,4,1,nan"}, "--view"},
       {{"--view", "0,0,0,0,0,6,1,0,0,0,1,0,0,0,1,6,4,4,4,1,4,5"}, "--view"},
       {{"--view", "0,0,0,0,0,6,1,0,0,0,1,0,0,0,1,6,4,4,4,1,"}, "--view"},
+      {{"--view", "reset-1x480"}, "not opening-WxH or reset-WxH"},
+      {{"--view", "fit-640x480"}, "not opening-WxH or reset-WxH"},
+      {{"--view", "reset-640x480-1x480"}, "not opening-WxH or reset-WxH"},
+      {{"--view", "opening-640x480_1_0_0_0_1_0_0_0"}, "not opening-WxH or reset-WxH"},
+      {{"--view", "reset-640x480_1_0_0_0_1_0_0_0_nan"}, "not opening-WxH or reset-WxH"},
       {{"--random-state", "1"}, "--random-state"},
       {{"--random-state", "1,65536"}, "--random-state"},
       {{"--at", "-1"}, "--at"},
@@ -370,6 +375,10 @@ TEST_F(RenderTool, TheLessonsKeysDrawWhatTheWindowWouldShow) {
       {{"--keys", "g>>>"}, {"--keys", "g", "--at", "3"}, true},
       {{"--keys", ">>>"}, {}, true},
       {{"--lens", "1.5", "--keys", "r"}, {"--keys", "r"}, true},
+      {{"--view", "reset-640x480"}, {"--keys", "r"}, true},
+      {{"--view", "reset-320x480"}, {"--keys", "r"}, true},  // made for this canvas
+      {{"--view", "reset-320x480-640x480"}, {"--keys", "r"}, false},
+      {{"--view", "opening-640x480"}, {}, true},
       {{"--lens", "1.5"}, {}, false},
   };
   const std::string a = (dir / "a.png").string(), b = (dir / "b.png").string();

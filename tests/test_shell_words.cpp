@@ -159,7 +159,7 @@ TEST(ShownText, ControlCharactersAreEscapedTheRestShownAsTyped) {
   for (const auto& c : cases) EXPECT_EQ(shownText(c.text), c.shown) << c.text;
 }
 
-// The promise of docs/curves.md, range by range: each character of these is written
+// The promise of the help page (Your own curve), range by range: each character of these is written
 // as U+XXXX, the characters just outside them as themselves, and every byte
 // that is not UTF-8 as 0xXX.
 std::string utf8Of(unsigned code) {

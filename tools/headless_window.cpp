@@ -18,7 +18,7 @@ const std::string& lastFailure() {
 
 #ifndef _WIN32
 
-#include "platform/testing.h"
+#include "platform/tool_seams.h"
 
 // The stand-in: the window exists only in memory and is never shown, so it
 // keeps no pixels of its own (a second surface as large as the picture); the

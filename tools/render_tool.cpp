@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/apply_options.h"
 #include "app/build_ribbon.h"
 #include "app/close_the_curve.h"
 #include "app/lesson.h"
@@ -19,7 +20,6 @@
 #include "app/save_picture.h"
 #include "curve/curve_params.h"
 #include "curve/custom_curve.h"
-#include "curve/random_walk.h"
 #include "output/gif_writer.h"
 #include "output/jpeg_writer.h"
 #include "output/output_set.h"
@@ -265,42 +265,48 @@ bool writeReport(const std::string& text, std::FILE* out, std::FILE* err) {
   return false;
 }
 
+// The options act on the renderer's own canvas; a mistake is said on the
+// terminal.
+class RendererPlace : public OptionPlace {
+ public:
+  explicit RendererPlace(std::FILE* err) : err(err) {}
+
+  // Closing sets the multipliers, the steps and the integrator, or nothing.
+  ClosingPlan closing;
+
+  bool startsFromType() const override { return true; }
+  bool closeCurve(const ClosingRequest& request) override {
+    std::string why;
+    if (!planClosing(request, closing, why)) {
+      printText(err, "spirelle-render: --close: %s\n", shownText(why).c_str());
+      return false;
+    }
+    applyClosing(closing);
+    return true;
+  }
+  void setLightBelow(bool below) override {
+    if (below) program().view.light = Vector3(0.0, -1.0, 0.0);
+  }
+  void setTwoColour(bool two) override { toolCanvas.twoColour = two; }
+  void setFastShading(bool fast) override {
+    if (fast) toolCanvas.setShading(0);
+  }
+  void setOutlines(bool on) override { toolCanvas.outlines = on; }
+  void setDarkBackground(bool dark) override {
+    if (dark) toolCanvas.useDarkBackground(true);
+  }
+  void setTransparent() override { useTransparentBackground(toolCanvas); }
+
+ private:
+  std::FILE* err;
+};
+
 // Draws the frame and writes it; returns the exit status.
 int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   program().view.viewer.resize(o.dpiX, o.dpiY, o.windowWidth, o.windowHeight);
-  applyCurveType(program(), o.type);
-  if (o.hasSteps) program().curve.curveParams.steps = o.steps;
-  if (o.hasStepSize) program().curve.curveParams.stepSize = o.stepSize;
-  if (o.hasWidth) program().curve.curveParams.width = o.width;
-  if (o.hasKappaMultiplier) program().curve.curveParams.kappaMultiplier = o.kappaMultiplier;
-  if (o.hasTauMultiplier) program().curve.curveParams.tauMultiplier = o.tauMultiplier;
-  if (o.seeded) seedRandomFromTime(static_cast<std::time_t>(o.seed));
-  if (o.hasRandomState) program().curve.randomGenerator = o.randomState;
-  if (o.hasCurve) useSamples(o.samples, o.curvePath);
-  if (o.hasKappa) useKappaFormula(o.kappa);
-  if (o.hasTau) useTauFormula(o.tau);
-  // The type's own unless one is given.
-  if (o.hasIntegrator) program().curve.integrator = o.integrator;
-  if (o.hasFrame) program().curve.frame = o.frame;
-  // A file's curve is as long as its samples unless the steps are given.
-  if (o.hasCurve && !o.hasSteps) coverSamplesWithSteps(o.samples);
-  if (o.parametric()) {
-    std::string why;  // checked when the options were read
-    useParametric(o.parametricCurve(), why);
-    if (!o.hasSteps) coverParametricWithSteps();
-    // Laid on the curve it came from, the ribbon is held to the true curve.
-    if (!o.hasIntegrator) program().curve.integrator = Integrator::accurate;
-  }
-  // Closing sets the multipliers, the steps and the integrator, or nothing.
-  ClosingPlan closing;
-  if (o.hasClose) {
-    std::string why;
-    if (!planClosing(o.close, closing, why)) {
-      printText(err, "spirelle-render: --close: %s\n", shownText(why).c_str());
-      return 1;
-    }
-    applyClosing(closing);
-  }
+  RendererPlace place(err);
+  if (!applyOptions(o, place)) return 1;
+  const ClosingPlan& closing = place.closing;
   recordCurveValues(o.report != Options::Report::none);
 
   const CurveParams& p = program().curve.curveParams;
@@ -328,12 +334,6 @@ int render(const Options& o, HWND window, RunOutputs& outputs, std::FILE* err) {
   rememberFittedView(program().view.viewer);
   applyViewSteps(o, program().view.viewer);
 
-  if (o.lightBelow) program().view.light = Vector3(0.0, -1.0, 0.0);
-  toolCanvas.twoColour = o.twoColour;
-  if (o.fastShading) toolCanvas.setShading(0);
-  toolCanvas.outlines = o.outlines;
-  if (o.darkBackground) toolCanvas.useDarkBackground(true);
-  if (o.transparent) useTransparentBackground(toolCanvas);
   if (!runProgramInput(window, toolCanvas, o.inputs, stdout)) {
     printText(err, "spirelle-render: %s\n", shownText(lastFailure()).c_str());
     return 1;

@@ -264,7 +264,8 @@ std::string factsText(const RibbonReport& r) {
   if (f.closed && f.frame != RibbonFrame::frenet)
     t += "holonomy: the rotation-minimising ribbon's ends meet turned by " +
          number(f.holonomy, "%.9g") + " rad" +
-         (f.ribbonClosed ? ", spread evenly along the ribbon to close it\n" : "\n");
+         (f.ribbonClosed ? ", spread evenly along the ribbon; its " + closedRibbonEnds(f) + "\n"
+                         : std::string("\n"));
   if (f.ribbonClosed && f.writheKnown) {
     t += "closed: linking number " + std::to_string(f.linkingNumber) +
          " (of the ribbon's centre line and edge; twist + writhe = " +
@@ -375,6 +376,7 @@ std::string reportJson(const RibbonReport& r) {
     if (f.frame != RibbonFrame::frenet && f.closed) {
       j += ",\"holonomy\":" + jsonNumber(f.holonomy);
       j += std::string(",\"ribbonClosed\":") + (f.ribbonClosed ? "true" : "false");
+      if (f.ribbonClosed) j += ",\"ribbonEndsApart\":" + jsonNumber(f.ribbonEndsApart);
     }
     if (f.ribbonClosed && f.writheKnown) {
       j += ",\"linkingNumber\":" + std::to_string(f.linkingNumber);

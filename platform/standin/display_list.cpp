@@ -9,6 +9,8 @@
 #include <new>
 #include <thread>
 
+#include "platform/win32.h"
+
 namespace standin {
 namespace {
 
@@ -136,6 +138,18 @@ int tileHelpers() {
   return TilePool::instance().helpers();
 }
 
+}  // namespace standin
+
+void runOnDrawingThreads(int count, void (*job)(void* context, int item), void* context) {
+  standin::TilePool::instance().run(count, job, context);
+}
+
+int drawingThreads() {
+  return standin::TilePool::instance().helpers() + 1;
+}
+
+namespace standin {
+
 bool DisplayList::fitTiles(const Surface& surface) {
   if (surface.width() == width_ && surface.height() == height_ && !done_.empty()) return true;
   try {
@@ -146,7 +160,6 @@ bool DisplayList::fitTiles(const Surface& surface) {
     slot_.assign(tiles, -1);
     work_.reserve(tiles);
     binStart_.reserve(tiles + 1);
-    binFill_.reserve(tiles);
     width_ = surface.width();
     height_ = surface.height();
     tilesX_ = tilesX;
@@ -183,11 +196,7 @@ bool DisplayList::fillRect(const Surface& surface, const RECT& area, std::uint32
   return true;
 }
 
-bool DisplayList::polygon(const Surface& surface, const POINT* points, int count, const RECT& clip,
-                          const PolygonStyle& style) {
-  if (count < 2 || isEmpty(clip)) return true;  // it draws nothing
-  if (!ops_.empty() && (surface.width() != width_ || surface.height() != height_)) return false;
-  if (!fitTiles(surface)) return false;
+RECT DisplayList::reachOf(const POINT* points, int count, const RECT& clip) {
   long long left = points[0].x, top = points[0].y, right = left, bottom = top;
   for (int i = 1; i < count; ++i) {
     left = std::min<long long>(left, points[i].x);
@@ -197,10 +206,18 @@ bool DisplayList::polygon(const Surface& surface, const POINT* points, int count
   }
   // The fill stays left of and above its right and bottom points; the
   // outline reaches them.
-  const RECT reach{static_cast<LONG>(std::max<long long>(left, clip.left)),
-                   static_cast<LONG>(std::max<long long>(top, clip.top)),
-                   static_cast<LONG>(std::min<long long>(right + 1, clip.right)),
-                   static_cast<LONG>(std::min<long long>(bottom + 1, clip.bottom))};
+  return RECT{static_cast<LONG>(std::max<long long>(left, clip.left)),
+              static_cast<LONG>(std::max<long long>(top, clip.top)),
+              static_cast<LONG>(std::min<long long>(right + 1, clip.right)),
+              static_cast<LONG>(std::min<long long>(bottom + 1, clip.bottom))};
+}
+
+bool DisplayList::polygon(const Surface& surface, const POINT* points, int count, const RECT& clip,
+                          const PolygonStyle& style) {
+  if (count < 2 || isEmpty(clip)) return true;  // it draws nothing
+  if (!ops_.empty() && (surface.width() != width_ || surface.height() != height_)) return false;
+  if (!fitTiles(surface)) return false;
+  const RECT reach = reachOf(points, count, clip);
   if (isEmpty(reach)) return true;
   if (points_.size() + static_cast<std::size_t>(count) > 0x7FFFFFFFu || ops_.size() >= 0x7FFFFFFFu)
     return false;
@@ -212,6 +229,36 @@ bool DisplayList::polygon(const Surface& surface, const POINT* points, int count
         ops_.back().firstPoint == static_cast<int>(points_.size()))
       ops_.pop_back();
     return false;
+  }
+  return true;
+}
+
+bool DisplayList::quadrilaterals(const Surface& surface, const POINT* points, const COLORREF* fills,
+                                 int count, const RECT& clip, std::uint32_t outline,
+                                 bool ownOutline) {
+  if (count <= 0 || isEmpty(clip)) return true;  // it draws nothing
+  if (!ops_.empty() && (surface.width() != width_ || surface.height() != height_)) return false;
+  if (!fitTiles(surface)) return false;
+  const auto more = static_cast<std::size_t>(count);
+  if (points_.size() + 4 * more > 0x7FFFFFFFu || ops_.size() + more > 0x7FFFFFFFu) return false;
+  try {
+    // Grown as push_back grows, so that batch after batch costs no more.
+    if (ops_.capacity() < ops_.size() + more)
+      ops_.reserve(std::max(ops_.size() + more, 2 * ops_.capacity()));
+    if (points_.capacity() < points_.size() + 4 * more)
+      points_.reserve(std::max(points_.size() + 4 * more, 2 * points_.capacity()));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // Room for all of them is had: nothing below asks for memory.
+  for (int k = 0; k < count; ++k) {
+    const POINT* quad = points + 4 * static_cast<std::size_t>(k);
+    const RECT reach = reachOf(quad, 4, clip);
+    if (isEmpty(reach)) continue;
+    const std::uint32_t fill = pixelOf(fills[k]);
+    ops_.push_back(Op{true, static_cast<int>(points_.size()), 4, clip, reach,
+                      PolygonStyle{true, fill, true, ownOutline ? fill : outline, false}});
+    points_.insert(points_.end(), quad, quad + 4);
   }
   return true;
 }
@@ -231,6 +278,11 @@ void DisplayList::drawTile(Surface& surface, int item) const {
   int sinceCheck = 0;
   while (it != first) {
     const Binned& entry = *--it;
+    // The shapes of a bin lie far apart in the list: what the next ones
+    // need is asked for ahead, their records sixteen entries on and their
+    // points eight (their records asked for eight entries before).
+    if (it - first >= 16) __builtin_prefetch(&ops_[it[-16].op]);
+    if (it - first >= 8) __builtin_prefetch(points_.data() + ops_[it[-8].op].firstPoint);
     const std::uint64_t columns = columnBits(entry.left, entry.right);
     bool hidden = true;
     for (int y = entry.top; y < entry.bottom && hidden; ++y)
@@ -361,15 +413,68 @@ void DisplayList::resolve(Surface& surface, const RECT& wanted) {
         }
       }
   };
-  // The pixels the binned shapes may touch: what the tiles' work grows with.
+  // A long list is binned in parts on the helpers too: each part counts its
+  // shapes into the bins, then, from where the parts before it end, places
+  // them, so that every bin holds its shapes oldest first as one pass would.
+  constexpr std::uint32_t worthParts = 32768;
+  const std::uint32_t parts =
+      size - oldest >= worthParts && TilePool::instance().helpers() > 0
+          ? std::min<std::uint32_t>(kParts,
+                                    static_cast<std::uint32_t>(TilePool::instance().helpers()) + 1)
+          : 1;
+  try {
+    partFill_.assign(static_cast<std::size_t>(parts) * (items + 1), 0);
+  } catch (const std::bad_alloc&) {
+    drawInOrder(surface, RECT{0, 0, width_, height_});
+    for (int t : work_) slot_[static_cast<std::size_t>(t)] = -1;
+    reset();
+    return;
+  }
+  struct Binning {
+    const decltype(eachTile)* tiles;
+    std::uint32_t oldest, size, parts;
+    std::size_t items;
+    std::uint32_t* fill;          // per part: a count, then a place, per bin
+    std::uint64_t reach[kParts];  // the pixels the part's shapes may touch
+    Binned* binned;
+    std::uint32_t from(std::uint32_t part) const {
+      return oldest + static_cast<std::uint32_t>(std::uint64_t{size - oldest} * part / parts);
+    }
+  } binning{&eachTile, oldest, size, parts, items, partFill_.data(), {}, nullptr};
+  const auto count = [](void* b, int part) {
+    auto& w = *static_cast<Binning*>(b);
+    std::uint32_t* const counts = w.fill + static_cast<std::size_t>(part) * (w.items + 1);
+    std::uint64_t reach = 0;
+    const auto p = static_cast<std::uint32_t>(part);
+    for (std::uint32_t i = w.from(p); i < w.from(p + 1); ++i)
+      (*w.tiles)(i, [&](std::size_t k, const Binned& entry) {
+        ++counts[k];
+        reach += static_cast<std::uint32_t>(entry.right - entry.left) *
+                 static_cast<std::uint32_t>(entry.bottom - entry.top);
+      });
+    w.reach[part] = reach;
+  };
+  const auto place = [](void* b, int part) {
+    auto& w = *static_cast<Binning*>(b);
+    std::uint32_t* const places = w.fill + static_cast<std::size_t>(part) * (w.items + 1);
+    const auto p = static_cast<std::uint32_t>(part);
+    for (std::uint32_t i = w.from(p); i < w.from(p + 1); ++i)
+      (*w.tiles)(i, [&](std::size_t k, const Binned& entry) { w.binned[places[k]++] = entry; });
+  };
+  TilePool::instance().run(static_cast<int>(parts), count, &binning);
+  // The bins' starts, and where each part's shapes go in each bin.
   std::uint64_t reach = 0;
-  for (std::uint32_t i = oldest; i < size; ++i)
-    eachTile(i, [&](std::size_t k, const Binned& entry) {
-      ++binStart_[k + 1];
-      reach += static_cast<std::uint32_t>(entry.right - entry.left) *
-               static_cast<std::uint32_t>(entry.bottom - entry.top);
-    });
-  for (std::size_t k = 0; k < items; ++k) binStart_[k + 1] += binStart_[k];
+  for (std::uint32_t part = 0; part < parts; ++part) reach += binning.reach[part];
+  for (std::size_t k = 0; k < items; ++k) {
+    std::uint32_t at = binStart_[k];
+    for (std::uint32_t part = 0; part < parts; ++part) {
+      std::uint32_t& slot = partFill_[part * (items + 1) + k];
+      const std::uint32_t here = slot;
+      slot = at;
+      at += here;
+    }
+    binStart_[k + 1] = at;
+  }
   bool binnedAll = true;
   try {
     // Room to spare, so that a frame a little busier than the last does
@@ -379,7 +484,6 @@ void DisplayList::resolve(Surface& surface, const RECT& wanted) {
       binned_.clear();
       binned_.resize(total + total / 2);
     }
-    binFill_.assign(binStart_.begin(), binStart_.end() - 1);
   } catch (const std::bad_alloc&) {
     binnedAll = false;
   }
@@ -389,8 +493,8 @@ void DisplayList::resolve(Surface& surface, const RECT& wanted) {
     reset();
     return;
   }
-  for (std::uint32_t i = oldest; i < size; ++i)
-    eachTile(i, [&](std::size_t k, const Binned& entry) { binned_[binFill_[k]++] = entry; });
+  binning.binned = binned_.data();
+  TilePool::instance().run(static_cast<int>(parts), place, &binning);
 
   struct Context {
     const DisplayList* list;

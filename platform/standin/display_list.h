@@ -32,6 +32,13 @@ class DisplayList {
   // once after resolve().
   bool polygon(const Surface& surface, const POINT* points, int count, const RECT& clip,
                const PolygonStyle& style);
+  // `count` four-sided polygons at once, polygon k through points[4k] to
+  // points[4k + 3], filled with fills[k] (COLORREF values) and outlined in
+  // `outline` (a pixel value) or, where `ownOutline`, in the fill: as many
+  // calls of polygon() would keep them. False, keeping none, when they
+  // cannot all be kept.
+  bool quadrilaterals(const Surface& surface, const POINT* points, const COLORREF* fills, int count,
+                      const RECT& clip, std::uint32_t outline, bool ownOutline);
   // Makes the pixels in `area` exact; the whole surface when none is given.
   void resolve(Surface& surface, const RECT& area);
   void resolve(Surface& surface);
@@ -49,6 +56,8 @@ class DisplayList {
     PolygonStyle style;  // a fill of clip: style.fillPixel
   };
   bool fitTiles(const Surface& surface);
+  // What a polygon can touch within clip; empty for nothing.
+  static RECT reachOf(const POINT* points, int count, const RECT& clip);
   void drawTile(Surface& surface, int tile) const;
   void drawInOrder(Surface& surface, const RECT& area) const;
   void reset();
@@ -71,7 +80,9 @@ class DisplayList {
     std::uint8_t left, top, right, bottom;
   };
   std::vector<Binned> binned_;
-  std::vector<std::uint32_t> binFill_;
+  // Binning in parts: per part, per bin, its count and then where it places.
+  static constexpr std::uint32_t kParts = 8;
+  std::vector<std::uint32_t> partFill_;
   std::vector<int> slot_;  // per tile: its place in work_, or -1
 };
 

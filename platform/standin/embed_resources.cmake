@@ -1,12 +1,24 @@
 # Writes a C++ source holding the given files' bytes, so that the stand-in can
 # read the program's resource script at run time without the source tree.
 # -DOUTPUT=file.cpp -DFILES=a|b|c (the first is the script itself)
+# [-DDROP_COMMENTS=ON]
 string(REPLACE "|" ";" files "${FILES}")
 set(body "// Generated from the resource script; do not edit.\n#include \"platform/standin/menu_model.h\"\n\nnamespace standin {\nnamespace {\n")
 set(entries "")
 set(index 0)
 foreach(file IN LISTS files)
-  file(READ "${file}" hex HEX)
+  if(DROP_COMMENTS)
+    # Lines that are only a comment are left empty (the others keep their
+    # numbers): the browser's download carries none of the script's prose.
+    file(READ "${file}" text)
+    string(REGEX REPLACE "^[ \t]*//[^\n]*" "" text "${text}")
+    string(REGEX REPLACE "\n[ \t]*//[^\n]*" "\n" text "${text}")
+    file(WRITE "${OUTPUT}.text" "${text}")
+    file(READ "${OUTPUT}.text" hex HEX)
+    file(REMOVE "${OUTPUT}.text")
+  else()
+    file(READ "${file}" hex HEX)
+  endif()
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
   string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" hex "${hex}")
   get_filename_component(name "${file}" NAME)

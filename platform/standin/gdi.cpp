@@ -448,12 +448,11 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
   return TRUE;
 }
 
-BOOL Polygon(HDC dc, const POINT* points, int count) {
-  HDC__* d = liveDC(dc);
-  if (!d || !points || count < 2) return FALSE;
-  standin::Surface* surface = listedSurfaceOf(d);
-  if (!surface) return FALSE;
+namespace {
 
+// Polygon with a pen of this width and the style it makes.
+BOOL drawPolygonOn(HDC__* d, standin::Surface* surface, const POINT* points, int count,
+                   int penWidth, const standin::PolygonStyle& style) {
   RECT bounds{points[0].x, points[0].y, points[0].x, points[0].y};
   for (int i = 1; i < count; ++i) {
     bounds.left = std::min(bounds.left, points[i].x);
@@ -462,13 +461,6 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
     bounds.bottom = std::max(bounds.bottom, points[i].y);
   }
   const RECT area = drawableArea(d, *surface);
-  const HPEN__& pen = *d->pen;
-
-  // GDI's own pixels, for the pens the program makes: none or solid, one
-  // pixel wide. A wider solid pen is not drawn here, and fails as GDI does.
-  if (pen.style == PS_SOLID && pen.width > 1) return FALSE;
-  const standin::PolygonStyle style{true, pixelOf(d->brush->colour), pen.style == PS_SOLID,
-                                    pixelOf(pen.colour), false};
   HBITMAP__* b = bitmapOf(d);
   if (!b || !b->pending.polygon(*surface, points, count, area, style)) {
     if (b) b->pending.resolve(*surface);
@@ -479,7 +471,7 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   }
 
   // Grown by the pen's reach in 64 bits: points may lie at the ends of LONG.
-  const long long grow = pen.width / 2 + 1;
+  const long long grow = penWidth / 2 + 1;
   auto fit = [](long long v) {
     return static_cast<LONG>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
   };
@@ -487,6 +479,41 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
                             fit(bounds.right + grow), fit(bounds.bottom + grow)},
                        area));
   return TRUE;
+}
+
+}  // namespace
+
+BOOL Polygon(HDC dc, const POINT* points, int count) {
+  HDC__* d = liveDC(dc);
+  if (!d || !points || count < 2) return FALSE;
+  standin::Surface* surface = listedSurfaceOf(d);
+  if (!surface) return FALSE;
+  const HPEN__& pen = *d->pen;
+  // GDI's own pixels, for the pens the program makes: none or solid, one
+  // pixel wide. A wider solid pen is not drawn here, and fails as GDI does.
+  if (pen.style == PS_SOLID && pen.width > 1) return FALSE;
+  const standin::PolygonStyle style{true, pixelOf(d->brush->colour), pen.style == PS_SOLID,
+                                    pixelOf(pen.colour), false};
+  return drawPolygonOn(d, surface, points, count, pen.width, style);
+}
+
+void drawQuadrilaterals(HDC dc, const POINT* points, const COLORREF* fills, int count,
+                        const COLORREF* outline) {
+  HDC__* d = liveDC(dc);
+  if (!d || !points || !fills || count <= 0) return;
+  standin::Surface* surface = listedSurfaceOf(d);
+  if (!surface) return;
+  // A bitmap's list takes the whole batch at once; anything else, or a list
+  // that cannot take it, draws each as Polygon does.
+  HBITMAP__* b = bitmapOf(d);
+  if (b && b->pending.quadrilaterals(*surface, points, fills, count, drawableArea(d, *surface),
+                                     outline ? pixelOf(*outline) : 0, outline == nullptr))
+    return;
+  for (int k = 0; k < count; ++k) {
+    const std::uint32_t fill = pixelOf(fills[k]);
+    const standin::PolygonStyle style{true, fill, true, outline ? pixelOf(*outline) : fill, false};
+    drawPolygonOn(d, surface, points + 4 * static_cast<std::size_t>(k), 4, 1, style);
+  }
 }
 
 // What a bitmap keeps on its list is drawn when its pixels are read, by

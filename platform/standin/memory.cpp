@@ -5,11 +5,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include "platform/testing.h"
@@ -36,24 +37,60 @@ std::uint64_t memAvailable() {
   return kibibytes * 1024ULL;
 }
 
+// A whole small file (the kernel's), empty when it cannot be read. Plain C
+// files, not streams: the browser's build then carries no stream library.
+std::string fileText(const std::string& path) {
+  std::string text;
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (!file) return text;
+  char block[4096];
+  std::size_t n;
+  while ((n = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, n);
+  std::fclose(file);
+  return text;
+}
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The next word of text from at on (past blanks), empty at the end.
+std::string nextWord(const std::string& text, std::size_t& at) {
+  while (at < text.size() && isBlank(text[at])) ++at;
+  const std::size_t start = at;
+  while (at < text.size() && !isBlank(text[at])) ++at;
+  return text.substr(start, at - start);
+}
+
+// The count a word starts with; false when it starts with none or is too large.
+bool wordCount(const std::string& word, unsigned long long& v) {
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtoull(word.c_str(), &end, 10);
+  return end != word.c_str() && errno != ERANGE;
+}
+
 // The number a control-group file holds; false when there is none (no such
 // file, or "max").
 bool readCount(const std::string& path, std::uint64_t& count) {
-  std::ifstream in(path);
+  const std::string text = fileText(path);
+  std::size_t at = 0;
   unsigned long long v = 0;
-  if (!(in >> v)) return false;
+  if (!wordCount(nextWord(text, at), v)) return false;
   count = v;
   return true;
 }
 
 // The field `name` of a memory.stat file, or 0.
 std::uint64_t statField(const std::string& path, const std::string& name) {
-  std::ifstream in(path);
-  std::string field;
-  unsigned long long v = 0;
-  while (in >> field >> v)
+  const std::string text = fileText(path);
+  std::size_t at = 0;
+  for (;;) {
+    const std::string field = nextWord(text, at);
+    unsigned long long v = 0;
+    if (field.empty() || !wordCount(nextWord(text, at), v)) return 0;
     if (field == name) return v;
-  return 0;
+  }
 }
 
 // What one group leaves: its limit less what it uses, where the file cache
@@ -91,10 +128,12 @@ std::uint64_t leftInGroups(const std::string& root, std::string group, bool vers
 // Memory left under the program's control groups, version 2 ("0::/path") or
 // version 1's memory controller ("N:memory:/path").
 std::uint64_t groupMemoryLeft() {
-  std::ifstream in(groupsFile);
-  std::string line;
+  const std::string text = fileText(groupsFile);
   std::uint64_t least = unlimited;
-  while (std::getline(in, line)) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
     const std::size_t first = line.find(':');
     const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
     if (second == std::string::npos) continue;
@@ -104,10 +143,12 @@ std::uint64_t groupMemoryLeft() {
     if (line.compare(0, first, "0") == 0 && controllers.empty()) {
       left = leftInGroups(groupsRoot, group, true);
     } else {
-      std::istringstream names(controllers);
-      std::string name;
-      while (std::getline(names, name, ','))
-        if (name == "memory") left = leftInGroups(groupsRoot + "/memory", group, false);
+      for (std::size_t from = 0; from < controllers.size();) {
+        const std::size_t comma = std::min(controllers.find(',', from), controllers.size());
+        if (controllers.compare(from, comma - from, "memory") == 0)
+          left = leftInGroups(groupsRoot + "/memory", group, false);
+        from = comma + 1;
+      }
     }
     if (left < least) least = left;
   }

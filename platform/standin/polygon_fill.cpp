@@ -281,6 +281,21 @@ void drawLineSegment(const PixelSurface& s, POINT from, POINT to, std::uint32_t 
   const std::int64_t majorStep = dMajor < 0 ? -1 : 1;
   const std::int64_t minorStep = dMinor < 0 ? -1 : 1;
   const std::int64_t absMinor = dMinor < 0 ? -dMinor : dMinor;
+  if (s.covered) {
+    // Under what is drawn already, a line whose every pixel may be covered
+    // is passed over on a check of its bounding rows.
+    const std::int64_t x0 = std::max<std::int64_t>(std::min<std::int64_t>(from.x, to.x), s.left);
+    const std::int64_t x1 =
+        std::min<std::int64_t>(std::max<std::int64_t>(from.x, to.x) + 1, s.right);
+    const std::int64_t y0 = std::max<std::int64_t>(std::min<std::int64_t>(from.y, to.y), s.top);
+    const std::int64_t y1 =
+        std::min<std::int64_t>(std::max<std::int64_t>(from.y, to.y) + 1, s.bottom);
+    if (x0 >= x1 || y0 >= y1) return;
+    const std::uint64_t columns = columnBits(x0 - s.coverLeft, x1 - s.coverLeft);
+    std::int64_t y = y0;
+    while (y < y1 && (s.covered[y - s.coverTop] & columns) == columns) ++y;
+    if (y == y1) return;
+  }
   const std::int64_t majorFirst = xMajor ? s.left : s.top, majorEnd = xMajor ? s.right : s.bottom;
   const std::int64_t minorFirst = xMajor ? s.top : s.left, minorEnd = xMajor ? s.bottom : s.right;
 

@@ -29,6 +29,7 @@ struct ShellState {
   std::string lastText;
   standin::SaveFileHandler saveHandler;
   int saveRequests = 0;
+  std::vector<std::pair<std::string, std::string>> saveTypes;
   standin::OpenFileHandler openHandler;
 };
 
@@ -183,7 +184,7 @@ BOOL GetSaveFileNameA(LPOPENFILENAMEA d) {
   ++s.saveRequests;
   const std::string title = d->lpstrTitle ? d->lpstrTitle : "Save As";
   const std::string start(d->lpstrFile, strnlen(d->lpstrFile, d->nMaxFile));
-  const auto filters = filterPairs(d->lpstrFilter);
+  auto filters = filterPairs(d->lpstrFilter);
   int index = d->nFilterIndex > 0 ? static_cast<int>(d->nFilterIndex) - 1 : 0;
   std::string chosen;
   if (s.saveHandler) {
@@ -191,6 +192,7 @@ BOOL GetSaveFileNameA(LPOPENFILENAMEA d) {
   } else if (!standin::toolkit().saveFileName(d->hwndOwner, title, filters, index, start, chosen)) {
     chosen.clear();
   }
+  s.saveTypes = std::move(filters);
   if (chosen.empty()) return FALSE;
   // A name without an extension gets the default one, as the dialog does.
   const std::size_t slash = chosen.find_last_of('/');
@@ -293,6 +295,10 @@ void setOpenFileHandler(OpenFileHandler handler) {
 
 int saveFileRequests() {
   return state().saveRequests;
+}
+
+const std::vector<std::pair<std::string, std::string>>& lastSaveFileTypes() {
+  return state().saveTypes;
 }
 
 }  // namespace standin

@@ -208,6 +208,8 @@ union LARGE_INTEGER {
 #define WM_MOUSEWHEEL 0x020A
 #define WM_CAPTURECHANGED 0x0215
 #define WM_DROPFILES 0x0233
+// The first of the messages a program keeps for its own windows.
+#define WM_APP 0x8000
 // The ranges of the keyboard's and the mouse's messages.
 #define WM_KEYFIRST 0x0100
 #define WM_KEYLAST 0x0109

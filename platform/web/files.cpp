@@ -7,8 +7,6 @@
 
 #include <cstdio>
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/web/web_layer.h"
@@ -68,14 +66,17 @@ std::string baseName(const std::string& name) {
 void handOverDownload() {
   if (pendingDownload.empty()) return;
   const std::string path = std::string(downloadFolder) + "/" + pendingDownload;
-  std::ifstream in(path, std::ios::binary);
-  if (in) {
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  // (C files, not streams, here and below: the page then carries no stream
+  // library.)
+  if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+    std::vector<char> bytes;
+    char block[65536];
+    std::size_t n;
+    while ((n = std::fread(block, 1, sizeof block, in)) > 0) bytes.insert(bytes.end(), block, block + n);
+    std::fclose(in);
     jsDownload(pendingDownload.c_str(), bytes.data(), static_cast<int>(bytes.size()));
   }
   // Written or not (the program has said why not), the file goes.
-  in.close();
   std::remove(path.c_str());
   pendingDownload.clear();
 }
@@ -143,9 +144,10 @@ bool openFileName(const std::string& title, const std::vector<std::string>& patt
   if (safe.empty() || safe[0] == '.') safe = "curve" + safe;
   std::vector<char> bytes(static_cast<std::size_t>(size));
   jsTakeOpened(bytes.data(), size);
-  std::ofstream out(safe, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) return false;
+  std::FILE* out = std::fopen(safe.c_str(), "wb");
+  if (!out) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  if (std::fclose(out) != 0 || !written) return false;
   chosen = safe;
   return true;
 }

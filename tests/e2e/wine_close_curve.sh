@@ -3,8 +3,9 @@
 #
 # The Windows program under Wine: Parameters > Close the Curve... on
 # kappa = 1 + 1.8 cos s, tau = 1.4 asks the period and the repeats, names the
-# multipliers found in a box and draws the closed curve; on the Random type
-# it says at once that the curve cannot be closed and opens no dialog.
+# multipliers found in a box and draws the closed curve, whose closed
+# rotation-minimising ribbon Curve Facts says meets; on the Random type it
+# says at once that the curve cannot be closed and opens no dialog.
 set -uo pipefail
 
 prefix=$1 windows_dir=$2 out=$3
@@ -85,6 +86,35 @@ poll 10 gone Spirelle || fail "the box did not close on Return"
 changed() { shoot closed && ! same "$before" "$shot" && still closed-still; }
 poll 30 changed || fail "the curve did not change after OK ($before, $shot)"
 echo "closed: the picture changed ($shot)"
+
+# Its closed rotation-minimising ribbon: View (the third menu) > Close the
+# Ribbon (its mnemonic h); Curve Facts (Parameters, F) says its ends meet.
+focus "$wid"
+xdotool key F10
+sleep 0.2
+xdotool key Right Right
+sleep 0.2
+xdotool key Down
+sleep 0.2
+xdotool key h
+sleep 1
+focus "$wid"
+xdotool key F10
+sleep 0.2
+xdotool key Right Right Right
+sleep 0.2
+xdotool key Down
+sleep 0.2
+xdotool key f
+poll 60 find_named "Curve Facts" || fail "Parameters > Curve Facts... showed no box"
+facts=$(wine "$windows_dir/window_text.exe" "Curve Facts" 2>/dev/null | tr -d '\r')
+echo "$facts" | grep -qE "The ribbon's ends meet \([0-9.]+e-1[1-5] apart\)" ||
+  fail "Curve Facts does not say the closed ribbon's ends meet: $facts"
+import -window "$found" "$out/curve-facts.png" 2>/dev/null
+echo "Curve Facts: $(echo "$facts" | grep -oE "The ribbon's ends meet [^\\]*")"
+focus "$found"
+xdotool key Return
+poll 10 gone "Curve Facts" || fail "the Curve Facts box did not close on Return"
 
 # The Random type: said at once, no dialog.
 focus "$wid"

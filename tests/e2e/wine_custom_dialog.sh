@@ -4,7 +4,8 @@
 # The Windows program under Wine: a bad --kappa on its command line is shown
 # in a message box and the window still opens; Types > Custom... opens the
 # dialog, a bad formula keeps OK from closing it, two good formulas typed in
-# and OK change the curve, and Cancel changes nothing.
+# and OK change the curve, and Cancel changes nothing; its r(t) page shows in
+# its place and back, keeping what was typed, and OK there draws r(t).
 set -uo pipefail
 
 prefix=$1 windows_dir=$2 out=$3
@@ -100,5 +101,37 @@ sleep 0.5
 shoot cancelled
 same "$custom" "$shot" || fail "Cancel changed the picture ($custom, $shot)"
 echo "Cancel: nothing changed"
+
+# The dialog's other way in: Parametric r(t)... shows the r(t) page in its
+# place, Kappa and Tau... turns back to the formulas as they were typed, and
+# OK on the r(t) page draws the twisted cubic.
+open_dialog || fail "Types > Custom... opened no dialog the third time"
+focus "$found"
+xdotool type --delay 20 "1 + s"
+xdotool key alt+p
+page_shows() { labels | grep -qxF "$1"; }
+poll 10 page_shows $'231\ton\tcos(t)' || fail "Parametric r(t)... showed no r(t) page: $(labels)"
+find_named "Custom Curve" && import -window "$found" "$out/parametric-page.png" 2>/dev/null
+echo "Parametric r(t)...: the r(t) page in the dialog's place"
+focus "$found"
+xdotool key alt+k
+poll 10 page_shows $'201\ton\t1 + s' || fail "Kappa and Tau... lost what was typed: $(labels)"
+find_named "Custom Curve" && import -window "$found" "$out/formula-page.png" 2>/dev/null
+echo "Kappa and Tau...: the formulas page, 1 + s as typed"
+focus "$found"
+xdotool key alt+p
+poll 10 page_shows $'231\ton\tcos(t)' || fail "no r(t) page the second time: $(labels)"
+focus "$found"
+xdotool type --delay 20 "t"
+for field in "t^2/2" "t^3/6" "-2" "2"; do
+  xdotool key Tab
+  xdotool type --delay 20 "$field"
+done
+poll 10 page_shows $'235\ton\t2' || fail "the r(t) fields were not typed: $(labels)"
+xdotool key Return
+poll 10 gone "Custom Curve" || fail "OK did not close the r(t) page"
+cubic() { shoot cubic && ! same "$custom" "$shot" && still cubic-still; }
+poll 30 cubic || fail "the curve did not change after OK on the r(t) page"
+echo "OK on the r(t) page: the twisted cubic drawn ($shot)"
 
 close_main_window

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/commands.h"
 #include "app/menu_ids.h"
 #include "app/program.h"
 #include "app/program_context.h"
@@ -109,7 +110,7 @@ TEST_F(QtDialog, TypingTwoFormulasAndPressingEnterInstallsThem) {
   EXPECT_EQ(program().curve.kappaFormula.text(), "2 + sin(3*s)");
   EXPECT_EQ(program().curve.tauFormula.text(), "s");
   EXPECT_TRUE(program().frame.rebuildPending);
-  EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_CUSTOM);
+  EXPECT_EQ(markedTypeItem(), IDM_TYPE_CUSTOM);
 }
 
 TEST_F(QtDialog, ACharacterBeyondAsciiIsShownAsTyped) {
@@ -151,7 +152,7 @@ TEST_F(QtDialog, EscapeAndCancelChangeNothing) {
     command(window, IDM_TYPE_CUSTOM);
     EXPECT_EQ(program().curve.curveParams.kappa, pseudobaseballKappa) << escape;
     EXPECT_FALSE(program().frame.rebuildPending);
-    EXPECT_EQ(program().window.markedTypeItem, IDM_TYPE_PSEUDOBASEBALL);
+    EXPECT_EQ(markedTypeItem(), IDM_TYPE_PSEUDOBASEBALL);
   }
 }
 

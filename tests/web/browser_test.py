@@ -8,6 +8,7 @@ the browser window's size) and reads the canvas's pixels back. Exit status 77
 """
 import bisect
 import os
+import re
 import sys
 import time
 import unittest
@@ -789,7 +790,9 @@ class Page(unittest.TestCase):
         self.assertEqual(box["text"].split("\n")[1], "Kappa = 2+sin(3*s), Tau = sin(s)")
         self.keys(Keys.ENTER)
         # The rotation-minimising ribbon, closed on the Trefoil Knot: both
-        # items checked, and Curve Facts names its whole linking number.
+        # items checked, and Curve Facts names its whole linking number and
+        # how far apart its ends are, as far as the knot's samples close; on
+        # a curve closed by Close the Curve its ends meet.
         self.open("?type=trefoil-knot&frame=bishop-closed")
         self.assertIsNone(self.dialog())
         self.assertTrue(self.checked("View", "Rotation-Minimising Ribbon"))
@@ -797,7 +800,16 @@ class Page(unittest.TestCase):
         self.click_menu("Parameters", "Curve Facts...")
         box = self.wait_for(self.dialog, "the Curve Facts box")
         self.assertIn("Closed: linking number -3 ", box["text"])
-        self.assertIn("Closed ribbon: the holonomy angle -2.22504 rad", box["text"])
+        self.assertIn("Closed ribbon: the holonomy angle -2.22504 rad spread evenly along it\n"
+                      "The ribbon's ends are 2.5e-07 apart (the curve itself closes only that "
+                      "nearly)\n", box["text"])
+        self.keys(Keys.ENTER)
+        self.open("?kappa=1%20%2B%201.8*cos(s)&tau=1.4&close=2*pi,3&frame=bishop-closed")
+        self.click_menu("Parameters", "Curve Facts...")
+        box = self.wait_for(self.dialog, "the Curve Facts box", timeout=30)
+        self.assertRegex(box["text"], r"\nThe ribbon's ends meet \(\d\.?\d?e-1[1-5] apart\)\n")
+        if os.environ.get("SPIRELLE_SCREENSHOT"):
+            self.driver.save_screenshot(os.environ["SPIRELLE_SCREENSHOT"])
         self.keys(Keys.ENTER)
         self.open("?colour=red")
         box = self.wait_for(self.dialog, "the unknown field's message")
@@ -926,6 +938,43 @@ class Page(unittest.TestCase):
         self.keys(Keys.ENTER)
 
 
+
+    def test_the_custom_dialogs_r_of_t_page_shows_in_its_place_and_back(self):
+        self.stop_tumbling()
+        press = lambda text: self.driver.find_element(
+            By.XPATH, f"//dialog[@id='programdialog']//button[.='{text}']").click()
+        page = lambda n: self.wait_for(
+            lambda: (b := self.custom_dialog()) and len(b["fields"]) == n and b,
+            f"the page of {n} fields")
+        self.click_menu("Types", "Custom...")
+        page(2)
+        self.keys("1 + s")
+        press("Parametric r(t)...")
+        box = page(5)
+        self.assertEqual(box["caption"], "Custom Curve")
+        self.assertEqual(box["fields"], ["cos(t)", "sin(t)", "t/2", "0", "20"])
+        press("Kappa and Tau...")
+        self.assertEqual(page(2)["fields"], ["1 + s", "0"])
+        press("Parametric r(t)...")
+        page(5)
+        fields = self.driver.find_elements(By.CSS_SELECTOR, "#programdialog-body input")
+        for field, text in zip(fields, ("t", "t^2/2", "t^3/6", "-2", "2")):
+            field.clear()
+            field.send_keys(text)
+        self.wait_for(lambda: (b := self.custom_dialog()) and b["ok"]
+                      and b["fields"] == ["t", "t^2/2", "t^3/6", "-2", "2"], "the twisted cubic")
+        press("OK")
+        self.wait_for(lambda: self.custom_dialog() is None, "the dialog to close")
+        self.assertTrue(self.checked("Types", "Parametric r(t)..."))
+        self.assertFalse(self.checked("Types", "Custom..."))
+        self.assertTrue(self.checked("Parameters", "Accurate Integrator"))
+        # With r(t) in use the dialog opens on its page.
+        self.click_menu("Types", "Custom...")
+        self.assertEqual(page(5)["fields"][2], "t^3/6")
+        if os.environ.get("SPIRELLE_SCREENSHOT"):
+            self.driver.save_screenshot(os.environ["SPIRELLE_SCREENSHOT"])
+        self.keys(Keys.ESCAPE)
+        self.wait_for(lambda: self.custom_dialog() is None, "the dialog to close")
     def test_close_the_curve_finds_the_multipliers_and_says_why_it_cannot(self):
         closed = ("Number of Steps = 253, Width =  0.300, Step Size =  0.100, "
                   "Kappa Multiplier =  0.883, Tau Multiplier =  1.056\n"
@@ -1014,14 +1063,26 @@ class Page(unittest.TestCase):
         shown = self.settle()
         self.assertIsNone(self.dialog(), "W brought a second box")
         # The ribbon is drawn up to s = 15: the same lesson with 151 steps,
-        # defined everywhere, shows the same picture.
+        # defined everywhere, shows the same picture, each seen from one
+        # view given by its numbers (a fitted view is the curve's own).
         address = self.js("return location.href")
         self.assertIn("steps=187", address)
+        seen = re.sub(r"view=[^&]*", "view=" + "%2C".join(
+            "0 0 0 0 0 15 1 0 0 0 1 0 0 0 1 15 10 10 10 1.047197551 17.320508075688775".split()),
+            address)
         self.driver.get("about:blank")
-        self.driver.get(address.replace("steps=187", "steps=151"))
+        self.driver.get(seen)
+        self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined'")
+                      and self.dialog(), "the box of the 187 steps")
+        self.driver.find_element(By.ID, "messagebox-ok").click()
+        self.wait_for(lambda: self.dialog() is None, "the box to close")
+        up_to_15 = self.settle()
+        self.assertGreater(up_to_15["ink"], 1000, "the ribbon out of that view")
+        self.driver.get("about:blank")
+        self.driver.get(seen.replace("steps=187", "steps=151"))
         self.wait_for(lambda: self.js("return typeof SpirelleUI !== 'undefined' && "
                                       "SpirelleUI.presentCount() > 0"), "the 151 steps")
-        self.assertEqual(self.settle()["hash"], shown["hash"],
+        self.assertEqual(self.settle()["hash"], up_to_15["hash"],
                          "the window does not draw the ribbon up to s = 15")
         self.assertIsNone(self.dialog())
         # The lesson as it was opens with the box and the same picture.
@@ -1248,17 +1309,26 @@ class Page(unittest.TestCase):
 
     def test_the_address_holds_the_lesson_view_and_reopens_it_pixel_for_pixel(self):
         # The lesson as a teacher shows it: the Helix, still, the graphs, s*
-        # ten stations on eight times; then with the view turned, which the
-        # address then holds in its shortest numbers. (Reset View fits the
-        # whole curve, a view of its own, which the address then holds too.)
-        for turned in (False, True):
-            with self.subTest(turned=turned):
+        # ten stations on eight times; as it opens (fitted to the canvas the
+        # graphs then shrank), after Reset View, and turned. A fitted view
+        # goes by name and the canvas it was fitted in, a turned one with
+        # its axes after it.
+        for name, view in (("as it opens", "view=opening-"), ("Reset View", "view=reset-"),
+                           ("turned", "view=opening-")):
+            with self.subTest(name):
                 self.open("?tumble=off")
-                self.keys("2", "c")
+                # The Helix built before the graphs open (as the lesson's
+                # order has it), so that its opening view is fitted to the
+                # whole canvas and the graphs then shrink it.
+                self.keys("2")
+                self.settle()
+                self.keys("c")
                 self.wait_for(lambda: (lambda p: p if p and p["kappa"] else None)(self.graphs()),
                               "the graphs")
                 self.keys(*([">"] * 8))
-                if turned:
+                if name == "Reset View":
+                    self.keys("r")
+                if name == "turned":
                     self.click_menu("View", "Rotate Viewer", "X-Rotate")
                 shown = self.settle()
                 graphs = self.graphs()
@@ -1266,13 +1336,10 @@ class Page(unittest.TestCase):
                 fields = self.js("return location.search").lstrip("?").split("&")
                 for field in ("type=helix", "show-graphs", "at=8", "tumble=off"):
                     self.assertIn(field, fields)
-                # Turned, the address holds the view. Not turned, the page's
-                # graphs beside the ribbon refit it to the canvas they leave, a
-                # view the address also holds (the window program's address
-                # leaves it out: Picture.TheLessonsAddressOpensTheSameLesson...).
-                if turned:
-                    self.assertTrue(any(f.startswith("view=") for f in fields), fields)
-                self.assertLess(len(address), 500, address)
+                named = [f for f in fields if f.startswith(view)]
+                self.assertTrue(named, fields)
+                self.assertEqual("_" in named[0], name == "turned", named)
+                self.assertLess(len(address), 300, address)
                 self.assertNotIn("0000000", address)  # each number in its shortest form
                 self.driver.get("about:blank")
                 self.driver.get(address)

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """download_size.py WEB_DIR LIMIT_KB: what the page costs to download.
 
-Compresses each file that a visit loads (the page, its style and window
-script, the program's script and .wasm) with gzip, as a web server sends
+Compresses each file that a visit loads (the page, its style, window
+script and icon, the program's script and .wasm) with gzip, as a web server sends
 them, prints the sizes and fails when all of it (the page and the program
 alike) comes to more than LIMIT_KB kilobytes (1000 bytes). 77 (skipped)
 when the browser build is missing.
@@ -11,7 +11,7 @@ import gzip
 import os
 import sys
 
-PAGE = ["index.html", "spirelle.css", "spirelle-ui.js"]
+PAGE = ["index.html", "spirelle.css", "spirelle-ui.js", "spirelle-icon.svg"]
 PROGRAM = ["spirelle.js", "spirelle.wasm"]
 
 

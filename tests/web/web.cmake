@@ -62,5 +62,5 @@ endif()
 
 # The page's download stays within its budget.
 add_test(NAME web_download_size
-         COMMAND /usr/bin/python3 ${spirelle_web_tests}/download_size.py ${SPIRELLE_WEB_DIR} 340)
+         COMMAND /usr/bin/python3 ${spirelle_web_tests}/download_size.py ${SPIRELLE_WEB_DIR} 300)
 set_tests_properties(web_download_size PROPERTIES SKIP_RETURN_CODE 77)

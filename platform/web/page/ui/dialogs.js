@@ -309,8 +309,8 @@
     });
   }
 
-  // A file dropped on the page opens as File > Open Curve Data... does.
-  const IDM_OPEN_CURVE_DATA = 162;  // app/menu_ids.h
+  // A file dropped on the page opens as File > Open Curve Data... does (its
+  // id defined for the script at build time, from app/menu_ids.h).
   function acceptDrops() {
     document.addEventListener("dragover", (e) => {
       if (!dialogOpen && !ended) e.preventDefault();

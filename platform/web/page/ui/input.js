@@ -130,7 +130,12 @@
     watchScale();
     window.addEventListener("blur", () => menu.close());
     $("start-again").addEventListener("click", () => location.reload());
-    $("messagebox-ok").addEventListener("click", () => $("messagebox").close());
+    // The keys pressed from the moment OK is clicked are the program's (the
+    // box's close event comes a task later).
+    $("messagebox-ok").addEventListener("click", () => {
+      dialogOpen = false;
+      $("messagebox").close();
+    });
     requestAnimationFrame(onAnimationFrame);
   }
 
