@@ -267,6 +267,41 @@ void walkLine(std::uint32_t* bits, std::int64_t at, std::int64_t steps, std::int
   }
 }
 
+// The same walk under coverage, by column and row: a pixel already covered
+// is left alone, every other one is set and covered.
+template <bool up>
+void walkCoveredLine(const PixelSurface& s, std::int64_t x, std::int64_t y, std::int64_t steps,
+                     std::int64_t majorX, std::int64_t majorY, std::int64_t minorX,
+                     std::int64_t minorY, std::int64_t r, std::int64_t rise, std::int64_t d,
+                     std::uint32_t pixel) {
+  // Kept in locals: the stores below could otherwise alias the surface.
+  std::uint64_t* const covered = s.covered - s.coverTop;
+  std::uint32_t* const bits = s.bits;
+  const std::int64_t stride = s.stride, coverLeft = s.coverLeft;
+  for (; steps > 0; --steps) {
+    std::uint64_t& word = covered[y];
+    const std::uint64_t bit = std::uint64_t{1} << (x - coverLeft);
+    if ((word & bit) == 0) {
+      word |= bit;
+      bits[y * stride + x] = pixel;
+    }
+    x += majorX;
+    y += majorY;
+    std::int64_t carry;
+    if constexpr (up) {
+      r -= rise;
+      carry = r < 0;
+      r += d & -carry;
+    } else {
+      r += rise;
+      carry = r >= d;
+      r -= d & -carry;
+    }
+    x += minorX & -carry;
+    y += minorY & -carry;
+  }
+}
+
 }  // namespace
 
 void drawLineSegment(const PixelSurface& s, POINT from, POINT to, std::uint32_t pixel) {
@@ -329,7 +364,19 @@ void drawLineSegment(const PixelSurface& s, POINT from, POINT to, std::uint32_t 
   // The minor coordinate stays between those of the two end points.
   const std::int64_t minorLow = std::min(minor0, minor0 + dMinor);
   const std::int64_t minorHigh = std::max(minor0, minor0 + dMinor);
-  if (minorLow >= minorFirst && minorHigh < minorEnd && !s.covered) {
+  if (minorLow >= minorFirst && minorHigh < minorEnd && s.covered) {
+    const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+    const std::int64_t majorX = xMajor ? majorStep : 0, majorY = xMajor ? 0 : majorStep;
+    const std::int64_t minorX = xMajor ? 0 : minorStep, minorY = xMajor ? minorStep : 0;
+    if (minorStep > 0)
+      walkCoveredLine<true>(s, x, y, last - first + 1, majorX, majorY, minorX, minorY, r, rise, d,
+                            pixel);
+    else
+      walkCoveredLine<false>(s, x, y, last - first + 1, majorX, majorY, minorX, minorY, r, rise,
+                             d, pixel);
+    return;
+  }
+  if (minorLow >= minorFirst && minorHigh < minorEnd) {
     const std::int64_t stride = s.stride;
     const std::int64_t at = xMajor ? minor * stride + major : major * stride + minor;
     const std::int64_t majorDelta = xMajor ? majorStep : majorStep * stride;
