@@ -269,7 +269,9 @@ void walkLine(std::uint32_t* bits, std::int64_t at, std::int64_t steps, std::int
 
 // The same walk under coverage, by column and row: a pixel already covered
 // is left alone, every other one is set and covered.
-template <bool up>
+// `clipped`: the line may leave the drawable rectangle across its major
+// axis, and only its pixels inside are drawn.
+template <bool up, bool clipped>
 void walkCoveredLine(const PixelSurface& s, std::int64_t x, std::int64_t y, std::int64_t steps,
                      std::int64_t majorX, std::int64_t majorY, std::int64_t minorX,
                      std::int64_t minorY, std::int64_t r, std::int64_t rise, std::int64_t d,
@@ -278,12 +280,17 @@ void walkCoveredLine(const PixelSurface& s, std::int64_t x, std::int64_t y, std:
   std::uint64_t* const covered = s.covered - s.coverTop;
   std::uint32_t* const bits = s.bits;
   const std::int64_t stride = s.stride, coverLeft = s.coverLeft;
+  const std::uint64_t left = s.left, width = s.right - s.left;
+  const std::uint64_t top = s.top, height = s.bottom - s.top;
   for (; steps > 0; --steps) {
-    std::uint64_t& word = covered[y];
-    const std::uint64_t bit = std::uint64_t{1} << (x - coverLeft);
-    if ((word & bit) == 0) {
-      word |= bit;
-      bits[y * stride + x] = pixel;
+    if (!clipped || (static_cast<std::uint64_t>(x) - left < width &&
+                     static_cast<std::uint64_t>(y) - top < height)) {
+      std::uint64_t& word = covered[y];
+      const std::uint64_t bit = std::uint64_t{1} << (x - coverLeft);
+      if ((word & bit) == 0) {
+        word |= bit;
+        bits[y * stride + x] = pixel;
+      }
     }
     x += majorX;
     y += majorY;
@@ -364,16 +371,25 @@ void drawLineSegment(const PixelSurface& s, POINT from, POINT to, std::uint32_t 
   // The minor coordinate stays between those of the two end points.
   const std::int64_t minorLow = std::min(minor0, minor0 + dMinor);
   const std::int64_t minorHigh = std::max(minor0, minor0 + dMinor);
-  if (minorLow >= minorFirst && minorHigh < minorEnd && s.covered) {
+  if (s.covered) {
     const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
     const std::int64_t majorX = xMajor ? majorStep : 0, majorY = xMajor ? 0 : majorStep;
     const std::int64_t minorX = xMajor ? 0 : minorStep, minorY = xMajor ? minorStep : 0;
-    if (minorStep > 0)
-      walkCoveredLine<true>(s, x, y, last - first + 1, majorX, majorY, minorX, minorY, r, rise, d,
-                            pixel);
-    else
-      walkCoveredLine<false>(s, x, y, last - first + 1, majorX, majorY, minorX, minorY, r, rise,
-                             d, pixel);
+    const std::int64_t steps = last - first + 1;
+    if (minorLow >= minorFirst && minorHigh < minorEnd) {
+      if (minorStep > 0)
+        walkCoveredLine<true, false>(s, x, y, steps, majorX, majorY, minorX, minorY, r, rise, d,
+                                     pixel);
+      else
+        walkCoveredLine<false, false>(s, x, y, steps, majorX, majorY, minorX, minorY, r, rise, d,
+                                      pixel);
+    } else if (minorStep > 0) {
+      walkCoveredLine<true, true>(s, x, y, steps, majorX, majorY, minorX, minorY, r, rise, d,
+                                  pixel);
+    } else {
+      walkCoveredLine<false, true>(s, x, y, steps, majorX, majorY, minorX, minorY, r, rise, d,
+                                   pixel);
+    }
     return;
   }
   if (minorLow >= minorFirst && minorHigh < minorEnd) {
@@ -392,16 +408,7 @@ void drawLineSegment(const PixelSurface& s, POINT from, POINT to, std::uint32_t 
   for (std::int64_t k = first; k <= last; ++k, mj += majorStep) {
     if (mn >= minorFirst && mn < minorEnd) {
       const std::int64_t x = xMajor ? mj : mn, y = xMajor ? mn : mj;
-      if (s.covered) {
-        std::uint64_t& word = s.covered[y - s.coverTop];
-        const std::uint64_t bit = std::uint64_t{1} << (x - s.coverLeft);
-        if ((word & bit) == 0) {
-          word |= bit;
-          s.bits[y * s.stride + x] = pixel;
-        }
-      } else {
-        s.bits[y * s.stride + x] = pixel;
-      }
+      s.bits[y * s.stride + x] = pixel;
     }
     if (minorStep > 0) {
       r -= rise;
