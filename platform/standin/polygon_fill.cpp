@@ -190,17 +190,36 @@ void fillRows(const PixelSurface& s, Edge* edges, int edgeCount, Edge** active, 
       const std::int64_t left = s.left, right = s.right, stride = s.stride;
       std::uint32_t* const bits = s.bits;
       const std::uint32_t pixel = style.fillPixel;
-      for (; y < bandEnd; ++y) {
-        const std::int64_t from = std::max(std::min(a.x, b.x), left);
-        const std::int64_t to = std::min(std::max(a.x, b.x), right);
-        if (from < to) {
-          if (s.covered)
-            coverSpan(s, y, from, to, pixel);
-          else
-            fillPixels(bits + y * stride + from, to - from, pixel);
+      if (s.covered) {
+        std::uint64_t* const covered = s.covered - s.coverTop;
+        const std::int64_t coverLeft = s.coverLeft;
+        for (; y < bandEnd; ++y) {
+          const std::int64_t from = std::max(std::min(a.x, b.x), left);
+          const std::int64_t to = std::min(std::max(a.x, b.x), right);
+          if (from < to) {
+            std::uint64_t& word = covered[y];
+            const std::uint64_t wanted = columnBits(from - coverLeft, to - coverLeft);
+            const std::uint64_t open = wanted & ~word;
+            if (open != 0) {
+              word |= wanted;
+              std::uint32_t* const line = bits + y * stride + coverLeft;
+              if (open == wanted)
+                fillPixels(line + (from - coverLeft), to - from, pixel);
+              else
+                fillOpenPixels(line, open, pixel);
+            }
+          }
+          stepEdge(a);
+          stepEdge(b);
         }
-        stepEdge(a);
-        stepEdge(b);
+      } else {
+        for (; y < bandEnd; ++y) {
+          const std::int64_t from = std::max(std::min(a.x, b.x), left);
+          const std::int64_t to = std::min(std::max(a.x, b.x), right);
+          if (from < to) fillPixels(bits + y * stride + from, to - from, pixel);
+          stepEdge(a);
+          stepEdge(b);
+        }
       }
       *active[0] = a;
       *active[1] = b;
