@@ -271,11 +271,14 @@ void DisplayList::drawTile(Surface& surface, int item) const {
   const int rows = area.bottom - area.top;
   const std::uint64_t whole = columnBits(0, area.right - area.left);
   std::uint64_t covered[kTile] = {};
+  // One bit a row: set once the row is covered from side to side, so that
+  // a shape is checked only against the rows still open.
+  const std::uint64_t allRows = columnBits(0, rows);
+  std::uint64_t fullRows = 0;
   std::uint32_t* const bits = surface.bits();
   const int stride = static_cast<int>(surface.stride());
   const Binned* const first = binned_.data() + binStart_[static_cast<std::size_t>(item)];
   const Binned* it = binned_.data() + binStart_[static_cast<std::size_t>(item) + 1];
-  int sinceCheck = 0;
   while (it != first) {
     const Binned& entry = *--it;
     // The shapes of a bin lie far apart in the list: what the next ones
@@ -284,9 +287,10 @@ void DisplayList::drawTile(Surface& surface, int item) const {
     if (it - first >= 16) __builtin_prefetch(&ops_[it[-16].op]);
     if (it - first >= 8) __builtin_prefetch(points_.data() + ops_[it[-8].op].firstPoint);
     const std::uint64_t columns = columnBits(entry.left, entry.right);
+    const std::uint64_t shapeRows = columnBits(entry.top, entry.bottom);
     bool hidden = true;
-    for (int y = entry.top; y < entry.bottom && hidden; ++y)
-      hidden = (covered[y] & columns) == columns;
+    for (std::uint64_t open = shapeRows & ~fullRows; open != 0 && hidden; open &= open - 1)
+      hidden = (covered[std::countr_zero(open)] & columns) == columns;
     if (hidden) continue;
     const Op& op = ops_[entry.op];
     const RECT reach{area.left + entry.left, area.top + entry.top, area.left + entry.right,
@@ -317,13 +321,13 @@ void DisplayList::drawTile(Surface& surface, int item) const {
                                 static_cast<int>(area.top)};
       drawPolygonUnder(pixels, points_.data() + op.firstPoint, op.count, op.style);
     }
-    // A tile drawn over everywhere takes nothing from older shapes.
-    if (++sinceCheck == 16) {
-      sinceCheck = 0;
-      bool full = true;
-      for (int y = 0; y < rows && full; ++y) full = covered[y] == whole;
-      if (full) return;
+    // Only the shape's own rows can have filled up. A tile drawn over
+    // everywhere takes nothing from older shapes.
+    for (std::uint64_t open = shapeRows & ~fullRows; open != 0; open &= open - 1) {
+      const int y = std::countr_zero(open);
+      if (covered[y] == whole) fullRows |= std::uint64_t{1} << y;
     }
+    if (fullRows == allRows) return;
   }
 }
 

@@ -190,17 +190,36 @@ void fillRows(const PixelSurface& s, Edge* edges, int edgeCount, Edge** active, 
       const std::int64_t left = s.left, right = s.right, stride = s.stride;
       std::uint32_t* const bits = s.bits;
       const std::uint32_t pixel = style.fillPixel;
-      for (; y < bandEnd; ++y) {
-        const std::int64_t from = std::max(std::min(a.x, b.x), left);
-        const std::int64_t to = std::min(std::max(a.x, b.x), right);
-        if (from < to) {
-          if (s.covered)
-            coverSpan(s, y, from, to, pixel);
-          else
-            fillPixels(bits + y * stride + from, to - from, pixel);
+      if (s.covered) {
+        std::uint64_t* const covered = s.covered - s.coverTop;
+        const std::int64_t coverLeft = s.coverLeft;
+        for (; y < bandEnd; ++y) {
+          const std::int64_t from = std::max(std::min(a.x, b.x), left);
+          const std::int64_t to = std::min(std::max(a.x, b.x), right);
+          if (from < to) {
+            std::uint64_t& word = covered[y];
+            const std::uint64_t wanted = columnBits(from - coverLeft, to - coverLeft);
+            const std::uint64_t open = wanted & ~word;
+            if (open != 0) {
+              word |= wanted;
+              std::uint32_t* const line = bits + y * stride + coverLeft;
+              if (open == wanted)
+                fillPixels(line + (from - coverLeft), to - from, pixel);
+              else
+                fillOpenPixels(line, open, pixel);
+            }
+          }
+          stepEdge(a);
+          stepEdge(b);
         }
-        stepEdge(a);
-        stepEdge(b);
+      } else {
+        for (; y < bandEnd; ++y) {
+          const std::int64_t from = std::max(std::min(a.x, b.x), left);
+          const std::int64_t to = std::min(std::max(a.x, b.x), right);
+          if (from < to) fillPixels(bits + y * stride + from, to - from, pixel);
+          stepEdge(a);
+          stepEdge(b);
+        }
       }
       *active[0] = a;
       *active[1] = b;
@@ -267,6 +286,48 @@ void walkLine(std::uint32_t* bits, std::int64_t at, std::int64_t steps, std::int
   }
 }
 
+// The same walk under coverage, by column and row: a pixel already covered
+// is left alone, every other one is set and covered.
+// `clipped`: the line may leave the drawable rectangle across its major
+// axis, and only its pixels inside are drawn.
+template <bool up, bool clipped>
+void walkCoveredLine(const PixelSurface& s, std::int64_t x, std::int64_t y, std::int64_t steps,
+                     std::int64_t majorX, std::int64_t majorY, std::int64_t minorX,
+                     std::int64_t minorY, std::int64_t r, std::int64_t rise, std::int64_t d,
+                     std::uint32_t pixel) {
+  // Kept in locals: the stores below could otherwise alias the surface.
+  std::uint64_t* const covered = s.covered - s.coverTop;
+  std::uint32_t* const bits = s.bits;
+  const std::int64_t stride = s.stride, coverLeft = s.coverLeft;
+  const std::uint64_t left = s.left, width = s.right - s.left;
+  const std::uint64_t top = s.top, height = s.bottom - s.top;
+  for (; steps > 0; --steps) {
+    if (!clipped || (static_cast<std::uint64_t>(x) - left < width &&
+                     static_cast<std::uint64_t>(y) - top < height)) {
+      std::uint64_t& word = covered[y];
+      const std::uint64_t bit = std::uint64_t{1} << (x - coverLeft);
+      if ((word & bit) == 0) {
+        word |= bit;
+        bits[y * stride + x] = pixel;
+      }
+    }
+    x += majorX;
+    y += majorY;
+    std::int64_t carry;
+    if constexpr (up) {
+      r -= rise;
+      carry = r < 0;
+      r += d & -carry;
+    } else {
+      r += rise;
+      carry = r >= d;
+      r -= d & -carry;
+    }
+    x += minorX & -carry;
+    y += minorY & -carry;
+  }
+}
+
 }  // namespace
 
 void drawLineSegment(const PixelSurface& s, POINT from, POINT to, std::uint32_t pixel) {
@@ -329,7 +390,28 @@ void drawLineSegment(const PixelSurface& s, POINT from, POINT to, std::uint32_t 
   // The minor coordinate stays between those of the two end points.
   const std::int64_t minorLow = std::min(minor0, minor0 + dMinor);
   const std::int64_t minorHigh = std::max(minor0, minor0 + dMinor);
-  if (minorLow >= minorFirst && minorHigh < minorEnd && !s.covered) {
+  if (s.covered) {
+    const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+    const std::int64_t majorX = xMajor ? majorStep : 0, majorY = xMajor ? 0 : majorStep;
+    const std::int64_t minorX = xMajor ? 0 : minorStep, minorY = xMajor ? minorStep : 0;
+    const std::int64_t steps = last - first + 1;
+    if (minorLow >= minorFirst && minorHigh < minorEnd) {
+      if (minorStep > 0)
+        walkCoveredLine<true, false>(s, x, y, steps, majorX, majorY, minorX, minorY, r, rise, d,
+                                     pixel);
+      else
+        walkCoveredLine<false, false>(s, x, y, steps, majorX, majorY, minorX, minorY, r, rise, d,
+                                      pixel);
+    } else if (minorStep > 0) {
+      walkCoveredLine<true, true>(s, x, y, steps, majorX, majorY, minorX, minorY, r, rise, d,
+                                  pixel);
+    } else {
+      walkCoveredLine<false, true>(s, x, y, steps, majorX, majorY, minorX, minorY, r, rise, d,
+                                   pixel);
+    }
+    return;
+  }
+  if (minorLow >= minorFirst && minorHigh < minorEnd) {
     const std::int64_t stride = s.stride;
     const std::int64_t at = xMajor ? minor * stride + major : major * stride + minor;
     const std::int64_t majorDelta = xMajor ? majorStep : majorStep * stride;
@@ -345,16 +427,7 @@ void drawLineSegment(const PixelSurface& s, POINT from, POINT to, std::uint32_t 
   for (std::int64_t k = first; k <= last; ++k, mj += majorStep) {
     if (mn >= minorFirst && mn < minorEnd) {
       const std::int64_t x = xMajor ? mj : mn, y = xMajor ? mn : mj;
-      if (s.covered) {
-        std::uint64_t& word = s.covered[y - s.coverTop];
-        const std::uint64_t bit = std::uint64_t{1} << (x - s.coverLeft);
-        if ((word & bit) == 0) {
-          word |= bit;
-          s.bits[y * s.stride + x] = pixel;
-        }
-      } else {
-        s.bits[y * s.stride + x] = pixel;
-      }
+      s.bits[y * s.stride + x] = pixel;
     }
     if (minorStep > 0) {
       r -= rise;
