@@ -47,7 +47,7 @@ struct CurveState {
 
 // The record the curve's functions read when they are called (the types'
 // multipliers, the walks, the formulas and samples): the one bound last, the
-// running program's (its context binds its own, app/program_context.h), or
+// running program's (its context binds its own when it is made current), or
 // before any is bound a record of curve/'s own as at start-up.
 CurveState& boundCurveState();
 // Binds `state` (null: curve/'s own record) and returns the one bound before.
