@@ -16,11 +16,6 @@ namespace {
 // The boxes are the program's own, as Show Current Params'.
 const char caption[] = "Spirelle";
 
-// What the dialog asked last, to open with again.
-std::string periodText = "2*pi";
-std::string repeatsText = "3";
-ClosingRequest asked;
-
 std::string fieldText(HWND dialog, int id) {
   return dialogFieldText(dialog, id, 256);
 }
@@ -46,9 +41,9 @@ INT_PTR onCommand(HWND dialog, WORD id, WORD notification) {
     case IDOK:
       // Enter reaches here even while OK is disabled.
       if (checkFields(dialog, request)) {
-        asked = request;
-        periodText = fieldText(dialog, IDC_CLOSE_PERIOD);
-        repeatsText = fieldText(dialog, IDC_CLOSE_REPEATS);
+        program().closeDialog.asked = request;
+        program().closeDialog.periodText = fieldText(dialog, IDC_CLOSE_PERIOD);
+        program().closeDialog.repeatsText = fieldText(dialog, IDC_CLOSE_REPEATS);
         EndDialog(dialog, IDOK);
       }
       return TRUE;
@@ -87,8 +82,8 @@ std::string foundText(const ClosingPlan& plan) {
 INT_PTR CALLBACK closeCurveDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG: {
-      SetDlgItemTextA(dialog, IDC_CLOSE_PERIOD, periodText.c_str());
-      SetDlgItemTextA(dialog, IDC_CLOSE_REPEATS, repeatsText.c_str());
+      SetDlgItemTextA(dialog, IDC_CLOSE_PERIOD, program().closeDialog.periodText.c_str());
+      SetDlgItemTextA(dialog, IDC_CLOSE_REPEATS, program().closeDialog.repeatsText.c_str());
       ClosingRequest request;
       checkFields(dialog, request);
       return TRUE;
@@ -123,5 +118,5 @@ void showCloseCurveDialog(HWND window) {
   const INT_PTR answer =
       DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CLOSE_CURVE), window,
                       closeCurveDialogProc, 0);
-  if (answer == IDOK) closeCurveInWindow(window, asked.period, asked.repeats, true);
+  if (answer == IDOK) closeCurveInWindow(window, program().closeDialog.asked.period, program().closeDialog.asked.repeats, true);
 }

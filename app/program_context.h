@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/close_the_curve.h"
 #include "app/lesson.h"
 #include "curve/curve_state.h"
 #include "math/vector3.h"
@@ -44,6 +45,14 @@ struct LinkedView {
   Viewer made{4.0};
 };
 
+// What the Close the Curve dialog asked last, to open with again
+// (app/close_dialog.cpp).
+struct CloseDialogState {
+  std::string periodText = "2*pi";
+  std::string repeatsText = "3";
+  ClosingRequest asked;
+};
+
 // The frame step's own values (app/frame_step.cpp).
 struct FrameStepState {
   // Started on the first step, not at start-up, so the first interval is
@@ -75,6 +84,7 @@ struct Program : ProgramState {
   LessonStations stations;
   LinkedView linked;
   GraphsWindowState graphs;
+  CloseDialogState closeDialog;
   FrameStepState frameSteps;
   // A mistake the browser page found in its address before the program
   // reads it (a control character in a value, "kappa: the value holds a
