@@ -87,11 +87,7 @@ INT_PTR onCommand(HWND dialog, WORD id, WORD notification) {
       }
       return TRUE;
     case IDC_PARAMETRIC_WAY:
-      if (openDraft) {
-        openDraft->fields.clear();
-        for (int field : formulaFields)
-          openDraft->fields.push_back(formulaFieldText(dialog, field));
-      }
+      keepDraft(dialog, openDraft, formulaFields);
       EndDialog(dialog, IDC_PARAMETRIC_WAY);
       return TRUE;
     case IDCANCEL:

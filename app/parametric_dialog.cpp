@@ -98,11 +98,7 @@ INT_PTR onCommand(HWND dialog, WORD id, WORD notification) {
       }
       return TRUE;
     case IDC_FORMULA_WAY:
-      if (openDraft) {
-        openDraft->fields.clear();
-        for (int field : parametricFields)
-          openDraft->fields.push_back(formulaFieldText(dialog, field));
-      }
+      keepDraft(dialog, openDraft, parametricFields);
       EndDialog(dialog, IDC_FORMULA_WAY);
       return TRUE;
     case IDCANCEL:

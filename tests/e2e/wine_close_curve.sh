@@ -45,8 +45,9 @@ still() {
   shoot "$1-b"
   same "$a" "$shot"
 }
-# Parameters (the fourth menu) > Close the Curve... (its mnemonic C).
-open_close_dialog() {
+# An item of Parameters (the fourth menu) by its mnemonic: Close the
+# Curve... is c, Curve Facts... f.
+parameters_item() {
   focus "$wid"
   xdotool key F10
   sleep 0.2
@@ -54,8 +55,9 @@ open_close_dialog() {
   sleep 0.2
   xdotool key Down
   sleep 0.2
-  xdotool key c
+  xdotool key "$1"
 }
+open_close_dialog() { parameters_item c; }
 box_text() { wine "$windows_dir/window_text.exe" Spirelle 2>/dev/null | tr -d '\r'; }
 
 wine "$program" --kappa "1 + 1.8*cos(s)" --tau 1.4 --tumble off </dev/null >"$out/program.log" 2>&1 &
@@ -98,14 +100,7 @@ xdotool key Down
 sleep 0.2
 xdotool key h
 sleep 1
-focus "$wid"
-xdotool key F10
-sleep 0.2
-xdotool key Right Right Right
-sleep 0.2
-xdotool key Down
-sleep 0.2
-xdotool key f
+parameters_item f
 poll 60 find_named "Curve Facts" || fail "Parameters > Curve Facts... showed no box"
 facts=$(wine "$windows_dir/window_text.exe" "Curve Facts" 2>/dev/null | tr -d '\r')
 echo "$facts" | grep -qE "The ribbon's ends meet \([0-9.]+e-1[1-5] apart\)" ||
