@@ -11,6 +11,8 @@
 #include "app/program_context.h"
 #include "curve/curve_params.h"
 #include "curve/random_walk.h"
+#include "render/canvas.h"
+#include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
 const char mainWindowClass[] = "Spirelle";
 const char mainWindowCaption[] = "Spirelle, Ver 1.2, Feb 23, 2001";
@@ -213,6 +215,20 @@ int runWindow(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
 int runProgram(Program& context, HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
                int showMode) {
   const CurrentProgram current(context);
+  // What the context still holds when the program ends goes with it: the
+  // Canvas a failed bitmap left (the window was gone before it was kept),
+  // and the last ribbon.
+  struct Releases {
+    Program& context;
+    ~Releases() {
+      if (Canvas* canvas = context.window.canvas) {
+        canvas->destroy();
+        delete canvas;
+        context.window.canvas = nullptr;
+      }
+      releaseRibbon(context.built);
+    }
+  } releases{context};
   try {
     return runWindow(instance, previousInstance, commandLine, showMode);
   } catch (const std::bad_alloc&) {

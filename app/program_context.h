@@ -123,6 +123,10 @@ class CurrentProgram {
 class OwnedProgram {
  public:
   OwnedProgram() = default;
+  // The last ribbon goes with the context.
+  ~OwnedProgram() { releaseRibbon(context_.built); }
+  OwnedProgram(const OwnedProgram&) = delete;
+  OwnedProgram& operator=(const OwnedProgram&) = delete;
   Program& context() { return context_; }
 
  private:
