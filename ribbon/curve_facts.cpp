@@ -89,9 +89,13 @@ double largestStepTurn(CurveFunction kappa, CurveFunction tau, int steps, double
   return largest;
 }
 
-double polygonWrithe(const Vector3* p, int count, bool loop, double* magnitude) {
-  // Each pair of segments adds the solid angle under which one sees the
-  // other, signed by their crossing; adjacent segments add nothing.
+namespace {
+
+// The solid angle under which segment p1p2 sees segment p3p4, signed by
+// their crossing: each pair's share of the Gauss integral. False where they
+// touch or lie in one line (no solid angle).
+bool signedSolidAngle(const Vector3& p1, const Vector3& p2, const Vector3& p3, const Vector3& p4,
+                      double& signedOmega, double& omega) {
   auto unitCross = [](const Vector3& a, const Vector3& b, bool& ok) {
     Vector3 c = cross(a, b);
     const double l = length(c);
@@ -99,21 +103,30 @@ double polygonWrithe(const Vector3* p, int count, bool loop, double* magnitude) 
     return ok ? scale(1.0 / l, c) : c;
   };
   auto arcsine = [](double x) { return std::asin(x < -1.0 ? -1.0 : x > 1.0 ? 1.0 : x); };
+  const Vector3 r13 = subtract(p3, p1), r14 = subtract(p4, p1);
+  const Vector3 r23 = subtract(p3, p2), r24 = subtract(p4, p2);
+  bool a, b, c, d;
+  const Vector3 n1 = unitCross(r13, r14, a), n2 = unitCross(r14, r24, b);
+  const Vector3 n3 = unitCross(r24, r23, c), n4 = unitCross(r23, r13, d);
+  if (!(a && b && c && d)) return false;
+  omega = arcsine(dot(n1, n2)) + arcsine(dot(n2, n3)) + arcsine(dot(n3, n4)) + arcsine(dot(n4, n1));
+  const double side = dot(cross(subtract(p4, p3), subtract(p2, p1)), r13);
+  signedOmega = side > 0 ? omega : side < 0 ? -omega : 0.0;
+  return true;
+}
+
+}  // namespace
+
+double polygonWrithe(const Vector3* p, int count, bool loop, double* magnitude) {
+  // Each pair of segments adds the solid angle under which one sees the
+  // other, signed by their crossing; adjacent segments add nothing.
   double sum = 0;
   for (int i = 0; i + 1 < count; ++i)
     for (int j = i + 2; j + 1 < count; ++j) {
       if (loop && i == 0 && j + 2 == count) continue;  // they meet at the first point
-      const Vector3 &p1 = p[i], &p2 = p[i + 1], &p3 = p[j], &p4 = p[j + 1];
-      const Vector3 r13 = subtract(p3, p1), r14 = subtract(p4, p1);
-      const Vector3 r23 = subtract(p3, p2), r24 = subtract(p4, p2);
-      bool a, b, c, d;
-      const Vector3 n1 = unitCross(r13, r14, a), n2 = unitCross(r14, r24, b);
-      const Vector3 n3 = unitCross(r24, r23, c), n4 = unitCross(r23, r13, d);
-      if (!(a && b && c && d)) continue;  // touching or in one line: no solid angle
-      const double omega =
-          arcsine(dot(n1, n2)) + arcsine(dot(n2, n3)) + arcsine(dot(n3, n4)) + arcsine(dot(n4, n1));
-      const double side = dot(cross(subtract(p4, p3), subtract(p2, p1)), r13);
-      sum += side > 0 ? omega : side < 0 ? -omega : 0.0;
+      double signedOmega = 0.0, omega = 0.0;
+      if (!signedSolidAngle(p[i], p[i + 1], p[j], p[j + 1], signedOmega, omega)) continue;
+      sum += signedOmega;
       if (magnitude) *magnitude += std::fabs(omega);
     }
   if (magnitude) *magnitude *= 2.0 / (4.0 * pi);
@@ -121,27 +134,11 @@ double polygonWrithe(const Vector3* p, int count, bool loop, double* magnitude) 
 }
 
 double polygonLinking(const Vector3* a, const Vector3* b, int count) {
-  auto unitCross = [](const Vector3& u, const Vector3& v, bool& ok) {
-    Vector3 c = cross(u, v);
-    const double l = length(c);
-    ok = l > 1e-300;
-    return ok ? scale(1.0 / l, c) : c;
-  };
-  auto arcsine = [](double x) { return std::asin(x < -1.0 ? -1.0 : x > 1.0 ? 1.0 : x); };
   double sum = 0;
   for (int i = 0; i + 1 < count; ++i)
     for (int j = 0; j + 1 < count; ++j) {
-      const Vector3 &p1 = a[i], &p2 = a[i + 1], &p3 = b[j], &p4 = b[j + 1];
-      const Vector3 r13 = subtract(p3, p1), r14 = subtract(p4, p1);
-      const Vector3 r23 = subtract(p3, p2), r24 = subtract(p4, p2);
-      bool w, x, y, z;
-      const Vector3 n1 = unitCross(r13, r14, w), n2 = unitCross(r14, r24, x);
-      const Vector3 n3 = unitCross(r24, r23, y), n4 = unitCross(r23, r13, z);
-      if (!(w && x && y && z)) continue;
-      const double omega =
-          arcsine(dot(n1, n2)) + arcsine(dot(n2, n3)) + arcsine(dot(n3, n4)) + arcsine(dot(n4, n1));
-      const double side = dot(cross(subtract(p4, p3), subtract(p2, p1)), r13);
-      sum += side > 0 ? omega : side < 0 ? -omega : 0.0;
+      double signedOmega = 0.0, omega = 0.0;
+      if (signedSolidAngle(a[i], a[i + 1], b[j], b[j + 1], signedOmega, omega)) sum += signedOmega;
     }
   return sum / (4.0 * pi);
 }
