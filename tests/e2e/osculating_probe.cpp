@@ -22,8 +22,13 @@
 #include "curve/curve_params.h"
 #include "ribbon/ribbon_core.h"
 #include "state/program_state.h"
+#include "tests/e2e/probe_pixels.h"
 
 namespace {
+
+using probe::Pixels;
+using probe::read;
+using probe::rgbOf;
 
 constexpr double pi = 3.14159265358979323846;
 
@@ -47,41 +52,6 @@ double twisting(double s) {
 
 const char* yes(bool b) {
   return b ? "yes" : "no";
-}
-
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> bits;
-  std::uint32_t at(int x, int y) const {
-    return bits[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
-  }
-};
-
-Pixels read(HDC from, int width, int height) {
-  Pixels p;
-  p.width = width;
-  p.height = height;
-  p.bits.assign(static_cast<std::size_t>(width) * height, 0);
-  HDC dc = CreateCompatibleDC(from);
-  HBITMAP bitmap = CreateCompatibleBitmap(from, width, height);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  BitBlt(dc, 0, 0, width, height, from, 0, 0, SRCCOPY);
-  SelectObject(dc, old);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), p.bits.data(), &info, DIB_RGB_COLORS);
-  DeleteDC(dc);
-  DeleteObject(bitmap);
-  return p;
-}
-
-std::uint32_t rgbOf(COLORREF c) {
-  return static_cast<std::uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
 }
 
 struct Spot {
