@@ -31,20 +31,6 @@ rm -rf "$out"
 mkdir -p "$out"
 . "$here/wine_window_driver.sh"
 
-shot_count=0
-shoot() {
-  shot_count=$((shot_count + 1))
-  shot="$out/$(printf '%02d' $shot_count)-$1.png"
-  import -window "$wid" "$shot" 2>/dev/null
-}
-same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
-still() {
-  shoot "$1-a"
-  local a=$shot
-  sleep 0.4
-  shoot "$1-b"
-  same "$a" "$shot"
-}
 # An item of Parameters (the fourth menu) by its mnemonic: Close the
 # Curve... is c, Curve Facts... f.
 parameters_item() {

@@ -14,6 +14,11 @@
 #                         `found` to the Custom Curve dialog
 #   close_main_window     alt+F4 to the main window; fails unless the program
 #                         ends within 10 s with exit code 0
+#   shoot NAME            the main window's picture into the next numbered file
+#                         of `out`, named in `shot`
+#   same A B              the two pictures have the same pixels
+#   still NAME            two pictures 0.4 s apart are the same: nothing moves
+# (a script may define its own shoot, same and still after sourcing this).
 caption="Spirelle, Ver 1.2, Feb 23, 2001"
 pid=""
 
@@ -69,4 +74,19 @@ close_main_window() {
   pid=""
   [ $code -eq 0 ] || fail "exit code $code"
   echo "closed with exit code 0"
+}
+
+shot_count=0
+shoot() {
+  shot_count=$((shot_count + 1))
+  shot="$out/$(printf '%02d' $shot_count)-$1.png"
+  import -window "$wid" "$shot" 2>/dev/null
+}
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+still() {
+  shoot "$1-a"
+  local a=$shot
+  sleep 0.4
+  shoot "$1-b"
+  same "$a" "$shot"
 }
