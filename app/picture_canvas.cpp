@@ -8,6 +8,24 @@
 #include "output/picture_files.h"
 #include "state/program_state.h"
 
+bool readBitmapPixels(HDC dc, HBITMAP bitmap, int width, int height,
+                      std::vector<std::uint32_t>& pixels) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // rows from the top
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  try {
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  } catch (...) {
+    return false;
+  }
+  return GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info,
+                   DIB_RGB_COLORS) == height;
+}
+
 PictureCanvas::PictureCanvas(HWND window, const Canvas& like, int width, int height,
                              bool transparent)
     : width_(width), height_(height) {
@@ -48,22 +66,9 @@ bool PictureCanvas::draw(Viewer view, int stations, std::vector<std::uint32_t>& 
                     program().built.ladder->panels,
                     std::min(stations, program().built.ladder->length + 1));
 
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width_;
-  info.bmiHeader.biHeight = -height_;  // rows from the top
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  try {
-    pixels.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-  } catch (...) {
-    return false;
-  }
   // GetDIBits reads a bitmap that no device context holds.
   SelectObject(canvas_.memoryDC, canvas_.replacedBitmap);
-  const bool read = GetDIBits(canvas_.memoryDC, canvas_.bitmap, 0, static_cast<UINT>(height_),
-                              pixels.data(), &info, DIB_RGB_COLORS) == height_;
+  const bool read = readBitmapPixels(canvas_.memoryDC, canvas_.bitmap, width_, height_, pixels);
   SelectObject(canvas_.memoryDC, canvas_.bitmap);
   for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
   return read;

@@ -12,6 +12,12 @@
 #include "render/canvas.h"
 #include "view/viewer.h"
 
+// Reads a bitmap that no device context holds into `pixels`, rows of 32-bit
+// pixels from the top (as GetDIBits gives them); false when there is not the
+// memory for them or not every row could be read.
+bool readBitmapPixels(HDC dc, HBITMAP bitmap, int width, int height,
+                      std::vector<std::uint32_t>& pixels);
+
 class PictureCanvas {
  public:
   // width x height pixels (each 1 to 32767); the background in the

@@ -155,20 +155,8 @@ bool clientPixels(HWND window, int& width, int& height, std::vector<std::uint32_
   SelectObject(copyDC, old);
   DeleteDC(copyDC);
 
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // rows from the top
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  bool read = false;
-  try {
-    pixels.assign(static_cast<std::size_t>(width) * height, 0);
-    read = GetDIBits(program().window.canvas->memoryDC, copy, 0, static_cast<UINT>(height),
-                     pixels.data(), &info, DIB_RGB_COLORS) == height;
-  } catch (...) {
-  }
+  const bool read =
+      readBitmapPixels(program().window.canvas->memoryDC, copy, width, height, pixels);
   DeleteObject(copy);
   return read;
 }
@@ -374,21 +362,8 @@ bool writeGraphs(HWND window, OutputFile& file, PictureFormat format, int width,
       paintCurvatureGraphs(dc, width, height);
       // GetDIBits reads a bitmap that no device context holds.
       SelectObject(dc, old);
-      BITMAPINFO info{};
-      info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-      info.bmiHeader.biWidth = width;
-      info.bmiHeader.biHeight = -height;  // rows from the top
-      info.bmiHeader.biPlanes = 1;
-      info.bmiHeader.biBitCount = 32;
-      info.bmiHeader.biCompression = BI_RGB;
       std::vector<std::uint32_t> pixels;
-      bool read = false;
-      try {
-        pixels.assign(static_cast<std::size_t>(width) * height, 0);
-        read = GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info,
-                         DIB_RGB_COLORS) == height;
-      } catch (...) {
-      }
+      const bool read = readBitmapPixels(dc, bitmap, width, height, pixels);
       for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
       written = read && writeFrame(file, format, width, height, rowsOf(pixels, width), false);
     }
